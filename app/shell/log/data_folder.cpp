@@ -1,0 +1,43 @@
+#include "app/shell/log/data_folder.h"
+
+#include <cstdlib>
+#include <optional>
+
+#include "app/shell/log/file_paths.h"
+
+namespace velmora {
+namespace {
+
+std::optional<std::string> environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+std::string userDataBase() {
+#ifdef _WIN32
+  if (auto appData = environmentValue("APPDATA")) return *appData;
+  if (auto profile = environmentValue("USERPROFILE")) return *profile;
+  return ".";
+#else
+  if (auto xdg = environmentValue("XDG_DATA_HOME"); xdg && !xdg->empty() && xdg->front() == '/') {
+    return *xdg;
+  }
+  if (auto home = environmentValue("HOME"); home && !home->empty()) {
+    return joinPath(joinPath(*home, ".local"), "share");
+  }
+  return ".";
+#endif
+}
+
+}  // namespace
+
+std::string resolveDataFolder() {
+  if (auto chosen = environmentValue("VELMORA_DATA_DIR"); chosen && !chosen->empty()) {
+    return *chosen;
+  }
+  // Joined by hand: an empty APPDATA must give "\Velmora\data" at the root of the drive.
+  return userDataBase() + kPathSeparator + "Velmora" + kPathSeparator + "data";
+}
+
+}  // namespace velmora

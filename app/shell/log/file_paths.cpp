@@ -1,0 +1,43 @@
+#include "app/shell/log/file_paths.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace velmora {
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+  std::string path(folder);
+  if (!path.empty() && path.back() != kPathSeparator && path.back() != '/') {
+    path += kPathSeparator;
+  }
+  path += name;
+  return path;
+}
+
+void createFolders(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> created;
+  for (fs::path folder(path); !folder.empty() && !fs::exists(folder); folder = folder.parent_path()) {
+    created.push_back(folder);
+    if (folder == folder.parent_path()) break;
+  }
+  fs::create_directories(path);
+#ifndef _WIN32
+  for (const fs::path& folder : created) {
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  }
+#endif
+}
+
+std::string_view operatingSystemName() {
+#if defined(_WIN32)
+  return "windows";
+#elif defined(__APPLE__)
+  return "macos";
+#else
+  return "linux";
+#endif
+}
+
+}  // namespace velmora

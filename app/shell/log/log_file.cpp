@@ -1,0 +1,143 @@
+#include "app/shell/log/log_file.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <cerrno>
+#include <system_error>
+
+#include "app/shell/log/file_paths.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace velmora {
+namespace {
+
+std::optional<std::string>& logTarget() {
+  static std::optional<std::string> target;
+  return target;
+}
+
+std::int64_t nowMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// Appends and flushes to disk; false on any failure. The file is owner-only when created.
+bool appendToFile(const std::string& path, std::string_view bytes) {
+#ifdef _WIN32
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool flushed = std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+  return std::fclose(file) == 0 && written && flushed;
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (!(n < 0 && errno == EINTR)) {
+      ok = false;
+    }
+  }
+  ok = ::fdatasync(fd) == 0 && ok;
+  return ::close(fd) == 0 && ok;
+#endif
+}
+
+void createEmptyFileIfMissing(const std::string& path) {
+  if (std::filesystem::exists(path)) return;
+  if (!appendToFile(path, "")) {
+    throw std::filesystem::filesystem_error("cannot create the log file", path,
+                                            std::make_error_code(std::errc::io_error));
+  }
+}
+
+}  // namespace
+
+std::string formatLogTime(std::int64_t microsecondsSinceEpoch) {
+  std::int64_t seconds = microsecondsSinceEpoch / 1'000'000;
+  std::int64_t micros = microsecondsSinceEpoch % 1'000'000;
+  if (micros < 0) {
+    micros += 1'000'000;
+    seconds -= 1;
+  }
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &time);
+#else
+  localtime_r(&time, &local);
+#endif
+  char text[40];
+  const int millis = static_cast<int>(micros / 1000);
+  const int rest = static_cast<int>(micros % 1000);
+  int length = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d",
+                             local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                             local.tm_min, local.tm_sec, millis);
+  if (rest != 0) {
+    length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%03d", rest);
+  }
+  return std::string(text, static_cast<std::size_t>(length));
+}
+
+void openLogFile(const std::string& dataFolder) {
+  try {
+    createFolders(dataFolder);
+    const std::string logPath = joinPath(dataFolder, "velmora.log");
+    namespace fs = std::filesystem;
+    if (fs::exists(logPath) && fs::file_size(logPath) > kLogRotationBytes) {
+      const std::string oldPath = logPath + ".old";
+      if (fs::exists(oldPath)) fs::remove(oldPath);
+      fs::rename(logPath, oldPath);
+    }
+    createEmptyFileIfMissing(logPath);
+    logTarget() = logPath;
+    logInfo("--- Velmora gestartet (" + std::string(operatingSystemName()) + ") ---");
+  } catch (...) {
+    logTarget().reset();
+  }
+}
+
+std::optional<std::string> logFilePath() { return logTarget(); }
+
+void writeLogLine(std::string_view level, std::string_view message) {
+  try {
+    std::string line = formatLogTime(nowMicroseconds());
+    line.append("  ").append(level).append("  ").append(message).append("\r\n");
+    if (!logTarget()) return;
+    appendToFile(*logTarget(), line);  // a line that cannot be written is lost, by design
+  } catch (...) {
+  }
+}
+
+void logInfo(std::string_view message) { writeLogLine("INFO", message); }
+
+void logWarning(std::string_view message) { writeLogLine("WARN", message); }
+
+void logError(std::string_view message, std::optional<std::string_view> errorText,
+              std::optional<std::string_view> stackTrace) {
+  try {
+    std::string record(message);
+    record.append("\n").append(errorText ? *errorText : std::string_view("null"));
+    if (stackTrace) record.append("\n").append(*stackTrace);
+    writeLogLine("ERROR", record);
+  } catch (...) {
+  }
+}
+
+void logError(std::string_view message, const std::exception& error,
+              std::optional<std::string_view> stackTrace) {
+  logError(message, std::string_view(error.what()), stackTrace);
+}
+
+}  // namespace velmora

@@ -1,0 +1,17 @@
+# Copies the bundled fonts (prepared by scripts/setup, never committed) into the run folder.
+set(VELMORA_FONT_SOURCE "${CMAKE_SOURCE_DIR}/assets/fonts")
+set(VELMORA_FONT_TARGET "${VELMORA_DATA_DIR_OUT}/assets/fonts")
+file(GLOB VELMORA_FONT_FILES CONFIGURE_DEPENDS "${VELMORA_FONT_SOURCE}/*.ttf")
+if(NOT VELMORA_FONT_FILES)
+  message(WARNING "No fonts in assets/fonts: run scripts/setup first")
+endif()
+set(copied_fonts "")
+foreach(font IN LISTS VELMORA_FONT_FILES)
+  get_filename_component(font_name "${font}" NAME)
+  add_custom_command(OUTPUT "${VELMORA_FONT_TARGET}/${font_name}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${VELMORA_FONT_TARGET}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${font}" "${VELMORA_FONT_TARGET}/${font_name}"
+    DEPENDS "${font}" VERBATIM)
+  list(APPEND copied_fonts "${VELMORA_FONT_TARGET}/${font_name}")
+endforeach()
+add_custom_target(velmora_assets ALL DEPENDS ${copied_fonts})
