@@ -22,6 +22,6 @@ QFont bodyFont(double pixels, int weight) { return faceAt("IBM Plex Mono", pixel
 
 QFont headingFont(double pixels, int weight) { return faceAt("JetBrains Mono", pixels, weight); }
 
-QFont iconFont(double pixels) { return faceAt("lucide", pixels, 400); }
+QFont glyphFont(double pixels) { return faceAt("lucide", pixels, 400); }
 
 }  // namespace velmora

@@ -28,6 +28,6 @@ QFont bodyFont(double pixels, int weight = 400);
 QFont headingFont(double pixels, int weight = 400);
 
 // An icon glyph of the icon font at a pixel size.
-QFont iconFont(double pixels);
+QFont glyphFont(double pixels);
 
 }  // namespace velmora

@@ -12,7 +12,7 @@ namespace velmora {
 ConflictBadge::ConflictBadge(QWidget* parent) : QWidget(parent) {
   const QString amber = kAmber.name();
   auto* icon = new QLabel(QString(kWarningIcon));
-  icon->setFont(iconFont(11));
+  icon->setFont(glyphFont(11));
   icon->setStyleSheet(QStringLiteral("color: %1;").arg(amber));
   auto* text = new QLabel(QStringLiteral("Assigned twice"));
   text->setFont(bodyFont(10.5));

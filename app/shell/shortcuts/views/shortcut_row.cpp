@@ -104,7 +104,7 @@ ShortcutRow::ShortcutRow(StateContainer& container, const ShortcutDefinition& de
   badge_ = new ConflictBadge;
   resetButton_ = new QPushButton(QString(kRotateIcon));
   resetButton_->setToolTip(QStringLiteral("Reset to default"));
-  resetButton_->setFont(iconFont(13));
+  resetButton_->setFont(glyphFont(13));
   resetButton_->setCursor(Qt::PointingHandCursor);
   resetButton_->setFocusPolicy(Qt::NoFocus);
   resetButton_->setStyleSheet(

@@ -27,7 +27,7 @@ QString colorRule(const QColor& color) { return QStringLiteral("color: %1;").arg
 
 QLabel* glyph(QChar icon, double pixels, const QColor& color, QWidget* parent = nullptr) {
   auto* label = new QLabel(QString(icon), parent);
-  label->setFont(iconFont(pixels));
+  label->setFont(glyphFont(pixels));
   label->setStyleSheet(colorRule(color));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
