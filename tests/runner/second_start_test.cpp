@@ -3,32 +3,18 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <chrono>
-#include <thread>
-
+#include "tests/runner/polling.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_data_folder.h"
 
 namespace velmora {
 namespace {
 
-using ::testing::HasSubstr;
 using testing::readFile;
 
 // The first instance has taken the lock once its pid stands in the lock file.
 bool waitForLockHolder(const std::string& lockPath, int pid) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (readFile(lockPath) == std::to_string(pid)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
-std::size_t count(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
+  return testing::waitFor([&] { return readFile(lockPath) == std::to_string(pid); });
 }
 
 TEST(SecondStart, WritesItsStartAndWarnLinesIntoTheSharedLogAndExits) {
@@ -38,14 +24,19 @@ TEST(SecondStart, WritesItsStartAndWarnLinesIntoTheSharedLogAndExits) {
   const int first = testing::startProgram(VELMORA_EXECUTABLE, {}, environment);
   ASSERT_TRUE(waitForLockHolder(dataFolder.file("velmora.lock"), first));
 
+  // The second instance stays up with the already-running screen until its window closes.
   const int second = testing::startProgram(VELMORA_EXECUTABLE, {}, environment);
-  EXPECT_EQ(testing::waitForProgram(second), 0);
+  const std::string warning = "  WARN  Velmora läuft bereits – zweiter Start abgebrochen\r\n";
+  const bool warned = testing::waitFor([&] { return readFile(dataFolder.file("velmora.log")).find(warning) != std::string::npos; });
 
+  ::kill(second, SIGTERM);
+  testing::waitForProgram(second);
   ::kill(first, SIGTERM);
   testing::waitForProgram(first);
   const std::string log = readFile(dataFolder.file("velmora.log"));
-  EXPECT_EQ(count(log, "  INFO  --- Velmora gestartet (linux) ---\r\n"), 2u) << log;
-  EXPECT_THAT(log, HasSubstr("  WARN  Velmora läuft bereits – zweiter Start abgebrochen\r\n"));
+  EXPECT_TRUE(warned) << log;
+  EXPECT_EQ(testing::countOf(log, "  INFO  --- Velmora gestartet (linux) ---\r\n"), 2u) << log;
+  EXPECT_EQ(readFile(dataFolder.file("velmora.lock")), std::to_string(first)) << "the second start leaves the lock alone";
 }
 
 }  // namespace
