@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/shell/startup/views/already_running_app.h"
+#include "app/shell/theme/bundled_fonts.h"
 #include "tests/support/screenshot.h"
 
 namespace velmora {
@@ -26,6 +27,8 @@ TEST(AlreadyRunningAppTest, CentresLogoTitleAndHintOnABlackPage) {
   EXPECT_EQ(title->text(), "Velmora is already running");
   EXPECT_EQ(title->font().pixelSize(), 15);
   EXPECT_EQ(title->font().weight(), QFont::Bold);
+  EXPECT_EQ(title->font().family(), fontFamily(FontFace::body));
+  EXPECT_EQ(hint->font().family(), fontFamily(FontFace::body));
   EXPECT_EQ(title->palette().color(QPalette::WindowText), QColor(Qt::white));
   EXPECT_EQ(hint->text(),
             "Switch to the open window instead.\n"
