@@ -20,6 +20,18 @@ std::vector<BoxShadow> panelShadows(const ThemePalette& palette) {
   return {{QColor::fromRgba(0x33000000), {0, 2}, 4, 0}, {QColor::fromRgba(0x1F000000), {0, 16}, 40, 0}};
 }
 
+QMargins shadowExtent(const std::vector<BoxShadow>& shadows) {
+  QMargins extent;
+  for (const BoxShadow& shadow : shadows) {
+    const qreal reach = std::ceil(blurSigmaForRadius(shadow.blurRadius) * 3) + shadow.spreadRadius;
+    extent.setLeft(std::max(extent.left(), static_cast<int>(std::ceil(reach - shadow.offset.x()))));
+    extent.setRight(std::max(extent.right(), static_cast<int>(std::ceil(reach + shadow.offset.x()))));
+    extent.setTop(std::max(extent.top(), static_cast<int>(std::ceil(reach - shadow.offset.y()))));
+    extent.setBottom(std::max(extent.bottom(), static_cast<int>(std::ceil(reach + shadow.offset.y()))));
+  }
+  return extent;
+}
+
 void paintBoxShadows(QPainter& painter, const QRectF& rect, qreal radius,
                      const std::vector<BoxShadow>& shadows) {
   const qreal scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;

@@ -3,6 +3,7 @@
 #include "app/shell/theme/theme_palette.h"
 
 #include <QColor>
+#include <QMargins>
 #include <QPointF>
 #include <QRectF>
 
@@ -23,6 +24,9 @@ struct BoxShadow {
 // Shadows only help on light presets; dark ones separate surfaces by their borders instead.
 std::vector<BoxShadow> cardShadows(const ThemePalette& palette);
 std::vector<BoxShadow> panelShadows(const ThemePalette& palette);
+
+// How far the shadows reach beyond their box on each side.
+QMargins shadowExtent(const std::vector<BoxShadow>& shadows);
 
 // Paints the shadows of a rounded box of `rect` (before the box itself is painted).
 void paintBoxShadows(QPainter& painter, const QRectF& rect, qreal radius,

@@ -8,6 +8,8 @@ namespace velmora {
 // the theme's colours, and menus with transparent corners so their rounded shape shows. It sits
 // under the application's style sheet, over the Fusion style (which follows the palette).
 class ThemeStyle : public QProxyStyle {
+  Q_OBJECT
+
  public:
   ThemeStyle();
 
