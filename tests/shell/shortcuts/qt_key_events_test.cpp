@@ -18,20 +18,12 @@
 
 #include "app/shell/shortcuts/key_ids.h"
 #include "app/shell/shortcuts/shortcut_matcher.h"
+#include "tests/shell/shortcuts/native_keys.h"
 
 namespace velmora {
 namespace {
 
-// The X11 keycode of an evdev code; on Windows the set-1 code is given directly.
-std::uint32_t nativeCode(std::uint32_t evdev, std::uint32_t windowsSet1) {
-#ifdef _WIN32
-  (void)evdev;
-  return windowsSet1;
-#else
-  (void)windowsSet1;
-  return evdev + 8;
-#endif
-}
+using testing::nativeCode;
 
 struct QtKeyCase {
   const char* what;

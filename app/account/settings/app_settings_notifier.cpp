@@ -1,0 +1,50 @@
+#include "app/account/settings/app_settings_notifier.h"
+
+#include <utility>
+
+#include "app/shell/shortcuts/shortcut_registry.h"
+
+namespace velmora {
+namespace {
+
+AppSettings withOverrides(const AppSettings& settings, std::map<std::string, std::string> overrides) {
+  AppSettings next = settings;
+  next.shortcutOverrides = std::move(overrides);
+  return next;
+}
+
+}  // namespace
+
+const std::map<std::string, std::string>& shortcutOverridesOf(const AppSettings& settings) {
+  return settings.shortcutOverrides;
+}
+
+AppSettingsNotifier::AppSettingsNotifier(std::shared_ptr<AppSettingsStorage> storage)
+    : Notifier<AppSettings>(storage->loadAppSettings()), storage_(std::move(storage)) {}
+
+void AppSettingsNotifier::setShortcut(const std::string& id, const ShortcutBinding& binding) {
+  std::map<std::string, std::string> overrides = shortcutOverridesOf(state());
+  const ShortcutDefinition* definition = shortcutById(id);
+  // An id outside the registry has no default, so its binding is always stored.
+  if (definition != nullptr && bindingEquals(binding, definition->defaultBinding)) {
+    overrides.erase(id);
+  } else {
+    overrides[id] = encodeBinding(binding);
+  }
+  save(withOverrides(state(), std::move(overrides)));
+}
+
+void AppSettingsNotifier::resetShortcut(const std::string& id) {
+  std::map<std::string, std::string> overrides = shortcutOverridesOf(state());
+  if (overrides.erase(id) == 0) return;
+  save(withOverrides(state(), std::move(overrides)));
+}
+
+void AppSettingsNotifier::resetAllShortcuts() { save(withOverrides(state(), {})); }
+
+void AppSettingsNotifier::save(AppSettings next) {
+  storage_->saveAppSettings(next);
+  setState(std::move(next));
+}
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+#include "app/account/settings/views/settings_card.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "app/account/settings/views/settings_style.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kRadius = 12;
+
+QPainterPath roundedShape(const QRectF& bounds) {
+  QPainterPath path;
+  path.addRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+  return path;
+}
+
+}  // namespace
+
+// Children paint over their parent, so the rounded clip and the border are drawn by a layer
+// above them: it covers the corners with the colour behind the card and strokes the border.
+class SettingsCard::Outline : public QWidget {
+ public:
+  Outline(QColor border, QWidget* parent) : QWidget(parent), border_(border) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPainterPath shape = roundedShape(rect());
+    QPainterPath outside;
+    outside.addRect(QRectF(rect()).adjusted(-1, -1, 1, 1));
+    painter.fillPath(outside.subtracted(shape), behindColor());
+    painter.setPen(QPen(border_, 1));
+    painter.drawPath(shape);
+  }
+
+ private:
+  QColor behindColor() const {
+    for (QWidget* ancestor = parentWidget() ? parentWidget()->parentWidget() : nullptr; ancestor;
+         ancestor = ancestor->parentWidget()) {
+      if (ancestor->autoFillBackground() || ancestor->isWindow()) {
+        return ancestor->palette().color(ancestor->backgroundRole());
+      }
+    }
+    return settingsPalette().surface;
+  }
+  QColor border_;
+};
+
+SettingsCard::SettingsCard(QWidget* child, QMargins padding, std::optional<QColor> borderColor,
+                           QWidget* parent)
+    : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(padding);
+  layout->setSpacing(0);
+  layout->addWidget(child);
+  outline_ = new Outline(borderColor.value_or(settingsPalette().border), this);
+  outline_->raise();
+}
+
+void SettingsCard::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(roundedShape(rect()), settingsPalette().raised);
+}
+
+void SettingsCard::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  outline_->setGeometry(rect());
+  outline_->raise();
+}
+
+}  // namespace velmora

@@ -1,0 +1,142 @@
+#include "app/data/store/box.h"
+
+#include "app/data/store/box_file.h"
+#include "app/data/store/byte_writer.h"
+#include "app/data/store/cask.h"
+#include "app/data/store/cask_error.h"
+#include "app/data/store/cask_object.h"
+
+namespace velmora::store {
+
+Box::Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::unique_ptr<BoxFile> file)
+    : name_(std::move(name)), store_(&store), valueType_(std::move(valueType)), file_(std::move(file)) {}
+
+Box::~Box() = default;
+
+void Box::load() {
+  index_.setOwner(weak_from_this());
+  file_->load(*store_, index_);
+}
+
+void Box::checkBoxOpen() const {
+  if (!open_) throw CaskError("Box has already been closed.");
+}
+
+Value Box::getValue(KeyView key, Value defaultValue) const {
+  checkBoxOpen();
+  const IndexEntry* entry = index_.find(key);
+  return entry ? entry->value : std::move(defaultValue);
+}
+
+void Box::putValue(Key key, Value value) {
+  std::vector<Frame> frames;
+  frames.push_back(Frame::put(std::move(key), std::move(value)));
+  writeFrames(std::move(frames));
+}
+
+void Box::putAllValues(std::vector<std::pair<Key, Value>> pairs) {
+  std::vector<Frame> frames;
+  frames.reserve(pairs.size());
+  for (auto& [key, value] : pairs) frames.push_back(Frame::put(std::move(key), std::move(value)));
+  writeFrames(std::move(frames));
+}
+
+void Box::deleteKey(KeyView key) { deleteKeys({Key(key)}); }
+
+void Box::deleteKeys(const std::vector<Key>& keys) {
+  std::vector<Frame> frames;
+  for (const Key& key : keys) {
+    if (index_.find(key)) frames.push_back(Frame::deletion(key));
+  }
+  if (frames.empty()) return;
+  writeFrames(std::move(frames));
+}
+
+Box::Values Box::boxValues() const {
+  checkBoxOpen();
+  return Values(index_);
+}
+
+bool Box::isBoxEmpty() const {
+  checkBoxOpen();
+  return index_.length() == 0;
+}
+
+// One instance lives in one box under one key; checked for the whole write before anything
+// changes, so a refused write leaves the index and the records as they were.
+void Box::checkRecordPlacement(const std::vector<Frame>& frames) const {
+  std::vector<std::pair<const CaskObject*, KeyView>> placed;
+  for (const Frame& frame : frames) {
+    const RecordPtr* record = frame.value ? frame.value->getIf<RecordPtr>() : nullptr;
+    const auto* object = record ? dynamic_cast<const CaskObject*>(record->get()) : nullptr;
+    if (!object) continue;
+    std::optional<KeyView> current;
+    if (const std::shared_ptr<Box> box = object->box()) {
+      if (box.get() != this) {
+        throw CaskError("The same instance of an CaskObject cannot be stored in two different boxes.");
+      }
+      current = KeyView(*object->key());
+    }
+    for (const auto& [earlier, key] : placed) {
+      if (earlier == object) current = key;
+    }
+    if (current && *current != KeyView(frame.key)) {
+      throw CaskError("The same instance of an CaskObject cannot be stored with two different keys (\"" +
+                      toString(*current) + "\" and \"" + toString(frame.key) + "\").");
+    }
+    placed.emplace_back(object, KeyView(frame.key));
+  }
+}
+
+void Box::writeFrames(std::vector<Frame> frames) {
+  checkBoxOpen();
+  checkRecordPlacement(frames);
+  // Encoding refuses what the format cannot hold before the index or the file change.
+  ByteWriter writer(*store_);
+  for (Frame& frame : frames) frame.length = writer.writeFrame(frame);
+  if (!index_.beginTransaction(frames)) return;
+  std::int64_t offset;
+  try {
+    offset = file_->appendFrames(writer.toBytes());
+  } catch (...) {
+    index_.cancelTransaction();
+    throw;
+  }
+  index_.commitTransaction(offset);
+  maybeCompact();
+}
+
+bool Box::needsCompaction(std::int64_t deletedEntries, std::size_t liveEntries) {
+  if (deletedEntries <= 60) return false;
+  return liveEntries == 0 || static_cast<double>(deletedEntries) / static_cast<double>(liveEntries) > 0.15;
+}
+
+void Box::maybeCompact() {
+  if (needsCompaction(index_.deletedEntries(), index_.length())) compact();
+}
+
+void Box::compact() {
+  checkBoxOpen();
+  if (index_.deletedEntries() == 0) return;
+  // After a failed compaction the flag stays set: this box is not compacted again until it
+  // is opened anew, and later requests only reset the count.
+  if (!compacting_) {
+    compacting_ = true;
+    std::vector<IndexEntry*> entries;
+    entries.reserve(index_.length());
+    for (IndexEntry& entry : index_) entries.push_back(&entry);
+    file_->compactFile(std::move(entries));
+    compacting_ = false;
+  }
+  index_.resetDeletedEntries();
+}
+
+void Box::close() {
+  if (!open_) return;
+  open_ = false;
+  if (store_) store_->forget(*this);
+  store_ = nullptr;
+  file_->close();
+}
+
+}  // namespace velmora::store

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/data/store/frame.h"
+#include "app/data/store/key_index.h"
+#include "app/data/store/type_registry.h"
+
+namespace velmora::store {
+
+class BoxFile;
+class Cask;
+
+// One open box: its key index in memory and its file on disk. Every call is synchronous and
+// made on the UI thread: a write returns once its frames are in the file (one pwrite for the
+// whole write, nothing flushed to disk) together with any compaction it set off.
+class Box : public std::enable_shared_from_this<Box> {
+ public:
+  // Opened by Cask::openBox.
+  struct PrivateTag {};
+  Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::unique_ptr<BoxFile> file);
+  ~Box();
+  Box(const Box&) = delete;
+  Box& operator=(const Box&) = delete;
+
+  const std::string& name() const { return name_; }
+  const HandledType& valueType() const { return valueType_; }
+  bool isOpen() const { return open_; }
+
+  // Throws CaskError "Box has already been closed." once the box is closed.
+  void checkBoxOpen() const;
+
+  // The stored value, or defaultValue when the key has no entry (a stored null is null).
+  Value getValue(KeyView key, Value defaultValue = Value()) const;
+  void putValue(Key key, Value value);
+  // One frame per pair, in order, written in one append.
+  void putAllValues(std::vector<std::pair<Key, Value>> pairs);
+  void deleteKey(KeyView key);
+  // One deletion frame per given key that has an entry now; nothing when none has.
+  void deleteKeys(const std::vector<Key>& keys);
+
+  // The values of all live entries in key order, read from the index as iterated.
+  class Values {
+   public:
+    class Iterator {
+     public:
+      using value_type = Value;
+      using difference_type = std::ptrdiff_t;
+      Iterator() = default;
+      explicit Iterator(IndexedSkipList::Iterator at) : at_(at) {}
+      const Value& operator*() const { return at_->value; }
+      const Value* operator->() const { return &at_->value; }
+      Iterator& operator++() { return ++at_, *this; }
+      Iterator operator++(int) { Iterator old = *this; ++at_; return old; }
+      friend bool operator==(const Iterator&, const Iterator&) = default;
+
+     private:
+      IndexedSkipList::Iterator at_;
+    };
+    explicit Values(const KeyIndex& index) : index_(&index) {}
+    Iterator begin() const { return Iterator(index_->begin()); }
+    Iterator end() const { return Iterator(index_->end()); }
+
+   private:
+    const KeyIndex* index_;
+  };
+  Values boxValues() const;
+  bool isBoxEmpty() const;
+  std::size_t length() const { return index_.length(); }
+
+  // Frames in the file that carry no live entry; a write compacts the box once they are
+  // more than 60 and more than 15 % of the live entries (or there are no live entries).
+  std::int64_t deletedEntries() const { return index_.deletedEntries(); }
+  static bool needsCompaction(std::int64_t deletedEntries, std::size_t liveEntries);
+
+  // Closes the file and removes the lock; the store forgets the box. Later calls fail with
+  // "Box has already been closed."; closing twice does nothing.
+  void close();
+
+  const KeyIndex& keyIndex() const { return index_; }
+  const BoxFile& file() const { return *file_; }
+
+ private:
+  friend class Cask;
+
+  void load();
+  void writeFrames(std::vector<Frame> frames);
+  void checkRecordPlacement(const std::vector<Frame>& frames) const;
+  void maybeCompact();
+  void compact();
+
+  std::string name_;
+  Cask* store_;
+  HandledType valueType_;
+  std::unique_ptr<BoxFile> file_;
+  KeyIndex index_;
+  bool open_ = true;
+  bool compacting_ = false;  // set while compacting, and kept after a failed compaction
+};
+
+}  // namespace velmora::store

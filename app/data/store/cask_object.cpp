@@ -1,0 +1,40 @@
+#include "app/data/store/cask_object.h"
+
+#include <algorithm>
+
+#include "app/data/store/cask_list.h"
+
+namespace velmora::store {
+
+void CaskObject::enterBox(std::weak_ptr<Box> box, Key key) const {
+  box_ = std::move(box);
+  key_ = std::move(key);
+}
+
+void CaskObject::leaveBox() const {
+  for (const auto& [list, count] : links_) list->invalidate();
+  links_.clear();
+  box_.reset();
+  key_.reset();
+}
+
+void CaskObject::linkCaskList(CaskList* list) const {
+  for (auto& [linked, count] : links_) {
+    if (linked == list) {
+      ++count;
+      return;
+    }
+  }
+  links_.emplace_back(list, 1);
+}
+
+void CaskObject::unlinkCaskList(CaskList* list) const {
+  auto it = std::find_if(links_.begin(), links_.end(), [&](const auto& link) { return link.first == list; });
+  if (it != links_.end() && --it->second <= 0) links_.erase(it);
+}
+
+bool CaskObject::isLinkedTo(const CaskList* list) const {
+  return std::any_of(links_.begin(), links_.end(), [&](const auto& link) { return link.first == list; });
+}
+
+}  // namespace velmora::store

@@ -1,0 +1,60 @@
+#pragma once
+
+// Every icon of the program, named by what it means, mapped to its glyph in the bundled icon font
+// (lucide-static, pinned in assets/package.json). Views use these names, never raw code points:
+// a font update that renumbers its glyphs changes this file only. `glyph` is the font's own name
+// for the glyph (the key in its codepoints.json), so a test can check every number against it.
+namespace velmora::icons {
+
+struct Icon {
+  char32_t codePoint;
+  const char* glyph;
+};
+
+inline constexpr Icon plus{0xE13D, "plus"};
+inline constexpr Icon search{0xE151, "search"};
+inline constexpr Icon gear{0xE154, "settings"};
+inline constexpr Icon close{0xE1B2, "x"};
+inline constexpr Icon more{0xE0B6, "ellipsis"};
+inline constexpr Icon grip{0xE0EB, "grip-vertical"};
+inline constexpr Icon collapse{0xE072, "chevrons-left"};
+inline constexpr Icon back{0xE06E, "chevron-left"};
+inline constexpr Icon forward{0xE06F, "chevron-right"};
+inline constexpr Icon reset{0xE148, "rotate-ccw"};
+inline constexpr Icon edit{0xE1F9, "pencil"};
+inline constexpr Icon trash{0xE18E, "trash-2"};
+inline constexpr Icon send{0xE152, "send"};
+inline constexpr Icon warning{0xE193, "triangle-alert"};
+inline constexpr Icon signOut{0xE10E, "log-out"};
+inline constexpr Icon noColor{0xE051, "ban"};
+
+inline constexpr Icon board{0xE170, "square-kanban"};
+inline constexpr Icon brainstorm{0xE1C2, "lightbulb"};
+inline constexpr Icon newBrainstorm{0xE0C9, "file-plus"};
+inline constexpr Icon newFolder{0xE0D9, "folder-plus"};
+inline constexpr Icon import{0xE0B2, "download"};
+
+inline constexpr Icon calendar{0xE063, "calendar"};
+inline constexpr Icon calendarWeek{0xE2B9, "calendar-days"};
+inline constexpr Icon calendarYear{0xE2BD, "calendar-range"};
+
+inline constexpr Icon description{0xE185, "text-align-start"};
+inline constexpr Icon checklist{0xE16A, "square-check-big"};
+inline constexpr Icon check{0xE06C, "check"};
+inline constexpr Icon done{0xE226, "circle-check"};
+inline constexpr Icon notDone{0xE076, "circle"};
+inline constexpr Icon deadline{0xE087, "clock"};
+inline constexpr Icon priority{0xE0D1, "flag"};
+inline constexpr Icon label{0xE17F, "tag"};
+inline constexpr Icon comment{0xE117, "message-square"};
+inline constexpr Icon members{0xE1A4, "users"};
+
+inline constexpr Icon all[] = {
+    plus,     search,        gear,       close,     more,         grip,         collapse,
+    back,     forward,       reset,      edit,      trash,        send,         warning,
+    signOut,  noColor,       board,      brainstorm, newBrainstorm, newFolder,  import,
+    calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
+    notDone,  deadline,      priority,   label,     comment,      members,
+};
+
+}  // namespace velmora::icons

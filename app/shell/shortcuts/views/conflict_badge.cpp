@@ -1,0 +1,38 @@
+#include "app/shell/shortcuts/views/conflict_badge.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+#include "app/account/settings/views/settings_style.h"
+#include "app/shell/shortcuts/views/shortcut_icons.h"
+
+namespace velmora {
+
+ConflictBadge::ConflictBadge(QWidget* parent) : QWidget(parent) {
+  const QString amber = kAmber.name();
+  auto* icon = new QLabel(QString(kWarningIcon));
+  icon->setFont(glyphFont(11));
+  icon->setStyleSheet(QStringLiteral("color: %1;").arg(amber));
+  auto* text = new QLabel(QStringLiteral("Assigned twice"));
+  text->setFont(bodyFont(10.5));
+  text->setStyleSheet(QStringLiteral("color: %1;").arg(amber));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(7, 3, 7, 3);
+  layout->setSpacing(5);
+  layout->addWidget(icon);
+  layout->addWidget(text);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void ConflictBadge::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QColor fill = kAmber;
+  fill.setAlphaF(0.12);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(fill);
+  painter.drawRoundedRect(rect(), 5, 5);
+}
+
+}  // namespace velmora

@@ -1,0 +1,33 @@
+#include "app/shell/shortcuts/views/key_chip.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <cmath>
+
+#include "app/account/settings/views/settings_style.h"
+
+namespace velmora {
+
+KeyChip::KeyChip(const QString& text, std::optional<QColor> color, QWidget* parent)
+    : QWidget(parent), text_(text), color_(color) {
+  setFont(headingFont(11, 600));
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize KeyChip::sizeHint() const {
+  const double textWidth = QFontMetricsF(font()).horizontalAdvance(text_);
+  return {std::max(22, static_cast<int>(std::ceil(textWidth)) + 10), 22};
+}
+
+void KeyChip::paintEvent(QPaintEvent*) {
+  const SettingsPalette& palette = settingsPalette();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(color_.value_or(palette.borderStrong), 1));
+  painter.setBrush(palette.field);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+  painter.setPen(color_.value_or(palette.text));
+  painter.drawText(rect(), Qt::AlignCenter, text_);
+}
+
+}  // namespace velmora

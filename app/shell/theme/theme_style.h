@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace velmora {
+
+// The parts of the theme a style sheet cannot express: check box and radio indicators drawn in
+// the theme's colours, and menus with transparent corners so their rounded shape shows. It sits
+// under the application's style sheet, over the Fusion style (which follows the palette).
+class ThemeStyle : public QProxyStyle {
+ public:
+  ThemeStyle();
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
+  void polish(QWidget* widget) override;
+  using QProxyStyle::polish;
+};
+
+}  // namespace velmora

@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <random>
+
+#include "tests/data/store/box_test_support.h"
+#include "tests/support/temp_data_folder.h"
+
+namespace velmora::store {
+namespace {
+
+using testing::TestCask;
+
+// The value written under key k in round r: sizes vary from a few bytes to 64 KiB, so kills
+// land inside large writes too.
+std::string valueFor(int round, int key) {
+  const std::size_t size = static_cast<std::size_t>((key * 7919) % 65'536);
+  return std::to_string(round) + ":" + std::to_string(key) + ":" + std::string(size, 'v');
+}
+
+// Runs puts (and, with enough dead frames, compactions) in a child and reports each put that
+// returned through a pipe. The parent kills the child after a random number of reports.
+class CrashTest : public velmora::testing::TempDataFolderTest {
+ protected:
+  std::string folder() const { return dataFolder.file("profile"); }
+
+  // Puts keys 0..keys-1 over and over in round `round` until killed; returns the child pid.
+  pid_t startWriter(int round, int keys, int reportPipe) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    TestCask cask(folder());
+    auto box = cask.openBox("crash");
+    for (int n = 0;; ++n) {
+      const int key = n % keys;
+      box->putValue(key, valueFor(round, key));
+      const int report[2] = {round, key};
+      if (::write(reportPipe, report, sizeof report) != sizeof report) ::_exit(3);
+    }
+  }
+
+  // Kills the writer after `reports` reports and returns every key whose put had returned.
+  std::map<int, int> killAfter(int round, int keys, int reports) {
+    int pipeEnds[2];
+    EXPECT_EQ(::pipe(pipeEnds), 0);
+    const pid_t pid = startWriter(round, keys, pipeEnds[1]);
+    ::close(pipeEnds[1]);
+    std::map<int, int> acknowledged;  // key -> round of its last returned put
+    int report[2];
+    int seen = 0;
+    while (::read(pipeEnds[0], report, sizeof report) == sizeof report) {
+      acknowledged[report[1]] = report[0];
+      if (++seen == reports) ::kill(pid, SIGKILL);
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
+    return acknowledged;
+  }
+
+  void checkEveryAcknowledgedPut(const std::map<int, int>& expected, int round) {
+    TestCask cask(folder());
+    ::testing::internal::CaptureStdout();
+    auto box = cask.openBox("crash");
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    // Only a torn last frame may be cut off; anything more would lose acknowledged puts.
+    EXPECT_THAT(printed, ::testing::AnyOf("", "Recovering corrupted box.\n", "Restoring compacted file.\n"))
+        << "round " << round;
+    for (const auto& [key, lastRound] : expected) {
+      // The last acknowledged put, or one of this round that returned but was not reported.
+      const Value value = box->getValue(key);
+      EXPECT_TRUE(value == Value(valueFor(lastRound, key)) || value == Value(valueFor(round, key)))
+          << "key " << key << " after round " << round;
+    }
+  }
+};
+
+TEST_F(CrashTest, EveryReturnedPutSurvivesAKill) {
+  std::mt19937 random(42);
+  std::map<int, int> expected;
+  for (int round = 1; round <= 6; ++round) {
+    const int reports = 1 + static_cast<int>(random() % 400);
+    for (const auto& [key, lastRound] : killAfter(round, 50, reports)) expected[key] = lastRound;
+    checkEveryAcknowledgedPut(expected, round);
+  }
+}
+
+}  // namespace
+}  // namespace velmora::store
