@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -137,7 +138,9 @@ std::unique_ptr<Engine> makeEngine(std::string_view name) {
   throw std::invalid_argument("unknown engine");
 }
 
-std::size_t loadFloor(const std::string& boxFile) {
+namespace {
+
+std::vector<std::uint8_t> readWhole(const std::string& boxFile) {
   const int fd = ::open(boxFile.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("cannot open " + boxFile);
   const off_t size = ::lseek(fd, 0, SEEK_END);
@@ -149,21 +152,43 @@ std::size_t loadFloor(const std::string& boxFile) {
     done += static_cast<std::size_t>(got);
   }
   ::close(fd);
+  bytes.resize(done);
+  return bytes;
+}
 
-  std::map<std::string, std::uint64_t> index;
+// Calls each(key, offset) for every whole frame with a matching CRC (text keys: 01, n, bytes).
+template <class Each>
+void walkFrames(const std::vector<std::uint8_t>& bytes, Each each) {
   std::size_t at = 0;
-  while (at + 4 <= done) {
+  while (at + 4 <= bytes.size()) {
     std::uint32_t length;
     std::memcpy(&length, bytes.data() + at, 4);
-    if (length < 8 || length > done - at) break;
+    if (length < 8 || length > bytes.size() - at) break;
     std::uint32_t crc;
     std::memcpy(&crc, bytes.data() + at + length - 4, 4);
     if (crc != store::crc32({bytes.data() + at, length - 4})) break;
-    const auto* key = reinterpret_cast<const char*>(bytes.data() + at + 6);  // text key: 01, n, bytes
-    index.insert_or_assign(std::string(key, bytes[at + 5]), at);
+    each(std::string_view(reinterpret_cast<const char*>(bytes.data() + at + 6), bytes[at + 5]), at);
     at += length;
   }
+}
+
+}  // namespace
+
+std::size_t loadFloor(const std::string& boxFile) {
+  const std::vector<std::uint8_t> bytes = readWhole(boxFile);
+  std::map<std::string, std::uint64_t> index;
+  walkFrames(bytes, [&](std::string_view key, std::size_t at) { index.insert_or_assign(std::string(key), at); });
   return index.size();
+}
+
+std::size_t loadStrictFloor(const std::string& boxFile) {
+  const std::vector<std::uint8_t> bytes = readWhole(boxFile);
+  std::vector<std::pair<std::string_view, std::size_t>> index;
+  walkFrames(bytes, [&](std::string_view key, std::size_t at) { index.emplace_back(key, at); });
+  // The last frame of a key wins: sort by key, then by offset, and keep the last of each run.
+  std::sort(index.begin(), index.end());
+  const auto last = std::unique(index.rbegin(), index.rend(), [](const auto& a, const auto& b) { return a.first == b.first; });
+  return static_cast<std::size_t>(last - index.rbegin());
 }
 
 }  // namespace velmora::bench

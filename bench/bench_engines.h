@@ -23,7 +23,9 @@ std::unique_ptr<Engine> makeEngine(std::string_view name);
 inline const std::vector<std::string> kEngines = {"cask", "leveldb", "sqlite"};
 
 // The floor for a box file: read it whole, check each frame's CRC and build an ordered index
-// of its keys, with nothing else. Returns the number of keys.
+// of its keys, with nothing else. Returns the number of keys. The index is a std::map from
+// key to offset, or, for the strict floor, a sorted array of views into the bytes read.
 std::size_t loadFloor(const std::string& boxFile);
+std::size_t loadStrictFloor(const std::string& boxFile);
 
 }  // namespace velmora::bench

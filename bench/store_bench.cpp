@@ -162,10 +162,11 @@ void benchReopen(benchmark::State& state, const std::string& engineName) {
   }
 }
 
-void benchFloor(benchmark::State& state) {
+void benchFloor(benchmark::State& state, bool strict) {
   const std::string file = populated("cask") + "/bench.cask";
   for (auto _ : state) {
-    timed(state, "reopen/floor", [&] { benchmark::DoNotOptimize(loadFloor(file)); });
+    timed(state, strict ? "reopen/strict_floor" : "reopen/floor",
+          [&] { benchmark::DoNotOptimize(strict ? loadStrictFloor(file) : loadFloor(file)); });
   }
 }
 
@@ -275,10 +276,11 @@ void printSummary() {
               "cask/sqlite %.2f (target >= 3)\n",
               rate("get/cask"), rate("get/leveldb"), rate("get/sqlite"), t("get/leveldb") / t("get/cask"),
               t("get/sqlite") / t("get/cask"));
-  std::printf("  reopen and load: cask %.1f ms, floor %.1f ms, leveldb %.1f ms, sqlite %.1f ms; "
-              "cask/floor %.2f (target <= 1.5)\n",
-              t("reopen/cask") * 1e3, t("reopen/floor") * 1e3, t("reopen/leveldb") * 1e3,
-              t("reopen/sqlite") * 1e3, t("reopen/cask") / t("reopen/floor"));
+  std::printf("  reopen and load: cask %.1f ms, floor %.1f ms (strict floor %.1f ms), leveldb %.1f ms, "
+              "sqlite %.1f ms; cask/floor %.2f (target <= 1.5), cask/strict floor %.2f\n",
+              t("reopen/cask") * 1e3, t("reopen/floor") * 1e3, t("reopen/strict_floor") * 1e3,
+              t("reopen/leveldb") * 1e3, t("reopen/sqlite") * 1e3, t("reopen/cask") / t("reopen/floor"),
+              t("reopen/cask") / t("reopen/strict_floor"));
   std::printf("  overwrite all: cask %.0f k/s, leveldb %.0f k/s, sqlite %.0f k/s\n", rate("overwrite/cask"),
               rate("overwrite/leveldb"), rate("overwrite/sqlite"));
   for (const std::string& engine : kEngines) {
@@ -308,7 +310,12 @@ int main(int argc, char** argv) {
   };
   timedPhase("put", benchPut);
   timedPhase("reopen", benchReopen);
-  benchmark::RegisterBenchmark("reopen/floor", benchFloor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+  for (const bool strict : {false, true}) {
+    benchmark::RegisterBenchmark(strict ? "reopen/strict_floor" : "reopen/floor", benchFloor, strict)
+        ->UseManualTime()
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+  }
   timedPhase("get", benchGet);
   timedPhase("overwrite", benchOverwrite);
 
