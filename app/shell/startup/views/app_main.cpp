@@ -14,10 +14,8 @@
 #include "app/shell/startup/framework_errors.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/shell/theme/bundled_fonts.h"
-#include "app/shell/widgets/external_link.h"
 #include "app/shell/widgets/startup_skeleton.h"
 #include "engine/app_engine.h"
-#include "engine/url_opening.h"
 
 namespace velmora {
 
@@ -33,11 +31,6 @@ StateContainer& containerForTheProcess() {
 engine::AppEngine& bindToolkit() {
   engine::AppEngine* engine = engine::appEngine();
   if (engine == nullptr) throw std::logic_error("The application was started without its engine.");
-  // Links leave the program only through the host's URL-opening plug-in, which applies the
-  // scheme rule once more on its side; its answer is not awaited.
-  setUrlOpener([engine](const QUrl& url) {
-    engine::openUrlWithHost(engine->messenger(), url.toString(QUrl::FullyEncoded).toStdString());
-  });
   return *engine;
 }
 
