@@ -110,7 +110,7 @@ class ShortcutsPageTest : public ::testing::Test {
     EXPECT_TRUE(row->isCapturing()) << id;
     return row;
   }
-  const Overrides& stored() { return storage->stored.shortcutOverrides; }
+  const Overrides& stored() { return storage->stored.shortcutOverrides(); }
   std::optional<std::string> match(ShortcutScope scope, const NativeKey& key,
                                    Qt::KeyboardModifiers modifiers) {
     QKeyEvent event(QEvent::KeyPress, key.qtKey, modifiers, nativeCode(key.evdev, key.windowsSet1),

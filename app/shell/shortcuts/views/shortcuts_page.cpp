@@ -183,7 +183,7 @@ void ShortcutsPage::rebuild() {
   const ThemePreset& palette = paletteOf(this).preset;
   const ShortcutBindings& bindings = container_.read(shortcutBindingsProvider);
   const std::map<std::string, std::string>& overrides =
-      shortcutOverridesOf(container_.read(appSettingsProvider));
+      container_.read(appSettingsProvider).shortcutOverrides();
   const std::set<std::string> conflicts = shortcutsWithConflicts(bindings);
   const QString typed = search_->text().trimmed();
   const QString query = typed.toLower();
