@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/account/settings/app_settings_notifier.h"
-#include "app/shell/theme/application_theme.h"
 #include "app/shell/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shell/shortcuts/views/elided_label.h"
 #include "app/shell/shortcuts/views/scope_tabs.h"
 #include "app/shell/shortcuts/views/shortcut_row.h"
+#include "app/shell/theme/application_theme.h"
 #include "tests/shell/shortcuts/native_keys.h"
 #include "tests/shell/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
@@ -110,7 +110,7 @@ class ShortcutsPageTest : public ::testing::Test {
     EXPECT_TRUE(row->isCapturing()) << id;
     return row;
   }
-  const Overrides& stored() { return storage->stored.shortcutOverrides; }
+  const Overrides& stored() { return storage->stored.shortcutOverrides(); }
   std::optional<std::string> match(ShortcutScope scope, const NativeKey& key,
                                    Qt::KeyboardModifiers modifiers) {
     QKeyEvent event(QEvent::KeyPress, key.qtKey, modifiers, nativeCode(key.evdev, key.windowsSet1),
