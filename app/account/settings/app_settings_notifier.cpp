@@ -1,5 +1,6 @@
 #include "app/account/settings/app_settings_notifier.h"
 
+#include <map>
 #include <utility>
 
 #include "app/shell/shortcuts/shortcut_registry.h"
@@ -8,22 +9,16 @@ namespace velmora {
 namespace {
 
 AppSettings withOverrides(const AppSettings& settings, std::map<std::string, std::string> overrides) {
-  AppSettings next = settings;
-  next.shortcutOverrides = std::move(overrides);
-  return next;
+  return settings.copyWith({.shortcutOverrides = std::move(overrides)});
 }
 
 }  // namespace
-
-const std::map<std::string, std::string>& shortcutOverridesOf(const AppSettings& settings) {
-  return settings.shortcutOverrides;
-}
 
 AppSettingsNotifier::AppSettingsNotifier(std::shared_ptr<AppSettingsStorage> storage)
     : Notifier<AppSettings>(storage->loadAppSettings()), storage_(std::move(storage)) {}
 
 void AppSettingsNotifier::setShortcut(const std::string& id, const ShortcutBinding& binding) {
-  std::map<std::string, std::string> overrides = shortcutOverridesOf(state());
+  std::map<std::string, std::string> overrides = state().shortcutOverrides();
   const ShortcutDefinition* definition = shortcutById(id);
   // An id outside the registry has no default, so its binding is always stored.
   if (definition != nullptr && bindingEquals(binding, definition->defaultBinding)) {
@@ -35,7 +30,7 @@ void AppSettingsNotifier::setShortcut(const std::string& id, const ShortcutBindi
 }
 
 void AppSettingsNotifier::resetShortcut(const std::string& id) {
-  std::map<std::string, std::string> overrides = shortcutOverridesOf(state());
+  std::map<std::string, std::string> overrides = state().shortcutOverrides();
   if (overrides.erase(id) == 0) return;
   save(withOverrides(state(), std::move(overrides)));
 }

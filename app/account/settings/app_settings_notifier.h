@@ -1,12 +1,11 @@
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "app/account/settings/app_settings_storage.h"
-#include "app/account/settings/app_settings_stub.h"
 #include "app/core/notifier.h"
+#include "app/data/records/app_settings.h"
 #include "app/core/state_container.h"
 #include "app/shell/shortcuts/shortcut_binding.h"
 
@@ -35,8 +34,5 @@ class AppSettingsNotifier : public Notifier<AppSettings> {
 inline const NotifierProvider<AppSettingsNotifier> appSettingsProvider{[](Ref& ref) {
   return std::make_unique<AppSettingsNotifier>(ref.watch(appSettingsStorageProvider));
 }};
-
-// The stored overrides: action id to the text of encodeBinding.
-const std::map<std::string, std::string>& shortcutOverridesOf(const AppSettings& settings);
 
 }  // namespace velmora

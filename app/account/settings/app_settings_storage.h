@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/account/settings/app_settings_stub.h"
+#include "app/data/records/app_settings.h"
 #include "app/core/state_container.h"
 
 namespace velmora {

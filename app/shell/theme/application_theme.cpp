@@ -43,9 +43,9 @@ void setClassPalettes(const ThemeData& t) {
 
 }  // namespace
 
-void applyTheme(const ThemePalette& palette) {
+void applyThemeData(const ThemeData& data) {
   ApplicationTheme& theme = ApplicationTheme::instance();
-  theme.data_ = buildThemeData(palette);
+  theme.data_ = data;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     if (!dynamic_cast<ThemeStyle*>(QApplication::style())) QApplication::setStyle(new ThemeStyle);
     setClassPalettes(theme.data_);

@@ -25,11 +25,12 @@ class ApplicationTheme : public QObject {
 
  private:
   ApplicationTheme();
-  friend void applyTheme(const ThemePalette& palette);
+  friend void applyThemeData(const ThemeData& theme);
   ThemeData data_;
 };
 
-void applyTheme(const ThemePalette& palette);
+void applyThemeData(const ThemeData& theme);
+inline void applyTheme(const ThemePalette& palette) { applyThemeData(buildThemeData(palette)); }
 
 // The current theme data; before the first applyTheme that of the default palette.
 const ThemeData& currentThemeData();

@@ -13,14 +13,15 @@
 
 namespace velmora {
 
-ColorPickerPopup::ColorPickerPopup(std::int64_t value, std::optional<QString> extraOptionLabel, QWidget* parent)
+ColorPickerPopup::ColorPickerPopup(StateContainer& container, std::int64_t value,
+                                   std::optional<QString> extraOptionLabel, QWidget* parent)
     : QFrame(parent, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint) {
   setAttribute(Qt::WA_TranslucentBackground);
   setAttribute(Qt::WA_DeleteOnClose);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->setSizeConstraint(QLayout::SetFixedSize);
-  picker_ = new ColorPicker(value, std::move(extraOptionLabel));
+  picker_ = new ColorPicker(container, value, std::move(extraOptionLabel));
   layout->addWidget(picker_);
   connect(picker_, &ColorPicker::picked, this, [this](std::int64_t picked) {
     emit this->picked(picked);
@@ -37,8 +38,13 @@ void ColorPickerPopup::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), menu.radius, menu.radius);
 }
 
-ColorButton::ColorButton(std::int64_t value, std::optional<QString> extraOptionLabel, qreal size, QWidget* parent)
-    : QAbstractButton(parent), value_(value), extraOptionLabel_(std::move(extraOptionLabel)), size_(size) {
+ColorButton::ColorButton(StateContainer& container, std::int64_t value, std::optional<QString> extraOptionLabel,
+                         qreal size, QWidget* parent)
+    : QAbstractButton(parent),
+      container_(container),
+      value_(value),
+      extraOptionLabel_(std::move(extraOptionLabel)),
+      size_(size) {
   setToolTip(QStringLiteral("Choose color"));
   setCursor(Qt::PointingHandCursor);
   setFixedSize(sizeHint());
@@ -70,7 +76,7 @@ void ColorButton::paintEvent(QPaintEvent*) {
 
 void ColorButton::openPicker() {
   if (popup_) return;
-  popup_ = new ColorPickerPopup(value_, extraOptionLabel_, this);
+  popup_ = new ColorPickerPopup(container_, value_, extraOptionLabel_, this);
   connect(popup_, &ColorPickerPopup::picked, this, &ColorButton::selected);
   QPoint at = mapToGlobal(QPoint(0, static_cast<int>(std::ceil(size_)) + 8));
   popup_->adjustSize();

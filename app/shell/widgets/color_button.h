@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/state_container.h"
+
 #include <QAbstractButton>
 #include <QFrame>
 #include <QPointer>
@@ -16,7 +18,8 @@ class ColorPickerPopup : public QFrame {
   Q_OBJECT
 
  public:
-  ColorPickerPopup(std::int64_t value, std::optional<QString> extraOptionLabel, QWidget* parent = nullptr);
+  ColorPickerPopup(StateContainer& container, std::int64_t value, std::optional<QString> extraOptionLabel,
+                   QWidget* parent = nullptr);
 
   ColorPicker* picker() const { return picker_; }
 
@@ -36,8 +39,8 @@ class ColorButton : public QAbstractButton {
   Q_OBJECT
 
  public:
-  ColorButton(std::int64_t value, std::optional<QString> extraOptionLabel = std::nullopt, qreal size = 24,
-              QWidget* parent = nullptr);
+  ColorButton(StateContainer& container, std::int64_t value, std::optional<QString> extraOptionLabel = std::nullopt,
+              qreal size = 24, QWidget* parent = nullptr);
 
   std::int64_t value() const { return value_; }
   void setValue(std::int64_t value);
@@ -56,6 +59,7 @@ class ColorButton : public QAbstractButton {
  private:
   void openPicker();
 
+  StateContainer& container_;
   std::int64_t value_;
   std::optional<QString> extraOptionLabel_;
   qreal size_;

@@ -212,12 +212,13 @@ class ColorPicker::ColorPreview : public QWidget {
   ColorPicker* picker_;
 };
 
-ColorPicker::ColorPicker(std::int64_t value, std::optional<QString> extraOptionLabel, QWidget* parent)
+ColorPicker::ColorPicker(StateContainer& container, std::int64_t value, std::optional<QString> extraOptionLabel,
+                         QWidget* parent)
     : QWidget(parent),
       value_(value),
       extraOptionLabel_(std::move(extraOptionLabel)),
       hsv_(HsvColor::fromColor(value >= 0 ? colorForIndex(value) : QColor::fromRgba(kDefaultAccent))),
-      recent_(currentRecentColors()) {
+      container_(container) {
   setFixedWidth(kWidth);
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
@@ -277,13 +278,10 @@ ColorPicker::ColorPicker(std::int64_t value, std::optional<QString> extraOptionL
     if (!customOpen_) customArea_->hide();
   });
 
-  if (recent_) recentListener_ = recent_->listen([this] { rebuildRecent(); });
-  rebuildRecent();
+  rebuildRecent(container_.read(recentColorsProvider));
+  recentSubscription_ = container_.listen(
+      recentColorsProvider, [this](const std::vector<std::int64_t>& colors) { rebuildRecent(colors); });
   updateSelection();
-}
-
-ColorPicker::~ColorPicker() {
-  if (recent_) recent_->unlisten(recentListener_);
 }
 
 void ColorPicker::setValue(std::int64_t value) {
@@ -296,16 +294,9 @@ std::vector<ColorSwatch*> ColorPicker::paletteSwatches() const {
   return {found.begin(), found.end()};
 }
 
-std::vector<ColorSwatch*> ColorPicker::recentSwatches() const {
-  auto found = recentArea_->findChildren<ColorSwatch*>(QString(), Qt::FindChildrenRecursively);
-  return {found.begin(), found.end()};
-}
-
 void ColorPicker::pickColor(std::int64_t value) {
-  if (value >= 0) {
-    // Looked up now: after another profile opened, its list is the one to extend.
-    if (const auto recent = currentRecentColors()) recent->pushRecentColor(argbOf(colorForIndex(value)));
-  }
+  // The holder is looked up now: after another profile opened, its list is the one to extend.
+  if (value >= 0) container_.notifier(recentColorsProvider).pushRecentColor(argbOf(colorForIndex(value)));
   emit picked(value);
 }
 
@@ -374,15 +365,21 @@ void ColorPicker::setPickerHsv(const HsvColor& hsv, bool fromHexField) {
   emit hovered(argbOf(hsv_.toColor()));
 }
 
-void ColorPicker::rebuildRecent() {
-  for (ColorSwatch* swatch : recentSwatches()) delete swatch;
-  const std::vector<std::int64_t> colors = recent_ ? recent_->colors() : std::vector<std::int64_t>{};
+void ColorPicker::rebuildRecent(const std::vector<std::int64_t>& colors) {
+  // A tap on a recent swatch is what changed the list, so the old ones go after that event.
+  for (ColorSwatch* swatch : recentSwatches_) {
+    recentGrid_->removeWidget(swatch);
+    swatch->hide();
+    swatch->deleteLater();
+  }
+  recentSwatches_.clear();
   recentArea_->setVisible(!colors.empty());
   for (std::size_t i = 0; i < colors.size(); ++i) {
     auto* swatch = new ColorSwatch(colorFromArgb(colors[i]), false, colors[i], std::nullopt);
     swatch->onTap = [this](std::int64_t v) { pickColor(v); };
     swatch->onHover = [this](std::optional<std::int64_t> v) { emit hovered(v); };
     recentGrid_->addWidget(swatch, static_cast<int>(i) / kSwatchesPerRow, static_cast<int>(i) % kSwatchesPerRow);
+    recentSwatches_.push_back(swatch);
   }
   updateSelection();
 }

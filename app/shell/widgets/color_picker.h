@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/state_container.h"
 #include "app/shell/widgets/color_hex.h"
 
 #include <QWidget>
@@ -18,7 +19,6 @@ class QVBoxLayout;
 namespace velmora {
 
 class ColorSwatch;
-class RecentColorsNotifier;
 
 // Chooses a colour as the records store it: below 0 no colour (the owner's default), 0 to 999
 // an entry of the colour palette, 1000 and above an ARGB value. A panel 272 wide with the
@@ -31,9 +31,10 @@ class ColorPicker : public QWidget {
   static constexpr int kWidth = 272;
 
   // `extraOptionLabel`: when given, a first swatch stands for -1 ("Basic" shows it plain, any
-  // other label with the no-colour icon).
-  ColorPicker(std::int64_t value, std::optional<QString> extraOptionLabel, QWidget* parent = nullptr);
-  ~ColorPicker() override;
+  // other label with the no-colour icon). The recent colours come from the container's
+  // recentColorsProvider.
+  ColorPicker(StateContainer& container, std::int64_t value, std::optional<QString> extraOptionLabel,
+              QWidget* parent = nullptr);
 
   std::int64_t value() const { return value_; }
   // Marks another value as chosen; the custom colour stays as it is.
@@ -44,7 +45,7 @@ class ColorPicker : public QWidget {
   // The hex field, made when the custom chooser first opens.
   QLineEdit* hexField() const { return hexField_; }
   std::vector<ColorSwatch*> paletteSwatches() const;
-  std::vector<ColorSwatch*> recentSwatches() const;
+  const std::vector<ColorSwatch*>& recentSwatches() const { return recentSwatches_; }
 
  signals:
   void picked(std::int64_t value);
@@ -61,20 +62,21 @@ class ColorPicker : public QWidget {
   void toggleCustom();
   void setPickerHsv(const HsvColor& hsv, bool fromHexField = false);
   void buildCustomChooser();
-  void rebuildRecent();
+  void rebuildRecent(const std::vector<std::int64_t>& colors);
   void updateSelection();
 
   std::int64_t value_;
   std::optional<QString> extraOptionLabel_;
   bool customOpen_ = false;
   HsvColor hsv_;
-  std::shared_ptr<RecentColorsNotifier> recent_;
-  int recentListener_ = -1;
+  StateContainer& container_;
+  Subscription recentSubscription_;
 
   QVBoxLayout* column_ = nullptr;
   QWidget* swatchArea_ = nullptr;
   QWidget* recentArea_ = nullptr;
   QGridLayout* recentGrid_ = nullptr;
+  std::vector<ColorSwatch*> recentSwatches_;
   QWidget* customArea_ = nullptr;
   QPropertyAnimation* customAnimation_ = nullptr;
   CustomToggle* toggle_ = nullptr;

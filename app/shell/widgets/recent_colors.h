@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/core/state_container.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -20,33 +20,36 @@ class RecentColorsStorage {
   virtual void writeRecentColors(const std::vector<std::int64_t>& colors) = 0;
 };
 
+// No profile open: nothing stored, nothing kept.
+class NoProfileRecentColorsStorage final : public RecentColorsStorage {
+ public:
+  std::vector<std::int64_t> readRecentColors() override { return {}; }
+  void writeRecentColors(const std::vector<std::int64_t>&) override {}
+};
+
 // The colours picked last, newest first, without duplicates, at most ten. One holder belongs to
 // one profile's storage: it reads the list when made and writes every push at once.
-class RecentColorsNotifier {
+class RecentColorsNotifier : public Notifier<std::vector<std::int64_t>> {
  public:
   explicit RecentColorsNotifier(std::shared_ptr<RecentColorsStorage> storage);
 
-  const std::vector<std::int64_t>& colors() const { return colors_; }
   void pushRecentColor(std::int64_t argb);
-
-  using Listener = std::function<void()>;
-  int listen(Listener listener);
-  void unlisten(int id);
 
  private:
   std::shared_ptr<RecentColorsStorage> storage_;
-  std::vector<std::int64_t> colors_;
-  std::map<int, Listener> listeners_;
-  int nextListener_ = 0;
 };
 
 // The list after a push: the colour first, then the old list without it, cut to ten.
 std::vector<std::int64_t> withRecentColor(const std::vector<std::int64_t>& colors, std::int64_t argb);
 
-// Which holder the pickers use: the state container's, which makes a new one (on the new
-// profile's storage) whenever another profile opens. None while no profile is open.
-using RecentColorsProvider = std::function<std::shared_ptr<RecentColorsNotifier>()>;
-void setRecentColorsProvider(RecentColorsProvider provider);
-std::shared_ptr<RecentColorsNotifier> currentRecentColors();
+// The storage of the open profile. The ui_state accessors replace this recipe with one that
+// watches the storage generation, so every profile open gives a new holder on the new
+// profile's box, and the old holder (with the closed box behind it) is dropped.
+inline const Provider<std::shared_ptr<RecentColorsStorage>> recentColorsStorageProvider{
+    [](Ref&) -> std::shared_ptr<RecentColorsStorage> { return std::make_shared<NoProfileRecentColorsStorage>(); }};
+
+inline const NotifierProvider<RecentColorsNotifier> recentColorsProvider{[](Ref& ref) {
+  return std::make_unique<RecentColorsNotifier>(ref.watch(recentColorsStorageProvider));
+}};
 
 }  // namespace velmora

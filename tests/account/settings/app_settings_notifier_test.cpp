@@ -38,7 +38,7 @@ class AppSettingsNotifierTest : public ::testing::Test {
     container.override(appSettingsStorageProvider, [this](Ref&) { return storage; });
   }
   AppSettingsNotifier& holder() { return container.notifier(appSettingsProvider); }
-  const Overrides& overrides() { return shortcutOverridesOf(container.read(appSettingsProvider)); }
+  const Overrides& overrides() { return container.read(appSettingsProvider).shortcutOverrides(); }
   // Counts the published records from now on.
   void countChanges() {
     subscription = container.listen(appSettingsProvider, [this](const AppSettings&) { ++changes; });
@@ -58,7 +58,7 @@ TEST_F(AppSettingsNotifierTest, SetShortcutStoresOverridesThatDifferFromTheDefau
   const Overrides expected = {{"global.search", "ctrl+shift|458767|L|108"},
                               {"global.unknown", "ctrl|458757|B|98"}};
   EXPECT_EQ(overrides(), expected);
-  EXPECT_EQ(storage->stored.shortcutOverrides, expected);
+  EXPECT_EQ(storage->stored.shortcutOverrides(), expected);
   EXPECT_EQ(changes, 2);
 
   // Back to the default, even through another label and physical key: the override goes.
@@ -68,9 +68,9 @@ TEST_F(AppSettingsNotifierTest, SetShortcutStoresOverridesThatDifferFromTheDefau
 }
 
 TEST_F(AppSettingsNotifierTest, ResetsWriteOnlyWhenTheyMust) {
-  storage->stored.shortcutOverrides = {{"home.undo", "ctrl|458776|U|117"},
-                                       {"tasks.copy", "broken"}};
-  storage->stored.accentColor = 0xFF10B981;
+  storage->stored = AppSettings({.accentColor = 0xFF10B981,
+                                 .shortcutOverrides = {{"home.undo", "ctrl|458776|U|117"},
+                                                       {"tasks.copy", "broken"}}});
   countChanges();
 
   holder().resetShortcut("home.copy");  // no override: nothing written, nobody told
@@ -79,14 +79,14 @@ TEST_F(AppSettingsNotifierTest, ResetsWriteOnlyWhenTheyMust) {
 
   holder().resetShortcut("tasks.copy");
   EXPECT_EQ(overrides(), (Overrides{{"home.undo", "ctrl|458776|U|117"}}));
-  EXPECT_EQ(container.read(appSettingsProvider).accentColor, 0xFF10B981u);
+  EXPECT_EQ(container.read(appSettingsProvider).accentColor(), 0xFF10B981);
 
   holder().resetAllShortcuts();
   holder().resetAllShortcuts();  // already empty: still written and published
   EXPECT_TRUE(overrides().empty());
   EXPECT_EQ(storage->saves.size(), 3u);
   EXPECT_EQ(changes, 3);
-  EXPECT_EQ(storage->stored.accentColor, 0xFF10B981u);
+  EXPECT_EQ(storage->stored.accentColor(), 0xFF10B981);
 }
 
 TEST_F(AppSettingsNotifierTest, AFailedWriteKeepsThePreviousRecord) {
@@ -100,10 +100,10 @@ TEST_F(AppSettingsNotifierTest, AFailedWriteKeepsThePreviousRecord) {
 
 TEST(AppSettingsNotifierWithoutProfile, PublishesButStoresNothing) {
   StateContainer container;
-  EXPECT_TRUE(container.read(appSettingsProvider).isDark);
-  EXPECT_EQ(container.read(appSettingsProvider).accentColor, 0xFF8B5CF6u);
+  EXPECT_TRUE(container.read(appSettingsProvider).isDark());
+  EXPECT_EQ(container.read(appSettingsProvider).accentColor(), 0xFF8B5CF6);
   container.notifier(appSettingsProvider).setShortcut("home.undo", *decodeBinding("ctrl|458776|U|117"));
-  EXPECT_EQ(shortcutOverridesOf(container.read(appSettingsProvider)).count("home.undo"), 1u);
+  EXPECT_EQ(container.read(appSettingsProvider).shortcutOverrides().count("home.undo"), 1u);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,11 +13,13 @@
 #include <vector>
 
 #include "app/account/settings/app_settings_notifier.h"
-#include "app/account/settings/views/settings_style.h"
+#include "app/shell/theme/application_theme.h"
 #include "app/shell/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/shell/shortcuts/views/elided_label.h"
 #include "app/shell/shortcuts/views/scope_tabs.h"
 #include "app/shell/shortcuts/views/shortcut_row.h"
 #include "tests/shell/shortcuts/native_keys.h"
+#include "tests/shell/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 
 namespace velmora {
@@ -58,20 +58,13 @@ const NativeKey kTab{Qt::Key_Tab, 15, 0x0F, "\t"};
 
 class ShortcutsPageTest : public ::testing::Test {
  protected:
-  // The faces and the icon font of the run folder, so that the pictures show the real look.
-  static void SetUpTestSuite() {
-    const QDir fonts(QStringLiteral("bin/data/assets/fonts"));
-    for (const QString& file : fonts.entryList({QStringLiteral("*.ttf")})) {
-      QFontDatabase::addApplicationFont(fonts.filePath(file));
-    }
-  }
+  // The bundled faces and the Dark theme, so that the pictures show the real look.
+  static void SetUpTestSuite() { testing::useBundledTheme(); }
 
   ShortcutsPageTest() {
     container.override(appSettingsStorageProvider, [this](Ref&) { return storage; });
     window.setAutoFillBackground(true);
-    QPalette background = window.palette();
-    background.setColor(QPalette::Window, settingsPalette().surface);
-    window.setPalette(background);
+    paintHost();
     page = new ShortcutsPage(container, &window);
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -80,6 +73,13 @@ class ShortcutsPageTest : public ::testing::Test {
     window.show();
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  // The settings dialog's box is in the surface colour.
+  void paintHost() {
+    QPalette background = window.palette();
+    background.setColor(QPalette::Window, paletteOf().preset.surface);
+    window.setPalette(background);
   }
 
   void press(const NativeKey& key, Qt::KeyboardModifiers modifiers) {
@@ -110,7 +110,7 @@ class ShortcutsPageTest : public ::testing::Test {
     EXPECT_TRUE(row->isCapturing()) << id;
     return row;
   }
-  const Overrides& stored() { return storage->stored.shortcutOverrides; }
+  const Overrides& stored() { return storage->stored.shortcutOverrides(); }
   std::optional<std::string> match(ShortcutScope scope, const NativeKey& key,
                                    Qt::KeyboardModifiers modifiers) {
     QKeyEvent event(QEvent::KeyPress, key.qtKey, modifiers, nativeCode(key.evdev, key.windowsSet1),
@@ -228,8 +228,8 @@ TEST_F(ShortcutsPageTest, SearchListsMatchingLabelsOfEveryScope) {
   for (ShortcutScope scope : kShortcutScopes) {
     EXPECT_FALSE(page->scopeTabs()->tab(scope)->isSelected());
   }
-  QLabel* scopeName = nullptr;
-  for (QLabel* label : page->row("brainstorm.zoomIn")->findChildren<QLabel*>()) {
+  ElidedLabel* scopeName = nullptr;
+  for (ElidedLabel* label : page->row("brainstorm.zoomIn")->findChildren<ElidedLabel*>()) {
     if (label->text() == "Brainstorm") scopeName = label;
   }
   ASSERT_NE(scopeName, nullptr);
@@ -247,6 +247,18 @@ TEST_F(ShortcutsPageTest, SearchListsMatchingLabelsOfEveryScope) {
   EXPECT_TRUE(shownIds().empty());
   EXPECT_TRUE(page->emptyText()->isVisible());
   EXPECT_EQ(page->emptyText()->text(), QString::fromUtf8("No shortcut matches \u201CCtrl\u201D."));
+}
+
+TEST_F(ShortcutsPageTest, FollowsAThemeChange) {
+  testing::useBundledTheme("hell");
+  paintHost();
+  const ThemePreset& light = paletteOf(page).preset;
+  EXPECT_TRUE(page->searchField()->styleSheet().contains(light.field.name()));
+  EXPECT_TRUE(page->emptyText()->styleSheet().contains(light.textMuted.name()));
+  startCapture("global.search");
+  testing::saveScreenshot(window, "shortcuts_page_light");
+  testing::useBundledTheme("dunkel");
+  EXPECT_TRUE(page->searchField()->styleSheet().contains(paletteOf(page).preset.field.name()));
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace velmora {
 namespace {
@@ -74,18 +76,8 @@ TEST(AvatarTest, OnlyRegularLocalFilesAreOpened) {
   QTemporaryDir folder;
   const QString picture = folder.filePath("me.png");
   QImage(4, 4, QImage::Format_RGB32).save(picture);
-  const QString link = folder.filePath("link.png");
-  ASSERT_EQ(::symlink(picture.toUtf8().constData(), link.toUtf8().constData()), 0);
-  const QString deviceLink = folder.filePath("zero.png");
-  ASSERT_EQ(::symlink("/dev/zero", deviceLink.toUtf8().constData()), 0);
-  const struct {
-    QString path;
-    bool openable;
-  } cases[] = {
+  std::vector<std::pair<QString, bool>> cases = {
       {picture, true},
-      {link, true},
-      {deviceLink, false},
-      {"/dev/zero", false},
       {folder.path(), false},
       {folder.filePath("missing.png"), false},
       {"\\\\server\\share\\me.png", false},
@@ -96,7 +88,14 @@ TEST(AvatarTest, OnlyRegularLocalFilesAreOpened) {
       {"//" + picture, false},  // names a local file, but in the network form
       {"", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(isOpenableLocalImagePath(c.path), c.openable) << c.path.toStdString();
+#ifndef _WIN32
+  const QString link = folder.filePath("link.png");
+  ASSERT_EQ(::symlink(picture.toUtf8().constData(), link.toUtf8().constData()), 0);
+  const QString deviceLink = folder.filePath("zero.png");
+  ASSERT_EQ(::symlink("/dev/zero", deviceLink.toUtf8().constData()), 0);
+  cases.insert(cases.end(), {{link, true}, {deviceLink, false}, {"/dev/zero", false}});
+#endif
+  for (const auto& [path, openable] : cases) EXPECT_EQ(isOpenableLocalImagePath(path), openable) << path.toStdString();
 }
 
 // Serves one PNG to every request on 127.0.0.1 and counts the requests.

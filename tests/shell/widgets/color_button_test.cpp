@@ -20,16 +20,18 @@ class ColorButtonTest : public ::testing::Test {
   void SetUp() override {
     testing::useBundledTheme();
     window.resize(320, 120);
-    button = new ColorButton(5, QStringLiteral("Basic"), 24, &window);
+    profiles.serve(container);
+    button = new ColorButton(container, 5, QStringLiteral("Basic"), 24, &window);
     button->move(20, 20);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   }
 
+  testing::FakeProfiles profiles;
+  std::shared_ptr<testing::FakeRecentColorsStorage> storage = profiles.storages[0];
+  StateContainer container;
   QWidget window;
   ColorButton* button = nullptr;
-  std::shared_ptr<testing::FakeRecentColorsStorage> storage = std::make_shared<testing::FakeRecentColorsStorage>();
-  testing::ScopedRecentColors recent{storage};
 };
 
 TEST_F(ColorButtonTest, OpensThePickerBelowAndReportsThePick) {

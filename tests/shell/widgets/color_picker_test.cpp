@@ -22,7 +22,12 @@ using Colors = std::vector<std::int64_t>;
 
 class ColorPickerTest : public ::testing::Test {
  protected:
-  void SetUp() override { testing::useBundledTheme(); }
+  void SetUp() override {
+    testing::useBundledTheme();
+    profiles.serve(container);
+  }
+  // Views go before the container whose holders they listen to.
+  void TearDown() override { hosts.clear(); }
 
   // The picker in a window that takes its size, as its popup does.
   ColorPicker* showPicker(std::int64_t value, std::optional<QString> extra = std::nullopt) {
@@ -34,7 +39,7 @@ class ColorPickerTest : public ::testing::Test {
     auto* layout = new QVBoxLayout(host.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto* picker = new ColorPicker(value, std::move(extra));
+    auto* picker = new ColorPicker(container, value, std::move(extra));
     layout->addWidget(picker);
     host->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(host.get()));
@@ -57,15 +62,18 @@ class ColorPickerTest : public ::testing::Test {
   static void openCustom(ColorPicker& picker) {
     QTest::mouseClick(part(picker, "customToggle"), Qt::LeftButton);
     ASSERT_TRUE(picker.isCustomOpen());
-    QWidget* square = part(picker, "saturationValueSquare");
-    ASSERT_TRUE(square);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.height() > 200 && square->isVisible(); }));
-    QTest::qWait(200);
+    QLineEdit* hex = picker.hexField();
+    ASSERT_TRUE(hex);
+    // The chooser has grown to its full height once its lowest row shows whole.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hex->visibleRegion().boundingRect() == hex->rect(); }));
   }
 
+  void pushRecent(std::int64_t argb) { container.notifier(recentColorsProvider).pushRecentColor(argb); }
+
+  testing::FakeProfiles profiles;
+  std::shared_ptr<testing::FakeRecentColorsStorage> storage = profiles.storages[0];
+  StateContainer container;
   std::vector<std::unique_ptr<QWidget>> hosts;
-  std::shared_ptr<testing::FakeRecentColorsStorage> storage = std::make_shared<testing::FakeRecentColorsStorage>();
-  testing::ScopedRecentColors recent{storage};
 };
 
 TEST_F(ColorPickerTest, PickingAPaletteEntryReportsItAndRemembersItsArgb) {
@@ -108,7 +116,7 @@ TEST_F(ColorPickerTest, ExtraOptionReportsNoColourAndLeavesTheRecentListAlone) {
 }
 
 TEST_F(ColorPickerTest, SelectionFollowsTheColourOfTheValue) {
-  recent.notifier().pushRecentColor(0xFF123456);
+  pushRecent(0xFF123456);
   const struct {
     std::int64_t value;
     std::int64_t selectedPalette;  // -2: none
@@ -209,22 +217,22 @@ TEST_F(ColorPickerTest, TypedHexMovesTheChooserKeepsTheTextAndEnterPicksIt) {
 }
 
 TEST_F(ColorPickerTest, AfterAProfileSwitchPicksGoToTheNewProfileOnly) {
+  pushRecent(0xFF10B981);
   ColorPicker* picker = showPicker(0);
-  auto second = std::make_shared<testing::FakeRecentColorsStorage>(Colors{0xFF000001});
-  auto secondHolder = std::make_shared<RecentColorsNotifier>(second);
-  storage->closed = true;
-  setRecentColorsProvider([secondHolder] { return secondHolder; });
+  ASSERT_EQ(picker->recentSwatches().size(), 1u);
+  profiles.openAnother(container, {0xFF000001});
+  // The open picker now shows the new profile's list.
+  ASSERT_EQ(picker->recentSwatches().size(), 1u);
+  EXPECT_EQ(picker->recentSwatches()[0]->value(), 0xFF000001);
 
   QTest::mouseClick(swatchOf(*picker, 5), Qt::LeftButton);
-  EXPECT_EQ(second->stored, (Colors{0xFFEF4444, 0xFF000001}));
-  EXPECT_EQ(storage->writes, 0);
-  ColorPicker* fresh = showPicker(0);
-  ASSERT_EQ(fresh->recentSwatches().size(), 2u);
-  EXPECT_EQ(fresh->recentSwatches()[1]->value(), 0xFF000001);
+  EXPECT_EQ(profiles.storages[1]->stored, (Colors{0xFFEF4444, 0xFF000001}));
+  EXPECT_EQ(storage->stored, (Colors{0xFF10B981}));
+  EXPECT_EQ(picker->recentSwatches().size(), 2u);
 }
 
 TEST_F(ColorPickerTest, RendersWithRecentColours) {
-  for (std::int64_t argb : {0xFF22D3EE, 0xFFFACC15, 0xFFA3E635}) recent.notifier().pushRecentColor(argb);
+  for (std::int64_t argb : {0xFF22D3EE, 0xFFFACC15, 0xFFA3E635}) pushRecent(argb);
   ColorPicker* picker = showPicker(1, QStringLiteral("No color"));
   testing::saveScreenshot(*picker, "color-picker");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/state_container.h"
 #include "app/shell/widgets/recent_colors.h"
 
 #include <gtest/gtest.h>
@@ -31,21 +32,25 @@ class FakeRecentColorsStorage : public RecentColorsStorage {
   bool closed = false;
 };
 
-// Makes pickers use a holder on `storage` while it lives, as the state container does for the
-// open profile.
-class ScopedRecentColors {
- public:
-  explicit ScopedRecentColors(std::shared_ptr<FakeRecentColorsStorage> storage)
-      : storage_(std::move(storage)), notifier_(std::make_shared<RecentColorsNotifier>(storage_)) {
-    setRecentColorsProvider([notifier = notifier_] { return notifier; });
+// Stands in for the storage generation: raised after each profile open.
+inline const StateProvider<int> testGenerationProvider{[](Ref&) { return 0; }};
+
+// Profiles by generation: the container serves the storage of the current one, as the ui_state
+// accessors do for the open profile.
+struct FakeProfiles {
+  std::vector<std::shared_ptr<FakeRecentColorsStorage>> storages{std::make_shared<FakeRecentColorsStorage>()};
+
+  void serve(StateContainer& container) {
+    container.override(recentColorsStorageProvider, [this](Ref& ref) -> std::shared_ptr<RecentColorsStorage> {
+      return storages.at(static_cast<std::size_t>(ref.watch(testGenerationProvider)));
+    });
   }
-  ~ScopedRecentColors() { setRecentColorsProvider(nullptr); }
-
-  RecentColorsNotifier& notifier() { return *notifier_; }
-
- private:
-  std::shared_ptr<FakeRecentColorsStorage> storage_;
-  std::shared_ptr<RecentColorsNotifier> notifier_;
+  // Closes the current profile and opens a new one holding `stored`.
+  void openAnother(StateContainer& container, std::vector<std::int64_t> stored) {
+    storages.back()->closed = true;
+    storages.push_back(std::make_shared<FakeRecentColorsStorage>(std::move(stored)));
+    container.notifier(testGenerationProvider).update([](int g) { return g + 1; });
+  }
 };
 
 }  // namespace velmora::testing

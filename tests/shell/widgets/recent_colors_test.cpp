@@ -8,7 +8,6 @@ namespace velmora {
 namespace {
 
 using Colors = std::vector<std::int64_t>;
-using testing::FakeRecentColorsStorage;
 
 TEST(RecentColorsTest, PushPutsTheColourFirstWithoutDuplicatesAndAtMostTen) {
   const struct {
@@ -26,24 +25,39 @@ TEST(RecentColorsTest, PushPutsTheColourFirstWithoutDuplicatesAndAtMostTen) {
 }
 
 TEST(RecentColorsTest, HolderReadsOnceAndWritesEveryPushAtOnce) {
-  auto storage = std::make_shared<FakeRecentColorsStorage>(Colors{0xFF112233, 0xFF445566});
-  RecentColorsNotifier recent(storage);
-  EXPECT_EQ(recent.colors(), (Colors{0xFF112233, 0xFF445566}));
+  testing::FakeProfiles profiles;
+  auto& storage = profiles.storages[0];
+  storage->stored = {0xFF112233, 0xFF445566};
+  StateContainer container;
+  profiles.serve(container);
+  EXPECT_EQ(container.read(recentColorsProvider), (Colors{0xFF112233, 0xFF445566}));
   int told = 0;
-  const int id = recent.listen([&] { ++told; });
+  Subscription subscription = container.listen(recentColorsProvider, [&](const Colors&) { ++told; });
 
+  auto& recent = container.notifier(recentColorsProvider);
   recent.pushRecentColor(0xFF445566);
   EXPECT_EQ(storage->stored, (Colors{0xFF445566, 0xFF112233}));
   recent.pushRecentColor(0xFF778899);
   EXPECT_EQ(storage->stored, (Colors{0xFF778899, 0xFF445566, 0xFF112233}));
-  EXPECT_EQ(recent.colors(), storage->stored);
+  EXPECT_EQ(container.read(recentColorsProvider), storage->stored);
   EXPECT_EQ(storage->reads, 1);
   EXPECT_EQ(storage->writes, 2);
   EXPECT_EQ(told, 2);
+}
 
-  recent.unlisten(id);
-  recent.pushRecentColor(1);
-  EXPECT_EQ(told, 2);
+TEST(RecentColorsTest, AnotherProfileBringsItsOwnListAndTheOldOneIsNotWritten) {
+  testing::FakeProfiles profiles;
+  StateContainer container;
+  profiles.serve(container);
+  container.notifier(recentColorsProvider).pushRecentColor(7);
+  std::vector<Colors> heard;
+  Subscription subscription = container.listen(recentColorsProvider, [&](const Colors& c) { heard.push_back(c); });
+
+  profiles.openAnother(container, {0xFF000001});
+  EXPECT_EQ(heard, (std::vector<Colors>{{0xFF000001}}));
+  container.notifier(recentColorsProvider).pushRecentColor(8);
+  EXPECT_EQ(profiles.storages[1]->stored, (Colors{8, 0xFF000001}));
+  EXPECT_EQ(profiles.storages[0]->stored, (Colors{7}));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 #include "app/shell/widgets/app_logo.h"
 #include "app/shell/widgets/external_link.h"
 #include "app/shell/widgets/text_link_button.h"
+#include "engine/app_engine.h"
+#include "engine/method_channel.h"
+#include "engine/plugins/native_plugins.h"
 
 #include "app/shell/theme/application_theme.h"
 #include "tests/shell/theme/theme_test_support.h"
@@ -128,6 +131,43 @@ TEST(SmallWidgetsTest, ExternalLinksOpenOnlyWebAndMailAddresses) {
   for (const auto& c : cases) EXPECT_EQ(openExternalLink(QString::fromLatin1(c.text)), c.opens) << c.text;
   EXPECT_EQ(opened.size(), 4);
   setUrlOpener(nullptr);
+}
+
+// The application's side of an engine that only records what is sent to the native side.
+class RecordingEngine : public engine::AppEngine, public engine::BinaryMessenger {
+ public:
+  QWidget* view() override { return nullptr; }
+  engine::BinaryMessenger& messenger() override { return *this; }
+  void addNextFrameCallback(std::function<void()>) override {}
+  void setExitRequestHandler(engine::ExitRequestHandler) override {}
+  void setFrameworkErrorHandler(engine::FrameworkErrorHandler) override {}
+  void presentFrameworkError(const engine::FrameworkError&) override {}
+  const std::string& assetsFolder() const override { return folder_; }
+  const std::vector<std::string>& entrypointArguments() const override { return arguments_; }
+
+  void send(const std::string& channel, const std::string& message, engine::MessageReply reply) override {
+    sent.emplace_back(channel, engine::decodeMethodCall(message));
+    if (reply) reply(engine::encodeMethodResult(engine::MethodResult::success(true)));
+  }
+  void setMessageHandler(const std::string&, engine::MessageHandler) override {}
+
+  std::vector<std::pair<std::string, engine::MethodCall>> sent;
+
+ private:
+  std::string folder_;
+  std::vector<std::string> arguments_;
+};
+
+TEST(SmallWidgetsTest, ExternalLinksGoThroughTheEnginesUrlPlugin) {
+  RecordingEngine host;
+  engine::setAppEngine(&host);
+  EXPECT_TRUE(openExternalLink("https://velmora.example/changelog.php?from=1.0 beta"));
+  EXPECT_FALSE(openExternalLink("file:///etc/passwd"));
+  engine::setAppEngine(nullptr);
+  ASSERT_EQ(host.sent.size(), 1u);
+  EXPECT_EQ(host.sent[0].first, engine::kUrlLauncherChannel);
+  EXPECT_EQ(host.sent[0].second.method, "openUrl");
+  EXPECT_EQ(host.sent[0].second.arguments["url"], "https://velmora.example/changelog.php?from=1.0%20beta");
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "app/account/settings/views/settings_style.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
 
 namespace velmora {
 namespace {
@@ -23,7 +24,7 @@ QPainterPath roundedShape(const QRectF& bounds) {
 // above them: it covers the corners with the colour behind the card and strokes the border.
 class SettingsCard::Outline : public QWidget {
  public:
-  Outline(QColor border, QWidget* parent) : QWidget(parent), border_(border) {
+  Outline(std::optional<QColor> border, QWidget* parent) : QWidget(parent), border_(border) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
   }
@@ -36,7 +37,7 @@ class SettingsCard::Outline : public QWidget {
     QPainterPath outside;
     outside.addRect(QRectF(rect()).adjusted(-1, -1, 1, 1));
     painter.fillPath(outside.subtracted(shape), behindColor());
-    painter.setPen(QPen(border_, 1));
+    painter.setPen(QPen(border_.value_or(paletteOf(this).preset.border), 1));
     painter.drawPath(shape);
   }
 
@@ -48,9 +49,9 @@ class SettingsCard::Outline : public QWidget {
         return ancestor->palette().color(ancestor->backgroundRole());
       }
     }
-    return settingsPalette().surface;
+    return paletteOf(this).preset.surface;
   }
-  QColor border_;
+  std::optional<QColor> border_;
 };
 
 SettingsCard::SettingsCard(QWidget* child, QMargins padding, std::optional<QColor> borderColor,
@@ -60,14 +61,14 @@ SettingsCard::SettingsCard(QWidget* child, QMargins padding, std::optional<QColo
   layout->setContentsMargins(padding);
   layout->setSpacing(0);
   layout->addWidget(child);
-  outline_ = new Outline(borderColor.value_or(settingsPalette().border), this);
+  outline_ = new Outline(borderColor, this);
   outline_->raise();
 }
 
 void SettingsCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillPath(roundedShape(rect()), settingsPalette().raised);
+  painter.fillPath(roundedShape(rect()), paletteOf(this).preset.raised);
 }
 
 void SettingsCard::resizeEvent(QResizeEvent* event) {

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-#include "app/account/settings/views/settings_style.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
 
 namespace velmora {
 
@@ -12,7 +13,7 @@ SettingsDivider::SettingsDivider(QWidget* parent) : QWidget(parent) {
 }
 
 void SettingsDivider::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), settingsPalette().border);
+  QPainter(this).fillRect(rect(), paletteOf(this).preset.border);
 }
 
 }  // namespace velmora

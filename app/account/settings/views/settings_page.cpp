@@ -5,7 +5,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/account/settings/views/settings_style.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
 
 namespace velmora {
 
@@ -13,24 +14,20 @@ SettingsPage::SettingsPage(const QString& title, const QString& subtitle,
                            const QList<QWidget*>& headerActions, const QList<QWidget*>& children,
                            QWidget* parent)
     : QWidget(parent) {
-  const SettingsPalette& palette = settingsPalette();
-
   auto* header = new QHBoxLayout;
   header->setContentsMargins(32, 28, 32, 0);
   header->setSpacing(0);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(4);
   title_ = new QLabel(title);
-  title_->setFont(headingFont(20, 700));
-  title_->setStyleSheet(QStringLiteral("color: %1;").arg(palette.text.name()));
+  title_->setFont(themeFont(FontFace::heading, 700, 20));
   title_->setTextFormat(Qt::PlainText);
-  auto* subtitleLabel = new QLabel(subtitle);
-  subtitleLabel->setFont(bodyFont(12.5));
-  subtitleLabel->setWordWrap(true);
-  subtitleLabel->setTextFormat(Qt::PlainText);
-  subtitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(palette.textSecondary.name()));
+  subtitle_ = new QLabel(subtitle);
+  subtitle_->setFont(themeFont(FontFace::body, 400, 12.5));
+  subtitle_->setWordWrap(true);
+  subtitle_->setTextFormat(Qt::PlainText);
   titles->addWidget(title_);
-  titles->addWidget(subtitleLabel);
+  titles->addWidget(subtitle_);
   header->addLayout(titles, 1);
   for (QWidget* action : headerActions) header->addWidget(action, 0, Qt::AlignVCenter);
 
@@ -55,6 +52,16 @@ SettingsPage::SettingsPage(const QString& title, const QString& subtitle,
   layout->setSpacing(0);
   layout->addLayout(header);
   layout->addWidget(scrollArea_, 1);
+
+  applyPalette();
+  connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this,
+          &SettingsPage::applyPalette);
+}
+
+void SettingsPage::applyPalette() {
+  const ThemePreset& palette = paletteOf(this).preset;
+  title_->setStyleSheet(QStringLiteral("color: %1;").arg(palette.text.name()));
+  subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(palette.textSecondary.name()));
 }
 
 }  // namespace velmora

@@ -21,7 +21,10 @@ class SettingsPage : public QWidget {
   QScrollArea* scrollArea() const { return scrollArea_; }
 
  private:
+  void applyPalette();
+
   QLabel* title_;
+  QLabel* subtitle_;
   QScrollArea* scrollArea_;
 };
 

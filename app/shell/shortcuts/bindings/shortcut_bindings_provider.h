@@ -16,7 +16,7 @@ class StateContainer;
 
 // The binding in force for every action, computed again after every change of the settings.
 inline const Provider<ShortcutBindings> shortcutBindingsProvider{[](Ref& ref) {
-  return effectiveBindings(shortcutOverridesOf(ref.watch(appSettingsProvider)));
+  return effectiveBindings(ref.watch(appSettingsProvider).shortcutOverrides());
 }};
 
 // The action of `scope` that a key-down event means under the user's bindings, or none. A

@@ -4,18 +4,20 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/account/settings/views/settings_style.h"
-#include "app/shell/shortcuts/views/shortcut_icons.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
+#include "app/shell/shortcuts/views/amber.h"
+#include "app/shell/theme/icon_painter.h"
 
 namespace velmora {
 
 ConflictBadge::ConflictBadge(QWidget* parent) : QWidget(parent) {
   const QString amber = kAmber.name();
-  auto* icon = new QLabel(QString(kWarningIcon));
-  icon->setFont(glyphFont(11));
+  auto* icon = new QLabel(iconText(icons::warning));
+  icon->setFont(iconFont(11));
   icon->setStyleSheet(QStringLiteral("color: %1;").arg(amber));
   auto* text = new QLabel(QStringLiteral("Assigned twice"));
-  text->setFont(bodyFont(10.5));
+  text->setFont(themeFont(FontFace::body, 400, 10.5));
   text->setStyleSheet(QStringLiteral("color: %1;").arg(amber));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(7, 3, 7, 3);

@@ -3,12 +3,22 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "app/shell/theme/application_theme.h"
+
 namespace velmora {
 
-ElidedLabel::ElidedLabel(const QFont& font, QColor color, QWidget* parent)
-    : QWidget(parent), color_(color) {
+PaletteColor slotColor(QColor ThemePreset::*slot) {
+  return [slot](const ThemePalette& palette) { return palette.preset.*slot; };
+}
+
+PaletteColor fixedColor(QColor color) {
+  return [color](const ThemePalette&) { return color; };
+}
+
+ElidedLabel::ElidedLabel(const QFont& font, PaletteColor color, bool fixedWidth, QWidget* parent)
+    : QWidget(parent), color_(std::move(color)), fixedWidth_(fixedWidth) {
   setFont(font);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  setSizePolicy(fixedWidth ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void ElidedLabel::setText(const QString& text) {
@@ -23,11 +33,13 @@ QSize ElidedLabel::sizeHint() const {
   return {metrics.horizontalAdvance(text_), metrics.height()};
 }
 
-QSize ElidedLabel::minimumSizeHint() const { return {0, QFontMetrics(font()).height()}; }
+QSize ElidedLabel::minimumSizeHint() const {
+  return fixedWidth_ ? sizeHint() : QSize(0, QFontMetrics(font()).height());
+}
 
 void ElidedLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setPen(color_);
+  painter.setPen(color_(paletteOf(this)));
   const QString shown = QFontMetrics(font()).elidedText(text_, Qt::ElideRight, width());
   painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }

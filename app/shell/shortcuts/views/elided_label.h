@@ -3,15 +3,26 @@
 #include <QColor>
 #include <QString>
 #include <QWidget>
+#include <functional>
+
+#include "app/shell/theme/theme_palette.h"
 
 namespace velmora {
 
-// One line of text that ends in an ellipsis when it does not fit; it takes the free width.
+// Picks a text colour from the palette the label is shown with, at every paint, so the label
+// follows theme changes by itself.
+using PaletteColor = std::function<QColor(const ThemePalette&)>;
+PaletteColor slotColor(QColor ThemePreset::*slot);
+PaletteColor fixedColor(QColor color);
+
+// One line of text that ends in an ellipsis when it does not fit. By default it takes the free
+// width; `fixedWidth` makes it as wide as its text.
 class ElidedLabel : public QWidget {
   Q_OBJECT
 
  public:
-  ElidedLabel(const QFont& font, QColor color, QWidget* parent = nullptr);
+  ElidedLabel(const QFont& font, PaletteColor color, bool fixedWidth = false,
+              QWidget* parent = nullptr);
 
   void setText(const QString& text);
   QString text() const { return text_; }
@@ -23,7 +34,8 @@ class ElidedLabel : public QWidget {
 
  private:
   QString text_;
-  QColor color_;
+  PaletteColor color_;
+  bool fixedWidth_;
 };
 
 }  // namespace velmora

@@ -4,13 +4,14 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/account/settings/views/settings_style.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
 
 namespace velmora {
 
 KeyChip::KeyChip(const QString& text, std::optional<QColor> color, QWidget* parent)
     : QWidget(parent), text_(text), color_(color) {
-  setFont(headingFont(11, 600));
+  setFont(themeFont(FontFace::heading, 600, 11));
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -20,7 +21,7 @@ QSize KeyChip::sizeHint() const {
 }
 
 void KeyChip::paintEvent(QPaintEvent*) {
-  const SettingsPalette& palette = settingsPalette();
+  const ThemePreset& palette = paletteOf(this).preset;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(color_.value_or(palette.borderStrong), 1));

@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/account/settings/views/settings_style.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
 #include "app/shell/shortcuts/views/color_transition.h"
 
 namespace velmora {
@@ -35,7 +36,7 @@ ScopeTab* ScopeTabs::tab(ShortcutScope scope) const {
 }
 
 void ScopeTabs::paintEvent(QPaintEvent*) {
-  const SettingsPalette& palette = settingsPalette();
+  const ThemePreset& palette = paletteOf(this).preset;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(palette.border, 1));
@@ -50,14 +51,14 @@ ScopeTab::ScopeTab(ShortcutScope scope, std::function<void(ShortcutScope)> onTap
       fill_(std::make_unique<ColorTransition>([this] { update(); })) {
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(QString::fromUtf8(scopeLabel(scope).data(), scopeLabel(scope).size()));
-  setFont(bodyFont(12));
+  setFont(themeFont(FontFace::body, 400, 12));
 }
 
 ScopeTab::~ScopeTab() = default;
 
 void ScopeTab::setSelected(bool selected) {
   selected_ = selected;
-  fill_->setTarget(selected ? settingsPalette().raisedStrong : QColor(Qt::transparent));
+  fill_->setTarget(selected ? paletteOf(this).preset.raisedStrong : QColor(Qt::transparent));
   update();
 }
 
@@ -69,7 +70,7 @@ QSize ScopeTab::sizeHint() const {
 }
 
 void ScopeTab::paintEvent(QPaintEvent*) {
-  const SettingsPalette& palette = settingsPalette();
+  const ThemePreset& palette = paletteOf(this).preset;
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(selected_ ? QPen(palette.borderStrong, 1) : Qt::NoPen);

@@ -11,7 +11,8 @@
 #include <exception>
 
 #include "app/account/settings/app_settings_notifier.h"
-#include "app/account/settings/views/settings_style.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
 #include "app/core/state_container.h"
 #include "app/shell/log/log_file.h"
 #include "app/shell/shortcuts/bindings/shortcut_bindings_provider.h"
@@ -22,7 +23,8 @@
 #include "app/shell/shortcuts/views/conflict_badge.h"
 #include "app/shell/shortcuts/views/elided_label.h"
 #include "app/shell/shortcuts/views/key_chip.h"
-#include "app/shell/shortcuts/views/shortcut_icons.h"
+#include "app/shell/shortcuts/views/amber.h"
+#include "app/shell/theme/icon_painter.h"
 
 namespace velmora {
 namespace {
@@ -31,11 +33,9 @@ QString toQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color) {
-  auto* label = new QLabel(text);
-  label->setFont(font);
-  label->setTextFormat(Qt::PlainText);
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+ElidedLabel* fixedLabel(const QString& text, double pixels, QColor ThemePreset::*slot) {
+  auto* label = new ElidedLabel(themeFont(FontFace::body, 400, pixels), slotColor(slot), true);
+  label->setText(text);
   return label;
 }
 
@@ -43,7 +43,7 @@ QLabel* textLabel(const QString& text, const QFont& font, const QColor& color) {
 class CapturePill : public QWidget {
  public:
   CapturePill() {
-    setFont(bodyFont(11.5));
+    setFont(themeFont(FontFace::body, 400, 11.5));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
   QSize sizeHint() const override {
@@ -53,7 +53,7 @@ class CapturePill : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const QColor accent = settingsPalette().accent;
+    const QColor accent = resolveAccentColor(paletteOf(this));
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(accent, 1));
@@ -92,26 +92,20 @@ ShortcutRow::ShortcutRow(StateContainer& container, const ShortcutDefinition& de
       definition_(definition),
       binding_(definition.defaultBinding),
       background_(std::make_unique<ColorTransition>([this] { update(); })) {
-  const SettingsPalette& palette = settingsPalette();
   setFocusPolicy(Qt::ClickFocus);
   setMinimumHeight(44);
   setCursor(Qt::PointingHandCursor);
   setAttribute(Qt::WA_Hover);
 
-  label_ = new ElidedLabel(bodyFont(12.5), palette.text, this);
+  label_ = new ElidedLabel(themeFont(FontFace::body, 400, 12.5), slotColor(&ThemePreset::text));
   label_->setText(toQString(definition.label));
-  scope_ = textLabel(toQString(scopeLabel(definition.scope)), bodyFont(11), palette.textMuted);
+  scope_ = fixedLabel(toQString(scopeLabel(definition.scope)), 11, &ThemePreset::textMuted);
   badge_ = new ConflictBadge;
-  resetButton_ = new QPushButton(QString(kRotateIcon));
+  resetButton_ = new QPushButton(iconText(icons::reset));
   resetButton_->setToolTip(QStringLiteral("Reset to default"));
-  resetButton_->setFont(glyphFont(13));
+  resetButton_->setFont(iconFont(13));
   resetButton_->setCursor(Qt::PointingHandCursor);
   resetButton_->setFocusPolicy(Qt::NoFocus);
-  resetButton_->setStyleSheet(
-      QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                     " border-radius: 5px; padding: 4px; }"
-                     "QPushButton:hover { background: %2; }")
-          .arg(palette.textMuted.name(), palette.raised.name()));
   connect(resetButton_, &QPushButton::clicked, this, [this] {
     try {
       container_.notifier(appSettingsProvider).resetShortcut(definition_.id);
@@ -121,9 +115,9 @@ ShortcutRow::ShortcutRow(StateContainer& container, const ShortcutDefinition& de
   });
   chips_ = new QWidget;
   pill_ = new CapturePill;
-  conflict_ = new ElidedLabel(bodyFont(11), kAmber);
+  conflict_ = new ElidedLabel(themeFont(FontFace::body, 400, 11), fixedColor(kAmber));
   pendingChips_ = new QWidget;
-  escHint_ = textLabel(QStringLiteral("esc cancel"), bodyFont(11), palette.textMuted);
+  escHint_ = fixedLabel(QStringLiteral("esc cancel"), 11, &ThemePreset::textMuted);
   for (QWidget* box : {chips_, pendingChips_}) {
     auto* boxLayout = new QHBoxLayout(box);
     boxLayout->setContentsMargins(0, 0, 0, 0);
@@ -148,12 +142,19 @@ void ShortcutRow::setFields(const ShortcutBinding& binding, bool isOverridden, b
 }
 
 void ShortcutRow::rebuild() {
+  const ThemePreset& palette = paletteOf(this).preset;
+  const QString resetStyle =
+      QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                     " border-radius: 5px; padding: 4px; }"
+                     "QPushButton:hover { background: %2; }")
+          .arg(palette.textMuted.name(), palette.raised.name());
+  if (resetButton_->styleSheet() != resetStyle) resetButton_->setStyleSheet(resetStyle);
   QColor background = Qt::transparent;
   if (capturing_) {
-    background = settingsPalette().accent;
+    background = resolveAccentColor(paletteOf(this));
     background.setAlphaF(0.12);
   } else if (hovered_) {
-    background = settingsPalette().raisedStrong;
+    background = palette.raisedStrong;
   }
   background_->setTarget(background);
   setCursor(capturing_ ? Qt::ArrowCursor : Qt::PointingHandCursor);
@@ -179,7 +180,7 @@ void ShortcutRow::rebuild() {
     }
     const std::optional<QColor> chipColor =
         hasConflict_ ? std::optional(kAmber)
-                     : isOverridden_ ? std::optional(settingsPalette().accent) : std::nullopt;
+                     : isOverridden_ ? std::optional(resolveAccentColor(paletteOf(this))) : std::nullopt;
     fillChips(chips_, binding_, chipColor);
     add(chips_);
   } else if (pendingBinding_) {

@@ -9,7 +9,6 @@
 #include "app/shell/shortcuts/shortcut_registry.h"
 
 class QHBoxLayout;
-class QLabel;
 class QPushButton;
 
 namespace velmora {
@@ -79,14 +78,14 @@ class ShortcutRow : public QWidget {
   std::unique_ptr<ColorTransition> background_;
   QHBoxLayout* layout_;
   ElidedLabel* label_;
-  QLabel* scope_;
+  ElidedLabel* scope_;
   ConflictBadge* badge_;
   QPushButton* resetButton_;
   QWidget* chips_;
   QWidget* pill_;
   ElidedLabel* conflict_;
   QWidget* pendingChips_;
-  QLabel* escHint_;
+  ElidedLabel* escHint_;
 };
 
 }  // namespace velmora

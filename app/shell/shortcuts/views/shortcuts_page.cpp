@@ -12,12 +12,13 @@
 #include "app/account/settings/views/settings_card.h"
 #include "app/account/settings/views/settings_divider.h"
 #include "app/account/settings/views/settings_page.h"
-#include "app/account/settings/views/settings_style.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
 #include "app/shell/log/log_file.h"
 #include "app/shell/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shell/shortcuts/shortcut_conflicts.h"
 #include "app/shell/shortcuts/views/scope_tabs.h"
-#include "app/shell/shortcuts/views/shortcut_icons.h"
+#include "app/shell/theme/icon_painter.h"
 #include "app/shell/shortcuts/views/shortcut_row.h"
 
 namespace velmora {
@@ -25,10 +26,14 @@ namespace {
 
 QString colorRule(const QColor& color) { return QStringLiteral("color: %1;").arg(color.name()); }
 
-QLabel* glyph(QChar icon, double pixels, const QColor& color, QWidget* parent = nullptr) {
-  auto* label = new QLabel(QString(icon), parent);
-  label->setFont(glyphFont(pixels));
-  label->setStyleSheet(colorRule(color));
+// Style sheets re-polish their widget even when unchanged, and rebuilds are frequent.
+void restyle(QWidget* widget, const QString& sheet) {
+  if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
+}
+
+QLabel* glyph(const icons::Icon& icon, double pixels, QWidget* parent = nullptr) {
+  auto* label = new QLabel(iconText(icon), parent);
+  label->setFont(iconFont(pixels));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   return label;
 }
@@ -81,7 +86,6 @@ class WrapRow : public QWidget {
 
 ShortcutsPage::ShortcutsPage(StateContainer& container, QWidget* parent)
     : QWidget(parent), container_(container) {
-  const SettingsPalette& palette = settingsPalette();
   // A click on the page itself takes the focus, which ends a capture in progress.
   setFocusPolicy(Qt::ClickFocus);
 
@@ -93,9 +97,9 @@ ShortcutsPage::ShortcutsPage(StateContainer& container, QWidget* parent)
   auto* resetLayout = new QHBoxLayout(resetAll_);
   resetLayout->setContentsMargins(8, 6, 8, 6);
   resetLayout->setSpacing(6);
-  resetLayout->addWidget(glyph(kRotateIcon, 14, palette.textMuted));
+  resetLayout->addWidget(glyph(icons::reset, 14));
   auto* resetText = new QLabel(QStringLiteral("Reset all"));
-  resetText->setFont(bodyFont(12));
+  resetText->setFont(themeFont(FontFace::body, 400, 12));
   resetText->setAttribute(Qt::WA_TransparentForMouseEvents);
   resetLayout->addWidget(resetText);
   resetAll_->setMinimumSize(resetLayout->sizeHint());
@@ -109,19 +113,12 @@ ShortcutsPage::ShortcutsPage(StateContainer& container, QWidget* parent)
 
   search_ = new QLineEdit;
   search_->setFixedSize(240, 36);
-  search_->setFont(bodyFont(12.5));
+  search_->setFont(themeFont(FontFace::body, 400, 12.5));
   search_->setPlaceholderText(QStringLiteral("Find a shortcut"));
-  search_->setTextMargins(12 + 14 + 8 - 12, 0, 0, 0);
-  QPalette fieldPalette = search_->palette();
-  fieldPalette.setColor(QPalette::PlaceholderText, palette.textMuted);
-  search_->setPalette(fieldPalette);
-  search_->setStyleSheet(
-      QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3;"
-                     " border-radius: 8px; padding: 0 12px; }"
-                     "QLineEdit:focus { border: 1.5px solid %4; }")
-          .arg(palette.field.name(), palette.text.name(), palette.border.name(),
-               palette.accent.name()));
-  glyph(kSearchIcon, 14, palette.textMuted, search_)->setGeometry(12, 0, 16, 36);
+  // The padding already gives 12 px; the glyph and its gap come on top.
+  search_->setTextMargins(14 + 8, 0, 0, 0);
+  searchGlyph_ = glyph(icons::search, 14, search_);
+  searchGlyph_->setGeometry(12, 0, 16, 36);
   connect(search_, &QLineEdit::textChanged, this, [this] { rebuild(); });
 
   tabs_ = new ScopeTabs([this](ShortcutScope scope) { selectScope(scope); });
@@ -138,9 +135,8 @@ ShortcutsPage::ShortcutsPage(StateContainer& container, QWidget* parent)
   }
   card_ = new SettingsCard(rowsBox_, QMargins(0, 0, 0, 0));
   empty_ = new QLabel;
-  empty_->setFont(bodyFont(12));
+  empty_->setFont(themeFont(FontFace::body, 400, 12));
   empty_->setTextFormat(Qt::PlainText);
-  empty_->setStyleSheet(colorRule(palette.textMuted));
   auto* results = new QWidget;
   auto* resultsLayout = new QVBoxLayout(results);
   resultsLayout->setContentsMargins(0, 0, 0, 0);
@@ -157,6 +153,7 @@ ShortcutsPage::ShortcutsPage(StateContainer& container, QWidget* parent)
   bindingsSubscription_ = container_.listen(shortcutBindingsProvider, [this](const auto&) {
     rebuild();
   });
+  connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] { rebuild(); });
   rebuild();
 }
 
@@ -183,10 +180,10 @@ void ShortcutsPage::selectScope(ShortcutScope scope) {
 }
 
 void ShortcutsPage::rebuild() {
-  const SettingsPalette& palette = settingsPalette();
+  const ThemePreset& palette = paletteOf(this).preset;
   const ShortcutBindings& bindings = container_.read(shortcutBindingsProvider);
   const std::map<std::string, std::string>& overrides =
-      shortcutOverridesOf(container_.read(appSettingsProvider));
+      container_.read(appSettingsProvider).shortcutOverrides();
   const std::set<std::string> conflicts = shortcutsWithConflicts(bindings);
   const QString typed = search_->text().trimmed();
   const QString query = typed.toLower();
@@ -194,7 +191,17 @@ void ShortcutsPage::rebuild() {
 
   resetAll_->setEnabled(!overrides.empty());
   const QColor resetColor = overrides.empty() ? palette.textMuted : palette.textSecondary;
-  for (QLabel* label : resetAll_->findChildren<QLabel*>()) label->setStyleSheet(colorRule(resetColor));
+  for (QLabel* label : resetAll_->findChildren<QLabel*>()) restyle(label, colorRule(resetColor));
+  QPalette fieldPalette = search_->palette();
+  fieldPalette.setColor(QPalette::PlaceholderText, palette.textMuted);
+  search_->setPalette(fieldPalette);
+  restyle(search_, QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3;"
+                                  " border-radius: 8px; padding: 0 12px; }"
+                                  "QLineEdit:focus { border: 1.5px solid %4; }")
+                       .arg(palette.field.name(), palette.text.name(), palette.border.name(),
+                            resolveAccentColor(paletteOf(this)).name()));
+  restyle(searchGlyph_, colorRule(palette.textMuted));
+  restyle(empty_, colorRule(palette.textMuted));
   tabs_->setState(selectedScope_, searching);
 
   auto* layout = static_cast<QVBoxLayout*>(rowsBox_->layout());

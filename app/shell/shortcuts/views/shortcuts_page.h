@@ -46,6 +46,7 @@ class ShortcutsPage : public QWidget {
   SettingsPage* frame_;
   QPushButton* resetAll_;
   QLineEdit* search_;
+  QLabel* searchGlyph_;
   ScopeTabs* tabs_;
   SettingsCard* card_;
   QWidget* rowsBox_;

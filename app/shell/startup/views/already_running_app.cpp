@@ -6,17 +6,16 @@
 #include <QVBoxLayout>
 
 #include "app/shell/startup/views/shell_seams.h"
+#include "app/shell/theme/bundled_fonts.h"
 
 namespace velmora {
 
 namespace {
 
-QLabel* textLabel(const QString& text, int pixelSize, QFont::Weight weight, const QColor& colour) {
+// Texts use the body face of the assets, like every text of the program.
+QLabel* textLabel(const QString& text, int pixelSize, int weight, const QColor& colour) {
   auto* label = new QLabel(text);
-  QFont font = label->font();
-  font.setPixelSize(pixelSize);
-  font.setWeight(weight);
-  label->setFont(font);
+  label->setFont(themeFont(FontFace::body, weight, pixelSize));
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
   label->setPalette(palette);
@@ -43,7 +42,7 @@ AlreadyRunningApp::AlreadyRunningApp(QWidget* parent) : QWidget(parent) {
   column->setSpacing(0);
   column->addWidget(makeAppLogo(30), 0, Qt::AlignHCenter);
   column->addSpacing(20);
-  auto* title = textLabel("Velmora is already running", 15, QFont::Bold, Qt::white);
+  auto* title = textLabel("Velmora is already running", 15, 700, Qt::white);
   title->setObjectName("alreadyRunningTitle");
   column->addWidget(title, 0, Qt::AlignHCenter);
   column->addSpacing(8);
@@ -51,7 +50,7 @@ AlreadyRunningApp::AlreadyRunningApp(QWidget* parent) : QWidget(parent) {
       "Switch to the open window instead.\n"
       "To run a second copy, start it with its own data folder:\n"
       "VELMORA_DATA_DIR=~/.velmora_test",
-      12, QFont::Normal, QColor("#9CA3AF"));
+      12, 400, QColor("#9CA3AF"));
   hint->setObjectName("alreadyRunningHint");
   column->addWidget(hint, 0, Qt::AlignHCenter);
   page->addLayout(column);

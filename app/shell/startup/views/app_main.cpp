@@ -4,27 +4,28 @@
 #include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
-#include <iostream>
 #include <stdexcept>
 #include <vector>
 
+#include "app/core/state_container.h"
 #include "app/shell/log/data_folder.h"
 #include "app/shell/log/instance_lock.h"
 #include "app/shell/log/log_file.h"
-#include "app/shell/startup/asset_fonts.h"
 #include "app/shell/startup/framework_errors.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/shell/startup/views/shell_seams.h"
+#include "app/shell/theme/bundled_fonts.h"
 #include "engine/app_engine.h"
 
 namespace velmora {
 
 namespace {
 
-// Containers made at start live until the process ends; nothing disposes them.
-void keepForTheProcess(std::shared_ptr<AppStateContainer> container) {
-  static auto* kept = new std::vector<std::shared_ptr<AppStateContainer>>;
-  kept->push_back(std::move(container));
+// A state container that lives until the process ends: nothing disposes it.
+StateContainer& containerForTheProcess() {
+  static auto* containers = new std::vector<StateContainer*>;
+  containers->push_back(new StateContainer);
+  return *containers->back();
 }
 
 engine::AppEngine& bindToolkit() {
@@ -33,11 +34,9 @@ engine::AppEngine& bindToolkit() {
   return *engine;
 }
 
+// Qt never fetches fonts; the faces that texts use are the asset files, registered here.
 void useOnlyAssetFonts(engine::AppEngine& engine) {
-  // The log is not open yet, so a font that cannot be loaded is reported on the console.
-  for (const std::string& file : loadAssetFonts(engine.assetsFolder())) {
-    std::cerr << "Velmora: font file could not be loaded: " << file << std::endl;
-  }
+  loadBundledFonts(QString::fromStdString(engine.assetsFolder()) + "/fonts");
 }
 
 // Makes root the one view that fills the engine's view.
@@ -74,7 +73,7 @@ void main() {
 
   // 5. and 6. The single-instance lock: a second instance shows only the already-running screen.
   if (!acquireInstanceLock(resolveDataFolder())) {
-    keepForTheProcess(createStateContainer());
+    containerForTheProcess();  // the screen's own container; the screen reads nothing from it
     runAsRoot(engine, new AlreadyRunningApp);
     return;
   }
@@ -83,8 +82,7 @@ void main() {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
   // 8. The application's one state container.
-  auto container = createStateContainer();
-  keepForTheProcess(container);
+  StateContainer& container = containerForTheProcess();
 
   // 9. to 12. The local API server object, the open-file channel, the usage reporter and its
   // timer join here, in this order, with the subsystems that own them.
@@ -96,7 +94,7 @@ void main() {
   // 14. The start gate joins here with the updater.
 
   // 15. The root view inside the container's scope.
-  runAsRoot(engine, makeAppRoot(*container));
+  runAsRoot(engine, makeAppRoot(container));
 }
 
 }  // namespace velmora

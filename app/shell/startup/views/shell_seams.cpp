@@ -3,11 +3,9 @@
 #include <QPalette>
 #include <QWidget>
 
+#include "app/shell/theme/application_theme.h"
+
 namespace velmora {
-
-struct AppStateContainer {};
-
-std::shared_ptr<AppStateContainer> createStateContainer() { return std::make_shared<AppStateContainer>(); }
 
 // A square of the logo's size keeps its place until the shared views bring the painted mark.
 QWidget* makeAppLogo(int size) {
@@ -17,12 +15,12 @@ QWidget* makeAppLogo(int size) {
   return logo;
 }
 
-// An empty page until the start-up outline of the shared views arrives.
-QWidget* makeAppRoot(AppStateContainer&) {
+// A page of the palette's page colour until the start-up outline of the shared views arrives.
+QWidget* makeAppRoot(StateContainer&) {
   auto* root = new QWidget;
   root->setObjectName("appRoot");
   QPalette palette = root->palette();
-  palette.setColor(QPalette::Window, QColor("#0B0B0C"));
+  palette.setColor(QPalette::Window, paletteOf(root).preset.page);
   root->setPalette(palette);
   root->setAutoFillBackground(true);
   return root;

@@ -1,0 +1,96 @@
+// The start-up sequence of `app`, run in this process on a real engine and data folder.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFontDatabase>
+#include <QLocale>
+#include <QTest>
+#include <QWidget>
+
+#include "app/shell/log/instance_lock.h"
+#include "app/shell/startup/views/already_running_app.h"
+#include "app/shell/startup/views/app_main.h"
+#include "app/shell/theme/bundled_fonts.h"
+#include "engine/engine_core.h"
+#include "tests/support/temp_data_folder.h"
+
+namespace velmora {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using testing::readFile;
+
+class AppMainTest : public testing::TempDataFolderTest {
+ protected:
+  AppMainTest() {
+    engine::Project project;
+    project.assetsFolder = VELMORA_RUN_ASSETS;
+    core = std::make_unique<engine::EngineCore>(project, &view);
+    engine::setAppEngine(core.get());
+  }
+  ~AppMainTest() override { engine::setAppEngine(nullptr); }
+
+  std::string log() const { return readFile(dataFolder.file("velmora.log")); }
+
+  QWidget view;
+  std::unique_ptr<engine::EngineCore> core;
+};
+
+
+TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  velmora::main();
+
+  EXPECT_THAT(log(), HasSubstr("  INFO  --- Velmora gestartet (linux) ---\r\n"));
+  EXPECT_EQ(readFile(dataFolder.file("velmora.lock")), std::to_string(::getpid()));
+  EXPECT_NE(view.findChild<QWidget*>("appRoot"), nullptr);
+  EXPECT_EQ(view.findChild<AlreadyRunningApp*>(), nullptr);
+  EXPECT_EQ(QLocale().name(), "en_US");
+  EXPECT_FALSE(fontFamily(FontFace::body).isEmpty());
+  EXPECT_TRUE(QFontDatabase::families().contains(fontFamily(FontFace::heading)));
+
+  // The window host's exit request is answered, and the exit is allowed.
+  bool exitAllowed = false;
+  ASSERT_TRUE(core->requestExit([&] { exitAllowed = true; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exitAllowed; }, 5000));
+}
+
+TEST_F(AppMainTest, FrameworkErrorsBecomeUiErrorRecords) {
+  velmora::main();
+  core->reportFrameworkError({"layout overflowed", std::string("#0 paint\n#1 build")});
+  core->reportFrameworkError({"without a trace", std::nullopt});
+  EXPECT_THAT(log(), HasSubstr("  ERROR  UI-Fehler\nlayout overflowed\n#0 paint\n#1 build\r\n"));
+  EXPECT_THAT(log(), HasSubstr("  ERROR  UI-Fehler\nwithout a trace\r\n"));
+}
+
+TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
+  ASSERT_TRUE(acquireInstanceLock(dataFolder.path()));  // the running instance
+  const std::string runningLog = log();
+
+  velmora::main();
+
+  const std::string after = log().substr(runningLog.size());
+  EXPECT_THAT(after, HasSubstr("  INFO  --- Velmora gestartet (linux) ---\r\n"));
+  EXPECT_THAT(after, HasSubstr("  WARN  Velmora läuft bereits – zweiter Start abgebrochen\r\n"));
+  EXPECT_NE(view.findChild<AlreadyRunningApp*>(), nullptr);
+  EXPECT_EQ(view.findChild<QWidget*>("appRoot"), nullptr);
+  // No exit handler: closing the window ends the process at once.
+  EXPECT_FALSE(core->requestExit([] {}));
+  // The error handler is installed here too.
+  core->reportFrameworkError({"second instance error", std::nullopt});
+  EXPECT_THAT(log(), HasSubstr("  ERROR  UI-Fehler\nsecond instance error\r\n"));
+}
+
+TEST_F(AppMainTest, StartsWhenTheLogCannotBeOpened) {
+  // A data folder that is a file: neither log nor lock can be had, and the start goes on.
+  testing::writeFile(dataFolder.file("blocked"), "x");
+  ::setenv("VELMORA_DATA_DIR", dataFolder.file("blocked").c_str(), 1);
+  velmora::main();
+  EXPECT_NE(view.findChild<QWidget*>("appRoot"), nullptr);
+  EXPECT_THAT(readFile(dataFolder.file("blocked")), Not(HasSubstr("gestartet")));
+}
+
+}  // namespace
+}  // namespace velmora
