@@ -9,7 +9,11 @@
 namespace velmora::store {
 
 Box::Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::unique_ptr<BoxFile> file)
-    : name_(std::move(name)), store_(&store), valueType_(std::move(valueType)), file_(std::move(file)) {}
+    : name_(std::move(name)),
+      store_(&store),
+      valueType_(std::move(valueType)),
+      file_(std::move(file)),
+      writer_(store) {}
 
 Box::~Box() = default;
 
@@ -28,28 +32,27 @@ Value Box::getValue(KeyView key, Value defaultValue) const {
   return entry ? entry->value : std::move(defaultValue);
 }
 
-void Box::putValue(Key key, Value value) {
-  std::vector<Frame> frames;
-  frames.push_back(Frame::put(std::move(key), std::move(value)));
-  writeFrames(std::move(frames));
+void Box::putValue(KeyView key, Value value) {
+  FrameToWrite frame{key, &value};
+  writeFrames({&frame, 1});
 }
 
 void Box::putAllValues(std::vector<std::pair<Key, Value>> pairs) {
-  std::vector<Frame> frames;
+  std::vector<FrameToWrite> frames;
   frames.reserve(pairs.size());
-  for (auto& [key, value] : pairs) frames.push_back(Frame::put(std::move(key), std::move(value)));
-  writeFrames(std::move(frames));
+  for (auto& [key, value] : pairs) frames.push_back({key, &value});
+  writeFrames(frames);
 }
 
 void Box::deleteKey(KeyView key) { deleteKeys({Key(key)}); }
 
 void Box::deleteKeys(const std::vector<Key>& keys) {
-  std::vector<Frame> frames;
+  std::vector<FrameToWrite> frames;
   for (const Key& key : keys) {
-    if (index_.find(key)) frames.push_back(Frame::deletion(key));
+    if (index_.find(key)) frames.push_back({key, nullptr});
   }
   if (frames.empty()) return;
-  writeFrames(std::move(frames));
+  writeFrames(frames);
 }
 
 Box::Values Box::boxValues() const {
@@ -64,9 +67,9 @@ bool Box::isBoxEmpty() const {
 
 // One instance lives in one box under one key; checked for the whole write before anything
 // changes, so a refused write leaves the index and the records as they were.
-void Box::checkRecordPlacement(const std::vector<Frame>& frames) const {
+void Box::checkRecordPlacement(std::span<const FrameToWrite> frames) const {
   std::vector<std::pair<const CaskObject*, KeyView>> placed;
-  for (const Frame& frame : frames) {
+  for (const FrameToWrite& frame : frames) {
     const RecordPtr* record = frame.value ? frame.value->getIf<RecordPtr>() : nullptr;
     const auto* object = record ? dynamic_cast<const CaskObject*>(record->get()) : nullptr;
     if (!object) continue;
@@ -80,24 +83,24 @@ void Box::checkRecordPlacement(const std::vector<Frame>& frames) const {
     for (const auto& [earlier, key] : placed) {
       if (earlier == object) current = key;
     }
-    if (current && *current != KeyView(frame.key)) {
+    if (current && *current != frame.key) {
       throw CaskError("The same instance of an CaskObject cannot be stored with two different keys (\"" +
                       toString(*current) + "\" and \"" + toString(frame.key) + "\").");
     }
-    placed.emplace_back(object, KeyView(frame.key));
+    placed.emplace_back(object, frame.key);
   }
 }
 
-void Box::writeFrames(std::vector<Frame> frames) {
+void Box::writeFrames(std::span<FrameToWrite> frames) {
   checkBoxOpen();
   checkRecordPlacement(frames);
   // Encoding refuses what the format cannot hold before the index or the file change.
-  ByteWriter writer(*store_);
-  for (Frame& frame : frames) frame.length = writer.writeFrame(frame);
+  writer_.reset();
+  for (FrameToWrite& frame : frames) frame.length = writer_.writeFrame(frame.key, frame.value);
   if (!index_.beginTransaction(frames)) return;
   std::int64_t offset;
   try {
-    offset = file_->appendFrames(writer.toBytes());
+    offset = file_->appendFrames(writer_.toBytes());
   } catch (...) {
     index_.cancelTransaction();
     throw;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/data/store/byte_writer.h"
 #include "app/data/store/frame.h"
 #include "app/data/store/key_index.h"
 #include "app/data/store/type_registry.h"
@@ -36,7 +37,8 @@ class Box : public std::enable_shared_from_this<Box> {
 
   // The stored value, or defaultValue when the key has no entry (a stored null is null).
   Value getValue(KeyView key, Value defaultValue = Value()) const;
-  void putValue(Key key, Value value);
+  // The key is only read during the call, like every key these operations take.
+  void putValue(KeyView key, Value value);
   // One frame per pair, in order, written in one append.
   void putAllValues(std::vector<std::pair<Key, Value>> pairs);
   void deleteKey(KeyView key);
@@ -81,6 +83,8 @@ class Box : public std::enable_shared_from_this<Box> {
   // "Box has already been closed."; closing twice does nothing.
   void close();
 
+  // The store that opened it; null once closed.
+  Cask* store() const { return store_; }
   const KeyIndex& keyIndex() const { return index_; }
   const BoxFile& file() const { return *file_; }
 
@@ -88,8 +92,8 @@ class Box : public std::enable_shared_from_this<Box> {
   friend class Cask;
 
   void load();
-  void writeFrames(std::vector<Frame> frames);
-  void checkRecordPlacement(const std::vector<Frame>& frames) const;
+  void writeFrames(std::span<FrameToWrite> frames);
+  void checkRecordPlacement(std::span<const FrameToWrite> frames) const;
   void maybeCompact();
   void compact();
 
@@ -98,6 +102,7 @@ class Box : public std::enable_shared_from_this<Box> {
   HandledType valueType_;
   std::unique_ptr<BoxFile> file_;
   KeyIndex index_;
+  ByteWriter writer_;  // the bytes of the write under way
   bool open_ = true;
   bool compacting_ = false;  // set while compacting, and kept after a failed compaction
 };

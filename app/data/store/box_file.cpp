@@ -183,7 +183,13 @@ void BoxFile::compactFile(std::vector<IndexEntry*> entries) {
         throw CaskError("Could not compact box: Unexpected EOF.");
       }
       reader.skip(static_cast<std::size_t>(entry->offset - reader.position()));
-      if (reader.fill(entry->length) < entry->length) throw CaskError("Could not compact box: Unexpected EOF.");
+      // A frame starts with its length: anything else there (the zeros of a hole left by a
+      // cut behind the store's back) means the file no longer holds the frame.
+      std::uint32_t length = 0;
+      if (reader.fill(entry->length) < entry->length ||
+          (std::memcpy(&length, reader.data(), 4), length != entry->length)) {
+        throw CaskError("Could not compact box: Unexpected EOF.");
+      }
       pending.insert(pending.end(), reader.data(), reader.data() + entry->length);
       reader.skip(entry->length);
       if (pending.size() >= kCompactionChunk) flush();

@@ -20,6 +20,15 @@ ByteWriter::ByteWriter(const TypeRegistry& registry, std::size_t initialCapacity
       buffer_(new std::uint8_t[initialCapacity]),
       capacity_(initialCapacity) {}
 
+void ByteWriter::reset() {
+  position_ = 0;
+  depth_ = 0;
+  if (capacity_ > (1u << 20)) {
+    buffer_.reset(new std::uint8_t[4096]);
+    capacity_ = 4096;
+  }
+}
+
 void ByteWriter::ensure(std::size_t more) {
   if (capacity_ - position_ >= more) return;
   const std::size_t size = std::bit_ceil(2 * (position_ + more));
@@ -169,10 +178,14 @@ void ByteWriter::writeValue(const Value& value) {
 }
 
 std::uint32_t ByteWriter::writeFrame(const Frame& frame) {
+  return writeFrame(frame.key, frame.value ? &*frame.value : nullptr);
+}
+
+std::uint32_t ByteWriter::writeFrame(KeyView key, const Value* value) {
   const std::size_t start = position_;
   writeUint32(0);  // the length, filled in below
-  writeKey(frame.key);
-  if (frame.value) writeValue(*frame.value);
+  writeKey(key);
+  if (value) writeValue(*value);
   const std::size_t length = position_ - start + 4;
   if (length > std::numeric_limits<std::uint32_t>::max()) {
     position_ = start;

@@ -49,8 +49,12 @@ class ByteWriter {
   void writeValue(const Value& value);
   // One whole frame: length, key, value (none for a deletion), CRC. Returns its length.
   std::uint32_t writeFrame(const Frame& frame);
+  std::uint32_t writeFrame(KeyView key, const Value* value);
 
   std::span<const std::uint8_t> toBytes() const { return {buffer_.get(), position_}; }
+  // Starts over at position 0, so one writer serves write after write; a buffer grown past
+  // 1 MiB is given back.
+  void reset();
   std::size_t position() const { return position_; }
 
  private:

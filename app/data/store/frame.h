@@ -27,4 +27,12 @@ struct Frame {
   std::string toString() const;
 };
 
+// A frame on its way into a box: it borrows its key and its value (null for a deletion)
+// from the caller of the write, which lasts as long as the write.
+struct FrameToWrite {
+  KeyView key;
+  Value* value = nullptr;
+  std::uint32_t length = 0;  // set when the frame is encoded
+};
+
 }  // namespace velmora::store

@@ -1,5 +1,6 @@
 #include "app/data/store/indexed_skip_list.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -54,37 +55,11 @@ int IndexedSkipList::randomHeight() {
   return height;
 }
 
-IndexEntry* IndexedSkipList::find(KeyView key) const {
-  const IndexEntry* node = head_.get();
-  for (int level = height_ - 1; level >= 0; --level) {
-    for (IndexEntry* next = node->links()[level]; next && next->key() < key; next = next->links()[level]) {
-      node = next;
-    }
-  }
-  IndexEntry* candidate = node->links()[0];
-  return candidate && candidate->key() == key ? candidate : nullptr;
-}
-
-IndexedSkipList::Path IndexedSkipList::locate(KeyView key) {
-  Path path;
-  path.before.fill(head_.get());
-  IndexEntry* node = head_.get();
-  for (int level = height_ - 1; level >= 0; --level) {
-    for (IndexEntry* next = node->links()[level]; next && next->key() < key; next = next->links()[level]) {
-      node = next;
-    }
-    path.before[level] = node;
-  }
-  IndexEntry* candidate = node->links()[0];
-  path.found = candidate && candidate->key() == key ? candidate : nullptr;
-  return path;
-}
-
-IndexEntry* IndexedSkipList::insert(Path& path, KeyView key, Value value) {
+IndexEntryPtr IndexedSkipList::makeEntry(KeyView key, Value value) {
   const int height = randomHeight();
   const std::size_t keyBytes = key.isInteger() ? 0 : key.text().size();
   void* block = ::operator new(blockSize(height, keyBytes));
-  auto* entry = new (block) IndexEntry();
+  IndexEntryPtr entry(new (block) IndexEntry());
   entry->value = std::move(value);
   entry->height_ = static_cast<std::uint8_t>(height);
   if (key.isInteger()) {
@@ -94,35 +69,52 @@ IndexEntry* IndexedSkipList::insert(Path& path, KeyView key, Value value) {
     entry->keySize_ = static_cast<std::uint8_t>(keyBytes);
     std::memcpy(const_cast<char*>(entry->keyBytes()), key.text().data(), keyBytes);
   }
-  for (int level = 0; level < height; ++level) {
-    entry->links()[level] = path.before[level]->links()[level];
-    path.before[level]->links()[level] = entry;
-  }
-  ++size_;
-  path.found = entry;
   return entry;
 }
 
-IndexEntryPtr IndexedSkipList::remove(Path& path) {
-  IndexEntry* entry = path.found;
-  for (int level = 0; level < entry->height_; ++level) {
-    path.before[level]->links()[level] = entry->links()[level];
+void IndexedSkipList::linkSorted(std::span<IndexEntry* const> sorted) {
+  // before[level]: the last node on that level whose key sorts before the next entry's. Keys
+  // ascend, so each search goes on from where the last one stopped.
+  std::array<IndexEntry*, kMaxHeight> before;
+  before.fill(head_.get());
+  for (IndexEntry* entry : sorted) {
+    height_ = std::max<int>(height_, entry->height_);
+    const KeyView key = entry->key();
+    for (int level = kMaxHeight - 1; level >= 0; --level) {
+      // Start from the further of this level's last stop and the stop just found above.
+      IndexEntry* node = before[level];
+      if (level + 1 < kMaxHeight) {
+        IndexEntry* above = before[level + 1];
+        if (above != head_.get() && (node == head_.get() || node->key() < above->key())) node = above;
+      }
+      for (IndexEntry* next = node->links()[level]; next && next->key() < key; next = next->links()[level]) {
+        node = next;
+      }
+      before[level] = node;
+    }
+    for (int level = 0; level < entry->height_; ++level) {
+      entry->links()[level] = before[level]->links()[level];
+      before[level]->links()[level] = entry;
+      before[level] = entry;
+    }
+    entry->linked_ = true;
+    ++size_;
   }
-  while (height_ > 1 && head_->links()[height_ - 1] == nullptr) --height_;
-  --size_;
-  path.found = nullptr;
-  return IndexEntryPtr(entry);
 }
 
-void IndexedSkipList::relink(IndexEntryPtr entry) {
-  height_ = std::max<int>(height_, entry->height_);
-  Path path = locate(entry->key());
-  IndexEntry* raw = entry.release();
-  for (int level = 0; level < raw->height_; ++level) {
-    raw->links()[level] = path.before[level]->links()[level];
-    path.before[level]->links()[level] = raw;
+IndexEntryPtr IndexedSkipList::unlink(IndexEntry* entry) {
+  const KeyView key = entry->key();
+  IndexEntry* node = head_.get();
+  for (int level = height_ - 1; level >= 0; --level) {
+    for (IndexEntry* next = node->links()[level]; next && next->key() < key; next = next->links()[level]) {
+      node = next;
+    }
+    if (level < entry->height_) node->links()[level] = entry->links()[level];
   }
-  ++size_;
+  while (height_ > 1 && head_->links()[height_ - 1] == nullptr) --height_;
+  entry->linked_ = false;
+  --size_;
+  return IndexEntryPtr(entry);
 }
 
 }  // namespace velmora::store

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 
 #include "app/data/store/key.h"
 #include "app/data/store/value.h"
@@ -23,15 +24,18 @@ class IndexEntry {
 
  private:
   friend class IndexedSkipList;
+  friend class KeyIndex;
   IndexEntry() = default;
   IndexEntry** links() { return reinterpret_cast<IndexEntry**>(this + 1); }
   IndexEntry* const* links() const { return reinterpret_cast<IndexEntry* const*>(this + 1); }
   const char* keyBytes() const { return reinterpret_cast<const char*>(links() + height_); }
 
   std::uint32_t integerKey_ = 0;
+  std::uint32_t pendingSlot_ = 0;  // its place among the key index's entries not yet in order
   std::uint8_t height_ = 1;
   std::uint8_t keySize_ = 0;
   bool isIntegerKey_ = false;
+  bool linked_ = false;  // in the list's order
 };
 
 // Deletes an entry made by IndexedSkipList (its block is not a plain `new`).
@@ -40,9 +44,9 @@ struct IndexEntryDeleter {
 };
 using IndexEntryPtr = std::unique_ptr<IndexEntry, IndexEntryDeleter>;
 
-// An ordered skip list of at most 12 levels from key to entry, in keyComparator order.
-// Invariants: level 0 links every entry in key order; each higher level links a subset of
-// the level below; height is the number of levels in use (at least 1).
+// An ordered skip list of at most 12 levels, in keyComparator order. Invariants: level 0
+// links every linked entry in key order; each higher level links a subset of the level
+// below; height is the number of levels in use (at least 1). The list owns what it links.
 class IndexedSkipList {
  public:
   static constexpr int kMaxHeight = 12;
@@ -52,19 +56,12 @@ class IndexedSkipList {
   IndexedSkipList(const IndexedSkipList&) = delete;
   IndexedSkipList& operator=(const IndexedSkipList&) = delete;
 
-  // The last entry of each level that sorts before a key: where it is, or would go.
-  struct Path {
-    std::array<IndexEntry*, kMaxHeight> before;
-    IndexEntry* found;  // the key's entry, or null
-  };
-
-  IndexEntry* find(KeyView key) const;
-  Path locate(KeyView key);
-  // Links a new entry for a key that is not in the list, where locate found its place.
-  IndexEntry* insert(Path& path, KeyView key, Value value);
-  // Unlinks path.found and hands it over, so that it can be linked again by relink.
-  IndexEntryPtr remove(Path& path);
-  void relink(IndexEntryPtr entry);
+  // A new entry, not linked yet; its height is drawn now.
+  IndexEntryPtr makeEntry(KeyView key, Value value);
+  // Links entries whose keys ascend and are not in the list, in one pass along the list.
+  void linkSorted(std::span<IndexEntry* const> sorted);
+  // Unlinks a linked entry and hands it over.
+  IndexEntryPtr unlink(IndexEntry* entry);
 
   std::size_t size() const { return size_; }
 

@@ -1,5 +1,6 @@
 #include "app/data/store/key_index.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "app/data/store/cask_object.h"
@@ -14,6 +15,45 @@ const CaskObject* caskObjectOf(const Value& value) {
 
 }  // namespace
 
+KeyIndex::~KeyIndex() {
+  for (IndexEntry* entry : pending_) IndexEntryDeleter()(entry);
+}
+
+IndexEntry* KeyIndex::add(KeyView key, Value value) {
+  IndexEntryPtr entry = list_.makeEntry(key, std::move(value));
+  IndexEntry* added = entry.get();
+  table_.insert(added);
+  restore(std::move(entry));
+  return added;
+}
+
+// Puts a detached entry back among the pending ones; the hash table already holds it.
+void KeyIndex::restore(IndexEntryPtr entry) {
+  entry->pendingSlot_ = static_cast<std::uint32_t>(pending_.size());
+  pending_.push_back(entry.release());
+}
+
+IndexEntryPtr KeyIndex::remove(IndexEntry* entry) {
+  table_.erase(entry);
+  if (entry->linked_) return list_.unlink(entry);
+  // Swap it with the last pending entry.
+  IndexEntry* last = pending_.back();
+  pending_[entry->pendingSlot_] = last;
+  last->pendingSlot_ = entry->pendingSlot_;
+  pending_.pop_back();
+  return IndexEntryPtr(entry);
+}
+
+IndexedSkipList::Iterator KeyIndex::begin() const {
+  if (!pending_.empty()) {
+    std::sort(pending_.begin(), pending_.end(),
+              [](const IndexEntry* a, const IndexEntry* b) { return a->key() < b->key(); });
+    list_.linkSorted(pending_);
+    pending_.clear();
+  }
+  return list_.begin();
+}
+
 void KeyIndex::enter(const IndexEntry& entry) const {
   if (const CaskObject* object = caskObjectOf(entry.value)) object->enterBox(owner_, Key(entry.key()));
 }
@@ -25,60 +65,57 @@ void KeyIndex::leave(const Value& oldValue, const Value* newValue) const {
 }
 
 void KeyIndex::insert(Frame frame) {
-  IndexedSkipList::Path path = list_.locate(frame.key);
+  IndexEntry* entry = table_.find(frame.key);
   if (frame.value) {
-    IndexEntry* entry = path.found;
     if (entry) {
       Value old = std::exchange(entry->value, std::move(*frame.value));
       leave(old, &entry->value);
       ++deletedEntries_;
     } else {
-      entry = list_.insert(path, frame.key, std::move(*frame.value));
+      entry = add(frame.key, std::move(*frame.value));
     }
     entry->offset = frame.offset;
     entry->length = frame.length;
     enter(*entry);
-  } else if (path.found) {
-    IndexEntryPtr removed = list_.remove(path);
+  } else if (entry) {
+    IndexEntryPtr removed = remove(entry);
     leave(removed->value, nullptr);
     ++deletedEntries_;
   }
 }
 
-bool KeyIndex::beginTransaction(std::vector<Frame>& frames) {
-  assert(!pending_ && "box writes are synchronous: one transaction at a time");
-  std::vector<Step> steps;
-  steps.reserve(frames.size());
+bool KeyIndex::beginTransaction(std::span<FrameToWrite> frames) {
+  assert(!inTransaction_ && "box writes are synchronous: one transaction at a time");
+  steps_.clear();
   bool changed = false;
-  for (Frame& frame : frames) {
-    IndexedSkipList::Path path = list_.locate(frame.key);
-    Step step{Step::unchanged, nullptr, nullptr, Value(), -1, 0, frame.length};
+  for (FrameToWrite& frame : frames) {
+    IndexEntry* found = table_.find(frame.key);
+    Step& step = steps_.emplace_back(Step{Step::unchanged, nullptr, nullptr, Value(), -1, 0, frame.length});
     if (frame.value) {
-      if (path.found) {
+      if (found) {
         step.kind = Step::replaced;
-        step.entry = path.found;
-        step.oldValue = std::exchange(path.found->value, std::move(*frame.value));
-        step.oldOffset = path.found->offset;
-        step.oldLength = path.found->length;
+        step.entry = found;
+        step.oldValue = std::exchange(found->value, std::move(*frame.value));
+        step.oldOffset = found->offset;
+        step.oldLength = found->length;
       } else {
         step.kind = Step::added;
-        step.entry = list_.insert(path, frame.key, std::move(*frame.value));
+        step.entry = add(frame.key, std::move(*frame.value));
       }
       changed = true;
-    } else if (path.found) {
+    } else if (found) {
       step.kind = Step::removed;
-      step.detached = list_.remove(path);
+      step.detached = remove(found);
       changed = true;
     }
-    steps.push_back(std::move(step));
   }
-  if (changed) pending_ = std::move(steps);
+  inTransaction_ = changed;
   return changed;
 }
 
 void KeyIndex::commitTransaction(std::int64_t offset) {
-  assert(pending_);
-  for (Step& step : *pending_) {
+  assert(inTransaction_);
+  for (Step& step : steps_) {
     switch (step.kind) {
       case Step::replaced:
         ++deletedEntries_;
@@ -98,32 +135,33 @@ void KeyIndex::commitTransaction(std::int64_t offset) {
     }
     offset += step.frameLength;
   }
-  pending_.reset();
+  steps_.clear();
+  inTransaction_ = false;
 }
 
 void KeyIndex::cancelTransaction() {
-  assert(pending_);
+  assert(inTransaction_);
   // Undo in reverse, so a key written twice in one write returns to its first state.
-  for (auto step = pending_->rbegin(); step != pending_->rend(); ++step) {
+  for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
     switch (step->kind) {
-      case Step::added: {
-        IndexedSkipList::Path path = list_.locate(step->entry->key());
-        list_.remove(path);  // destroyed here
+      case Step::added:
+        remove(step->entry);  // destroyed here
         break;
-      }
       case Step::replaced:
         step->entry->value = std::move(step->oldValue);
         step->entry->offset = step->oldOffset;
         step->entry->length = step->oldLength;
         break;
       case Step::removed:
-        list_.relink(std::move(step->detached));
+        table_.insert(step->detached.get());
+        restore(std::move(step->detached));
         break;
       case Step::unchanged:
         break;
     }
   }
-  pending_.reset();
+  steps_.clear();
+  inTransaction_ = false;
 }
 
 }  // namespace velmora::store

@@ -16,6 +16,7 @@ namespace {
 using testing::fileSize;
 using testing::item;
 using testing::Item;
+using testing::errorOf;
 using testing::TestCask;
 
 class BoxTest : public velmora::testing::TempDataFolderTest {
@@ -24,15 +25,6 @@ class BoxTest : public velmora::testing::TempDataFolderTest {
   std::shared_ptr<Box> box = cask.openBox("items");
   long long size() const { return fileSize(box->file().path()); }
 };
-
-std::string placementError(const std::function<void()>& write) {
-  try {
-    write();
-  } catch (const CaskError& error) {
-    return error.message();
-  }
-  return "";
-}
 
 TEST_F(BoxTest, GetAnswersTheDefaultOnlyForMissingKeys) {
   box->putValue("null", Value());
@@ -82,13 +74,13 @@ TEST_F(BoxTest, ARecordInstanceLivesInOneBoxUnderOneKey) {
   EXPECT_EQ(record->box(), box);
   EXPECT_EQ(*record->key(), Key("r"));
 
-  EXPECT_EQ(placementError([&] { other->putValue("r", record); }),
+  EXPECT_EQ(errorOf([&] { other->putValue("r", record); }),
             "The same instance of an CaskObject cannot be stored in two different boxes.");
-  EXPECT_EQ(placementError([&] { box->putValue("s", record); }),
+  EXPECT_EQ(errorOf([&] { box->putValue("s", record); }),
             "The same instance of an CaskObject cannot be stored with two different keys (\"r\" and \"s\").");
-  EXPECT_EQ(placementError([&] { other->putAllValues({{"x", item("n")}, {"y", item("n")}}); }), "");
+  EXPECT_EQ(errorOf([&] { other->putAllValues({{"x", item("n")}, {"y", item("n")}}); }), "");
   auto fresh = item("f");
-  EXPECT_EQ(placementError([&] { other->putAllValues({{"p", fresh}, {"q", fresh}}); }),
+  EXPECT_EQ(errorOf([&] { other->putAllValues({{"p", fresh}, {"q", fresh}}); }),
             "The same instance of an CaskObject cannot be stored with two different keys (\"p\" and \"q\").");
   EXPECT_FALSE(fresh->isInBox());  // a refused write changes nothing
   EXPECT_EQ(other->getValue("p", 0), Value(0));
@@ -138,36 +130,43 @@ TEST(KeyIndexTest, CancelRestoresTheIndexAndCommitPlacesTheFrames) {
     return entries;
   };
   const std::vector<std::string> before = snapshot();
-  const auto frames = [] {
-    std::vector<Frame> f;
-    f.push_back({"a", Value(1), 5});
-    f.push_back({"b", Value(2), 6});
-    f.push_back({"a", Value(3), 7});
-    f.push_back({"c", std::nullopt, 8});
-    f.push_back({"b", std::nullopt, 9});
-    return f;
+  // a=1, b=2, a=3, delete c, delete b: in one write.
+  std::vector<Value> values;
+  const auto frames = [&] {
+    values = {Value(1), Value(2), Value(3)};
+    return std::vector<FrameToWrite>{{"a", &values[0], 5}, {"b", &values[1], 6}, {"a", &values[2], 7},
+                                     {"c", nullptr, 8},     {"b", nullptr, 9}};
   };
-  std::vector<Frame> first = frames();
+  std::vector<FrameToWrite> first = frames();
   ASSERT_TRUE(index.beginTransaction(first));
   EXPECT_EQ(index.find("a")->value, Value(3));  // reads see the write once it has begun
   index.cancelTransaction();
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(index.deletedEntries(), 0);
 
-  std::vector<Frame> second = frames();
+  std::vector<FrameToWrite> second = frames();
   ASSERT_TRUE(index.beginTransaction(second));
   index.commitTransaction(100);
   EXPECT_EQ(snapshot(), std::vector<std::string>{"a=3@111"});
   EXPECT_EQ(index.deletedEntries(), 4);  // a twice, c, and the b of this write
-  std::vector<Frame> nothing;
-  nothing.push_back({"zz", std::nullopt, 8});
+  std::vector<FrameToWrite> nothing = {{"zz", nullptr, 8}};
   EXPECT_FALSE(index.beginTransaction(nothing));
 }
 
-// The skip list against std::map through a long run of random puts and deletions.
+// The skip list, its pending keys and the hash table beside it against std::map, through a
+// long run of random puts and deletions with walks in between.
 TEST(KeyIndexTest, StaysInKeyOrderThroughRandomChanges) {
   KeyIndex index;
   std::map<Key, int> model;
+  const auto expectSameAsModel = [&](int step) {
+    ASSERT_EQ(index.length(), model.size()) << step;
+    auto expected = model.begin();
+    for (const IndexEntry& entry : index) {  // merges the keys added since the last walk
+      ASSERT_EQ(Key(entry.key()), expected->first) << step;
+      ASSERT_EQ(entry.value, Value(expected->second)) << step;
+      ++expected;
+    }
+  };
   std::mt19937 random(7);
   for (int step = 0; step < 20'000; ++step) {
     const int n = static_cast<int>(random() % 500);
@@ -179,16 +178,16 @@ TEST(KeyIndexTest, StaysInKeyOrderThroughRandomChanges) {
       index.insert({key, std::nullopt, 1, step});
       model.erase(key);
     }
+    if (step % 997 == 0) expectSameAsModel(step);
   }
-  ASSERT_EQ(index.length(), model.size());
-  auto expected = model.begin();
-  for (const IndexEntry& entry : index) {
-    EXPECT_EQ(Key(entry.key()), expected->first);
-    EXPECT_EQ(entry.value, Value(expected->second));
-    ++expected;
-  }
+  expectSameAsModel(20'000);
   for (int n = 0; n < 500; ++n) {
-    EXPECT_EQ(index.find(Key(n)) != nullptr, model.count(Key(n)) == 1);
+    const Key key = n % 3 ? Key("k" + std::to_string(n)) : Key(n);
+    const IndexEntry* entry = index.find(key);
+    ASSERT_EQ(entry != nullptr, model.count(key) == 1) << n;
+    if (entry) {
+      EXPECT_EQ(entry->value, Value(model[key]));
+    }
   }
 }
 

@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/data/store/byte_reader.h"
 #include "app/data/store/byte_writer.h"
 #include "app/data/store/cask.h"
+#include "app/data/store/cask_error.h"
 #include "app/data/store/cask_object.h"
 #include "app/data/store/type_adapter.h"
 
@@ -37,6 +40,18 @@ struct TestCask : Cask {
     registerAdapter<Item>(std::make_shared<ItemAdapter>());
   }
 };
+
+// The message of the CaskError that call raises, or "" when it raises none.
+inline std::string errorOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const CaskError& error) {
+    return error.message();
+  }
+  return "";
+}
+
+inline void PrintTo(const Key& key, std::ostream* out) { *out << toString(key); }
 
 inline long long fileSize(const std::string& path) {
   struct stat info;

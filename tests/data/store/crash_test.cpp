@@ -22,7 +22,7 @@ std::string valueFor(int round, int key) {
   return std::to_string(round) + ":" + std::to_string(key) + ":" + std::string(size, 'v');
 }
 
-// Runs puts (and, with enough dead frames, compactions) in a child and reports each put that
+// Runs puts, and every 61 overwrites a compaction, in a child and reports each put that
 // returned through a pipe. The parent kills the child after a random number of reports.
 class CrashTest : public velmora::testing::TempDataFolderTest {
  protected:
@@ -70,6 +70,8 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
     // Only a torn last frame may be cut off; anything more would lose acknowledged puts.
     EXPECT_THAT(printed, ::testing::AnyOf("", "Recovering corrupted box.\n", "Restoring compacted file.\n"))
         << "round " << round;
+    // Compactions ran (50 live keys compact at 61 dead frames) and left a whole file.
+    EXPECT_LE(box->deletedEntries(), 61);
     for (const auto& [key, lastRound] : expected) {
       // The last acknowledged put, or one of this round that returned but was not reported.
       const Value value = box->getValue(key);
@@ -79,6 +81,8 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
   }
 };
 
+// Kills land in puts and in compactions alike: the live file is about 1.6 MB and is
+// rewritten every 61 puts, which takes about as long as the puts between.
 TEST_F(CrashTest, EveryReturnedPutSurvivesAKill) {
   std::mt19937 random(42);
   std::map<int, int> expected;
