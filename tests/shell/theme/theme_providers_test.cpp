@@ -25,12 +25,10 @@ inline const StateProvider<int> openedProfileProvider{[](Ref&) { return 0; }};
 
 AppSettings settingsOf(const char* themeId, bool isDark, std::uint32_t accent,
                        std::optional<std::string> custom = std::nullopt) {
-  AppSettings s;
-  s.themeId = themeId;
-  s.isDark = isDark;
-  s.accentColor = accent;
-  s.customColors = std::move(custom);
-  return s;
+  return AppSettings({.isDark = isDark,
+                      .accentColor = accent,
+                      .themeId = std::string(themeId),
+                      .customColors = std::move(custom)});
 }
 
 TEST(ThemeProvidersTest, TheApplicationFollowsTheSettingsOfEachOpenedProfile) {

@@ -11,7 +11,8 @@ namespace velmora {
 // change of appearance and every profile open).
 inline const Provider<ThemePalette> paletteProvider{[](Ref& ref) {
   const AppSettings& settings = ref.watch(appSettingsProvider);
-  return paletteForSettings(settings.themeId, settings.customColors, settings.isDark, settings.accentColor);
+  return paletteForSettings(settings.themeId(), settings.customColors(), settings.isDark(),
+                            settings.accentColor());
 }};
 
 inline const Provider<ThemeData> themeDataProvider{
