@@ -5,7 +5,7 @@
 #include "app/canvas/nodes/canvas_undo_provider.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/update/usage/usage_reporter.h"
+#include "app/update/usage/usage_counter.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/store/cask_error.h"
-#include "app/update/usage/usage_reporter.h"
+#include "app/update/usage/usage_counter.h"
 #include "tests/canvas/test_node.h"
 #include "tests/data/repositories/profile_test.h"
 
@@ -35,17 +35,18 @@ MindMapNode childOf(std::string id, std::string parentId, std::string mindmapId)
   return node.copyWith({.parentId = std::move(parentId)});
 }
 
-// The node holder on a real profile with a usage reporter installed.
+std::int64_t nodeCreationsToday() {
+  const auto counts = usageCountsToday();
+  const auto found = counts.find("action.node_create");
+  return found == counts.end() ? 0 : found->second;
+}
+
+// The node holder on a real profile.
 class NodeOperationsTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
-    previousReporter_ = installUsageReporter(std::make_unique<UsageReporter>());
     container.override(canEditProvider, [](Ref& ref) { return ref.watch(testEditRight); });
-  }
-  void TearDown() override {
-    installUsageReporter(std::move(previousReporter_));
-    ProfileTest::TearDown();
   }
 
   // Stores the nodes and loads the holder from the box.
@@ -65,13 +66,11 @@ class NodeOperationsTest : public testing::ProfileTest {
   std::optional<MindMapNode> stored(const std::string& id) { return nodesBox().get(id); }
 
   StateContainer container;
-
- private:
-  std::unique_ptr<UsageReporter> previousReporter_;
 };
 
 TEST_F(NodeOperationsTest, AddNodeStoresANewNodeWithItsDefaultsAndCountsItFirst) {
   MindMapNodesNotifier& holder = holderWith({});
+  const std::int64_t countedBefore = nodeCreationsToday();
   becomeViewer();  // the creating commands check the right, not addNode
   const MindMapNode plain = holder.addNode(3, "Idea", "A", 10, 20);
 
@@ -122,12 +121,11 @@ TEST_F(NodeOperationsTest, AddNodeStoresANewNodeWithItsDefaultsAndCountsItFirst)
   EXPECT_EQ(pen.description(), "d");
   EXPECT_EQ(pen.penPoints(), "0,0 1,1");
   EXPECT_EQ(pen.strokeWidth(), 5);
-  EXPECT_EQ(usageReporter()->countOf("action.node_create"), 2);
-  EXPECT_EQ(usageReporter()->day(), usageDayKey());
+  EXPECT_EQ(nodeCreationsToday(), countedBefore + 2);
 
   closeProfileStorage();
   EXPECT_THROW(holder.addNode(0, "", "A", 0, 0), store::CaskError);
-  EXPECT_EQ(usageReporter()->countOf("action.node_create"), 3);
+  EXPECT_EQ(nodeCreationsToday(), countedBefore + 3);
   openProfileStorage(kProfile);
 }
 
