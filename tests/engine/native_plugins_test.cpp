@@ -12,7 +12,6 @@
 #include "engine/method_channel.h"
 #include "engine/plugins/native_plugins.h"
 #include "engine/plugins/url_launcher_plugin.h"
-#include "engine/url_opening.h"
 #include "tests/engine/call_and_wait.h"
 
 namespace velmora::engine {
@@ -102,10 +101,7 @@ TEST_F(NativePluginsTest, OpensOnlyWebAndMailAddresses) {
       {"", false},
   };
   for (const Case& c : cases) {
-    std::optional<MethodResult> answer;
-    openUrlWithHost(core.messenger(), c.url, [&](const MethodResult& r) { answer = r; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
-    const MethodResult result = *answer;
+    const MethodResult result = call(kUrlLauncherChannel, "openUrl", {{"url", c.url}});
     if (c.opens) {
       ASSERT_TRUE(result.isSuccess()) << c.url << ": " << result.error().message;
       EXPECT_EQ(result.value(), true) << c.url;

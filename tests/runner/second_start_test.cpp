@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
+
 #include "tests/runner/polling.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_data_folder.h"
@@ -37,6 +39,16 @@ TEST(SecondStart, WritesItsStartAndWarnLinesIntoTheSharedLogAndExits) {
   EXPECT_TRUE(warned) << log;
   EXPECT_EQ(testing::countOf(log, "  INFO  --- Velmora gestartet (linux) ---\r\n"), 2u) << log;
   EXPECT_EQ(readFile(dataFolder.file("velmora.lock")), std::to_string(first)) << "the second start leaves the lock alone";
+}
+
+TEST(Start, EndsWithOneWhenTheRunFolderHasNoApplicationLibrary) {
+  testing::TempDataFolder runFolder;  // a folder of its own for the copied executable
+  const std::string copy = runFolder.file("Velmora");
+  std::filesystem::copy_file(VELMORA_EXECUTABLE, copy);
+  std::filesystem::permissions(copy, std::filesystem::perms::owner_exec, std::filesystem::perm_options::add);
+  const int program = testing::startProgram(copy, {}, {"VELMORA_DATA_DIR=" + runFolder.path(), "QT_QPA_PLATFORM=offscreen"});
+  EXPECT_EQ(testing::waitForProgram(program), 1);
+  EXPECT_EQ(readFile(runFolder.file("velmora.log")), "") << "nothing of the application ran";
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ TEST(WindowOnScreen, ShowsTheMainWindowAndForASecondStartTheAlreadyRunningScreen
   const QImage mainShot = settledGrab(screen, mainWindow, [](const QImage&) { return true; });
   ASSERT_FALSE(mainShot.isNull());
   saveScreen(mainShot, "runner_main_window");
+  // The start-up outline: a top bar of its own colour over the page.
+  EXPECT_NE(mainShot.pixelColor(1100, 8), mainShot.pixelColor(1100, 400));
 
   const int second = testing::startProgram(VELMORA_EXECUTABLE, {}, environment);
   ASSERT_TRUE(testing::waitFor([&] { return screen.viewableWindows("Velmora").size() == 2; }));
@@ -87,6 +89,7 @@ TEST(WindowOnScreen, ShowsTheMainWindowAndForASecondStartTheAlreadyRunningScreen
   EXPECT_GT(pixelsNear(alreadyRunning, middle, Qt::white, 40), 50);
   EXPECT_GT(pixelsNear(alreadyRunning, middle, QColor("#9CA3AF"), 24), 50);
   EXPECT_EQ(pixelsNear(alreadyRunning, QRect(0, 0, 1280, 250), Qt::white, 40), 0);
+  EXPECT_GT(pixelsNear(alreadyRunning, QRect(610, 280, 60, 60), QColor("#875AFF"), 40), 0) << "the logo's violet node";
 
   // Closing its window ends the second process with 0; the first runs on.
   screen.requestClose(secondWindow);

@@ -7,6 +7,7 @@
 
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/shell/theme/bundled_fonts.h"
+#include "app/shell/widgets/app_logo.h"
 #include "tests/support/screenshot.h"
 
 namespace velmora {
@@ -19,7 +20,7 @@ TEST(AlreadyRunningAppTest, CentresLogoTitleAndHintOnABlackPage) {
   testing::saveScreenshot(screen, "already_running_app");
 
   EXPECT_EQ(screen.palette().color(QPalette::Window), QColor("#000000"));
-  const QWidget* logo = screen.findChild<QWidget*>("appLogo");
+  const AppLogo* logo = screen.findChild<AppLogo*>();
   const QLabel* title = screen.findChild<QLabel*>("alreadyRunningTitle");
   const QLabel* hint = screen.findChild<QLabel*>("alreadyRunningHint");
   ASSERT_TRUE(logo && title && hint);
@@ -44,7 +45,7 @@ TEST(AlreadyRunningAppTest, CentresLogoTitleAndHintOnABlackPage) {
   EXPECT_EQ(hint->geometry().top(), title->geometry().bottom() + 1 + 8);
   EXPECT_EQ(title->height(), title->sizeHint().height());
   EXPECT_EQ(hint->height(), hint->sizeHint().height());
-  for (const QWidget* part : {logo, static_cast<const QWidget*>(title), static_cast<const QWidget*>(hint)}) {
+  for (const QWidget* part : {static_cast<const QWidget*>(logo), static_cast<const QWidget*>(title), static_cast<const QWidget*>(hint)}) {
     EXPECT_NEAR(part->geometry().center().x(), 640, 1) << part->objectName().toStdString();
   }
   const int above = logo->geometry().top();
@@ -56,7 +57,7 @@ TEST(AlreadyRunningAppTest, KeepsItsFortyPixelMarginOnASmallWindow) {
   AlreadyRunningApp screen;
   screen.resize(300, 200);
   screen.show();
-  const QWidget* logo = screen.findChild<QWidget*>("appLogo");
+  const AppLogo* logo = screen.findChild<AppLogo*>();
   ASSERT_NE(logo, nullptr);
   EXPECT_GE(logo->geometry().top(), 40);
   EXPECT_EQ(screen.layout()->contentsMargins(), QMargins(40, 40, 40, 40));

@@ -12,7 +12,11 @@
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/shell/startup/views/app_main.h"
 #include "app/shell/theme/bundled_fonts.h"
+#include "app/shell/widgets/external_link.h"
+#include "app/shell/widgets/startup_skeleton.h"
 #include "engine/engine_core.h"
+#include "engine/method_channel.h"
+#include "engine/plugin_channels.h"
 #include "tests/support/temp_data_folder.h"
 
 namespace velmora {
@@ -45,7 +49,7 @@ TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
 
   EXPECT_THAT(log(), HasSubstr("  INFO  --- Velmora gestartet (linux) ---\r\n"));
   EXPECT_EQ(readFile(dataFolder.file("velmora.lock")), std::to_string(::getpid()));
-  EXPECT_NE(view.findChild<QWidget*>("appRoot"), nullptr);
+  EXPECT_NE(view.findChild<StartupSkeleton*>(), nullptr);
   EXPECT_EQ(view.findChild<AlreadyRunningApp*>(), nullptr);
   EXPECT_EQ(QLocale().name(), "en_US");
   EXPECT_FALSE(fontFamily(FontFace::body).isEmpty());
@@ -55,6 +59,20 @@ TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
   bool exitAllowed = false;
   ASSERT_TRUE(core->requestExit([&] { exitAllowed = true; }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return exitAllowed; }, 5000));
+}
+
+TEST_F(AppMainTest, LinksLeaveThroughTheUrlOpeningPlugin) {
+  velmora::main();
+  std::vector<engine::MethodCall> calls;
+  engine::MethodChannel(core->hostMessenger(), engine::kUrlLauncherChannel)
+      .setMethodCallHandler([&](const engine::MethodCall& call, const engine::MethodReply& reply) {
+        calls.push_back(call);
+        reply.success(true);
+      });
+  EXPECT_TRUE(openExternalLink("https://velmora.example/terms.php?lang=en"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.empty(); }, 5000));
+  EXPECT_EQ(calls[0].method, "openUrl");
+  EXPECT_EQ(calls[0].arguments, nlohmann::json({{"url", "https://velmora.example/terms.php?lang=en"}}));
 }
 
 TEST_F(AppMainTest, FrameworkErrorsBecomeUiErrorRecords) {
@@ -75,7 +93,7 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   EXPECT_THAT(after, HasSubstr("  INFO  --- Velmora gestartet (linux) ---\r\n"));
   EXPECT_THAT(after, HasSubstr("  WARN  Velmora läuft bereits – zweiter Start abgebrochen\r\n"));
   EXPECT_NE(view.findChild<AlreadyRunningApp*>(), nullptr);
-  EXPECT_EQ(view.findChild<QWidget*>("appRoot"), nullptr);
+  EXPECT_EQ(view.findChild<StartupSkeleton*>(), nullptr);
   // No exit handler: closing the window ends the process at once.
   EXPECT_FALSE(core->requestExit([] {}));
   // The error handler is installed here too.
@@ -88,7 +106,7 @@ TEST_F(AppMainTest, StartsWhenTheLogCannotBeOpened) {
   testing::writeFile(dataFolder.file("blocked"), "x");
   ::setenv("VELMORA_DATA_DIR", dataFolder.file("blocked").c_str(), 1);
   velmora::main();
-  EXPECT_NE(view.findChild<QWidget*>("appRoot"), nullptr);
+  EXPECT_NE(view.findChild<StartupSkeleton*>(), nullptr);
   EXPECT_THAT(readFile(dataFolder.file("blocked")), Not(HasSubstr("gestartet")));
 }
 

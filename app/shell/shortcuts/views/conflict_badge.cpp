@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "app/shell/shortcuts/views/amber.h"
 #include "app/shell/theme/application_theme.h"
 #include "app/shell/theme/bundled_fonts.h"
-#include "app/shell/shortcuts/views/amber.h"
 #include "app/shell/theme/icon_painter.h"
 
 namespace velmora {

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <cmath>
 
+#include "app/shell/shortcuts/views/color_transition.h"
 #include "app/shell/theme/application_theme.h"
 #include "app/shell/theme/bundled_fonts.h"
-#include "app/shell/shortcuts/views/color_transition.h"
 
 namespace velmora {
 

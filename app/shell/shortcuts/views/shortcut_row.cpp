@@ -3,7 +3,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -11,19 +10,19 @@
 #include <exception>
 
 #include "app/account/settings/app_settings_notifier.h"
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
 #include "app/core/state_container.h"
 #include "app/shell/log/log_file.h"
 #include "app/shell/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shell/shortcuts/qt_key_events.h"
 #include "app/shell/shortcuts/shortcut_conflicts.h"
 #include "app/shell/shortcuts/shortcut_matcher.h"
+#include "app/shell/shortcuts/views/amber.h"
 #include "app/shell/shortcuts/views/color_transition.h"
 #include "app/shell/shortcuts/views/conflict_badge.h"
 #include "app/shell/shortcuts/views/elided_label.h"
 #include "app/shell/shortcuts/views/key_chip.h"
-#include "app/shell/shortcuts/views/amber.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
 #include "app/shell/theme/icon_painter.h"
 
 namespace velmora {

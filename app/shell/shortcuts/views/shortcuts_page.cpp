@@ -12,14 +12,14 @@
 #include "app/account/settings/views/settings_card.h"
 #include "app/account/settings/views/settings_divider.h"
 #include "app/account/settings/views/settings_page.h"
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
 #include "app/shell/log/log_file.h"
 #include "app/shell/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shell/shortcuts/shortcut_conflicts.h"
 #include "app/shell/shortcuts/views/scope_tabs.h"
-#include "app/shell/theme/icon_painter.h"
 #include "app/shell/shortcuts/views/shortcut_row.h"
+#include "app/shell/theme/application_theme.h"
+#include "app/shell/theme/bundled_fonts.h"
+#include "app/shell/theme/icon_painter.h"
 
 namespace velmora {
 namespace {

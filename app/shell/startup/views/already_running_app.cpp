@@ -5,8 +5,8 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
-#include "app/shell/startup/views/shell_seams.h"
 #include "app/shell/theme/bundled_fonts.h"
+#include "app/shell/widgets/app_logo.h"
 
 namespace velmora {
 
@@ -40,7 +40,7 @@ AlreadyRunningApp::AlreadyRunningApp(QWidget* parent) : QWidget(parent) {
 
   auto* column = new QVBoxLayout;
   column->setSpacing(0);
-  column->addWidget(makeAppLogo(30), 0, Qt::AlignHCenter);
+  column->addWidget(new AppLogo(30), 0, Qt::AlignHCenter);
   column->addSpacing(20);
   auto* title = textLabel("Velmora is already running", 15, 700, Qt::white);
   title->setObjectName("alreadyRunningTitle");

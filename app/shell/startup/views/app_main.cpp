@@ -13,8 +13,8 @@
 #include "app/shell/log/log_file.h"
 #include "app/shell/startup/framework_errors.h"
 #include "app/shell/startup/views/already_running_app.h"
-#include "app/shell/startup/views/shell_seams.h"
 #include "app/shell/theme/bundled_fonts.h"
+#include "app/shell/widgets/startup_skeleton.h"
 #include "engine/app_engine.h"
 
 namespace velmora {
@@ -38,6 +38,10 @@ engine::AppEngine& bindToolkit() {
 void useOnlyAssetFonts(engine::AppEngine& engine) {
   loadBundledFonts(QString::fromStdString(engine.assetsFolder()) + "/fonts");
 }
+
+// The root inside the container's scope. Until the root view with its gates exists, it is what
+// that root shows while the sign-in state is checked: the start-up outline.
+QWidget* appRoot(StateContainer&) { return new StartupSkeleton; }
 
 // Makes root the one view that fills the engine's view.
 void runAsRoot(engine::AppEngine& engine, QWidget* root) {
@@ -94,7 +98,7 @@ void main() {
   // 14. The start gate joins here with the updater.
 
   // 15. The root view inside the container's scope.
-  runAsRoot(engine, makeAppRoot(container));
+  runAsRoot(engine, appRoot(container));
 }
 
 }  // namespace velmora
