@@ -23,6 +23,22 @@ TaskSnapshot snapshotOfSpace(const std::string& spaceId, const std::vector<Board
   return snapshot;
 }
 
+TaskRestorePlan restorePlan(const TaskSnapshot& snapshot, const std::vector<Board>& boardsNow,
+                            const std::vector<Task>& tasksNow) {
+  std::unordered_set<std::string> scope(snapshot.boardIds.begin(), snapshot.boardIds.end());
+  for (const Board& board : boardsNow) {
+    if (board.spaceId().value_or("personal") == snapshot.spaceId) scope.insert(board.id());
+  }
+  std::unordered_set<std::string> kept;
+  for (const Task& task : snapshot.tasks) kept.insert(task.id());
+
+  TaskRestorePlan plan{{}, snapshot.tasks};
+  for (const Task& task : tasksNow) {
+    if (scope.contains(task.boardId()) && !kept.contains(task.id())) plan.deleteIds.push_back(task.id());
+  }
+  return plan;
+}
+
 std::string tasksComparisonText(const std::vector<Task>& tasks) {
   std::vector<std::string> texts;
   texts.reserve(tasks.size());

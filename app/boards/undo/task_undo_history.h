@@ -25,6 +25,17 @@ struct TaskSnapshot {
 TaskSnapshot snapshotOfSpace(const std::string& spaceId, const std::vector<Board>& boards,
                              const std::vector<Task>& tasks);
 
+// What makes the box "tasks" equal to a snapshot within the snapshot's space: the cards to
+// delete (cards of the space's boards, then or now, that the snapshot lacks, such as cards
+// created or synced in since) and the cards to store again. Cards of other spaces are left
+// as they are.
+struct TaskRestorePlan {
+  std::vector<std::string> deleteIds;
+  std::vector<Task> save;
+};
+TaskRestorePlan restorePlan(const TaskSnapshot& snapshot, const std::vector<Board>& boardsNow,
+                            const std::vector<Task>& tasksNow);
+
 // The compact JSON texts of the tasks, sorted and joined by "|": two lists with the same cards
 // in another order give the same text.
 std::string tasksComparisonText(const std::vector<Task>& tasks);

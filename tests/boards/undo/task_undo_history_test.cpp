@@ -101,3 +101,29 @@ TEST(SnapshotOfSpace, KeepsTheCardsOfTheSpacesBoards) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(RestorePlan, TouchesOnlyTheCardsOfTheSnapshotsSpace) {
+  const std::vector<Board> boardsThen{board("p1", std::nullopt), board("t1", "team")};
+  const std::vector<Task> tasksThen{task("kept", "p1"), task("changed", "p1", 1), task("team-card", "t1")};
+  const TaskSnapshot snapshot = snapshotOfSpace("personal", boardsThen, tasksThen);
+
+  // Since then: a card changed, one was created, one synced into a board made later, and the
+  // team space's cards changed and grew.
+  const std::vector<Board> boardsNow{board("p1", std::nullopt), board("t1", "team"), board("p2", "personal")};
+  const std::vector<Task> tasksNow{task("kept", "p1"),      task("changed", "p1", 5), task("new", "p1"),
+                                   task("synced", "p2"),    task("team-card", "t1", 9),
+                                   task("team-new", "t1")};
+
+  const TaskRestorePlan plan = restorePlan(snapshot, boardsNow, tasksNow);
+  EXPECT_EQ(plan.deleteIds, (std::vector<std::string>{"new", "synced"}));
+  ASSERT_EQ(plan.save.size(), 2u);
+  EXPECT_EQ(plan.save[0].id(), "kept");
+  EXPECT_EQ(plan.save[1].id(), "changed");
+  EXPECT_EQ(plan.save[1].order(), 1);
+}
+
+}  // namespace
+}  // namespace velmora
