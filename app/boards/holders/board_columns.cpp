@@ -30,6 +30,16 @@ std::optional<std::string> doneColumnIdOf(const Board& board) {
   return std::nullopt;
 }
 
+CompletionChange completionChangeOfMove(const Board& board, std::string_view fromColumnId,
+                                        std::string_view toColumnId) {
+  if (fromColumnId == toColumnId) return CompletionChange::none;
+  const auto done = doneColumnIdOf(board);
+  if (!done) return CompletionChange::none;
+  if (*done == toColumnId) return CompletionChange::stamp;
+  if (*done == fromColumnId) return CompletionChange::clear;
+  return CompletionChange::none;
+}
+
 std::optional<std::vector<BoardColumn>> movedColumns(const std::vector<BoardColumn>& columns,
                                                      std::string_view columnId, std::int64_t newIndex) {
   std::vector<BoardColumn> list = columns;

@@ -14,6 +14,13 @@ namespace velmora {
 // doneColumnId (its column was deleted) thus falls back to the name rule.
 std::optional<std::string> doneColumnIdOf(const Board& board);
 
+// What a card's move between two columns of the board does to its completion: entering the
+// done column stamps it (again, also when it was completed already), leaving it clears the
+// stamp, anything else (no done column, a move inside one column) leaves it.
+enum class CompletionChange { none, stamp, clear };
+CompletionChange completionChangeOfMove(const Board& board, std::string_view fromColumnId,
+                                        std::string_view toColumnId);
+
 // The columns with one moved to `newIndex` (clamped to the list), every column rebuilt from its
 // position with order = position and the colours reset to index 0, value -1. None when no
 // column has the id.

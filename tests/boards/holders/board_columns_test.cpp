@@ -35,6 +35,26 @@ TEST(DoneColumnIdOf, ChosenColumnElseTheFirstNamedDone) {
   for (const Case& c : cases) EXPECT_EQ(doneColumnIdOf(boardWith(c.columns, c.doneColumnId)), c.expected) << c.what;
 }
 
+TEST(CompletionChangeOfMove, EnteringDoneStampsLeavingItClears) {
+  const Board board = boardWith({column("todo", "todo", 0), column("doing", "doing", 1), column("done", "done", 2)},
+                                std::nullopt);
+  const Board withoutDone = boardWith({column("a", "Ideas", 0), column("b", "Doing", 1)}, std::nullopt);
+  struct Case {
+    const Board& board;
+    const char* from;
+    const char* to;
+    CompletionChange expected;
+  };
+  const Case cases[] = {
+      {board, "todo", "done", CompletionChange::stamp},   {board, "done", "doing", CompletionChange::clear},
+      {board, "todo", "doing", CompletionChange::none},   {board, "done", "done", CompletionChange::none},
+      {withoutDone, "a", "b", CompletionChange::none},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(completionChangeOfMove(c.board, c.from, c.to), c.expected) << c.from << " -> " << c.to;
+  }
+}
+
 TEST(MovedColumns, ClampsTheIndexRenumbersAndResetsColours) {
   const std::vector<BoardColumn> columns{column("a", "A", 0), column("b", "B", 1), column("c", "C", 2)};
   struct Case {
