@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/boards/undo/task_undo_history_provider.h"
 #include "app/data/records/board.h"
 
 namespace velmora {
@@ -123,6 +124,21 @@ TEST(RestorePlan, TouchesOnlyTheCardsOfTheSnapshotsSpace) {
   EXPECT_EQ(plan.save[0].id(), "kept");
   EXPECT_EQ(plan.save[1].id(), "changed");
   EXPECT_EQ(plan.save[1].order(), 1);
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(TaskUndoHistoryProvider, OpeningAProfileStartsAnEmptyHistory) {
+  StateContainer container;
+  container.read(taskUndoHistoryProvider)->push(snapshotOf("before"));
+  EXPECT_EQ(container.read(taskUndoHistoryProvider)->undoCount(), 1u);
+
+  container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
+  EXPECT_EQ(container.read(taskUndoHistoryProvider)->undoCount(), 0u);
 }
 
 }  // namespace
