@@ -25,13 +25,13 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::idsOf;
-using testing::testNode;
+using testing::testNodeAt;
 
 // The edit right as the test sets it, in place of the one that follows the space role.
 inline const StateProvider<bool> testEditRight{[](Ref&) { return true; }};
 
 MindMapNode childOf(std::string id, std::string parentId, std::string mindmapId) {
-  MindMapNode node = testNode(std::move(id), std::move(mindmapId));
+  MindMapNode node = testNodeAt(std::move(id), std::move(mindmapId));
   return node.copyWith({.parentId = std::move(parentId)});
 }
 
@@ -130,18 +130,18 @@ TEST_F(NodeOperationsTest, AddNodeStoresANewNodeWithItsDefaultsAndCountsItFirst)
 }
 
 TEST_F(NodeOperationsTest, UpdateNodeReplacesTheNodeAndStoresOneThatTheListLacked) {
-  MindMapNodesNotifier& holder = holderWith({testNode("n1", "A"), testNode("n2", "A")});
-  holder.updateNode(testNode("n2", "A").copyWith({.label = "changed"}));
+  MindMapNodesNotifier& holder = holderWith({testNodeAt("n1", "A"), testNodeAt("n2", "A")});
+  holder.updateNode(testNodeAt("n2", "A").copyWith({.label = "changed"}));
   EXPECT_THAT(idsOf(nodes()), ElementsAre("n1", "n2"));
   EXPECT_EQ(nodes()[1].label(), "changed");
   EXPECT_EQ(stored("n2")->label(), "changed");
 
-  holder.updateNode(testNode("n0", "A"));
+  holder.updateNode(testNodeAt("n0", "A"));
   EXPECT_THAT(idsOf(nodes()), ElementsAre("n0", "n1", "n2"));
 
   becomeViewer();
-  holder.updateNode(testNode("n1", "A").copyWith({.label = "refused"}));
-  holder.updateNode(testNode("n9", "A"));
+  holder.updateNode(testNodeAt("n1", "A").copyWith({.label = "refused"}));
+  holder.updateNode(testNodeAt("n9", "A"));
   EXPECT_EQ(stored("n1")->label(), "");
   EXPECT_EQ(nodes()[1].label(), "");
   EXPECT_THAT(storedIds(), ElementsAre("n0", "n1", "n2"));
@@ -149,10 +149,10 @@ TEST_F(NodeOperationsTest, UpdateNodeReplacesTheNodeAndStoresOneThatTheListLacke
 
 TEST_F(NodeOperationsTest, DeleteNodeTakesItsSubtreeAndItsIdOutOfConnectedTo) {
   MindMapNodesNotifier& holder =
-      holderWith({testNode("root", "A"), childOf("child", "root", "A"), childOf("grandchild", "child", "A"),
-                  testNode("other", "A").copyWith({.connectedTo = std::vector<std::string>{"x", "root", "y"},
+      holderWith({testNodeAt("root", "A"), childOf("child", "root", "A"), childOf("grandchild", "child", "A"),
+                  testNodeAt("other", "A").copyWith({.connectedTo = std::vector<std::string>{"x", "root", "y"},
                                                    .connections = std::vector<std::string>{"root"}}),
-                  testNode("elsewhere", "B")});
+                  testNodeAt("elsewhere", "B")});
 
   becomeViewer();
   holder.deleteNode("root");
@@ -168,7 +168,7 @@ TEST_F(NodeOperationsTest, DeleteNodeTakesItsSubtreeAndItsIdOutOfConnectedTo) {
 
 TEST_F(NodeOperationsTest, DeleteNodesOfBrainstormRemovesOnlyThatBrainstorm) {
   MindMapNodesNotifier& holder =
-      holderWith({testNode("a1", "A"), childOf("a2", "a1", "A"), testNode("b1", "B"), testNode("a3", "A")});
+      holderWith({testNodeAt("a1", "A"), childOf("a2", "a1", "A"), testNodeAt("b1", "B"), testNodeAt("a3", "A")});
   becomeViewer();  // deleting a brainstorm checks the right before it comes here
   holder.deleteNodesOfBrainstorm("A");
   EXPECT_THAT(storedIds(), ElementsAre("b1"));
@@ -176,13 +176,13 @@ TEST_F(NodeOperationsTest, DeleteNodesOfBrainstormRemovesOnlyThatBrainstorm) {
 }
 
 TEST_F(NodeOperationsTest, MoveNodeWritesThePositionOntoTheStoredNode) {
-  MindMapNodesNotifier& holder = holderWith({testNode("n1", "A", 1, 2)});
+  MindMapNodesNotifier& holder = holderWith({testNodeAt("n1", "A", 1, 2)});
   std::vector<double> heardX;
   Subscription onNodes = container.listen(nodesProvider, [&](const auto& list) {
     if (!list.empty()) heardX.push_back(list[0].x());
   });
 
-  holder.replaceNodesInMemory({testNode("n1", "A", 1, 2).copyWith({.label = "preview"})});
+  holder.replaceNodesInMemory({testNodeAt("n1", "A", 1, 2).copyWith({.label = "preview"})});
   EXPECT_EQ(nodes()[0].label(), "preview");
   EXPECT_EQ(stored("n1")->label(), "");
 
@@ -194,7 +194,7 @@ TEST_F(NodeOperationsTest, MoveNodeWritesThePositionOntoTheStoredNode) {
   EXPECT_THAT(heardX, ElementsAre(1, 50, 50));  // readers saw the move before the write
 
   // Only in memory: the move is shown until the reload drops it.
-  holder.updateNode(testNode("n2", "A"));
+  holder.updateNode(testNodeAt("n2", "A"));
   nodesBox().remove("n2");
   holder.moveNode("n2", 5, 5);
   EXPECT_FALSE(stored("n2"));
@@ -208,9 +208,9 @@ TEST_F(NodeOperationsTest, MoveNodeWritesThePositionOntoTheStoredNode) {
 
 TEST_F(NodeOperationsTest, RestoreSnapshotMakesTheBrainstormEqualToIt) {
   MindMapNodesNotifier& holder = holderWith(
-      {testNode("parent", "A"), childOf("child", "parent", "A"), testNode("kept", "A"), testNode("b1", "B")});
+      {testNodeAt("parent", "A"), childOf("child", "parent", "A"), testNodeAt("kept", "A"), testNodeAt("b1", "B")});
   becomeViewer();  // undo and redo check the right before they restore
-  holder.restoreSnapshot("A", {childOf("child", "parent", "A"), testNode("kept", "A", 9, 9), testNode("back", "A")});
+  holder.restoreSnapshot("A", {childOf("child", "parent", "A"), testNodeAt("kept", "A", 9, 9), testNodeAt("back", "A")});
   // The child went with its parent and was stored again.
   EXPECT_THAT(storedIds(), ElementsAre("b1", "back", "child", "kept"));
   EXPECT_EQ(stored("kept")->x(), 9);
@@ -218,7 +218,7 @@ TEST_F(NodeOperationsTest, RestoreSnapshotMakesTheBrainstormEqualToIt) {
 }
 
 TEST_F(NodeOperationsTest, UndoThenRedoBringsBackExactlyTheNodesOfEachSide) {
-  MindMapNodesNotifier& holder = holderWith({testNode("a1", "A"), testNode("a2", "A"), testNode("b1", "B")});
+  MindMapNodesNotifier& holder = holderWith({testNodeAt("a1", "A"), testNodeAt("a2", "A"), testNodeAt("b1", "B")});
   select("A");
   const std::string before = snapshotText(history().takeSnapshot().nodes);
 
@@ -244,7 +244,7 @@ TEST_F(NodeOperationsTest, UndoThenRedoBringsBackExactlyTheNodesOfEachSide) {
 }
 
 TEST_F(NodeOperationsTest, UndoAndRedoDoNothingForAViewerOrWithoutABrainstorm) {
-  MindMapNodesNotifier& holder = holderWith({testNode("a1", "A")});
+  MindMapNodesNotifier& holder = holderWith({testNodeAt("a1", "A")});
   select("A");
   history().pushUndoSnapshot();
   holder.moveNode("a1", 7, 7);
@@ -265,7 +265,7 @@ TEST_F(NodeOperationsTest, UndoAndRedoDoNothingForAViewerOrWithoutABrainstorm) {
 }
 
 TEST_F(NodeOperationsTest, UndoAfterSwitchingBrainstormsLeavesTheShownOneAlone) {
-  MindMapNodesNotifier& holder = holderWith({testNode("a1", "A"), testNode("b1", "B"), testNode("b2", "B")});
+  MindMapNodesNotifier& holder = holderWith({testNodeAt("a1", "A"), testNodeAt("b1", "B"), testNodeAt("b2", "B")});
   select("A");
   history().pushUndoSnapshot();
   holder.moveNode("a1", 30, 30);
@@ -282,7 +282,7 @@ TEST_F(NodeOperationsTest, UndoAfterSwitchingBrainstormsLeavesTheShownOneAlone) 
 }
 
 TEST_F(NodeOperationsTest, OpeningAProfileStartsAnEmptyHistory) {
-  holderWith({testNode("a1", "A")});
+  holderWith({testNodeAt("a1", "A")});
   select("A");
   history().pushUndoSnapshot();
   ASSERT_EQ(history().undoStack().size(), 1u);

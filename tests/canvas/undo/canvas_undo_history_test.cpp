@@ -15,12 +15,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using testing::idsOf;
-using testing::testNode;
+using testing::testNodeAt;
 
 // The history over a node list and a selection that the test changes directly.
 class CanvasUndoHistoryTest : public ::testing::Test {
  protected:
-  std::vector<MindMapNode> nodes{testNode("a1", "A"), testNode("b1", "B"), testNode("a2", "A")};
+  std::vector<MindMapNode> nodes{testNodeAt("a1", "A"), testNodeAt("b1", "B"), testNodeAt("a2", "A")};
   std::optional<std::string> selected = "A";
   CanvasUndoHistory history{[this] { return snapshotBrainstormNodes(nodes, selected); }};
 
