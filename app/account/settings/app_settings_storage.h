@@ -2,14 +2,15 @@
 
 #include <memory>
 
-#include "app/data/records/app_settings.h"
 #include "app/core/state_container.h"
+#include "app/data/providers/core_providers.h"
+#include "app/data/records/app_settings.h"
+#include "app/data/repositories/settings_store.h"
 
 namespace velmora {
 
 // Where the app settings of the open profile are kept: the record under "app_settings" in the
-// box "settings". The profile storage implements it; before any profile is open nothing is
-// stored and the defaults are read.
+// box "settings". Before any profile is open nothing is stored and the defaults are read.
 class AppSettingsStorage {
  public:
   virtual ~AppSettingsStorage() = default;
@@ -19,18 +20,22 @@ class AppSettingsStorage {
   virtual void saveAppSettings(const AppSettings& settings) = 0;
 };
 
-// No profile open: reads the defaults and stores nothing.
-class NoProfileSettingsStorage final : public AppSettingsStorage {
+// The settings store of the current storage generation: the defaults, and nothing stored,
+// while no profile is open.
+class ProfileSettingsStorage final : public AppSettingsStorage {
  public:
-  AppSettings loadAppSettings() override { return AppSettings{}; }
-  void saveAppSettings(const AppSettings&) override {}
+  explicit ProfileSettingsStorage(SettingsStore store) : store_(store) {}
+  AppSettings loadAppSettings() override { return store_.loadAppSettings(); }
+  void saveAppSettings(const AppSettings& settings) override { store_.saveAppSettings(settings); }
+
+ private:
+  SettingsStore store_;
 };
 
-// The storage of the current profile. The profile storage replaces this recipe with one that
-// watches the storage generation, so that every profile open gives a new settings holder.
+// A new storage, and with it a new settings holder, for every profile open.
 inline const Provider<std::shared_ptr<AppSettingsStorage>> appSettingsStorageProvider{
-    [](Ref&) -> std::shared_ptr<AppSettingsStorage> {
-      return std::make_shared<NoProfileSettingsStorage>();
+    [](Ref& ref) -> std::shared_ptr<AppSettingsStorage> {
+      return std::make_shared<ProfileSettingsStorage>(ref.watch(settingsStoreProvider));
     }};
 
 }  // namespace velmora

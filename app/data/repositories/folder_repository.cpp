@@ -1,0 +1,28 @@
+#include "app/data/repositories/folder_repository.h"
+
+#include "app/data/repositories/box_accessors.h"
+
+namespace velmora {
+
+Folder FolderRepository::createFolder(std::string name, std::string area, std::int64_t colorIndex,
+                                      std::optional<std::string> parentFolderId) const {
+  Folder folder({.id = newId(),
+                 .name = std::move(name),
+                 .colorIndex = colorIndex,
+                 .createdAt = DateTime::now(),
+                 .parentFolderId = std::move(parentFolderId),
+                 .spaceId = std::nullopt,
+                 .area = std::move(area)});
+  saveFolder(folder);
+  return folder;
+}
+
+void FolderRepository::saveFolder(const Folder& folder) const { foldersBox().put(folder); }
+
+std::optional<Folder> FolderRepository::findFolder(std::string_view id) const {
+  return findRecord(foldersBox, [&](const Folder& folder) { return folder.id() == id; });
+}
+
+void FolderRepository::deleteFolderRecord(std::string_view id) const { foldersBox().remove(id); }
+
+}  // namespace velmora

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/data/adapters/stored_record.h"
+#include "app/data/store/box.h"
+
+namespace velmora {
+
+// An open box of T records, as its accessor gives it. Reads and writes go straight to the
+// box; a box that was closed since raises the store's error ("Box has already been closed.").
+template <class T>
+class RecordBox {
+ public:
+  explicit RecordBox(std::shared_ptr<store::Box> box) : box_(std::move(box)) {}
+
+  store::Box& box() const { return *box_; }
+
+  // The records in key order.
+  std::vector<T> values() const {
+    box_->checkBoxOpen();
+    std::vector<T> records;
+    for (const store::Value& value : box_->boxValues()) {
+      if (std::shared_ptr<const T> record = storedRecord<T>(value)) records.push_back(*record);
+    }
+    return records;
+  }
+
+  // The first record in key order for which match holds.
+  template <class Match>
+  std::optional<T> findFirst(Match match) const {
+    box_->checkBoxOpen();
+    for (const store::Value& value : box_->boxValues()) {
+      std::shared_ptr<const T> record = storedRecord<T>(value);
+      if (record && match(*record)) return *record;
+    }
+    return std::nullopt;
+  }
+
+  // The record under the key, or none.
+  std::optional<T> get(std::string_view key) const {
+    box_->checkBoxOpen();
+    if (std::shared_ptr<const T> record = storedRecord<T>(box_->getValue(key))) return *record;
+    return std::nullopt;
+  }
+
+  // Under its id; returns once the frame is written.
+  void put(const T& record) const { put(record.id(), record); }
+  void put(std::string_view key, const T& record) const {
+    box_->putValue(store::Key(key), storedValue(record));
+  }
+
+  void remove(std::string_view key) const { box_->deleteKey(key); }
+
+ private:
+  std::shared_ptr<store::Box> box_;
+};
+
+// A find operation: the first matching record of the box that `open` gives, or none. It never
+// raises: a box that is not open, one closed on the way and any failure of the read give none.
+template <class Open, class Match>
+auto findRecord(Open open, Match match) noexcept -> decltype(open().findFirst(match)) {
+  try {
+    return open().findFirst(match);
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace velmora

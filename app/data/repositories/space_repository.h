@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/data/records/space.h"
+#include "app/data/repositories/repository_base.h"
+
+namespace velmora {
+
+// The id of the user's own space, which records without a space belong to.
+inline constexpr std::string_view kPersonalSpaceId = "personal";
+
+// The spaces of the box "spaces"; team spaces add their operations with the sync code.
+class SpaceRepository : public RepositoryBase {
+ public:
+  using RepositoryBase::RepositoryBase;
+
+  void saveSpace(const Space& space) const;
+  // In box order.
+  std::vector<Space> allSpaces() const;
+  // The space stored under "personal"; made and stored when there is none: "Personal", created
+  // now, with the one member "You" as owner.
+  Space ensurePersonalSpace() const;
+  // Gives every board, brainstorm, folder and event without a space (in this order, one write
+  // each) the space "personal"; returns how many were stored.
+  int adoptUnassignedRecords() const;
+};
+
+}  // namespace velmora
