@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "app/canvas/undo/canvas_snapshot.h"
 #include "app/core/notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/repository_providers.h"
@@ -24,12 +28,62 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   // Replaces the whole list with readAllNodes(); its error reaches the caller.
   void reloadNodes();
 
+  // What addNode gives a new node that the caller leaves out.
+  struct NodeOptions {
+    std::string shape = "rounded";
+    std::string size = "medium";
+    double width = 140;
+    double height = 60;
+    std::vector<std::string> connectedTo{};
+    std::optional<std::string> parentId{};
+    std::optional<std::string> imagePath{};
+    std::optional<std::string> description{};
+    std::optional<std::string> penPoints{};
+    double strokeWidth = 2;
+  };
+
+  // The change operations. Those that the edit right guards read it at the moment of the call
+  // and do nothing for a viewer. Each ends with reloadNodes; box errors reach the caller.
+
+  // Replaces the node with the same id (storing it also when the list had none).
+  void updateNode(const MindMapNode& node);
+  // Counts the creation first, so a failing store still counts. No edit-right check: the
+  // creating commands make it.
+  MindMapNode addNode(std::int64_t colorIndex, std::string label, std::string brainstormId, double x, double y,
+                      NodeOptions options);
+  MindMapNode addNode(std::int64_t colorIndex, std::string label, std::string brainstormId, double x, double y) {
+    return addNode(colorIndex, std::move(label), std::move(brainstormId), x, y, NodeOptions{});
+  }
+  // Drops the id from other nodes' connectedTo, then deletes the node with every node below it.
+  // Entries in other nodes' connections that name it stay.
+  void deleteNode(const std::string& id);
+  void deleteNodesOfBrainstorm(const std::string& brainstormId);
+  // Writes the new position onto the node as the box holds it, so fields changed only in
+  // memory are not stored by a move; a node missing from the box is not stored.
+  void moveNode(const std::string& id, double x, double y);
+  // Makes the brainstorm's nodes equal to the given ones: the brainstorm's other nodes are
+  // deleted with the nodes below them, then every given node is stored. No edit-right check.
+  void restoreSnapshot(const std::string& brainstormId, const std::vector<MindMapNode>& nodes);
+  // Restore the newest undo (redo) step of the brainstorm shown from the canvas undo history.
+  // True when a step was restored: the canvas then clears its selection and its selected
+  // connection. Nothing for a viewer, without a brainstorm or without a step of it.
+  bool undoCanvas();
+  bool redoCanvas();
+  // Replaces the nodes with the same ids in the list only, for live previews; nothing is stored.
+  void replaceNodesInMemory(const std::vector<MindMapNode>& nodes);
+
+  // For places that want a function from a node to its id.
+  static const std::string& idOf(const MindMapNode& node) { return node.id(); }
+
  protected:
   const MindMapNodeRepository& repository() const { return repository_; }
   // For the current space and the edit right at the moment of an operation.
   StateContainer& container() const { return *container_; }
 
  private:
+  // The undo or redo step taken from the history, restored; false for none.
+  bool restoreStep(const std::optional<CanvasSnapshot>& step);
+
   MindMapNodeRepository repository_;
   StateContainer* container_;
 };

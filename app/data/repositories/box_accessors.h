@@ -5,21 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/data/repositories/record_box.h"
+#include "app/data/repositories/record_box.h"  // declares the record classes too
 
 namespace velmora {
-
-class AppSettings;
-class Board;
-class Brainstorm;
-class Category;
-class DailyStats;
-class Event;
-class Folder;
-class Label;
-class MindMapNode;
-class Space;
-class Task;
 
 // The open boxes of the profile in the process's store, looked up by name at each call.
 // These raise the store's error for a box that is not open ("Box not found. ...").

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/state_container.h"
+#include "app/data/providers/core_providers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -42,11 +43,15 @@ class RecentColorsNotifier : public Notifier<std::vector<std::int64_t>> {
 // The list after a push: the colour first, then the old list without it, cut to ten.
 std::vector<std::int64_t> withRecentColor(const std::vector<std::int64_t>& colors, std::int64_t argb);
 
-// The storage of the open profile. The ui_state accessors replace this recipe with one that
-// watches the storage generation, so every profile open gives a new holder on the new
-// profile's box, and the old holder (with the closed box behind it) is dropped.
+// The storage of the open profile: every profile open gives a new holder on the new profile's
+// box, and the old holder is dropped.
+std::shared_ptr<RecentColorsStorage> makeProfileRecentColorsStorage();
+
 inline const Provider<std::shared_ptr<RecentColorsStorage>> recentColorsStorageProvider{
-    [](Ref&) -> std::shared_ptr<RecentColorsStorage> { return std::make_shared<NoProfileRecentColorsStorage>(); }};
+    [](Ref& ref) -> std::shared_ptr<RecentColorsStorage> {
+      ref.watch(storageGenerationProvider);
+      return makeProfileRecentColorsStorage();
+    }};
 
 inline const NotifierProvider<RecentColorsNotifier> recentColorsProvider{[](Ref& ref) {
   return std::make_unique<RecentColorsNotifier>(ref.watch(recentColorsStorageProvider));

@@ -7,7 +7,7 @@
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/event_repository.h"
-#include "app/update/usage/usage_reporter.h"
+#include "app/update/usage/usage_counter.h"
 #include "app/weekplan/calendar/day_order.h"
 
 namespace velmora {

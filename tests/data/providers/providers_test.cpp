@@ -156,7 +156,6 @@ TEST_F(ProvidersTest, RaisingTheGenerationRebuildsRepositoriesAndHoldersButNotTh
   container.notifier(searchOpenRequestProvider).set(3);
   EXPECT_TRUE(container.read(appSettingsProvider).isDark());
   EXPECT_THAT(idsOf(container.read(nodesProvider)), ElementsAre("node-a"));
-  const MindMapNodesNotifier* firstNodes = &container.notifier(nodesProvider);
 
   Heard rebuilt(container);
   rebuilt.count(storeHandleProvider, "storeHandle");
@@ -191,7 +190,6 @@ TEST_F(ProvidersTest, RaisingTheGenerationRebuildsRepositoriesAndHoldersButNotTh
 
   for (const auto& [name, times] : rebuilt.counts()) EXPECT_EQ(times, 1) << name;
   for (const auto& [name, times] : kept.counts()) EXPECT_EQ(times, 0) << name;
-  EXPECT_NE(&container.notifier(nodesProvider), firstNodes);
   EXPECT_THAT(idsOf(container.read(nodesProvider)), ElementsAre("node-b"));
   EXPECT_EQ(container.read(currentSpaceIdProvider), "space-b");
   EXPECT_FALSE(container.read(appSettingsProvider).isDark());

@@ -9,7 +9,7 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/update/usage/usage_reporter.h"
+#include "app/update/usage/usage_counter.h"
 #include "app/weekplan/events/events_provider.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/weekplan/support/week_plan_fixtures.h"
@@ -65,15 +65,19 @@ TEST_F(EventsNotifierTest, ListsTheCurrentSpaceOnlyWithNoSpaceCountingAsPersonal
   EXPECT_THAT(idsOf(container.read(eventsProvider)), ElementsAre("team"));
 }
 
-// Installs a fresh process-wide usage reporter for one test.
+// The creations counted today since the test began (the counts live for the whole process).
 class UsageCounts {
  public:
-  UsageCounts() : previous_(installUsageReporter(std::make_unique<UsageReporter>())) {}
-  ~UsageCounts() { installUsageReporter(std::move(previous_)); }
-  std::int64_t created() const { return usageReporter()->countOf("action.event_create"); }
+  UsageCounts() : before_(count()) {}
+  std::int64_t created() const { return count() - before_; }
 
  private:
-  std::unique_ptr<UsageReporter> previous_;
+  static std::int64_t count() {
+    const auto counts = usageCountsToday();
+    const auto found = counts.find("action.event_create");
+    return found == counts.end() ? 0 : found->second;
+  }
+  std::int64_t before_;
 };
 
 TEST_F(EventsNotifierTest, CreateStoresANewRecordInTheCurrentSpaceAndSaveAndDeleteWriteThrough) {

@@ -1,0 +1,65 @@
+#include "app/boards/holders/card_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace velmora {
+namespace {
+
+Task card(const std::string& id, std::int64_t order) {
+  return Task(Task::Fields{.id = id, .title = id, .description = std::nullopt, .boardId = "b",
+                           .columnId = "c", .priority = "medium", .deadline = std::nullopt,
+                           .createdAt = DateTime{}, .tags = {}, .subtasks = {}, .order = order});
+}
+
+using Changes = std::vector<std::pair<std::string, std::int64_t>>;
+
+TEST(PlacementOrders, CardLandsAtTheSlotWritingOnlyWhatChanges) {
+  struct Case {
+    const char* what;
+    std::vector<Task> column;  // key order
+    const char* moved;
+    std::int64_t index;
+    Changes expected;
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {"slot 0 before orders 1, 2, 3 needs no renumbering",
+       {card("a", 1), card("b", 2), card("c", 3)}, "x", 0, {{"x", 0}}, {"x", "a", "b", "c"}},
+      {"past the end goes last with the index as order",
+       {card("a", 1), card("b", 2)}, "x", 10, {{"x", 10}}, {"a", "b", "x"}},
+      {"a tie that the key order breaks the right way",
+       {card("a", 1), card("b", 2), card("x", 7), card("y", 3)}, "x", 1, {{"x", 1}}, {"a", "x", "b", "y"}},
+      {"a tie that the key order breaks the wrong way",
+       {card("0", 9), card("a", 1), card("b", 2), card("c", 3)}, "0", 1, {{"0", 1}, {"a", 0}}, {"a", "0", "b", "c"}},
+      {"a gap in the orders",
+       {card("a", 0), card("b", 5), card("c", 9)}, "x", 2, {{"x", 2}, {"b", 1}, {"c", 3}}, {"a", "b", "x", "c"}},
+      {"moved down inside its own column",
+       {card("a", 1), card("b", 2), card("c", 3)}, "a", 2, {{"a", 2}, {"b", 0}, {"c", 1}}, {"b", "c", "a"}},
+      {"moved up inside its own column",
+       {card("a", 1), card("b", 2), card("c", 3)}, "c", 0, {{"c", 0}}, {"c", "a", "b"}},
+      {"into an empty column", {}, "x", 3, {{"x", 3}}, {"x"}},
+  };
+  for (const Case& c : cases) {
+    const Changes changes = placementOrders(c.column, c.moved, c.index);
+    EXPECT_EQ(changes, c.expected) << c.what;
+
+    // Applying the changes draws the column as intended.
+    std::map<std::string, std::int64_t> written(changes.begin(), changes.end());
+    std::vector<Task> after;
+    bool movedListed = false;
+    for (const Task& task : c.column) {
+      movedListed |= task.id() == c.moved;
+      const auto it = written.find(task.id());
+      after.push_back(it == written.end() ? task : task.copyWith({.order = it->second}));
+    }
+    if (!movedListed) after.push_back(card(c.moved, written.at(c.moved)));
+    std::vector<std::string> drawn;
+    for (const Task& task : inDrawnOrder(after)) drawn.push_back(task.id());
+    EXPECT_EQ(drawn, c.drawn) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
