@@ -6,4 +6,8 @@ namespace velmora {
 
 void EventRepository::saveEvent(const Event& event) const { eventsBox().put(event); }
 
+std::vector<Event> EventRepository::loadAllEvents() const { return eventsBox().values(); }
+
+void EventRepository::deleteEventRecord(const std::string& id) const { eventsBox().remove(id); }
+
 }  // namespace velmora

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/data/records/event.h"
 #include "app/data/repositories/repository_base.h"
 
@@ -11,6 +14,10 @@ class EventRepository : public RepositoryBase {
   using RepositoryBase::RepositoryBase;
 
   void saveEvent(const Event& event) const;
+  // Every event of every space, in the order in which the box yields them.
+  std::vector<Event> loadAllEvents() const;
+  void deleteEventRecord(const std::string& id) const;
+  std::string newEventId() const { return newId(); }
 };
 
 }  // namespace velmora

@@ -1,0 +1,176 @@
+#include "app/weekplan/events/events_notifier.h"
+
+#include <algorithm>
+#include <set>
+
+#include "app/data/providers/core_providers.h"
+#include "app/data/providers/current_space_filter.h"
+#include "app/data/providers/derived_providers.h"
+#include "app/data/repositories/event_repository.h"
+#include "app/update/usage/usage_counter.h"
+#include "app/weekplan/calendar/day_order.h"
+
+namespace velmora {
+
+bool EventsNotifier::mayEdit() const { return !isReadOnly(container_); }
+
+std::optional<Event> EventsNotifier::findEvent(const std::string& id) const {
+  for (const Event& event : state()) {
+    if (event.id() == id) return event;
+  }
+  return std::nullopt;
+}
+
+void EventsNotifier::reloadEvents() {
+  setState(filterToCurrentSpace(
+      repository_.loadAllEvents(), [](const Event& event) { return event.spaceId(); },
+      container_));
+}
+
+void EventsNotifier::createEvent(const Event& event) {
+  if (!mayEdit()) return;
+  trackUsage("action.event_create");
+  Event::Fields fields = event.fields();
+  fields.id = repository_.newEventId();
+  fields.tags = {};
+  fields.sortOrder = 0.0;
+  fields.spaceId = std::nullopt;
+  const Event created(std::move(fields));
+  repository_.saveEvent(created);
+  repository_.saveEvent(created.copyWith({.spaceId = container_.read(currentSpaceIdProvider)}));
+  reloadEvents();
+}
+
+void EventsNotifier::saveEditedEvent(const Event& event) {
+  if (!mayEdit()) return;
+  repository_.saveEvent(event);
+  reloadEvents();
+}
+
+void EventsNotifier::deleteEvent(const std::string& id) {
+  if (!mayEdit()) return;
+  repository_.deleteEventRecord(id);
+  reloadEvents();
+}
+
+void EventsNotifier::restoreEvents(const std::vector<Event>& snapshot) {
+  std::set<std::string> kept;
+  for (const Event& event : snapshot) kept.insert(event.id());
+  for (const Event& event : state()) {
+    if (!kept.contains(event.id())) repository_.deleteEventRecord(event.id());
+  }
+  for (const Event& event : snapshot) repository_.saveEvent(event);
+  reloadEvents();
+}
+
+std::vector<std::string> EventsNotifier::pasteEvents(const std::vector<Event>& sources,
+                                                     const TargetDay& targetDay) {
+  // The copies go into the space the user is looking at, whatever space the sources came
+  // from: a paste after a space switch must not write events into a space out of view.
+  const std::string spaceId = container_.read(currentSpaceIdProvider);
+  const std::vector<Event> before = state();
+  std::vector<std::string> ids;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const Event& source = sources[i];
+    std::optional<CalendarDate> day = targetDay ? targetDay(source) : std::nullopt;
+    if (!day) day = localDateOf(source.startDate());
+
+    const DateTimeFields start = source.startDate().toLocal().fields();
+    const DateTime newStart = atLocalTime(*day, start.hour, start.minute);
+    const DateTime newEnd = DateTime::fromMicrosecondsSinceEpoch(
+        newStart.microsecondsSinceEpoch() +
+        (source.endDate().microsecondsSinceEpoch() - source.startDate().microsecondsSinceEpoch()));
+
+    double highest = -1.0;
+    for (const Event& event : before) {
+      if (localDateOf(event.startDate()) == *day) highest = std::max(highest, event.sortOrder());
+    }
+
+    Event copy({.id = repository_.newEventId(),
+                .title = source.title(),
+                .description = source.description(),
+                .startDate = newStart,
+                .endDate = newEnd,
+                .startTime = source.startTime(),
+                .endTime = source.endTime(),
+                .category = source.category(),
+                .colorIndex = source.colorIndex(),
+                .reminder = source.reminder(),
+                .isAllDay = source.isAllDay(),
+                .recurrence = source.recurrence(),
+                .isPinned = false,
+                .pinnedWeekday = std::nullopt,
+                .tags = {},
+                .sortOrder = highest + 1.0 + static_cast<double>(i),
+                .spaceId = spaceId});
+    repository_.saveEvent(copy);
+    ids.push_back(copy.id());
+  }
+  reloadEvents();
+  return ids;
+}
+
+void EventsNotifier::moveEventToDay(const std::string& id, CalendarDate day) {
+  if (!mayEdit()) return;
+  const std::optional<Event> event = findEvent(id);
+  if (!event) return;
+  const std::int64_t days = calendarDaysBetween(localDateOf(event->startDate()), day);
+  const DateTimeFields start = event->startDate().toLocal().fields();
+  Event::Changes changes{.startDate = atLocalTime(day, start.hour, start.minute),
+                         .endDate = shiftByCalendarDays(event->endDate(), days)};
+  if (event->isPinned()) changes.pinnedWeekday = weekdayOf(day);
+  repository_.saveEvent(event->copyWith(std::move(changes)));
+  reloadEvents();
+}
+
+void EventsNotifier::moveEventsToDay(const std::vector<std::string>& ids, CalendarDate day,
+                                     int dropIndex) {
+  if (!mayEdit()) return;
+  std::vector<Event> moved;
+  for (const std::string& id : ids) {
+    if (std::optional<Event> event = findEvent(id)) moved.push_back(std::move(*event));
+  }
+  std::vector<std::string> dropped;
+  for (const Event& event : moved) {
+    moveEventToDay(event.id(), day);
+    if (!event.isPinned() && !event.startTime()) dropped.push_back(event.id());
+  }
+  if (dropped.empty()) return;
+
+  std::vector<Event> others;
+  for (const Event& event : state()) {
+    const bool isDropped = std::find(dropped.begin(), dropped.end(), event.id()) != dropped.end();
+    if (!isDropped && localDateOf(event.startDate()) == day) others.push_back(event);
+  }
+  std::vector<std::string> order;
+  for (const Event& event : orderUntimedEvents(others)) order.push_back(event.id());
+  const auto index = static_cast<std::ptrdiff_t>(
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(dropIndex, 0)), 0, order.size()));
+  order.insert(order.begin() + index, dropped.begin(), dropped.end());
+
+  for (std::size_t position = 0; position < order.size(); ++position) {
+    const std::optional<Event> event = findEvent(order[position]);
+    const auto sortOrder = static_cast<double>(position);
+    if (event && event->sortOrder() != sortOrder) {
+      repository_.saveEvent(event->copyWith({.sortOrder = sortOrder}));
+    }
+  }
+  reloadEvents();
+}
+
+void EventsNotifier::togglePin(const std::string& id) {
+  if (!mayEdit()) return;
+  const std::optional<Event> event = findEvent(id);
+  if (!event) return;
+  Event::Changes changes{.isPinned = !event->isPinned()};
+  // Unpinning keeps the weekday: it is ignored while the event is not pinned.
+  if (!event->isPinned()) changes.pinnedWeekday = weekdayOf(localDateOf(event->startDate()));
+  repository_.saveEvent(event->copyWith(std::move(changes)));
+  reloadEvents();
+}
+
+std::vector<Event> EventsNotifier::eventsForDay(CalendarDate day) const {
+  return velmora::eventsForDay(state(), day);
+}
+
+}  // namespace velmora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/core/notifier.h"
+#include "app/data/records/event.h"
+#include "app/weekplan/calendar/calendar_date.h"
+
+namespace velmora {
+
+class EventRepository;
+class StateContainer;
+
+// The events of the current space, as the box "events" holds them. Every change writes
+// through the repository and ends with a reload, so each view rebuilds from a whole new list.
+// Changes that the edit right guards return at once for a viewer; paste and restore do not
+// check it, so a viewer's paste, duplicate, undo and redo write.
+class EventsNotifier : public Notifier<std::vector<Event>> {
+ public:
+  // Gives the day a pasted copy goes to; none keeps the source's own day.
+  using TargetDay = std::function<std::optional<CalendarDate>(const Event& source)>;
+
+  EventsNotifier(const EventRepository& repository, StateContainer& container)
+      : repository_(repository), container_(container) {}
+
+  void reloadEvents();
+
+  // Stores a new event built from the given one (its id, tags, sortOrder and spaceId are not
+  // taken) in the current space.
+  void createEvent(const Event& event);
+  void saveEditedEvent(const Event& event);
+  void deleteEvent(const std::string& id);
+
+  // Brings the current space's events back to a snapshot: events missing from it are deleted,
+  // every snapshot event is stored as it stands.
+  void restoreEvents(const std::vector<Event>& snapshot);
+
+  // Stores unpinned copies of the sources under new ids in the current space, each at its
+  // source's time of day on its target day, after that day's events; gives the new ids.
+  std::vector<std::string> pasteEvents(const std::vector<Event>& sources,
+                                       const TargetDay& targetDay = nullptr);
+
+  // Moves the events to the day; the untimed ones among them are put into that day's manual
+  // order at the drop index.
+  void moveEventsToDay(const std::vector<std::string>& ids, CalendarDate day, int dropIndex);
+  void moveEventToDay(const std::string& id, CalendarDate day);
+  void togglePin(const std::string& id);
+
+  std::vector<Event> eventsForDay(CalendarDate day) const;
+
+ private:
+  bool mayEdit() const;
+  std::optional<Event> findEvent(const std::string& id) const;
+
+  const EventRepository& repository_;
+  StateContainer& container_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,259 @@
+#include "app/weekplan/events/events_notifier.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+#include "app/core/state_container.h"
+#include "app/data/providers/derived_providers.h"
+#include "app/data/repositories/box_accessors.h"
+#include "app/update/usage/usage_counter.h"
+#include "app/weekplan/events/events_provider.h"
+#include "tests/data/repositories/profile_test.h"
+#include "tests/weekplan/support/week_plan_fixtures.h"
+
+namespace velmora {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::UnorderedElementsAre;
+using testing::eventAt;
+using testing::idsOf;
+using testing::LocalZone;
+
+constexpr CalendarDate kMonday{2026, 12, 14};
+constexpr CalendarDate kWednesday{2026, 12, 16};
+constexpr CalendarDate kFriday{2026, 12, 18};
+
+Event inSpace(const Event& event, const std::string& spaceId) {
+  return event.copyWith({.spaceId = spaceId});
+}
+
+std::map<std::string, Event> storedEvents() {
+  std::map<std::string, Event> byId;
+  for (const Event& event : eventsBox().values()) byId.emplace(event.id(), event);
+  return byId;
+}
+
+std::vector<std::string> storedJson() {
+  std::vector<std::string> texts;
+  for (const Event& event : eventsBox().values()) texts.push_back(eventToJson(event).dump());
+  return texts;
+}
+
+DateTimeFields localFields(const DateTime& dateTime) { return dateTime.toLocal().fields(); }
+
+class EventsNotifierTest : public testing::ProfileTest {
+ protected:
+  EventsNotifier& events() { return container.notifier(eventsProvider); }
+  void selectSpace(const std::string& id) {
+    container.notifier(currentSpaceIdProvider).selectSpace(id);
+  }
+
+  StateContainer container;
+};
+
+TEST_F(EventsNotifierTest, ListsTheCurrentSpaceOnlyWithNoSpaceCountingAsPersonal) {
+  eventsBox().put(eventAt("loose", kMonday, 9, 0));
+  eventsBox().put(inSpace(eventAt("personal", kMonday, 9, 0), "personal"));
+  eventsBox().put(inSpace(eventAt("team", kMonday, 9, 0), "team"));
+
+  EXPECT_THAT(idsOf(container.read(eventsProvider)), UnorderedElementsAre("loose", "personal"));
+  selectSpace("team");
+  EXPECT_THAT(idsOf(container.read(eventsProvider)), ElementsAre("team"));
+}
+
+// The creations counted today since the test began (the counts live for the whole process).
+class UsageCounts {
+ public:
+  UsageCounts() : before_(count()) {}
+  std::int64_t created() const { return count() - before_; }
+
+ private:
+  static std::int64_t count() {
+    const auto counts = usageCountsToday();
+    const auto found = counts.find("action.event_create");
+    return found == counts.end() ? 0 : found->second;
+  }
+  std::int64_t before_;
+};
+
+TEST_F(EventsNotifierTest, CreateStoresANewRecordInTheCurrentSpaceAndSaveAndDeleteWriteThrough) {
+  UsageCounts usage;
+  selectSpace("team");
+  const Event given = eventAt("ignored", kMonday, 9, 0, "09:00", 7)
+                          .copyWith({.tags = std::vector<std::string>{"tag"}, .spaceId = "other"});
+  events().createEvent(given);
+
+  ASSERT_EQ(events().state().size(), 1u);
+  const Event created = events().state().front();
+  EXPECT_NE(created.id(), "ignored");
+  EXPECT_EQ(created.title(), given.title());
+  EXPECT_EQ(created.startDate(), given.startDate());
+  EXPECT_EQ(created.startTime(), "09:00");
+  EXPECT_TRUE(created.tags().empty());
+  EXPECT_EQ(created.sortOrder(), 0.0);
+  EXPECT_EQ(created.spaceId(), "team");
+  EXPECT_EQ(storedEvents().count(created.id()), 1u);
+  EXPECT_EQ(usage.created(), 1);
+
+  events().saveEditedEvent(created.copyWith({.colorIndex = 4}));
+  EXPECT_EQ(storedEvents().at(created.id()).colorIndex(), 4);
+  EXPECT_EQ(events().state().front().colorIndex(), 4);
+
+  events().deleteEvent("unknown");
+  EXPECT_EQ(events().state().size(), 1u);
+  events().deleteEvent(created.id());
+  EXPECT_TRUE(events().state().empty());
+  EXPECT_TRUE(storedEvents().empty());
+}
+
+TEST_F(EventsNotifierTest, AViewerChangesNothingButPastesAndRestores) {
+  UsageCounts usage;
+  container.override(canEditProvider, [](Ref&) { return false; });
+  const Event untimed = eventAt("untimed", kMonday, 9, 0);
+  eventsBox().put(untimed);
+  const std::vector<std::string> before = storedJson();
+
+  events().createEvent(eventAt("new", kMonday, 9, 0));
+  events().saveEditedEvent(untimed.copyWith({.colorIndex = 9}));
+  events().deleteEvent("untimed");
+  events().moveEventToDay("untimed", kFriday);
+  events().moveEventsToDay({"untimed"}, kFriday, 0);
+  events().togglePin("untimed");
+  EXPECT_EQ(storedJson(), before);
+  EXPECT_EQ(usage.created(), 0);
+
+  const std::vector<std::string> pasted = events().pasteEvents({untimed});
+  EXPECT_EQ(storedEvents().count(pasted.at(0)), 1u);
+  events().restoreEvents({untimed});
+  EXPECT_THAT(idsOf(events().state()), ElementsAre("untimed"));
+  EXPECT_EQ(usage.created(), 0);  // a paste is no creation
+}
+
+TEST_F(EventsNotifierTest, PasteAppendsCopiesAfterTheTargetDaysHighestSortOrder) {
+  eventsBox().put(eventAt("busy", kWednesday, 9, 0, std::nullopt, 4));
+  eventsBox().put(eventAt("busy-timed", kWednesday, 8, 0, "08:00", 1));
+  std::vector<Event> sources;
+  for (const char* id : {"a", "b", "c"}) sources.push_back(eventAt(id, kMonday, 9, 0));
+
+  const auto sortOrdersOn = [&](CalendarDate day) {
+    const std::vector<std::string> ids =
+        events().pasteEvents(sources, [day](const Event&) { return std::optional(day); });
+    std::vector<double> orders;
+    for (const std::string& id : ids) orders.push_back(storedEvents().at(id).sortOrder());
+    return orders;
+  };
+  EXPECT_THAT(sortOrdersOn(kWednesday), ElementsAre(5, 6, 7));
+  EXPECT_THAT(sortOrdersOn(kFriday), ElementsAre(0, 1, 2));
+  // Without a target the copies stay on the sources' day.
+  const std::vector<std::string> sameDay = events().pasteEvents({sources[0]});
+  EXPECT_EQ(localDateOf(storedEvents().at(sameDay[0]).startDate()), kMonday);
+}
+
+TEST_F(EventsNotifierTest, PasteKeepsTheTimeOfDayAndTheExactDurationAndDropsPinAndTags) {
+  LocalZone zone("Europe/Berlin");
+  Event::Fields f = eventAt("meeting", kMonday, 9, 15, "09:15").fields();
+  f.startDate = atLocalTime(kMonday, 9, 15, 42);  // seconds are dropped
+  f.endDate = atLocalTime(kMonday, 10, 45, 42);
+  f.isPinned = true;
+  f.pinnedWeekday = 1;
+  f.tags = {"label"};
+  Event::Fields trip = eventAt("trip", kMonday, 8, 0).fields();
+  trip.endDate = atLocalTime(kWednesday, 8, 0);
+
+  const std::vector<std::string> ids =
+      events().pasteEvents({Event(f), Event(trip)}, [](const Event&) { return std::optional(kFriday); });
+  ASSERT_EQ(ids.size(), 2u);
+  const Event meeting = storedEvents().at(ids[0]);
+  EXPECT_EQ(localDateOf(meeting.startDate()), kFriday);
+  EXPECT_EQ(localFields(meeting.startDate()).hour, 9);
+  EXPECT_EQ(localFields(meeting.startDate()).minute, 15);
+  EXPECT_EQ(localFields(meeting.startDate()).second, 0);
+  EXPECT_EQ(meeting.endDate().microsecondsSinceEpoch() - meeting.startDate().microsecondsSinceEpoch(),
+            90LL * 60 * 1'000'000);
+  EXPECT_FALSE(meeting.isPinned());
+  EXPECT_EQ(meeting.pinnedWeekday(), std::nullopt);
+  EXPECT_TRUE(meeting.tags().empty());
+  EXPECT_EQ(meeting.startTime(), "09:15");
+  EXPECT_NE(meeting.id(), "meeting");
+  const Event copiedTrip = storedEvents().at(ids[1]);
+  EXPECT_EQ(localDateOf(copiedTrip.endDate()), addCalendarDays(kFriday, 2));
+}
+
+TEST_F(EventsNotifierTest, PasteWritesIntoTheCurrentSpaceWhateverSpaceTheSourceCameFrom) {
+  const Event source = inSpace(eventAt("source", kMonday, 9, 0), "personal");
+  selectSpace("team");
+  const std::vector<std::string> ids = events().pasteEvents({source});
+  EXPECT_EQ(storedEvents().at(ids.at(0)).spaceId(), "team");
+  EXPECT_THAT(idsOf(events().state()), ElementsAre(ids[0]));
+}
+
+TEST_F(EventsNotifierTest, MoveShiftsByCalendarDaysKeepingWallClockTimes) {
+  LocalZone zone("Europe/Berlin");
+  Event::Fields span = eventAt("span", kMonday, 10, 0, "10:00").fields();
+  span.endDate = atLocalTime(kWednesday, 16, 30);
+  eventsBox().put(Event(span));
+  // 10:00-11:00 on the Monday before the autumn change, moved one week on.
+  eventsBox().put(eventAt("autumn", {2026, 10, 19}, 10, 0, "10:00"));
+  eventsBox().put(eventAt("pinned", kMonday, 9, 0).copyWith({.isPinned = true, .pinnedWeekday = 1}));
+
+  events().moveEventToDay("span", kFriday);
+  events().moveEventToDay("autumn", {2026, 10, 26});
+  events().moveEventToDay("pinned", kWednesday);
+  events().moveEventToDay("unknown", kWednesday);
+
+  const std::map<std::string, Event> stored = storedEvents();
+  EXPECT_EQ(localDateOf(stored.at("span").startDate()), kFriday);
+  EXPECT_EQ(localDateOf(stored.at("span").endDate()), (CalendarDate{2026, 12, 20}));
+  EXPECT_EQ(localFields(stored.at("span").endDate()).hour, 16);
+  EXPECT_EQ(localFields(stored.at("span").endDate()).minute, 30);
+  for (const auto& [date, hour] : {std::pair{stored.at("autumn").startDate(), 10},
+                                   std::pair{stored.at("autumn").endDate(), 11}}) {
+    EXPECT_EQ(localDateOf(date), (CalendarDate{2026, 10, 26}));
+    EXPECT_EQ(localFields(date).hour, hour);
+  }
+  EXPECT_EQ(stored.at("pinned").pinnedWeekday(), 3);
+  EXPECT_THAT(idsOf(events().eventsForDay(addCalendarDays(kWednesday, 7))), ElementsAre("pinned"));
+}
+
+TEST_F(EventsNotifierTest, DroppedUntimedEventsAreOrderedIntoTheDayAtTheDropIndex) {
+  for (const auto& [id, order] : {std::pair{"A", 0}, {"B", 1}, {"C", 2}}) {
+    eventsBox().put(eventAt(id, kWednesday, 9, 0, std::nullopt, order));
+  }
+  eventsBox().put(eventAt("x", kMonday, 9, 0, std::nullopt, 0));
+  eventsBox().put(eventAt("y", kMonday, 9, 0, std::nullopt, 1));
+  eventsBox().put(eventAt("timed", kMonday, 9, 0, "09:00", 8));
+
+  events().moveEventsToDay({"y", "unknown", "x", "timed"}, kWednesday, 1);
+  std::map<std::string, double> orders;
+  for (const auto& [id, event] : storedEvents()) {
+    EXPECT_EQ(localDateOf(event.startDate()), kWednesday) << id;
+    orders[id] = event.sortOrder();
+  }
+  EXPECT_EQ(orders, (std::map<std::string, double>{
+                        {"A", 0}, {"y", 1}, {"x", 2}, {"B", 3}, {"C", 4}, {"timed", 8}}));
+
+  // An index past the end appends.
+  eventsBox().put(eventAt("late", kMonday, 9, 0, std::nullopt, 0));
+  events().reloadEvents();
+  events().moveEventsToDay({"late"}, kWednesday, 99);
+  EXPECT_EQ(storedEvents().at("late").sortOrder(), 5);
+}
+
+TEST_F(EventsNotifierTest, TogglePinTakesTheStartWeekdayAndUnpinningKeepsIt) {
+  eventsBox().put(eventAt("e", kWednesday, 9, 0));
+  events().togglePin("e");
+  EXPECT_TRUE(storedEvents().at("e").isPinned());
+  EXPECT_EQ(storedEvents().at("e").pinnedWeekday(), 3);
+  events().togglePin("e");
+  EXPECT_FALSE(storedEvents().at("e").isPinned());
+  EXPECT_EQ(storedEvents().at("e").pinnedWeekday(), 3);
+  EXPECT_THAT(idsOf(events().eventsForDay(kWednesday)), ElementsAre("e"));
+  EXPECT_TRUE(events().eventsForDay(addCalendarDays(kWednesday, 7)).empty());
+}
+
+}  // namespace
+}  // namespace velmora
