@@ -6,6 +6,7 @@
 
 #include "app/boards/holders/board_columns.h"
 #include "app/boards/holders/label_list_notifier.h"
+#include "app/boards/holders/task_list_notifier.h"
 #include "app/core/uuid_generator.h"
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
@@ -94,6 +95,7 @@ void BoardListNotifier::deleteBoard(std::string_view boardId) {
   }
   boardsBox().remove(boardId);
   reloadBoards();
+  container_->notifier(tasksProvider).reloadTasks();
   container_->notifier(labelsProvider).reloadLabels();
 }
 

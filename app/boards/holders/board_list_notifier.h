@@ -36,8 +36,8 @@ class BoardListNotifier : public Notifier<std::vector<Board>> {
   void createBoard(std::string name, std::optional<std::vector<std::string>> columnNames = std::nullopt);
   // Stores the whole record under its id, also when it was deleted in the meantime.
   void updateBoard(const Board& board);
-  // The board with its cards (of every space) and the labels bound to it; the label list is
-  // reloaded too.
+  // The board with its cards (of every space) and the labels bound to it; the task and label
+  // lists are reloaded too.
   void deleteBoard(std::string_view boardId);
 
   void addColumn(std::string_view boardId, std::string name);

@@ -4,6 +4,7 @@
 
 #include "app/boards/holders/board_columns.h"
 #include "app/boards/holders/label_list_notifier.h"
+#include "app/boards/holders/task_list_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "tests/data/repositories/profile_test.h"
@@ -192,6 +193,7 @@ TEST_F(BoardListNotifierTest, DeleteBoardTakesItsCardsAndBoundLabelsOnly) {
 
   StateContainer container;
   ASSERT_EQ(container.read(labelsProvider).size(), 3u);
+  ASSERT_EQ(container.read(tasksProvider).size(), 3u);
   container.notifier(boardsProvider).deleteBoard("gone");
 
   ASSERT_EQ(container.read(boardsProvider).size(), 1u);
@@ -199,6 +201,8 @@ TEST_F(BoardListNotifierTest, DeleteBoardTakesItsCardsAndBoundLabelsOnly) {
   const std::vector<Task> tasks = tasksBox().values();
   ASSERT_EQ(tasks.size(), 1u);
   EXPECT_EQ(tasks[0].id(), "t3");
+  ASSERT_EQ(container.read(tasksProvider).size(), 1u);
+  EXPECT_EQ(container.read(tasksProvider)[0].id(), "t3");
   std::vector<std::string> labelIds;
   for (const Label& l : container.read(labelsProvider)) labelIds.push_back(l.id());
   EXPECT_EQ(labelIds, (std::vector<std::string>{"l-free", "l-kept"}));

@@ -1,0 +1,201 @@
+#include "app/boards/holders/task_list_notifier.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "app/boards/holders/board_columns.h"
+#include "app/boards/holders/card_placement.h"
+#include "app/boards/holders/checklist_copies.h"
+#include "app/boards/holders/orphan_tasks.h"
+#include "app/boards/undo/task_undo_history.h"
+#include "app/data/providers/derived_providers.h"
+#include "app/data/repositories/box_accessors.h"
+#include "app/shell/log/log_file.h"
+#include "app/update/usage/usage_counter.h"
+
+namespace velmora {
+namespace {
+
+void addCompletedTask(const DailyStatsRepository& stats, const DateTime& date) {
+  const DailyStats day = stats.getOrCreateDailyStats(date);
+  statsBox().put(day.copyWith({.tasksCompleted = day.tasksCompleted() + 1}));
+}
+
+}  // namespace
+
+void TaskListNotifier::reloadTasks() { setState(tasks_.allTasks()); }
+
+Task TaskListNotifier::createTaskRecord(std::string boardId, std::string columnId, std::string title,
+                                        std::optional<DateTime> deadline, std::optional<std::string> description,
+                                        std::string priority, std::vector<std::string> tags) const {
+  const std::vector<Task> column = tasks_.tasksInColumn(boardId, columnId);
+  // Sorted by order, so the last is the highest; an empty column starts at 1.
+  const std::int64_t order = column.empty() ? 1 : column.back().order() + 1;
+  Task task(Task::Fields{.id = sharedUuidGenerator().newUuidV4(),
+                         .title = std::move(title),
+                         .description = std::move(description),
+                         .boardId = std::move(boardId),
+                         .columnId = std::move(columnId),
+                         .priority = std::move(priority),
+                         .deadline = std::move(deadline),
+                         .createdAt = DateTime::now(),
+                         .tags = std::move(tags),
+                         .subtasks = {},
+                         .order = order});
+  tasks_.saveTask(task);
+  return task;
+}
+
+void TaskListNotifier::createTask(std::string boardId, std::string columnId, std::string title,
+                                  std::vector<std::string> tags, std::optional<DateTime> deadline,
+                                  std::optional<std::string> description, std::string priority) {
+  if (isReadOnly(*container_)) return;
+  trackUsage("action.card_create");
+  createTaskRecord(std::move(boardId), std::move(columnId), std::move(title), std::move(deadline),
+                   std::move(description), std::move(priority), std::move(tags));
+  reloadTasks();
+}
+
+void TaskListNotifier::updateTask(const Task& task) {
+  if (isReadOnly(*container_)) return;
+  tasks_.saveTask(task);
+  reloadTasks();
+}
+
+void TaskListNotifier::placeInColumn(const Task& task, std::string_view columnId, std::int64_t index) const {
+  // The destination column in key order (which breaks ties of equal orders), the moved card
+  // among them at its own key position.
+  std::vector<Task> column;
+  std::unordered_map<std::string, Task> byId;
+  for (const Task& other : tasks_.allTasks()) {
+    const bool inColumn = other.boardId() == task.boardId() && other.columnId() == columnId;
+    if (!inColumn && other.id() != task.id()) continue;
+    column.push_back(other);
+    byId.emplace(other.id(), other);
+  }
+  byId.insert_or_assign(task.id(), task);
+  for (const auto& [id, order] : placementOrders(column, task.id(), index)) {
+    const Task& card = byId.at(id);
+    tasks_.saveTask(id == task.id() ? card.copyWith({.columnId = std::string(columnId), .order = order})
+                                    : card.copyWith({.order = order}));
+  }
+}
+
+void TaskListNotifier::moveTask(std::string_view taskId, std::string_view columnId, std::int64_t index) {
+  if (isReadOnly(*container_)) return;
+  const std::optional<Task> task = tasks_.findTaskById(taskId);
+  if (!task) return;
+  const std::string sourceColumnId = task->columnId();
+  placeInColumn(*task, columnId, index);
+  if (boards_ && sourceColumnId != columnId) {
+    try {
+      stampDoneColumn(taskId, sourceColumnId, columnId);
+    } catch (const std::exception&) {
+      // The card stays moved; a failed stamping must not undo the drop.
+    }
+  }
+  reloadTasks();
+}
+
+void TaskListNotifier::stampDoneColumn(std::string_view taskId, const std::string& sourceColumnId,
+                                       std::string_view targetColumnId) const {
+  const std::optional<Task> task = tasks_.findTaskById(taskId);
+  if (!task) return;
+  const std::optional<Board> board = boards_->findBoard(task->boardId());
+  if (!board) return;
+  const std::optional<std::string> doneColumnId = doneColumnIdOf(*board);
+  if (!doneColumnId) return;
+  if (*doneColumnId == targetColumnId) {
+    const DateTime now = DateTime::now();
+    addCompletedTask(stats_, now);
+    tasks_.saveTask(task->copyWith({.completedAt = now, .previousColumnId = sourceColumnId}));
+  } else if (*doneColumnId == sourceColumnId) {
+    tasks_.saveTask(task->copyWith({.clearCompletedAt = true, .clearPreviousColumnId = true}));
+  }
+}
+
+std::optional<Task> TaskListNotifier::duplicateTask(const Task& source, std::optional<ColumnRef> target) {
+  if (isReadOnly(*container_)) return std::nullopt;
+  ColumnRef into = target ? std::move(*target) : ColumnRef{source.boardId(), source.columnId()};
+  const Task created = createTaskRecord(std::move(into.boardId), std::move(into.columnId), source.title(),
+                                        source.deadline(), source.description(), source.priority(), source.tags());
+  const Task copy = created.copyWith({.checklists = checklistsWithNewIds(source.checklists(), sharedUuidGenerator())});
+  tasks_.saveTask(copy);
+  reloadTasks();
+  return copy;
+}
+
+void TaskListNotifier::toggleComplete(std::string_view taskId) {
+  if (isReadOnly(*container_)) return;
+  const std::optional<Task> task = tasks_.findTaskById(taskId);
+  if (!task) return;
+  if (task->completedAt()) {
+    tasks_.saveTask(task->copyWith({.clearCompletedAt = true}));
+  } else {
+    const DateTime now = DateTime::now();
+    addCompletedTask(stats_, now);
+    tasks_.saveTask(task->copyWith({.completedAt = now}));
+  }
+  reloadTasks();
+}
+
+void TaskListNotifier::deleteTask(std::string_view taskId) {
+  if (isReadOnly(*container_)) return;
+  tasksBox().remove(taskId);
+  reloadTasks();
+}
+
+void TaskListNotifier::deleteColumnTasks(std::string_view boardId, std::string_view columnId) {
+  if (isReadOnly(*container_)) return;
+  const RecordBox<Task> box = tasksBox();
+  for (const Task& task : tasks_.tasksInColumn(boardId, columnId)) box.remove(task.id());
+  reloadTasks();
+}
+
+void TaskListNotifier::restoreTasks(const TaskSnapshot& snapshot) {
+  if (isReadOnly(*container_)) return;
+  // The box, not the list: cards that sync stored since the last reload go too.
+  const TaskRestorePlan plan =
+      restorePlan(snapshot, boards_ ? boards_->allBoards() : std::vector<Board>{}, tasks_.allTasks());
+  const RecordBox<Task> box = tasksBox();
+  for (const std::string& id : plan.deleteIds) box.remove(id);
+  for (const Task& task : plan.save) tasks_.saveTask(task);
+  reloadTasks();
+}
+
+void TaskListNotifier::convertLegacySubtasks() noexcept {
+  try {
+    bool stored = false;
+    for (const Task& task : state()) {
+      if (std::optional<Task> converted = withLegacySubtasksConverted(task)) {
+        tasks_.saveTask(*converted);
+        stored = true;
+      }
+    }
+    if (stored) reloadTasks();
+  } catch (const std::exception& error) {
+    logWarning(std::string("Alte Unteraufgaben nicht umgewandelt: ") + error.what());
+  }
+}
+
+void TaskListNotifier::removeOrphanTasks() noexcept {
+  if (!boards_) return;
+  try {
+    const std::vector<Task> all = tasks_.allTasks();
+    const std::optional<std::vector<std::string>> orphans = orphanTaskIds(boards_->allBoards(), all);
+    if (!orphans) {
+      logWarning(emptyBoardsWarning(all.size()));
+      return;
+    }
+    if (orphans->empty()) return;
+    const RecordBox<Task> box = tasksBox();
+    for (const std::string& id : *orphans) box.remove(id);
+    logInfo(std::to_string(orphans->size()) + " Aufgaben ohne Board entfernt");
+    reloadTasks();
+  } catch (const std::exception& error) {
+    logWarning(std::string("Aufgaben ohne Board nicht entfernt: ") + error.what());
+  }
+}
+
+}  // namespace velmora

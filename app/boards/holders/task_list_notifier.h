@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/core/state_container.h"
+#include "app/data/providers/repository_providers.h"
+#include "app/data/records/task.h"
+
+namespace velmora {
+
+struct TaskSnapshot;
+
+// A column of a board, where a duplicated card goes.
+struct ColumnRef {
+  std::string boardId;
+  std::string columnId;
+};
+
+// All cards of the box "tasks", of every board and space, in key order; screens filter by
+// board and column. Changes read the edit right at the moment of the call: a viewer's change
+// stores, reloads and shows nothing. Every change ends by reloading the list.
+//
+// Without a board repository the holder removes no orphans and stamps no completion on moves.
+class TaskListNotifier : public Notifier<std::vector<Task>> {
+ public:
+  TaskListNotifier(TaskRepository tasks, DailyStatsRepository stats, std::optional<BoardRepository> boards,
+                   StateContainer& container)
+      : tasks_(std::move(tasks)), stats_(std::move(stats)), boards_(std::move(boards)), container_(&container) {}
+
+  void reloadTasks();
+
+  // A new card at the end of its column (first order 1); counted as "action.card_create".
+  void createTask(std::string boardId, std::string columnId, std::string title,
+                  std::vector<std::string> tags = {}, std::optional<DateTime> deadline = std::nullopt,
+                  std::optional<std::string> description = std::nullopt, std::string priority = "medium");
+  // Stores the whole record under its id, also when it was deleted in the meantime.
+  void updateTask(const Task& task);
+  // Puts the card at slot `index` of the column's drawn order. Entering the board's done column
+  // stamps completedAt and previousColumnId and counts the day's completion; leaving it clears
+  // both. A missing card: nothing, no reload.
+  void moveTask(std::string_view taskId, std::string_view columnId, std::int64_t index);
+  // A copy at the end of the target column (default: the source's), with title, description,
+  // deadline, priority, labels and checklists, but no comments or completion. None for a viewer.
+  std::optional<Task> duplicateTask(const Task& source, std::optional<ColumnRef> target = std::nullopt);
+  // Completes an open card (counting the day's completion) or reopens a completed one; the
+  // card stays in its column. A missing card: nothing.
+  void toggleComplete(std::string_view taskId);
+  void deleteTask(std::string_view taskId);
+  void deleteColumnTasks(std::string_view boardId, std::string_view columnId);
+  // Makes the cards of the snapshot's space equal to it; other spaces' cards stay as they are.
+  void restoreTasks(const TaskSnapshot& snapshot);
+
+  // Older cards' subtasks become one checklist; runs once at creation. Errors reach no caller.
+  void convertLegacySubtasks() noexcept;
+  // Deletes cards whose board is not stored; runs once at creation. Errors reach no caller.
+  void removeOrphanTasks() noexcept;
+
+ private:
+  Task createTaskRecord(std::string boardId, std::string columnId, std::string title,
+                        std::optional<DateTime> deadline, std::optional<std::string> description,
+                        std::string priority, std::vector<std::string> tags) const;
+  void placeInColumn(const Task& task, std::string_view columnId, std::int64_t index) const;
+  void stampDoneColumn(std::string_view taskId, const std::string& sourceColumnId,
+                       std::string_view targetColumnId) const;
+
+  TaskRepository tasks_;
+  DailyStatsRepository stats_;
+  std::optional<BoardRepository> boards_;
+  StateContainer* container_;
+};
+
+// A new holder at every profile opening; a change of space keeps it (it lists every space).
+inline const NotifierProvider<TaskListNotifier> tasksProvider{[](Ref& ref) {
+  auto tasks = std::make_unique<TaskListNotifier>(ref.watch(taskRepositoryProvider),
+                                                  ref.watch(dailyStatsRepositoryProvider),
+                                                  ref.read(boardRepositoryProvider), ref.container());
+  tasks->reloadTasks();
+  tasks->convertLegacySubtasks();
+  tasks->removeOrphanTasks();
+  return tasks;
+}};
+
+}  // namespace velmora
