@@ -24,8 +24,9 @@ class ProfileTest : public TempDataFolderTest {
   void TearDown() override { closeProfileStorage(); }
 };
 
-// The keys of the deletion frames that the box file holds from offset on, in file order.
-inline std::vector<std::string> deletedKeysFrom(const store::Box& box, std::int64_t offset) {
+// The keys of the frames that the box file holds from offset on, in file order: the deletion
+// frames or the put frames (rewrites of an unchanged value included).
+inline std::vector<std::string> frameKeysFrom(const store::Box& box, std::int64_t offset, bool deletions) {
   const std::string bytes = readFile(box.file().path());
   const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                            bytes.size());
@@ -34,10 +35,18 @@ inline std::vector<std::string> deletedKeysFrom(const store::Box& box, std::int6
   for (std::size_t at = static_cast<std::size_t>(offset); at < data.size();) {
     const std::optional<store::Frame> frame = reader.readFrame(at);
     if (!frame) break;
-    if (frame->deleted()) keys.push_back(frame->key.text());
+    if (frame->deleted() == deletions) keys.push_back(frame->key.text());
     at += frame->length;
   }
   return keys;
+}
+
+inline std::vector<std::string> deletedKeysFrom(const store::Box& box, std::int64_t offset) {
+  return frameKeysFrom(box, offset, true);
+}
+
+inline std::vector<std::string> writtenKeysFrom(const store::Box& box, std::int64_t offset) {
+  return frameKeysFrom(box, offset, false);
 }
 
 }  // namespace velmora::testing

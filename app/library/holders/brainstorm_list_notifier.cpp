@@ -1,0 +1,111 @@
+#include "app/library/holders/brainstorm_list_notifier.h"
+
+#include "app/data/providers/current_space_filter.h"
+#include "app/data/providers/derived_providers.h"
+#include "app/library/holders/brainstorm_order.h"
+
+namespace velmora {
+namespace {
+
+const std::optional<std::string>& spaceIdOfBrainstorm(const Brainstorm& brainstorm) { return brainstorm.spaceId(); }
+
+}  // namespace
+
+void BrainstormListNotifier::reloadBrainstorms() {
+  setState(filterToCurrentSpace(repository_.sortedBrainstorms(), spaceIdOfBrainstorm, *container_));
+}
+
+Brainstorm BrainstormListNotifier::storeNew(std::string name, std::optional<std::string> description,
+                                            std::int64_t colorIndex, std::optional<std::string> folderId) {
+  const Brainstorm created = repository_.createBrainstorm(std::move(name), colorIndex, std::move(description));
+  repository_.saveBrainstorm(
+      created.copyWith({.spaceId = container_->read(currentSpaceIdProvider), .folderId = std::move(folderId)}));
+  reloadBrainstorms();
+  return created;
+}
+
+Brainstorm BrainstormListNotifier::addBrainstorm(std::string name, std::optional<std::string> description,
+                                                 std::optional<std::string> folderId, std::int64_t colorIndex) {
+  const Brainstorm created = storeNew(std::move(name), std::move(description), colorIndex, std::move(folderId));
+  return repository_.findBrainstorm(created.id()).value_or(created);
+}
+
+std::vector<Brainstorm> BrainstormListNotifier::brainstormsIn(const std::optional<std::string>& folderId) const {
+  std::vector<Brainstorm> brainstorms = repository_.sortedBrainstorms();
+  std::erase_if(brainstorms, [&](const Brainstorm& b) { return b.folderId() != folderId; });
+  return brainstorms;
+}
+
+void BrainstormListNotifier::moveBrainstorm(std::string_view id, std::optional<std::string> folderId,
+                                            std::optional<std::int64_t> index) {
+  if (isReadOnly(*container_)) return;
+  const std::optional<Brainstorm> found = repository_.findBrainstorm(id);
+  if (!found) return;
+  const Brainstorm moved = found->copyWith({.folderId = folderId});
+  repository_.saveBrainstorm(moved);
+
+  if (!index) {
+    std::vector<Brainstorm> others = brainstormsIn(folderId);
+    std::erase_if(others, [&](const Brainstorm& b) { return b.id() == moved.id(); });
+    repository_.saveBrainstorm(moved.copyWith({.order = orderAfter(others)}));
+  } else {
+    // Only the current space's brainstorms are renumbered: a folder id (above all the root)
+    // is shared by the spaces, and the others' orders are not this space's to rewrite.
+    const std::vector<Brainstorm> siblings =
+        filterToCurrentSpace(brainstormsIn(folderId), spaceIdOfBrainstorm, *container_);
+    for (const Brainstorm& changed : renumberedWith(siblings, moved, *index)) repository_.saveBrainstorm(changed);
+  }
+  reloadBrainstorms();
+}
+
+void BrainstormListNotifier::updateBrainstorm(const Brainstorm& brainstorm) {
+  if (isReadOnly(*container_)) return;
+  repository_.saveBrainstorm(brainstorm);
+  reloadBrainstorms();
+}
+
+void BrainstormListNotifier::deleteBrainstorm(std::string_view id) {
+  if (isReadOnly(*container_)) return;
+  repository_.deleteBrainstormRecord(id);
+  reloadBrainstorms();
+}
+
+std::optional<Brainstorm> BrainstormListNotifier::duplicateBrainstorm(std::string_view id,
+                                                                      const NodeOperations& nodeOperations) {
+  if (isReadOnly(*container_)) return std::nullopt;
+  const std::optional<Brainstorm> source = repository_.findBrainstorm(id);
+  if (!source) return std::nullopt;
+  // Taken before any node is created: the factory changes the node holder's list.
+  std::vector<MindMapNode> sourceNodes;
+  for (const MindMapNode& node : nodeOperations.nodes) {
+    if (node.mindmapId() == source->id()) sourceNodes.push_back(node);
+  }
+
+  const Brainstorm copy = storeNew(source->name() + "_copy", source->description(), source->colorIndex(),
+                                   source->folderId());
+
+  NodeIdMap copies;
+  std::vector<MindMapNode> freshNodes;
+  freshNodes.reserve(sourceNodes.size());
+  for (const MindMapNode& node : sourceNodes) {
+    MindMapNode fresh = nodeOperations.nodeFactory({.label = node.label(),
+                                                    .colorIndex = node.colorIndex(),
+                                                    .size = node.size(),
+                                                    .x = node.x(),
+                                                    .y = node.y(),
+                                                    .mindmapId = copy.id(),
+                                                    .shape = node.shape(),
+                                                    .imagePath = node.imagePath(),
+                                                    .width = node.width(),
+                                                    .height = node.height(),
+                                                    .description = node.description()});
+    copies.emplace(node.id(), fresh.id());
+    freshNodes.push_back(std::move(fresh));
+  }
+  for (std::size_t i = 0; i < sourceNodes.size(); ++i) {
+    nodeOperations.updateNode(linkedCopy(sourceNodes[i], freshNodes[i], copies));
+  }
+  return repository_.findBrainstorm(copy.id());
+}
+
+}  // namespace velmora
