@@ -7,7 +7,7 @@
 namespace velmora::store {
 
 // CRC-32 of Ethernet, gzip and PNG: reflected polynomial 0xEDB88320, initial value and
-// final XOR 0xFFFFFFFF, one table lookup per byte.
+// final XOR 0xFFFFFFFF; eight bytes per step through eight tables.
 std::uint32_t crc32(std::span<const std::uint8_t> bytes);
 
 }  // namespace velmora::store

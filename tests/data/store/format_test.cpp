@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/data/store/byte_reader.h"
 #include "app/data/store/byte_writer.h"
@@ -64,6 +65,29 @@ TEST(FrameFormatTest, DeletionAndNullFramesOfATextKeyHaveTheirExactBytes) {
   EXPECT_EQ(frameBytes(registry, Frame::put("a", Value())),
             hexBytes("0C 00 00 00 01 01 61 00 92 9D 15 F7"));
   EXPECT_EQ(crc32(hexBytes("31 32 33 34 35 36 37 38 39")), 0xCBF43926u);  // "123456789"
+}
+
+// The eight-bytes-at-a-time path against the bit-by-bit definition, for every length around
+// the step size and every start alignment.
+TEST(FrameFormatTest, CrcMatchesTheBitwiseDefinitionAtEveryLengthAndAlignment) {
+  const auto bitwise = [](const std::uint8_t* bytes, std::size_t length) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < length; ++i) {
+      crc ^= bytes[i];
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return crc ^ 0xFFFFFFFFu;
+  };
+  std::vector<std::uint8_t> buffer(64);
+  for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  for (std::size_t start = 0; start < 8; ++start) {
+    for (std::size_t length = 0; start + length <= buffer.size() && length <= 40; ++length) {
+      EXPECT_EQ(crc32({buffer.data() + start, length}), bitwise(buffer.data() + start, length))
+          << "start " << start << ", length " << length;
+    }
+  }
+  const std::string fox = "The quick brown fox jumps over the lazy dog";
+  EXPECT_EQ(crc32({reinterpret_cast<const std::uint8_t*>(fox.data()), fox.size()}), 0x414FA339u);
 }
 
 TEST(FrameFormatTest, FramesReadBackWithLengthOffsetAndTheirTextForms) {
