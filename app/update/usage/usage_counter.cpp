@@ -1,48 +1,51 @@
 #include "app/update/usage/usage_counter.h"
 
-#include <string>
+#include <QCoroTask>
+#include <QPointer>
 
-#include "app/data/records/date_time.h"
+#include "app/update/usage/usage_reporter.h"
 
 namespace velmora {
+
 namespace {
 
-struct UsageDay {
-  std::string day;
-  std::map<std::string, std::int64_t> counts;
-};
-
-UsageDay& usageDay() {
-  static UsageDay day;
-  return day;
+// A plain pointer on purpose: the reporter is never destroyed on the way out of the process,
+// when the event loop and the network stack may already be gone.
+UsageReporter*& reporterSlot() {
+  static UsageReporter* reporter = nullptr;
+  return reporter;
 }
 
-std::string todayKey() {
-  const DateTimeFields f = DateTime::now().fields();
-  return std::to_string(f.year) + "-" + std::to_string(f.month) + "-" + std::to_string(f.day);
-}
-
-// A new day starts with no counts.
-UsageDay& currentDay() {
-  UsageDay& day = usageDay();
-  std::string today = todayKey();
-  if (day.day != today) {
-    day.day = std::move(today);
-    day.counts.clear();
+QCoro::Task<> flushThenAnswer(QPointer<UsageReporter> reporter, std::function<void(bool)> answer) {
+  try {
+    if (!reporter.isNull()) co_await reporter->sendUsageCounts();
+  } catch (...) {
+    // Whatever went wrong with the upload, the exit goes on.
   }
-  return day;
+  answer(true);
 }
 
 }  // namespace
 
 void trackUsage(std::string_view name) noexcept {
+  UsageReporter* reporter = reporterSlot();
+  if (reporter == nullptr) return;
   try {
-    ++currentDay().counts[std::string(name)];
+    reporter->recordUsage(name);
   } catch (...) {
     // Out of memory or a clock failure: the count is lost, the action goes on.
   }
 }
 
-std::map<std::string, std::int64_t> usageCountsToday() { return currentDay().counts; }
+UsageReporter* usageReporter() { return reporterSlot(); }
+
+void installUsageReporter(std::unique_ptr<UsageReporter> reporter) {
+  delete reporterSlot();
+  reporterSlot() = reporter.release();
+}
+
+void flushUsageOnExit(std::function<void(bool mayExit)> answer) {
+  static_cast<void>(flushThenAnswer(reporterSlot(), std::move(answer)));
+}
 
 }  // namespace velmora

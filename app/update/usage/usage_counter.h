@@ -1,17 +1,25 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <string>
+#include <functional>
+#include <memory>
 #include <string_view>
 
 namespace velmora {
 
-// Counts one use of the name for the current local day, in memory for this process. Never
-// fails towards the caller: counting must not break the action it counts.
+class UsageReporter;
+
+// Counts one use of the name on the process's usage reporter. Does nothing while there is none:
+// before start-up made it, and in a process that lost the single-instance lock. Never fails
+// towards the caller and never waits for an upload: counting must not break the action it counts.
 void trackUsage(std::string_view name) noexcept;
 
-// The counts of the current local day (name to count); empty on a day without counts.
-std::map<std::string, std::int64_t> usageCountsToday();
+// The process's usage reporter; null until start-up installs one. It lives until the process
+// ends; installing another replaces it (and an empty pointer removes it).
+UsageReporter* usageReporter();
+void installUsageReporter(std::unique_ptr<UsageReporter> reporter);
+
+// The exit-request handler: uploads what the reporter holds, waits for that upload (which has its
+// own time-out), then answers that the application may exit. It never refuses an exit.
+void flushUsageOnExit(std::function<void(bool mayExit)> answer);
 
 }  // namespace velmora

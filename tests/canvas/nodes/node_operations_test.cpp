@@ -15,9 +15,9 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/store/cask_error.h"
-#include "app/update/usage/usage_counter.h"
 #include "tests/canvas/test_node.h"
 #include "tests/data/repositories/profile_test.h"
+#include "tests/fakes/scoped_usage_reporter.h"
 
 namespace velmora {
 namespace {
@@ -33,12 +33,6 @@ inline const StateProvider<bool> testEditRight{[](Ref&) { return true; }};
 MindMapNode childOf(std::string id, std::string parentId, std::string mindmapId) {
   MindMapNode node = testNodeAt(std::move(id), std::move(mindmapId));
   return node.copyWith({.parentId = std::move(parentId)});
-}
-
-std::int64_t nodeCreationsToday() {
-  const auto counts = usageCountsToday();
-  const auto found = counts.find("action.node_create");
-  return found == counts.end() ? 0 : found->second;
 }
 
 // The node holder on a real profile.
@@ -64,8 +58,10 @@ class NodeOperationsTest : public testing::ProfileTest {
   const std::vector<MindMapNode>& nodes() { return container.read(nodesProvider); }
   std::vector<std::string> storedIds() { return idsOf(nodesBox().values()); }
   std::optional<MindMapNode> stored(const std::string& id) { return nodesBox().get(id); }
+  std::int64_t nodeCreationsToday() const { return usage.count("action.node_create"); }
 
   StateContainer container;
+  testing::ScopedUsageReporter usage;
 };
 
 TEST_F(NodeOperationsTest, AddNodeStoresANewNodeWithItsDefaultsAndCountsItFirst) {

@@ -5,7 +5,9 @@
 
 #include <QFontDatabase>
 #include <QLocale>
+#include <QCoreApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/shell/log/instance_lock.h"
@@ -14,15 +16,21 @@
 #include "app/shell/theme/bundled_fonts.h"
 #include "app/shell/widgets/external_link.h"
 #include "app/shell/widgets/startup_skeleton.h"
+#include "app/update/usage/usage_counter.h"
+#include "app/update/usage/usage_reporter.h"
 #include "engine/engine_core.h"
 #include "engine/method_channel.h"
 #include "engine/plugin_channels.h"
+#include "tests/fakes/fake_usage_server.h"
+#include "tests/fakes/scoped_usage_reporter.h"
 #include "tests/support/temp_data_folder.h"
 
 namespace velmora {
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 using testing::readFile;
 
@@ -42,6 +50,11 @@ class AppMainTest : public testing::TempDataFolderTest {
   std::unique_ptr<engine::EngineCore> core;
 };
 
+// The usage timers that start-ups of this process made, oldest first.
+QList<QTimer*> usageTimers() {
+  return QCoreApplication::instance()->findChildren<QTimer*>("usageTimer", Qt::FindDirectChildrenOnly);
+}
+
 
 TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -58,6 +71,39 @@ TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
   // The window host's exit request is answered, and the exit is allowed.
   bool exitAllowed = false;
   ASSERT_TRUE(core->requestExit([&] { exitAllowed = true; }));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exitAllowed; }, 5000));
+}
+
+TEST_F(AppMainTest, AFirstStartReportsUsageOnTheTimerAndBeforeTheExit) {
+  installUsageReporter(nullptr);
+  velmora::main();
+
+  ASSERT_NE(usageReporter(), nullptr);
+  EXPECT_THAT(usageReporter()->baseAddress(), EndsWith("/sync"));
+  EXPECT_THAT(usageReporter()->counts(), IsEmpty());
+  EXPECT_EQ(usageReporter()->day(), std::nullopt);
+  ASSERT_FALSE(usageTimers().isEmpty());
+  QTimer* timer = usageTimers().back();
+  EXPECT_EQ(timer->interval(), 900'000);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_FALSE(timer->isSingleShot());
+
+  // The timer and the exit handler work on whichever reporter the process holds.
+  testing::FakeUsageServer server;
+  testing::ScopedUsageReporter usage(server.address() + "/sync");
+  trackUsage("action.export");
+  QMetaObject::invokeMethod(timer, "timeout");
+  ASSERT_TRUE(server.waitForRequests(1));
+  EXPECT_THAT(server.requests()[0].body, HasSubstr(R"("events":{"action.export":1})"));
+
+  trackUsage("action.card_create");
+  server.holdAnswers();
+  bool exitAllowed = false;
+  ASSERT_TRUE(core->requestExit([&] { exitAllowed = true; }));
+  ASSERT_TRUE(server.waitForRequests(2));
+  EXPECT_THAT(server.requests()[1].body, HasSubstr(R"("events":{"action.card_create":1})"));
+  EXPECT_FALSE(exitAllowed);  // not before the upload has ended
+  server.releaseHeld(500);
   ASSERT_TRUE(QTest::qWaitFor([&] { return exitAllowed; }, 5000));
 }
 
@@ -86,6 +132,8 @@ TEST_F(AppMainTest, FrameworkErrorsBecomeUiErrorRecords) {
 TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   ASSERT_TRUE(acquireInstanceLock(dataFolder.path()));  // the running instance
   const std::string runningLog = log();
+  installUsageReporter(nullptr);
+  const qsizetype timersBefore = usageTimers().size();
 
   velmora::main();
 
@@ -94,7 +142,9 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   EXPECT_THAT(after, HasSubstr("  WARN  Velmora läuft bereits – zweiter Start abgebrochen\r\n"));
   EXPECT_NE(view.findChild<AlreadyRunningApp*>(), nullptr);
   EXPECT_EQ(view.findChild<StartupSkeleton*>(), nullptr);
-  // No exit handler: closing the window ends the process at once.
+  // No usage reporting, and no exit handler: closing the window ends the process at once.
+  EXPECT_EQ(usageReporter(), nullptr);
+  EXPECT_EQ(usageTimers().size(), timersBefore);
   EXPECT_FALSE(core->requestExit([] {}));
   // The error handler is installed here too.
   core->reportFrameworkError({"second instance error", std::nullopt});

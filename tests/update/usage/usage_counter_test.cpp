@@ -1,19 +1,59 @@
+// The process-wide side of the usage counts: trackUsage and the screen views.
 #include "app/update/usage/usage_counter.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "app/update/usage/screen_usage.h"
+#include "app/update/usage/usage_reporter.h"
+#include "tests/fakes/scoped_usage_reporter.h"
 
 namespace velmora {
 namespace {
 
-TEST(UsageCounter, CountsEachNameForTheDay) {
-  const auto before = usageCountsToday();
-  trackUsage("test.usage_a");
-  trackUsage("test.usage_a");
-  trackUsage("test.usage_b");
-  const auto after = usageCountsToday();
-  EXPECT_EQ(after.at("test.usage_a"), 2);
-  EXPECT_EQ(after.at("test.usage_b"), 1);
-  EXPECT_EQ(after.size(), before.size() + 2);
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST(UsageCounter, CountsNothingUntilAReporterIsInstalled) {
+  installUsageReporter(nullptr);
+  trackUsage("action.export");  // must neither fail nor keep the count for later
+  EXPECT_EQ(usageReporter(), nullptr);
+
+  testing::ScopedUsageReporter usage;
+  EXPECT_EQ(usageReporter(), &usage.reporter());
+  trackUsage("action.export");
+  trackUsage("action.node_create");
+  trackUsage("action.export");
+  EXPECT_THAT(usage.reporter().counts(),
+              ElementsAre(UsageCount{"action.export", 2}, UsageCount{"action.node_create", 1}));
+}
+
+TEST(UsageCounter, ScreenViewsCountOnlyTheFourPagesOfTheShell) {
+  struct Case {
+    std::optional<std::string> route;
+    std::optional<std::string> counted;
+  };
+  const Case cases[] = {
+      {"/home", "screen.week"},
+      {"/tasks", "screen.boards"},
+      {"/brainstorm", "screen.brainstorm"},
+      {"/settings", "screen.settings"},
+      {std::nullopt, std::nullopt},
+      {"", std::nullopt},
+      {"/home/", std::nullopt},
+      {"/Tasks", std::nullopt},
+      {"/auth", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route.value_or("(no name)"));
+    testing::ScopedUsageReporter usage;
+    countScreenView(c.route);
+    if (c.counted) {
+      EXPECT_THAT(usage.reporter().counts(), ElementsAre(UsageCount{*c.counted, 1}));
+    } else {
+      EXPECT_THAT(usage.reporter().counts(), IsEmpty());
+    }
+  }
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/update/usage/usage_counter.h"
 #include "app/weekplan/events/events_provider.h"
 #include "tests/data/repositories/profile_test.h"
+#include "tests/fakes/scoped_usage_reporter.h"
 #include "tests/weekplan/support/week_plan_fixtures.h"
 
 namespace velmora {
@@ -65,19 +65,13 @@ TEST_F(EventsNotifierTest, ListsTheCurrentSpaceOnlyWithNoSpaceCountingAsPersonal
   EXPECT_THAT(idsOf(container.read(eventsProvider)), ElementsAre("team"));
 }
 
-// The creations counted today since the test began (the counts live for the whole process).
+// The event creations counted while the test runs.
 class UsageCounts {
  public:
-  UsageCounts() : before_(count()) {}
-  std::int64_t created() const { return count() - before_; }
+  std::int64_t created() const { return reporter_.count("action.event_create"); }
 
  private:
-  static std::int64_t count() {
-    const auto counts = usageCountsToday();
-    const auto found = counts.find("action.event_create");
-    return found == counts.end() ? 0 : found->second;
-  }
-  std::int64_t before_;
+  testing::ScopedUsageReporter reporter_;
 };
 
 TEST_F(EventsNotifierTest, CreateStoresANewRecordInTheCurrentSpaceAndSaveAndDeleteWriteThrough) {

@@ -12,6 +12,7 @@
 #include "app/shell/log/instance_lock.h"
 #include "app/shell/log/log_file.h"
 #include "app/shell/startup/framework_errors.h"
+#include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/shell/theme/bundled_fonts.h"
 #include "app/shell/widgets/startup_skeleton.h"
@@ -88,12 +89,12 @@ void main() {
   // 8. The application's one state container.
   StateContainer& container = containerForTheProcess();
 
-  // 9. to 12. The local API server object, the open-file channel, the usage reporter and its
-  // timer join here, in this order, with the subsystems that own them.
+  // 9. and 10. The local API server object and the open-file channel join here, in this order,
+  // with the subsystems that own them.
 
-  // 13. The exit request: the window host asks before the application ends. Nothing is pending
-  // yet, so the exit is allowed at once (the usage counts are flushed here once they exist).
-  engine.setExitRequestHandler([](std::function<void(bool)> answer) { answer(true); });
+  // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
+  // counts before the application ends.
+  startUsageReporting(engine);
 
   // 14. The start gate joins here with the updater.
 

@@ -1,0 +1,27 @@
+#include "app/shell/startup/usage_reporting.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <memory>
+
+#include "app/update/usage/usage_counter.h"
+#include "app/update/usage/usage_reporter.h"
+#include "engine/app_engine.h"
+
+namespace velmora {
+
+void startUsageReporting(engine::AppEngine& engine) {
+  installUsageReporter(std::make_unique<UsageReporter>(builtInUsageAddress()));
+
+  auto* timer = new QTimer(QCoreApplication::instance());
+  timer->setObjectName("usageTimer");
+  timer->setInterval(kUsageTimerInterval);
+  QObject::connect(timer, &QTimer::timeout, [] {
+    if (UsageReporter* reporter = usageReporter()) static_cast<void>(reporter->sendUsageIfDue());
+  });
+  timer->start();
+
+  engine.setExitRequestHandler(flushUsageOnExit);
+}
+
+}  // namespace velmora

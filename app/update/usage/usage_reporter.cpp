@@ -1,0 +1,174 @@
+#include "app/update/usage/usage_reporter.h"
+
+#include <QCoroNetworkReply>
+#include <QCoroSignal>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/shell/log/log_file.h"
+#include "app/update/usage/usage_day_key.h"
+
+#ifndef VELMORA_SERVICE_BASE_ADDRESS
+#error "VELMORA_SERVICE_BASE_ADDRESS names the service's base address; the build sets it."
+#endif
+
+namespace velmora {
+
+namespace {
+
+std::string uploadBody(const std::string& day, const std::vector<UsageCount>& counts) {
+  nlohmann::ordered_json events = nlohmann::ordered_json::object();
+  for (const UsageCount& entry : counts) events[entry.name] = entry.count;
+  const nlohmann::ordered_json body{{"day", day}, {"events", std::move(events)}};
+  // Names come from the callers; a stray byte must not keep the rest from going out.
+  return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string secondsText(std::chrono::milliseconds duration) {
+  const auto ms = duration.count();
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+// Marks the reporter idle again however the upload ends, and wakes those waiting for their turn.
+class UploadTurn {
+ public:
+  UploadTurn(UsageReporter& reporter, bool& uploading) : reporter_(&reporter), uploading_(uploading) {
+    uploading_ = true;
+  }
+  UploadTurn(const UploadTurn&) = delete;
+  UploadTurn& operator=(const UploadTurn&) = delete;
+  ~UploadTurn() {
+    if (reporter_.isNull()) return;
+    uploading_ = false;
+    emit reporter_->uploadEnded();
+  }
+
+ private:
+  QPointer<UsageReporter> reporter_;
+  bool& uploading_;
+};
+
+}  // namespace
+
+std::string builtInUsageAddress() { return std::string(VELMORA_SERVICE_BASE_ADDRESS) + "/sync"; }
+
+UsageReporter::UsageReporter(std::string baseAddress, Clock clock,
+                             std::chrono::milliseconds requestTimeout)
+    : baseAddress_(std::move(baseAddress)), clock_(std::move(clock)), requestTimeout_(requestTimeout) {}
+
+UsageReporter::~UsageReporter() = default;
+
+std::string UsageReporter::todayKey() const { return usageDayKey(clock_()); }
+
+QNetworkAccessManager& UsageReporter::http() {
+  if (http_ == nullptr) {
+    http_ = new QNetworkAccessManager(this);
+    // A redirect is an answer other than acceptance, not a second place to send the counts.
+    http_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+  }
+  return *http_;
+}
+
+void UsageReporter::recordUsage(std::string_view name) {
+  const std::string today = todayKey();
+  // With nothing counted, no count belongs to the stored day any more: a new day starts
+  // without an upload, and its counts are not sent under the day before.
+  if (counts_.empty()) day_ = today;
+  // The upload takes its copy before this count is added, so the count belongs to the new
+  // period. While an upload runs, it already carries the old day's counts.
+  if (day_ != today && !uploading_) static_cast<void>(sendUsageCounts());
+
+  auto found = std::find_if(counts_.begin(), counts_.end(),
+                            [&](const UsageCount& entry) { return entry.name == name; });
+  if (found != counts_.end()) {
+    ++found->count;
+  } else if (counts_.size() < kMaxNames) {
+    counts_.push_back({std::string(name), 1});
+  }
+}
+
+QCoro::Task<> UsageReporter::sendUsageCounts() {
+  QPointer<UsageReporter> self(this);
+  while (uploading_) {
+    co_await qCoro(this, &UsageReporter::uploadEnded);
+    if (self.isNull()) co_return;
+  }
+  if (counts_.empty()) co_return;
+
+  UploadTurn turn(*this, uploading_);
+  const std::vector<UsageCount> sent = counts_;
+  bool accepted = false;
+  try {
+    accepted = co_await post(uploadBody(day_.value_or(todayKey()), sent));
+  } catch (const std::exception& error) {
+    logInfo(std::string("Nutzungszahlen nicht geschickt: ") + error.what());
+  }
+  if (self.isNull() || !accepted) co_return;
+  subtractSent(sent);
+  day_ = todayKey();
+  lastSent_ = clock_();
+}
+
+QCoro::Task<> UsageReporter::sendUsageIfDue() {
+  if (counts_.empty() || uploading_) co_return;
+  if (lastSent_ &&
+      clock_().microsecondsSinceEpoch() - lastSent_->microsecondsSinceEpoch() < kResendAfterMicroseconds) {
+    co_return;
+  }
+  co_await sendUsageCounts();
+}
+
+QCoro::Task<bool> UsageReporter::post(std::string body) {
+  QNetworkRequest request(QUrl(QString::fromStdString(baseAddress_ + "/usage")));
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+  QNetworkReply* reply = http().post(request, QByteArray::fromStdString(body));
+
+  // The whole exchange, up to the response, has one deadline (not an idle time-out).
+  bool timedOut = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, reply, [&timedOut, reply] {
+    timedOut = true;
+    reply->abort();
+  });
+  deadline.start(requestTimeout_);
+
+  QPointer<QNetworkReply> guard(reply);
+  co_await reply;
+  if (guard.isNull()) co_return false;  // the reporter went, and its client with it
+  deadline.stop();
+  reply->deleteLater();
+
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (timedOut) {
+    logInfo("Nutzungszahlen nicht geschickt: no answer within " + secondsText(requestTimeout_));
+    co_return false;
+  }
+  if (!status.isValid()) {
+    logInfo("Nutzungszahlen nicht geschickt: " + reply->errorString().toStdString());
+    co_return false;
+  }
+  if (status.toInt() != 200) {
+    logInfo("Nutzungszahlen abgelehnt: " + std::to_string(status.toInt()));
+    co_return false;
+  }
+  co_return true;
+}
+
+void UsageReporter::subtractSent(const std::vector<UsageCount>& sent) {
+  for (const UsageCount& entry : sent) {
+    auto found = std::find_if(counts_.begin(), counts_.end(),
+                              [&](const UsageCount& current) { return current.name == entry.name; });
+    if (found == counts_.end()) continue;
+    found->count -= entry.count;
+    if (found->count < 1) counts_.erase(found);
+  }
+}
+
+}  // namespace velmora
