@@ -12,10 +12,10 @@
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/shell/log/log_file.h"
-#include "app/update/usage/usage_counter.h"
 #include "tests/boards/holders/board_records.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/data/repositories/test_records.h"
+#include "tests/fakes/scoped_usage_reporter.h"
 
 namespace velmora {
 namespace {
@@ -26,12 +26,6 @@ using ::testing::Not;
 using testing::boardWithColumns;
 using testing::card;
 using testing::idsOf;
-
-std::int64_t cardCreations() {
-  const auto counts = usageCountsToday();
-  const auto found = counts.find("action.card_create");
-  return found == counts.end() ? 0 : found->second;
-}
 
 std::int64_t completionsToday() {
   const std::optional<DailyStats> today =
@@ -54,7 +48,9 @@ class TaskListNotifierTest : public testing::ProfileTest {
  protected:
   TaskListNotifier& tasks() { return container.notifier(tasksProvider); }
   std::string logText() const { return testing::readFile(*logFilePath()); }
+  std::int64_t cardCreations() const { return usage_.count("action.card_create"); }
 
+  testing::ScopedUsageReporter usage_;
   StateContainer container;
 };
 
