@@ -12,7 +12,7 @@ std::vector<Task> inDrawnOrder(std::vector<Task> tasks) {
 
 std::vector<std::pair<std::string, std::int64_t>> placementOrders(const std::vector<Task>& column,
                                                                   std::string_view movedId,
-                                                                  std::int64_t index) {
+                                                                  std::int64_t index, bool withinColumn) {
   struct Entry {
     std::string id;
     std::int64_t order;
@@ -31,7 +31,14 @@ std::vector<std::pair<std::string, std::int64_t>> placementOrders(const std::vec
   std::vector<Entry> drawn = keyOrdered;
   std::stable_sort(drawn.begin(), drawn.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
   const auto others = static_cast<std::int64_t>(drawn.size()) - 1;
-  const std::int64_t slot = std::clamp<std::int64_t>(index, 0, others);
+  // The slot among the other cards: a card moved down its own column leaves a gap above the slot.
+  std::int64_t slotAmongOthers = index;
+  if (withinColumn) {
+    const std::vector<Task> before = inDrawnOrder(column);
+    const auto from = std::find_if(before.begin(), before.end(), [&](const Task& t) { return t.id() == moved; });
+    if (from != before.end() && index > from - before.begin()) --slotAmongOthers;
+  }
+  const std::int64_t slot = std::clamp<std::int64_t>(slotAmongOthers, 0, others);
   const auto drawnAt = std::find_if(drawn.begin(), drawn.end(), [](const Entry& e) { return e.moved; }) - drawn.begin();
   if (drawnAt == slot) return {{moved, index}};
 

@@ -75,7 +75,7 @@ void TaskListNotifier::placeInColumn(const Task& task, std::string_view columnId
     byId.emplace(other.id(), other);
   }
   byId.insert_or_assign(task.id(), task);
-  for (const auto& [id, order] : placementOrders(column, task.id(), index)) {
+  for (const auto& [id, order] : placementOrders(column, task.id(), index, task.columnId() == columnId)) {
     const Task& card = byId.at(id);
     tasks_.saveTask(id == task.id() ? card.copyWith({.columnId = std::string(columnId), .order = order})
                                     : card.copyWith({.order = order}));

@@ -39,7 +39,8 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
                   std::optional<std::string> description = std::nullopt, std::string priority = "medium");
   // Stores the whole record under its id, also when it was deleted in the meantime.
   void updateTask(const Task& task);
-  // Puts the card at slot `index` of the column's drawn order. Entering the board's done column
+  // Puts the card at slot `index` of the column's drawn order (the card itself counted when it
+  // moves inside its column, as the column draws it while dragged). Entering the board's done column
   // stamps completedAt and previousColumnId and counts the day's completion; leaving it clears
   // both. A missing card: nothing, no reload.
   void moveTask(std::string_view taskId, std::string_view columnId, std::int64_t index);

@@ -2,14 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 namespace velmora {
 namespace {
 
-Task card(const std::string& id, std::int64_t order) {
+// A card of the destination column "c", or of the column it is moved from.
+Task card(const std::string& id, std::int64_t order, const std::string& columnId = "c") {
   return Task(Task::Fields{.id = id, .title = id, .description = std::nullopt, .boardId = "b",
-                           .columnId = "c", .priority = "medium", .deadline = std::nullopt,
+                           .columnId = columnId, .priority = "medium", .deadline = std::nullopt,
                            .createdAt = DateTime{}, .tags = {}, .subtasks = {}, .order = order});
 }
 
@@ -30,19 +32,27 @@ TEST(PlacementOrders, CardLandsAtTheSlotWritingOnlyWhatChanges) {
       {"past the end goes last with the index as order",
        {card("a", 1), card("b", 2)}, "x", 10, {{"x", 10}}, {"a", "b", "x"}},
       {"a tie that the key order breaks the right way",
-       {card("a", 1), card("b", 2), card("x", 7), card("y", 3)}, "x", 1, {{"x", 1}}, {"a", "x", "b", "y"}},
+       {card("a", 1), card("b", 2), card("x", 7, "from"), card("y", 3)}, "x", 1, {{"x", 1}}, {"a", "x", "b", "y"}},
       {"a tie that the key order breaks the wrong way",
-       {card("0", 9), card("a", 1), card("b", 2), card("c", 3)}, "0", 1, {{"0", 1}, {"a", 0}}, {"a", "0", "b", "c"}},
+       {card("0", 9, "from"), card("a", 1), card("b", 2), card("c", 3)}, "0", 1, {{"0", 1}, {"a", 0}}, {"a", "0", "b", "c"}},
       {"a gap in the orders",
        {card("a", 0), card("b", 5), card("c", 9)}, "x", 2, {{"x", 2}, {"b", 1}, {"c", 3}}, {"a", "b", "x", "c"}},
-      {"moved down inside its own column",
-       {card("a", 1), card("b", 2), card("c", 3)}, "a", 2, {{"a", 2}, {"b", 0}, {"c", 1}}, {"b", "c", "a"}},
+      // Inside its own column the slots count the card itself: slot 2 of a, b, c is before c.
+      {"moved down inside its own column to the slot before the last card",
+       {card("a", 1), card("b", 2), card("c", 3)}, "a", 2, {{"a", 1}, {"b", 0}, {"c", 2}}, {"b", "a", "c"}},
+      {"moved down inside its own column past the last card",
+       {card("a", 1), card("b", 2), card("c", 3)}, "a", 3, {{"a", 2}, {"b", 0}, {"c", 1}}, {"b", "c", "a"}},
+      {"dropped on the slot just below itself it stays",
+       {card("a", 1), card("b", 2), card("c", 3)}, "a", 1, {{"a", 1}}, {"a", "b", "c"}},
       {"moved up inside its own column",
        {card("a", 1), card("b", 2), card("c", 3)}, "c", 0, {{"c", 0}}, {"c", "a", "b"}},
       {"into an empty column", {}, "x", 3, {{"x", 3}}, {"x"}},
   };
   for (const Case& c : cases) {
-    const Changes changes = placementOrders(c.column, c.moved, c.index);
+    const bool withinColumn = std::any_of(c.column.begin(), c.column.end(), [&](const Task& task) {
+      return task.id() == c.moved && task.columnId() == "c";
+    });
+    const Changes changes = placementOrders(c.column, c.moved, c.index, withinColumn);
     EXPECT_EQ(changes, c.expected) << c.what;
 
     // Applying the changes draws the column as intended.

@@ -157,9 +157,14 @@ TEST_F(TaskListNotifierTest, AMovedCardLandsAtItsSlotOfTheDrawnColumn) {
     EXPECT_EQ(orders, c.orders) << c.what;
   }
 
-  // Within one column only the place changes; a missing card changes nothing.
+  // Within one column only the place changes, and the slots count the card itself as the
+  // column draws it while dragged: slot 2 of m, a, b, c is before b. A missing card changes nothing.
   tasks().moveTask("m", "to", 0);
   EXPECT_EQ(drawnColumn(tasksBox().values(), "to"), (std::vector<std::string>{"m", "a", "b", "c"}));
+  tasks().moveTask("m", "to", 2);
+  EXPECT_EQ(drawnColumn(tasksBox().values(), "to"), (std::vector<std::string>{"a", "m", "b", "c"}));
+  tasks().moveTask("m", "to", 4);
+  EXPECT_EQ(drawnColumn(tasksBox().values(), "to"), (std::vector<std::string>{"a", "b", "c", "m"}));
   tasks().moveTask("missing", "to", 0);
   EXPECT_FALSE(tasksBox().get("missing"));
 }
