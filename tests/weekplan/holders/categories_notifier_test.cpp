@@ -96,6 +96,11 @@ TEST_F(CategoriesNotifierTest, DeleteClearsTheCategoryFromEventsOfAllSpacesAndRe
   const Category doomed = categories().addCategory(4, "Doomed");
   eventsBox().put(withCategory("here", doomed.id(), "personal"));
   eventsBox().put(withCategory("there", doomed.id(), "team"));
+  const std::string keptId =
+      std::find_if(categories().state().begin(), categories().state().end(),
+                   [&](const Category& category) { return category.id() != doomed.id(); })
+          ->id();
+  eventsBox().put(withCategory("kept", keptId, "personal"));
   ASSERT_EQ(container.read(eventsProvider).front().category(), doomed.id());
 
   categories().recolorCategory(doomed.copyWith({.colorIndex = 11}));
@@ -108,7 +113,8 @@ TEST_F(CategoriesNotifierTest, DeleteClearsTheCategoryFromEventsOfAllSpacesAndRe
   EXPECT_EQ(categories().state().size(), 5u);
   EXPECT_EQ(storedCategoryOf("here"), (std::pair<std::string, std::int64_t>{"", -1}));
   EXPECT_EQ(storedCategoryOf("there"), (std::pair<std::string, std::int64_t>{"", -1}));
-  EXPECT_EQ(container.read(eventsProvider).front().category(), "");
+  EXPECT_EQ(storedCategoryOf("kept"), (std::pair<std::string, std::int64_t>{keptId, 7}));
+  EXPECT_EQ(container.read(eventsProvider).front().category(), "");  // "here" sorts before "kept"
 }
 
 TEST_F(CategoriesNotifierTest, AViewerMayAddButNeitherRecolourNorDelete) {

@@ -45,6 +45,25 @@ std::vector<std::string> storedJson() {
 
 DateTimeFields localFields(const DateTime& dateTime) { return dateTime.toLocal().fields(); }
 
+// An event whose every field differs from the defaults of a new record.
+Event fullyFilled() {
+  Event::Fields f = eventAt("full", kMonday, 9, 15, "09:15").fields();
+  f.description = "notes";
+  f.endDate = atLocalTime(kWednesday, 10, 45);
+  f.endTime = "10:45";
+  f.category = "work";
+  f.colorIndex = 6;
+  f.reminder = "15min";
+  f.isAllDay = true;
+  f.recurrence = "weekly";
+  f.isPinned = true;
+  f.pinnedWeekday = 1;
+  f.tags = {"label"};
+  f.sortOrder = 9;
+  f.spaceId = "elsewhere";
+  return Event(std::move(f));
+}
+
 class EventsNotifierTest : public testing::ProfileTest {
  protected:
   EventsNotifier& events() { return container.notifier(eventsProvider); }
@@ -93,6 +112,20 @@ TEST_F(EventsNotifierTest, CreateStoresANewRecordInTheCurrentSpaceAndSaveAndDele
   EXPECT_EQ(storedEvents().count(created.id()), 1u);
   EXPECT_EQ(usage.created(), 1);
 
+  // Every other field of the given event is taken as it stands.
+  const Event filled = fullyFilled();
+  events().createEvent(filled);
+  ASSERT_EQ(events().state().size(), 2u);
+  const Event full = *std::find_if(events().state().begin(), events().state().end(),
+                                   [&](const Event& e) { return e.id() != created.id(); });
+  Event::Fields expected = filled.fields();
+  expected.id = full.id();
+  expected.tags = {};
+  expected.sortOrder = 0;
+  expected.spaceId = "team";
+  EXPECT_EQ(eventToJson(full).dump(), eventToJson(Event(expected)).dump());
+  events().deleteEvent(full.id());
+
   events().saveEditedEvent(created.copyWith({.colorIndex = 4}));
   EXPECT_EQ(storedEvents().at(created.id()).colorIndex(), 4);
   EXPECT_EQ(events().state().front().colorIndex(), 4);
@@ -109,6 +142,7 @@ TEST_F(EventsNotifierTest, AViewerChangesNothingButPastesAndRestores) {
   container.override(canEditProvider, [](Ref&) { return false; });
   const Event untimed = eventAt("untimed", kMonday, 9, 0);
   eventsBox().put(untimed);
+  eventsBox().put(inSpace(eventAt("team", kMonday, 9, 0), "team"));
   const std::vector<std::string> before = storedJson();
 
   events().createEvent(eventAt("new", kMonday, 9, 0));
@@ -124,6 +158,7 @@ TEST_F(EventsNotifierTest, AViewerChangesNothingButPastesAndRestores) {
   EXPECT_EQ(storedEvents().count(pasted.at(0)), 1u);
   events().restoreEvents({untimed});
   EXPECT_THAT(idsOf(events().state()), ElementsAre("untimed"));
+  EXPECT_EQ(storedEvents().count("team"), 1u);  // a restore keeps to the current space
   EXPECT_EQ(usage.created(), 0);  // a paste is no creation
 }
 
@@ -175,6 +210,19 @@ TEST_F(EventsNotifierTest, PasteKeepsTheTimeOfDayAndTheExactDurationAndDropsPinA
   EXPECT_NE(meeting.id(), "meeting");
   const Event copiedTrip = storedEvents().at(ids[1]);
   EXPECT_EQ(localDateOf(copiedTrip.endDate()), addCalendarDays(kFriday, 2));
+
+  // The content fields of the source are taken as they stand.
+  const Event full = fullyFilled();
+  const std::string copyId = events().pasteEvents({full}).at(0);
+  const Event copy = storedEvents().at(copyId);
+  Event::Fields expected = full.fields();
+  expected.id = copy.id();
+  expected.isPinned = false;
+  expected.pinnedWeekday = std::nullopt;
+  expected.tags = {};
+  expected.sortOrder = 0;
+  expected.spaceId = "personal";
+  EXPECT_EQ(eventToJson(copy).dump(), eventToJson(Event(expected)).dump());
 }
 
 TEST_F(EventsNotifierTest, PasteWritesIntoTheCurrentSpaceWhateverSpaceTheSourceCameFrom) {
