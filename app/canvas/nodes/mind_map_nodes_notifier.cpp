@@ -34,7 +34,7 @@ std::optional<MindMapNode> findStoredNode(const std::string& id) {
 }
 }  // namespace
 
-void MindMapNodesNotifier::updateNode(const MindMapNode& node) {
+void MindMapNodesNotifier::updateNode(MindMapNode node) {
   if (isReadOnly(container())) return;
   setState(withReplaced(state(), {node}));
   repository().saveNode(node);
@@ -90,7 +90,7 @@ void MindMapNodesNotifier::deleteNodesOfBrainstorm(const std::string& brainstorm
   reloadNodes();
 }
 
-void MindMapNodesNotifier::moveNode(const std::string& id, double x, double y) {
+void MindMapNodesNotifier::moveNode(std::string id, double x, double y) {
   if (isReadOnly(container())) return;
   std::vector<MindMapNode> moved = state();
   for (MindMapNode& node : moved) {
