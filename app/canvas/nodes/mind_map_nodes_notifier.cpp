@@ -97,10 +97,14 @@ void MindMapNodesNotifier::moveNode(std::string id, double x, double y) {
     if (node.id() == id) node = node.copyWith({.x = x, .y = y});
   }
   setState(std::move(moved));
+  persistNodeMove(id, x, y);
+  reloadNodes();
+}
+
+void MindMapNodesNotifier::persistNodeMove(const std::string& id, double x, double y) const {
   if (const std::optional<MindMapNode> stored = findStoredNode(id)) {
     repository().saveNode(stored->copyWith({.x = x, .y = y}));
   }
-  reloadNodes();
 }
 
 void MindMapNodesNotifier::restoreSnapshot(const std::string& brainstormId, const std::vector<MindMapNode>& nodes) {

@@ -83,6 +83,8 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   StateContainer& container() const { return *container_; }
 
  private:
+  // The new position onto the node as the box holds it; nothing when it cannot be read.
+  void persistNodeMove(const std::string& id, double x, double y) const;
   // The undo or redo step taken from the history, restored; false for none.
   bool restoreStep(const std::optional<CanvasSnapshot>& step);
 
