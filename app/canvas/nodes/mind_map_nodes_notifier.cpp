@@ -34,7 +34,7 @@ std::optional<MindMapNode> findStoredNode(const std::string& id) {
 }
 }  // namespace
 
-void MindMapNodesNotifier::updateNode(const MindMapNode& node) {
+void MindMapNodesNotifier::updateNode(MindMapNode node) {
   if (isReadOnly(container())) return;
   setState(withReplaced(state(), {node}));
   repository().saveNode(node);
@@ -90,17 +90,21 @@ void MindMapNodesNotifier::deleteNodesOfBrainstorm(const std::string& brainstorm
   reloadNodes();
 }
 
-void MindMapNodesNotifier::moveNode(const std::string& id, double x, double y) {
+void MindMapNodesNotifier::moveNode(std::string id, double x, double y) {
   if (isReadOnly(container())) return;
   std::vector<MindMapNode> moved = state();
   for (MindMapNode& node : moved) {
     if (node.id() == id) node = node.copyWith({.x = x, .y = y});
   }
   setState(std::move(moved));
+  persistNodeMove(id, x, y);
+  reloadNodes();
+}
+
+void MindMapNodesNotifier::persistNodeMove(const std::string& id, double x, double y) const {
   if (const std::optional<MindMapNode> stored = findStoredNode(id)) {
     repository().saveNode(stored->copyWith({.x = x, .y = y}));
   }
-  reloadNodes();
 }
 
 void MindMapNodesNotifier::restoreSnapshot(const std::string& brainstormId, const std::vector<MindMapNode>& nodes) {

@@ -45,8 +45,10 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   // The change operations. Those that the edit right guards read it at the moment of the call
   // and do nothing for a viewer. Each ends with reloadNodes; box errors reach the caller.
 
-  // Replaces the node with the same id (storing it also when the list had none).
-  void updateNode(const MindMapNode& node);
+  // Replaces the node with the same id (storing it also when the list had none). The node and
+  // the id of moveNode are taken by value: callers hand in entries of this holder's own list,
+  // which the first step replaces.
+  void updateNode(MindMapNode node);
   // Counts the creation first, so a failing store still counts. No edit-right check: the
   // creating commands make it.
   MindMapNode addNode(std::int64_t colorIndex, std::string label, std::string brainstormId, double x, double y,
@@ -60,7 +62,7 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   void deleteNodesOfBrainstorm(const std::string& brainstormId);
   // Writes the new position onto the node as the box holds it, so fields changed only in
   // memory are not stored by a move; a node missing from the box is not stored.
-  void moveNode(const std::string& id, double x, double y);
+  void moveNode(std::string id, double x, double y);
   // Makes the brainstorm's nodes equal to the given ones: the brainstorm's other nodes are
   // deleted with the nodes below them, then every given node is stored. No edit-right check.
   void restoreSnapshot(const std::string& brainstormId, const std::vector<MindMapNode>& nodes);
@@ -81,6 +83,8 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   StateContainer& container() const { return *container_; }
 
  private:
+  // The new position onto the node as the box holds it; nothing when it cannot be read.
+  void persistNodeMove(const std::string& id, double x, double y) const;
   // The undo or redo step taken from the history, restored; false for none.
   bool restoreStep(const std::optional<CanvasSnapshot>& step);
 

@@ -49,13 +49,17 @@ void BrainstormListNotifier::moveBrainstorm(std::string_view id, std::optional<s
     std::erase_if(others, [&](const Brainstorm& b) { return b.id() == moved.id(); });
     repository_.saveBrainstorm(moved.copyWith({.order = orderAfter(others)}));
   } else {
-    // Only the current space's brainstorms are renumbered: a folder id (above all the root)
-    // is shared by the spaces, and the others' orders are not this space's to rewrite.
-    const std::vector<Brainstorm> siblings =
-        filterToCurrentSpace(brainstormsIn(folderId), spaceIdOfBrainstorm, *container_);
-    for (const Brainstorm& changed : renumberedWith(siblings, moved, *index)) repository_.saveBrainstorm(changed);
+    reorderBrainstorms(moved, *index);
   }
   reloadBrainstorms();
+}
+
+void BrainstormListNotifier::reorderBrainstorms(const Brainstorm& moved, std::int64_t index) {
+  // Only the current space's brainstorms are renumbered: a folder id (above all the root)
+  // is shared by the spaces, and the others' orders are not this space's to rewrite.
+  const std::vector<Brainstorm> siblings =
+      filterToCurrentSpace(brainstormsIn(moved.folderId()), spaceIdOfBrainstorm, *container_);
+  for (const Brainstorm& changed : renumberedWith(siblings, moved, index)) repository_.saveBrainstorm(changed);
 }
 
 void BrainstormListNotifier::updateBrainstorm(const Brainstorm& brainstorm) {

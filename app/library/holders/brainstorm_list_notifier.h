@@ -49,6 +49,9 @@ class BrainstormListNotifier : public Notifier<std::vector<Brainstorm>> {
   // A new record of the current space in the folder, stored and listed.
   Brainstorm storeNew(std::string name, std::optional<std::string> description, std::int64_t colorIndex,
                       std::optional<std::string> folderId);
+  // The move's step with an index: `moved` (already stored in its new folder) goes to that
+  // position among its folder's brainstorms, which are renumbered 10, 20, 30, ...
+  void reorderBrainstorms(const Brainstorm& moved, std::int64_t index);
   // The stored brainstorms of the folder, of every space, in list order.
   std::vector<Brainstorm> brainstormsIn(const std::optional<std::string>& folderId) const;
 

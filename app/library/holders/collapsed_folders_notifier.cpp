@@ -9,16 +9,27 @@
 
 namespace velmora {
 
+namespace {
+
+// A set: an id that the stored list repeats counts once, at its first place.
+void addOnce(std::vector<std::string>& ids, const std::string& id) {
+  if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+}
+
+}  // namespace
+
 std::vector<std::string> CollapsedFoldersNotifier::loadCollapsedFolders() {
   const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen();
   if (!uiState) return {};
   const store::Value stored = uiState->getValue(store::Key(kCollapsedBrainstormFoldersKey));
-  if (const auto* texts = stored.getIf<store::TextList>()) return *texts;
-  // A list written by another client may arrive as a list of any values: keep its texts.
   std::vector<std::string> ids;
+  if (const auto* texts = stored.getIf<store::TextList>()) {
+    for (const std::string& text : *texts) addOnce(ids, text);
+  }
+  // A list written by another client may arrive as a list of any values: keep its texts.
   if (const auto* values = stored.getIf<store::ValueList>()) {
     for (const store::Value& value : *values) {
-      if (const auto* text = value.getIf<std::string>()) ids.push_back(*text);
+      if (const auto* text = value.getIf<std::string>()) addOnce(ids, *text);
     }
   }
   return ids;

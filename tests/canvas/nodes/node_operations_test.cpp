@@ -202,6 +202,25 @@ TEST_F(NodeOperationsTest, MoveNodeWritesThePositionOntoTheStoredNode) {
   EXPECT_EQ(nodes()[0].x(), 50);
 }
 
+// The tidy animation and the eraser hand the holder nodes and ids out of its own list, which
+// the first step of an update or a move replaces.
+TEST_F(NodeOperationsTest, UpdateAndMoveTakeTheirArgumentsFromTheHoldersOwnList) {
+  const std::string first = "first-node-with-an-id-longer-than-any-short-string";
+  const std::string second = "second-node-with-an-id-longer-than-any-short-string";
+  MindMapNodesNotifier& holder = holderWith({testNodeAt(first, "A", 1, 1), testNodeAt(second, "A", 2, 2)});
+  holder.replaceNodesInMemory(
+      {testNodeAt(second, "A", 2, 2).copyWith({.label = "a label that the tidy kept only in memory so far"})});
+
+  holder.updateNode(holder.state()[1]);
+  EXPECT_THAT(storedIds(), ElementsAre(first, second));
+  EXPECT_EQ(stored(second)->label(), "a label that the tidy kept only in memory so far");
+
+  holder.moveNode(holder.state()[0].id(), 30, 40);
+  EXPECT_THAT(storedIds(), ElementsAre(first, second));
+  EXPECT_EQ(stored(first)->x(), 30);
+  EXPECT_EQ(stored(first)->y(), 40);
+}
+
 TEST_F(NodeOperationsTest, RestoreSnapshotMakesTheBrainstormEqualToIt) {
   MindMapNodesNotifier& holder = holderWith(
       {testNodeAt("parent", "A"), childOf("child", "parent", "A"), testNodeAt("kept", "A"), testNodeAt("b1", "B")});

@@ -9,6 +9,7 @@
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/data/repositories/test_records.h"
+#include "tests/fakes/scoped_usage_reporter.h"
 #include "tests/library/holders/library_test_records.h"
 
 namespace velmora {
@@ -66,6 +67,7 @@ TEST_F(BrainstormDuplicationTest, CopiesEveryNodeWithFreshIdsAndLinksAimedOnlyAt
   StateContainer container;
   container.notifier(currentSpaceIdProvider).selectSpace("team");
   MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
+  const testing::ScopedUsageReporter usage;
   const std::optional<Brainstorm> copy =
       container.notifier(brainstormsProvider).duplicateBrainstorm("src", nodeOperationsOf(nodes));
 
@@ -79,6 +81,7 @@ TEST_F(BrainstormDuplicationTest, CopiesEveryNodeWithFreshIdsAndLinksAimedOnlyAt
 
   const std::vector<MindMapNode> copied = nodesOf(nodes.state(), copy->id());
   ASSERT_EQ(copied.size(), 3u);
+  EXPECT_EQ(usage.count("action.node_create"), 3);  // the copies are created through addNode
   const std::set<std::string> sourceIds{"root", "child", "orphan", "far"};
   std::set<std::string> copyIds;
   for (const MindMapNode& n : copied) {

@@ -76,5 +76,15 @@ TEST_F(CollapsedFoldersNotifierTest, KeepsTheTextsOfAListOfAnyValues) {
   EXPECT_THAT(container.read(collapsedFoldersProvider), ElementsAre("x", "y"));
 }
 
+TEST_F(CollapsedFoldersNotifierTest, AStoredListThatRepeatsAnIdLoadsItOnce) {
+  uiStateBox()->putValue(store::Key(kCollapsedBrainstormFoldersKey), store::Value(store::TextList{"a", "b", "a"}));
+  StateContainer container;
+  CollapsedFoldersNotifier& collapsed = container.notifier(collapsedFoldersProvider);
+  EXPECT_THAT(collapsed.state(), ElementsAre("a", "b"));
+
+  collapsed.toggleFolderCollapsed("c");
+  EXPECT_EQ(stored(), store::Value(store::TextList{"a", "b", "c"}));
+}
+
 }  // namespace
 }  // namespace velmora
