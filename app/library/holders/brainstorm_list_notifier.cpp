@@ -92,17 +92,7 @@ std::optional<Brainstorm> BrainstormListNotifier::duplicateBrainstorm(std::strin
   std::vector<MindMapNode> freshNodes;
   freshNodes.reserve(sourceNodes.size());
   for (const MindMapNode& node : sourceNodes) {
-    MindMapNode fresh = nodeOperations.nodeFactory({.label = node.label(),
-                                                    .colorIndex = node.colorIndex(),
-                                                    .size = node.size(),
-                                                    .x = node.x(),
-                                                    .y = node.y(),
-                                                    .mindmapId = copy.id(),
-                                                    .shape = node.shape(),
-                                                    .imagePath = node.imagePath(),
-                                                    .width = node.width(),
-                                                    .height = node.height(),
-                                                    .description = node.description()});
+    MindMapNode fresh = nodeOperations.nodeFactory(node, copy.id());
     copies.emplace(node.id(), fresh.id());
     freshNodes.push_back(std::move(fresh));
   }

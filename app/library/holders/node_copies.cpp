@@ -30,15 +30,14 @@ std::optional<std::string> mapped(const std::optional<std::string>& id, const No
 NodeOperations nodeOperationsOf(MindMapNodesNotifier& nodes) {
   return {.nodes = nodes.state(),
           .nodeFactory =
-              [&nodes](CopiedNodeFields node) {
-                return nodes.addNode(node.colorIndex, std::move(node.label), std::move(node.mindmapId), node.x,
-                                     node.y,
-                                     {.shape = std::move(node.shape),
-                                      .size = std::move(node.size),
-                                      .width = node.width,
-                                      .height = node.height,
-                                      .imagePath = std::move(node.imagePath),
-                                      .description = std::move(node.description)});
+              [&nodes](const MindMapNode& like, const std::string& brainstormId) {
+                return nodes.addNode(like.colorIndex(), like.label(), brainstormId, like.x(), like.y(),
+                                     {.shape = like.shape(),
+                                      .size = like.size(),
+                                      .width = like.width(),
+                                      .height = like.height(),
+                                      .imagePath = like.imagePath(),
+                                      .description = like.description()});
               },
           .updateNode = [&nodes](const MindMapNode& node) { nodes.updateNode(node); }};
 }

@@ -13,27 +13,12 @@ namespace velmora {
 
 class MindMapNodesNotifier;
 
-// What the node factory of a duplication is given for each copied node; the factory creates
-// it with a new id, without parent and links.
-struct CopiedNodeFields {
-  std::string label;
-  std::int64_t colorIndex;
-  std::string size;
-  double x;
-  double y;
-  std::string mindmapId;
-  std::string shape;
-  std::optional<std::string> imagePath;
-  double width;
-  double height;
-  std::optional<std::string> description;
-};
-
 // What duplicating a brainstorm needs of the node list holder: its nodes, a way to create a
-// node and a way to store a changed one.
+// node in a brainstorm like a given one (new id, no parent, no links) and a way to store a
+// changed one.
 struct NodeOperations {
   std::vector<MindMapNode> nodes;
-  std::function<MindMapNode(CopiedNodeFields)> nodeFactory;
+  std::function<MindMapNode(const MindMapNode& like, const std::string& brainstormId)> nodeFactory;
   std::function<void(const MindMapNode&)> updateNode;
 };
 
