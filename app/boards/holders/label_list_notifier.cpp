@@ -6,7 +6,7 @@
 #include "app/boards/holders/label_boards.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 
 namespace velmora {
 

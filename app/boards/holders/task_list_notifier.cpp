@@ -11,7 +11,7 @@
 #include "app/boards/undo/task_undo_history.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 #include "app/update/usage/usage_counter.h"
 
 namespace velmora {

@@ -8,8 +8,8 @@
 #include "app/account/password/auth_error.h"
 #include "app/account/password/unicode_text.h"
 #include "app/data/accounts/owner_only_file.h"
-#include "app/shell/log/data_folder.h"
-#include "app/shell/log/file_paths.h"
+#include "app/platform/data_folder.h"
+#include "app/platform/file_paths.h"
 
 namespace velmora {
 namespace {

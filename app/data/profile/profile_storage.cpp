@@ -19,8 +19,8 @@
 #include "app/data/records/space.h"
 #include "app/data/records/task.h"
 #include "app/data/store/cask.h"
-#include "app/shell/log/data_folder.h"
-#include "app/shell/log/file_paths.h"
+#include "app/platform/data_folder.h"
+#include "app/platform/file_paths.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 
 namespace velmora {
 

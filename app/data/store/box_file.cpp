@@ -15,7 +15,7 @@
 #include "app/data/store/cask_error.h"
 #include "app/data/store/chunk_reader.h"
 #include "app/data/store/key_index.h"
-#include "app/shell/log/file_paths.h"
+#include "app/platform/file_paths.h"
 
 namespace velmora::store {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/shell/startup/framework_errors.h"
 
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 #include "engine/app_engine.h"
 
 namespace velmora {

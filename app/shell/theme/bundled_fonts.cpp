@@ -1,6 +1,6 @@
 #include "app/shell/theme/bundled_fonts.h"
 
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 
 #include <QCoreApplication>
 #include <QDir>

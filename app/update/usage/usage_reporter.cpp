@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 #include "app/update/usage/usage_day_key.h"
 
 #ifndef VELMORA_SERVICE_BASE_ADDRESS

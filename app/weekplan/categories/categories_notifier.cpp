@@ -8,7 +8,7 @@
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/repositories/category_repository.h"
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 #include "app/weekplan/events/events_provider.h"
 
 namespace velmora {

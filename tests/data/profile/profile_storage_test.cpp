@@ -18,7 +18,7 @@
 #include "app/data/store/box.h"
 #include "app/data/store/box_file.h"
 #include "app/data/store/cask.h"
-#include "app/shell/log/instance_lock.h"
+#include "app/platform/instance_lock.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_data_folder.h"
 

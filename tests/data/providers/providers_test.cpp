@@ -23,7 +23,7 @@
 #include "app/data/repositories/settings_store.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/cask_error.h"
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/data/repositories/test_records.h"
 

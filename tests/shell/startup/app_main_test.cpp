@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "app/shell/log/instance_lock.h"
+#include "app/platform/instance_lock.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/shell/startup/views/app_main.h"
 #include "app/shell/theme/bundled_fonts.h"

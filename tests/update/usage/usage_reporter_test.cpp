@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 #include "app/update/usage/usage_counter.h"
 #include "app/update/usage/usage_day_key.h"
 #include "tests/fakes/fake_usage_server.h"

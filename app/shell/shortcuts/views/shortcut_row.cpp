@@ -11,7 +11,7 @@
 
 #include "app/account/settings/app_settings_notifier.h"
 #include "app/core/state_container.h"
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 #include "app/shell/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shell/shortcuts/qt_key_events.h"
 #include "app/shell/shortcuts/shortcut_conflicts.h"

@@ -12,7 +12,7 @@
 #include "app/account/settings/views/settings_card.h"
 #include "app/account/settings/views/settings_divider.h"
 #include "app/account/settings/views/settings_page.h"
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 #include "app/shell/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shell/shortcuts/shortcut_conflicts.h"
 #include "app/shell/shortcuts/views/scope_tabs.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/core/state_container.h"
-#include "app/shell/log/data_folder.h"
-#include "app/shell/log/instance_lock.h"
-#include "app/shell/log/log_file.h"
+#include "app/platform/data_folder.h"
+#include "app/platform/instance_lock.h"
+#include "app/platform/log_file.h"
 #include "app/shell/startup/framework_errors.h"
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"

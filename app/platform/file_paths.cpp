@@ -1,4 +1,4 @@
-#include "app/shell/log/file_paths.h"
+#include "app/platform/file_paths.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,10 +1,10 @@
-#include "app/shell/log/instance_lock.h"
+#include "app/platform/instance_lock.h"
 
 #include <string_view>
 #include <system_error>
 
-#include "app/shell/log/file_paths.h"
-#include "app/shell/log/log_file.h"
+#include "app/platform/file_paths.h"
+#include "app/platform/log_file.h"
 
 #ifdef _WIN32
 #include <windows.h>

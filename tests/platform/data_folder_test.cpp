@@ -1,4 +1,4 @@
-#include "app/shell/log/data_folder.h"
+#include "app/platform/data_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 
 #include <chrono>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "app/shell/log/file_paths.h"
+#include "app/platform/file_paths.h"
 
 #ifdef _WIN32
 #include <io.h>

@@ -1,4 +1,4 @@
-#include "app/shell/log/instance_lock.h"
+#include "app/platform/instance_lock.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "app/shell/log/log_file.h"
+#include "app/platform/log_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_data_folder.h"
 

@@ -1,9 +1,9 @@
-#include "app/shell/log/data_folder.h"
+#include "app/platform/data_folder.h"
 
 #include <cstdlib>
 #include <optional>
 
-#include "app/shell/log/file_paths.h"
+#include "app/platform/file_paths.h"
 
 namespace velmora {
 namespace {
