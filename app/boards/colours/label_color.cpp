@@ -1,7 +1,7 @@
 #include "app/boards/colours/label_color.h"
 
 #include "app/data/records/label.h"
-#include "app/shell/theme/color_rules.h"
+#include "app/theme/color_rules.h"
 
 namespace velmora {
 

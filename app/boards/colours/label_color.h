@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/shell/theme/theme_palette.h"
+#include "app/theme/theme_palette.h"
 
 namespace velmora {
 

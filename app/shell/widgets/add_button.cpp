@@ -1,8 +1,8 @@
 #include "app/shell/widgets/add_button.h"
 
-#include "app/shell/icons.h"
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/icon_painter.h"
+#include "app/ui/icons.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/icon_painter.h"
 
 #include <QMouseEvent>
 #include <QPainter>

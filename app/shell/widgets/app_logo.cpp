@@ -1,6 +1,6 @@
 #include "app/shell/widgets/app_logo.h"
 
-#include "app/shell/theme/application_theme.h"
+#include "app/ui/theme/application_theme.h"
 
 #include <QPainter>
 

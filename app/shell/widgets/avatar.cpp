@@ -1,6 +1,6 @@
 #include "app/shell/widgets/avatar.h"
 
-#include "app/shell/theme/bundled_fonts.h"
+#include "app/ui/theme/bundled_fonts.h"
 
 #include <QCache>
 #include <QDir>

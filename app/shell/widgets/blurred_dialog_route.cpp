@@ -1,6 +1,6 @@
 #include "app/shell/widgets/blurred_dialog_route.h"
 
-#include "app/shell/theme/image_blur.h"
+#include "app/ui/theme/image_blur.h"
 
 #include <QDialog>
 #include <QKeyEvent>

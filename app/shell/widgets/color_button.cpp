@@ -1,7 +1,7 @@
 #include "app/shell/widgets/color_button.h"
 
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/color_rules.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/theme/color_rules.h"
 #include "app/shell/widgets/color_picker.h"
 
 #include <QGuiApplication>

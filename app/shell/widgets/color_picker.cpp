@@ -1,9 +1,9 @@
 #include "app/shell/widgets/color_picker.h"
 
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
-#include "app/shell/theme/color_rules.h"
-#include "app/shell/theme/qt_theme.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
+#include "app/theme/color_rules.h"
+#include "app/ui/theme/qt_theme.h"
 #include "app/shell/widgets/color_swatch.h"
 #include "app/shell/widgets/recent_colors.h"
 

@@ -1,7 +1,7 @@
 #include "app/shell/widgets/color_swatch.h"
 
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/icon_painter.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/icon_painter.h"
 
 #include <QMouseEvent>
 #include <QPainter>

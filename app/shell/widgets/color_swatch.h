@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/icons.h"
+#include "app/ui/icons.h"
 #include "app/shell/widgets/hover_aware_widget.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "app/shell/widgets/decorated_box.h"
 
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/decorations.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/decorations.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/theme/theme_preset.h"
+#include "app/theme/theme_preset.h"
 
 #include <QWidget>
 

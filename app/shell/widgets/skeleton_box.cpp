@@ -1,6 +1,6 @@
 #include "app/shell/widgets/skeleton_box.h"
 
-#include "app/shell/theme/application_theme.h"
+#include "app/ui/theme/application_theme.h"
 
 #include <QEasingCurve>
 #include <QPainter>

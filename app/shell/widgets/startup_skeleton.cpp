@@ -1,6 +1,6 @@
 #include "app/shell/widgets/startup_skeleton.h"
 
-#include "app/shell/theme/application_theme.h"
+#include "app/ui/theme/application_theme.h"
 #include "app/shell/widgets/decorated_box.h"
 #include "app/shell/widgets/skeleton_box.h"
 

@@ -1,7 +1,7 @@
 #include "app/shell/widgets/text_link_button.h"
 
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
 
 #include <QPainter>
 

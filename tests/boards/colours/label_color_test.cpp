@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/data/records/label.h"
-#include "app/shell/theme/theme_preset.h"
+#include "app/theme/theme_preset.h"
 
 namespace velmora {
 namespace {

@@ -17,7 +17,7 @@
 #include "app/shell/shortcuts/views/elided_label.h"
 #include "app/shell/shortcuts/views/scope_tabs.h"
 #include "app/shell/shortcuts/views/shortcut_row.h"
-#include "app/shell/theme/application_theme.h"
+#include "app/ui/theme/application_theme.h"
 #include "tests/shell/shortcuts/native_keys.h"
 #include "tests/shell/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"

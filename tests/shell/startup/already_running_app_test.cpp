@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "app/shell/startup/views/already_running_app.h"
-#include "app/shell/theme/bundled_fonts.h"
+#include "app/ui/theme/bundled_fonts.h"
 #include "app/shell/widgets/app_logo.h"
 #include "tests/support/screenshot.h"
 

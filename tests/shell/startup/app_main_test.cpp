@@ -13,7 +13,7 @@
 #include "app/platform/instance_lock.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/shell/startup/views/app_main.h"
-#include "app/shell/theme/bundled_fonts.h"
+#include "app/ui/theme/bundled_fonts.h"
 #include "app/shell/widgets/external_link.h"
 #include "app/shell/widgets/startup_skeleton.h"
 #include "app/update/usage/usage_counter.h"

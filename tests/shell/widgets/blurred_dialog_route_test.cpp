@@ -1,6 +1,6 @@
 #include "app/shell/widgets/blurred_dialog_route.h"
 
-#include "app/shell/theme/application_theme.h"
+#include "app/ui/theme/application_theme.h"
 #include "tests/shell/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/widgets/color_button.h"
 
-#include "app/shell/theme/application_theme.h"
+#include "app/ui/theme/application_theme.h"
 #include "app/shell/widgets/color_picker.h"
 #include "app/shell/widgets/color_swatch.h"
 #include "tests/shell/theme/theme_test_support.h"

@@ -1,7 +1,7 @@
 #include "app/shell/widgets/color_picker.h"
 
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/color_rules.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/theme/color_rules.h"
 #include "app/shell/widgets/color_swatch.h"
 #include "tests/shell/theme/theme_test_support.h"
 #include "tests/shell/widgets/fake_recent_colors_storage.h"

@@ -3,7 +3,7 @@
 #include "app/shell/widgets/skeleton_box.h"
 #include "app/shell/widgets/startup_skeleton.h"
 
-#include "app/shell/theme/application_theme.h"
+#include "app/ui/theme/application_theme.h"
 #include "tests/shell/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 

@@ -6,7 +6,7 @@
 #include "engine/method_channel.h"
 #include "engine/plugins/native_plugins.h"
 
-#include "app/shell/theme/application_theme.h"
+#include "app/ui/theme/application_theme.h"
 #include "tests/shell/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 

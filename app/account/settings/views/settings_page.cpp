@@ -5,8 +5,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
 
 namespace velmora {
 

@@ -5,9 +5,9 @@
 #include <QPainter>
 
 #include "app/shell/shortcuts/views/amber.h"
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
-#include "app/shell/theme/icon_painter.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/theme/icon_painter.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "app/shell/theme/application_theme.h"
+#include "app/ui/theme/application_theme.h"
 
 namespace velmora {
 

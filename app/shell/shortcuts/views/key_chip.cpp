@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
 
 namespace velmora {
 

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "app/shell/shortcuts/views/color_transition.h"
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
 
 namespace velmora {
 

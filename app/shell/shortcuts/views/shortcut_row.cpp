@@ -21,9 +21,9 @@
 #include "app/shell/shortcuts/views/conflict_badge.h"
 #include "app/shell/shortcuts/views/elided_label.h"
 #include "app/shell/shortcuts/views/key_chip.h"
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
-#include "app/shell/theme/icon_painter.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/theme/icon_painter.h"
 
 namespace velmora {
 namespace {

@@ -17,9 +17,9 @@
 #include "app/shell/shortcuts/shortcut_conflicts.h"
 #include "app/shell/shortcuts/views/scope_tabs.h"
 #include "app/shell/shortcuts/views/shortcut_row.h"
-#include "app/shell/theme/application_theme.h"
-#include "app/shell/theme/bundled_fonts.h"
-#include "app/shell/theme/icon_painter.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/theme/icon_painter.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QVBoxLayout>
 
-#include "app/shell/theme/bundled_fonts.h"
+#include "app/ui/theme/bundled_fonts.h"
 #include "app/shell/widgets/app_logo.h"
 
 namespace velmora {

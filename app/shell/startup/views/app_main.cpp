@@ -14,7 +14,7 @@
 #include "app/shell/startup/framework_errors.h"
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
-#include "app/shell/theme/bundled_fonts.h"
+#include "app/ui/theme/bundled_fonts.h"
 #include "app/shell/widgets/startup_skeleton.h"
 #include "engine/app_engine.h"
 

@@ -1,0 +1,99 @@
+#include "app/ui/theme/theme_style.h"
+
+#include "app/ui/theme/application_theme.h"
+
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kIndicatorSize = 16;
+
+void drawCheckBox(const ThemeData& t, const QStyleOption& option, QPainter& p) {
+  const bool checked = option.state & (QStyle::State_On | QStyle::State_NoChange);
+  const QRectF box = QRectF(option.rect).adjusted(0.75, 0.75, -0.75, -0.75);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (checked) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(t.checkBox.fill.selected);
+    p.drawRoundedRect(QRectF(option.rect), 3, 3);
+    QPen mark(t.checkBox.checkColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(mark);
+    p.setBrush(Qt::NoBrush);
+    const QRectF r = QRectF(option.rect);
+    if (option.state & QStyle::State_NoChange) {
+      p.drawLine(QPointF(r.left() + r.width() * 0.25, r.center().y()),
+                 QPointF(r.right() - r.width() * 0.25, r.center().y()));
+    } else {
+      QPainterPath path;
+      path.moveTo(r.left() + r.width() * 0.24, r.top() + r.height() * 0.52);
+      path.lineTo(r.left() + r.width() * 0.42, r.top() + r.height() * 0.70);
+      path.lineTo(r.left() + r.width() * 0.76, r.top() + r.height() * 0.32);
+      p.drawPath(path);
+    }
+    return;
+  }
+  p.setPen(QPen(t.checkBox.sideColor, t.checkBox.sideWidth));
+  p.setBrush(t.checkBox.fill.unselected);
+  p.drawRoundedRect(box, 2.5, 2.5);
+}
+
+void drawRadio(const ThemeData& t, const QStyleOption& option, QPainter& p) {
+  const bool checked = option.state & QStyle::State_On;
+  const QColor color = checked ? t.radio.selected : t.radio.unselected;
+  const QRectF r = QRectF(option.rect);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(color, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(r.adjusted(1, 1, -1, -1));
+  if (checked) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawEllipse(r.center(), r.width() * 0.25, r.height() * 0.25);
+  }
+}
+
+}  // namespace
+
+ThemeStyle::ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+  if (element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) {
+    painter->save();
+    if (element == PE_IndicatorCheckBox) {
+      drawCheckBox(currentThemeData(), *option, *painter);
+    } else {
+      drawRadio(currentThemeData(), *option, *painter);
+    }
+    painter->restore();
+    return;
+  }
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  switch (metric) {
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+      return kIndicatorSize;
+    default:
+      return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+}
+
+void ThemeStyle::polish(QWidget* widget) {
+  QProxyStyle::polish(widget);
+  if (qobject_cast<QMenu*>(widget) || widget->inherits("QTipLabel")) {
+    widget->setAttribute(Qt::WA_TranslucentBackground);
+  }
+}
+
+}  // namespace velmora
