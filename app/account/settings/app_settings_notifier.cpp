@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "app/shell/shortcuts/shortcut_registry.h"
+#include "app/shortcuts/shortcut_registry.h"
 
 namespace velmora {
 namespace {

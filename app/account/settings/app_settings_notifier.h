@@ -7,7 +7,7 @@
 #include "app/core/notifier.h"
 #include "app/data/records/app_settings.h"
 #include "app/core/state_container.h"
-#include "app/shell/shortcuts/shortcut_binding.h"
+#include "app/shortcuts/shortcut_binding.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/repositories/settings_store.h"
-#include "app/shell/shortcuts/shortcut_binding.h"
+#include "app/shortcuts/shortcut_binding.h"
 #include "tests/data/repositories/profile_test.h"
 
 namespace velmora {

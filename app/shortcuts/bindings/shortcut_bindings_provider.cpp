@@ -1,0 +1,17 @@
+#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+
+#include "app/core/state_container.h"
+#include "app/shortcuts/qt_key_events.h"
+#include "app/shortcuts/shortcut_matcher.h"
+
+namespace velmora {
+
+std::optional<std::string> matchShortcut(StateContainer& container, ShortcutScope scope,
+                                         const QKeyEvent& event) {
+  const ShortcutKeyEvent keyEvent = shortcutKeyEventOf(event);
+  if (keyEvent.kind != KeyEventKind::down) return std::nullopt;
+  return matchShortcut(container.read(shortcutBindingsProvider), scope, keyEvent,
+                       isTextFieldFocused());
+}
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#include "app/shortcuts/views/elided_label.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "app/ui/theme/application_theme.h"
+
+namespace velmora {
+
+PaletteColor slotColor(QColor ThemePreset::*slot) {
+  return [slot](const ThemePalette& palette) { return palette.preset.*slot; };
+}
+
+PaletteColor fixedColor(QColor color) {
+  return [color](const ThemePalette&) { return color; };
+}
+
+ElidedLabel::ElidedLabel(const QFont& font, PaletteColor color, bool fixedWidth, QWidget* parent)
+    : QWidget(parent), color_(std::move(color)), fixedWidth_(fixedWidth) {
+  setFont(font);
+  setSizePolicy(fixedWidth ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setText(const QString& text) {
+  if (text == text_) return;
+  text_ = text;
+  updateGeometry();
+  update();
+}
+
+QSize ElidedLabel::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(text_), metrics.height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const {
+  return fixedWidth_ ? sizeHint() : QSize(0, QFontMetrics(font()).height());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(color_(paletteOf(this)));
+  const QString shown = QFontMetrics(font()).elidedText(text_, Qt::ElideRight, width());
+  painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
+
+}  // namespace velmora
