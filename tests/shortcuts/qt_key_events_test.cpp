@@ -18,7 +18,7 @@
 
 #include "app/shortcuts/key_ids.h"
 #include "app/shortcuts/shortcut_matcher.h"
-#include "tests/shell/shortcuts/native_keys.h"
+#include "tests/shortcuts/native_keys.h"
 
 namespace velmora {
 namespace {

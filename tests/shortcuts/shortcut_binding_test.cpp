@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/shortcuts/key_ids.h"
-#include "tests/shell/shortcuts/binding_printer.h"
+#include "tests/shortcuts/binding_printer.h"
 
 namespace velmora {
 namespace {

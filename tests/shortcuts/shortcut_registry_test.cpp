@@ -8,7 +8,7 @@
 
 #include "app/shortcuts/key_ids.h"
 #include "app/shortcuts/shortcut_conflicts.h"
-#include "tests/shell/shortcuts/binding_printer.h"
+#include "tests/shortcuts/binding_printer.h"
 
 namespace velmora {
 namespace {

@@ -18,7 +18,7 @@
 #include "app/shortcuts/views/scope_tabs.h"
 #include "app/shortcuts/views/shortcut_row.h"
 #include "app/ui/theme/application_theme.h"
-#include "tests/shell/shortcuts/native_keys.h"
+#include "tests/shortcuts/native_keys.h"
 #include "tests/shell/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 
