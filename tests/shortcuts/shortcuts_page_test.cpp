@@ -19,7 +19,7 @@
 #include "app/shortcuts/views/shortcut_row.h"
 #include "app/ui/theme/application_theme.h"
 #include "tests/shortcuts/native_keys.h"
-#include "tests/shell/theme/theme_test_support.h"
+#include "tests/ui/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 
 namespace velmora {

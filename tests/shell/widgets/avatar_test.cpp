@@ -1,6 +1,6 @@
 #include "app/shell/widgets/avatar.h"
 
-#include "tests/shell/theme/theme_test_support.h"
+#include "tests/ui/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>

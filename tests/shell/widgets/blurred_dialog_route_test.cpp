@@ -1,7 +1,7 @@
 #include "app/shell/widgets/blurred_dialog_route.h"
 
 #include "app/ui/theme/application_theme.h"
-#include "tests/shell/theme/theme_test_support.h"
+#include "tests/ui/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>

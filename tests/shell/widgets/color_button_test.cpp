@@ -3,7 +3,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/shell/widgets/color_picker.h"
 #include "app/shell/widgets/color_swatch.h"
-#include "tests/shell/theme/theme_test_support.h"
+#include "tests/ui/theme/theme_test_support.h"
 #include "tests/shell/widgets/fake_recent_colors_storage.h"
 #include "tests/support/screenshot.h"
 

@@ -4,7 +4,7 @@
 #include "app/shell/widgets/startup_skeleton.h"
 
 #include "app/ui/theme/application_theme.h"
-#include "tests/shell/theme/theme_test_support.h"
+#include "tests/ui/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "engine/plugins/native_plugins.h"
 
 #include "app/ui/theme/application_theme.h"
-#include "tests/shell/theme/theme_test_support.h"
+#include "tests/ui/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>

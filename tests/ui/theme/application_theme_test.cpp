@@ -3,7 +3,7 @@
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/theme/qt_theme.h"
 
-#include "tests/shell/theme/theme_test_support.h"
+#include "tests/ui/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "app/ui/icons.h"
 #include "app/ui/theme/icon_painter.h"
 
-#include "tests/shell/theme/theme_test_support.h"
+#include "tests/ui/theme/theme_test_support.h"
 
 #include <gtest/gtest.h>
 

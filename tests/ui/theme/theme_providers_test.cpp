@@ -1,7 +1,7 @@
 #include "app/ui/theme/providers/theme_providers.h"
 
 #include "app/ui/theme/application_theme.h"
-#include "tests/shell/theme/theme_test_support.h"
+#include "tests/ui/theme/theme_test_support.h"
 
 #include <gtest/gtest.h>
 
