@@ -7,7 +7,7 @@
 
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/ui/theme/bundled_fonts.h"
-#include "app/shell/widgets/app_logo.h"
+#include "app/ui/widgets/app_logo.h"
 #include "tests/support/screenshot.h"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/theme/bundled_fonts.h"
-#include "app/shell/widgets/app_logo.h"
+#include "app/ui/widgets/app_logo.h"
 
 namespace velmora {
 

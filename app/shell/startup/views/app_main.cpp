@@ -15,7 +15,7 @@
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/ui/theme/bundled_fonts.h"
-#include "app/shell/widgets/startup_skeleton.h"
+#include "app/ui/widgets/startup_skeleton.h"
 #include "engine/app_engine.h"
 
 namespace velmora {

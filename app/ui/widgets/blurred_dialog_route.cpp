@@ -1,0 +1,101 @@
+#include "app/ui/widgets/blurred_dialog_route.h"
+
+#include "app/ui/theme/image_blur.h"
+
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace velmora {
+
+namespace {
+constexpr qreal kBlurSigma = 7;
+constexpr qreal kBarrierOpacity = 0.62;
+}  // namespace
+
+BlurredDialogRoute::BlurredDialogRoute(QWidget* window, QDialog* dialog, bool barrierDismissible)
+    : QWidget(window), dialog_(dialog), barrierDismissible_(barrierDismissible) {
+  takeSnapshot();
+  for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (child == this || child->isWindow() || !child->isEnabled()) continue;
+    child->setEnabled(false);
+    disabled_.emplace_back(child);
+  }
+  setGeometry(window->rect());
+  window->installEventFilter(this);
+
+  dialog->setParent(this, Qt::Widget);
+  dialog->installEventFilter(this);
+  connect(dialog, &QDialog::finished, this, &BlurredDialogRoute::close);
+  show();
+  raise();
+  dialog->show();
+  placeDialog();
+  dialog->setFocus(Qt::PopupFocusReason);
+  if (QWidget* first = dialog->nextInFocusChain(); first && dialog->isAncestorOf(first)) {
+    first->setFocus(Qt::TabFocusReason);
+  }
+}
+
+void BlurredDialogRoute::takeSnapshot() {
+  QWidget* window = parentWidget();
+  const bool wasVisible = isVisible();
+  if (wasVisible) hide();
+  QImage picture = window->grab().toImage();
+  if (wasVisible) show();
+  blurImage(picture, kBlurSigma * picture.devicePixelRatio());
+  blurred_ = std::move(picture);
+}
+
+void BlurredDialogRoute::placeDialog() {
+  dialog_->adjustSize();
+  QRect area = dialog_->rect();
+  area.moveCenter(rect().center());
+  dialog_->move(area.topLeft());
+}
+
+void BlurredDialogRoute::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(rect(), blurred_);
+  QColor veil(Qt::black);
+  veil.setAlphaF(static_cast<float>(kBarrierOpacity));
+  painter.fillRect(rect(), veil);
+}
+
+void BlurredDialogRoute::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  // Presses the dialog leaves unhandled bubble up here; only those on the barrier dismiss.
+  const bool onBarrier = !dialog_->geometry().contains(event->position().toPoint());
+  if (barrierDismissible_ && onBarrier && dialog_->isVisible()) dialog_->reject();
+}
+
+bool BlurredDialogRoute::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    takeSnapshot();
+    placeDialog();
+  } else if (watched == dialog_ && event->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !barrierDismissible_) {
+    return true;  // only the dialog's own controls may close it
+  } else if (watched == dialog_ && event->type() == QEvent::LayoutRequest) {
+    placeDialog();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void BlurredDialogRoute::close(int) {
+  parentWidget()->removeEventFilter(this);
+  for (const QPointer<QWidget>& child : disabled_) {
+    if (child) child->setEnabled(true);
+  }
+  disabled_.clear();
+  hide();
+  deleteLater();
+}
+
+BlurredDialogRoute* showBlurredDialog(QWidget* context, QDialog* dialog, bool barrierDismissible) {
+  return new BlurredDialogRoute(context->window(), dialog, barrierDismissible);
+}
+
+}  // namespace velmora
