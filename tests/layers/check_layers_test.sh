@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The layer check passes on a tree whose includes point down and fails, naming the file, on each
+# kind of upward include.
+set -uo pipefail
+check=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+make_tree() {
+  rm -rf "$work/tree"
+  mkdir -p "$work/tree/app/shell/startup" "$work/tree/app/platform" "$work/tree/app/theme" \
+           "$work/tree/app/data/store" "$work/tree/app/ui/widgets" "$work/tree/app/boards"
+  echo '#include "app/platform/log_file.h"' > "$work/tree/app/data/store/box_file.cpp"
+  echo '#include "app/platform/log_file.h"' > "$work/tree/app/theme/color_rules.cpp"
+  echo '#include "app/theme/color_rules.h"' > "$work/tree/app/ui/widgets/avatar.cpp"
+  echo '#include "app/ui/widgets/avatar.h"' > "$work/tree/app/shell/startup/app_main.cpp"
+  echo '#include "app/shell/startup/app_main.h"' > "$work/tree/app/app_library.cpp"
+}
+
+expect() {  # expect <exit code> <text the output must hold, or empty> <case name>
+  output=$("$check" "$work/tree" 2>&1)
+  code=$?
+  if [ "$code" != "$1" ] || { [ -n "$2" ] && [[ "$output" != *"$2"* ]]; }; then
+    echo "FAIL $3: exit $code, output: $output"
+    failed=1
+  fi
+}
+
+make_tree
+expect 0 "" "includes that point down"
+
+cases=(
+  'app/ui/widgets/avatar.cpp|#include "app/shell/startup/app_main.h"'
+  'app/boards/board.h|  #  include "app/shell/x.h"'
+  'app/platform/log_file.cpp|#include "app/data/store/box.h"'
+  'app/theme/color_rules.cpp|#include "app/ui/widgets/avatar.h"'
+  'app/data/store/box_file.cpp|#include "app/data/records/task.h"'
+)
+for entry in "${cases[@]}"; do
+  make_tree
+  file=${entry%%|*}
+  echo "${entry#*|}" >> "$work/tree/$file"
+  expect 1 "$file" "$file"
+done
+
+exit $failed
