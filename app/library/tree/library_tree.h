@@ -42,11 +42,11 @@ struct LibraryRootDropZone {};
 using LibraryRow = std::variant<BrainstormFolderRow, BrainstormDropGap, BrainstormRow, LibraryRootDropZone>;
 
 struct LibraryTreeInput {
-  std::vector<Brainstorm> brainstorms;  // in list order
-  std::vector<Folder> folders;          // the brainstorm folders of the space, in name order
-  std::vector<std::string> collapsed;
-  std::optional<std::string> selectedBrainstormId;
-  std::string filterText;
+  std::vector<Brainstorm> brainstorms{};  // in list order
+  std::vector<Folder> folders{};          // the brainstorm folders of the space, in name order
+  std::vector<std::string> collapsed{};
+  std::optional<std::string> selectedBrainstormId{};
+  std::string filterText{};
   bool mayEdit = false;
 };
 
