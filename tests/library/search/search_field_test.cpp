@@ -127,6 +127,10 @@ TEST_F(SearchFieldTest, EscapeClearsTheTextThenClosesThePanel) {
   QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
   type(QStringLiteral("road"));
   ASSERT_EQ(hitsShown().size(), 1u);
+  // Under the field, 6 px below it and as wide, tall enough for the row and the key hints.
+  EXPECT_EQ(field->panel()->geometry().topLeft(), QPoint(20, 50));
+  EXPECT_EQ(field->panel()->width(), 400);
+  EXPECT_GE(field->panel()->height(), 42 + 30);
   testing::saveScreenshot(*window, QStringLiteral("search_hits"));
 
   key(Qt::Key_Escape);

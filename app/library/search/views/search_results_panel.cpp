@@ -23,7 +23,12 @@ void SearchResultsPanel::showContent(const Content& content) {
   filled_ = true;
   if (!sameRows) fill(content);
   for (SearchPanelRow* row : rows_) row->setHighlighted(row->index() == content.selected);
-  resize(width(), sizeHint().height());
+  // Summed here: the layout of a panel not yet shown still answers with its old contents.
+  int height = layout_->contentsMargins().top() + layout_->contentsMargins().bottom();
+  for (QWidget* child : children_) {
+    height += child->minimumHeight() > 0 ? child->minimumHeight() : child->sizeHint().height();
+  }
+  resize(width(), height);
 }
 
 QString SearchResultsPanel::message() const { return message_ ? message_->text() : QString(); }
