@@ -12,6 +12,8 @@
 #include "app/data/providers/shell_state_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/library/holders/collapsed_folders_notifier.h"
+#include "app/library/holders/folder_list_notifier.h"
 #include "app/library/search/recent_items_notifier.h"
 #include "app/library/search/views/search_panel_rows.h"
 #include "app/library/search/views/search_results_panel.h"
@@ -152,6 +154,23 @@ TEST_F(SearchFieldTest, AHitOfAnotherSpaceSwitchesTheSpaceFirst) {
   EXPECT_EQ(container->read(selectedBrainstormIdProvider), teamPlan);
   EXPECT_EQ(container->read(sidebarAreaProvider), SidebarArea::brainstorm);
   EXPECT_THAT(container->read(recentItemsProvider), ElementsAre(RecentItem{teamPlan, HitKind::brainstorm}));
+}
+
+TEST_F(SearchFieldTest, ABoardFolderHitStillOpensTheBrainstormArea) {
+  const std::string folder = container->notifier(foldersProvider).addFolder("Boards", "board").id();
+  container->notifier(collapsedFoldersProvider).toggleFolderCollapsed(folder);
+  container->notifier(sidebarAreaProvider).set(SidebarArea::boards);
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  type(QStringLiteral("boards"));
+  ASSERT_EQ(hitsShown().size(), 1u);
+  EXPECT_EQ(hitsShown()[0].kind, HitKind::folder);
+  key(Qt::Key_Return);
+
+  EXPECT_FALSE(container->notifier(collapsedFoldersProvider).isCollapsed(folder));
+  EXPECT_EQ(container->read(sidebarAreaProvider), SidebarArea::brainstorm);
+  EXPECT_TRUE(container->read(sidebarOpenProvider));
+  EXPECT_THAT(log, ElementsAre("route /brainstorm"));
+  EXPECT_TRUE(container->read(recentItemsProvider).empty()) << "folders are not recent items";
 }
 
 TEST_F(SearchFieldTest, EmptyFieldShowsRecentItemsAndEnterOpensTheSelectedOne) {

@@ -101,7 +101,8 @@ SearchField::SearchField(StateContainer& container, Actions actions, QWidget* pa
   edit_->setFrame(false);
   edit_->setPlaceholderText(QStringLiteral("Jump to a file or space\u2026"));
   edit_->setFont(themeFont(FontFace::body, 400, 14));
-  edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; }")
+  edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; padding: 0; "
+                                      "margin: 0; }")
                            .arg(preset.text.name()));
   edit_->installEventFilter(this);
   layout->addWidget(edit_, 1);
@@ -116,13 +117,14 @@ SearchField::SearchField(StateContainer& container, Actions actions, QWidget* pa
     if (panel_) rebuildPanel();
   };
   clear_->hide();
-  layout->addWidget(clear_);
+  layout->addWidget(clear_, 0, Qt::AlignVCenter);
   // The hint is fixed: the shortcut can be bound to other keys, the hint says the default.
   hint_ = new QLabel(QStringLiteral("Ctrl+K"), this);
   hint_->setFont(themeFont(FontFace::body, 500, 11));
   hint_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 1px 5px;")
                            .arg(preset.textMuted.name(), preset.raisedStrong.name()));
-  layout->addWidget(hint_);
+  hint_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  layout->addWidget(hint_, 0, Qt::AlignVCenter);
   connect(edit_, &QLineEdit::textChanged, this, &SearchField::textChanged);
 
   openRequests_ = container_.listen(searchOpenRequestProvider, [this](int) {
