@@ -51,6 +51,22 @@ class BrainstormLibraryViewTest : public testing::LibraryViewTest {
     return nullptr;
   }
   std::vector<std::string> listOrder() { return idsOf(container->read(brainstormsProvider)); }
+
+  // Whether the entry's text (right of its icon) has red pixels.
+  static bool drawsRedText(QMenu* menu, const QString& text) {
+    const QImage image = menu->grab().toImage();
+    for (QAction* action : menu->actions()) {
+      if (action->text() != text) continue;
+      const QRect area = menu->actionGeometry(action).adjusted(26, 0, 0, 0);
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+          const QColor c = image.pixelColor(QPoint(x, y) * image.devicePixelRatio());
+          if (c.red() > 150 && c.green() < 110 && c.blue() < 110) return true;
+        }
+      }
+    }
+    return false;
+  }
 };
 
 TEST_F(BrainstormLibraryViewTest, DraggingOntoTheGapsReordersBrainstorms) {
@@ -126,6 +142,9 @@ TEST_F(BrainstormLibraryViewTest, FolderMenuDeletesTheFolderTreeAfterConfirming)
   QTest::mouseClick(folderRowOf(top), Qt::RightButton);
   ASSERT_NE(openMenu(), nullptr);
   EXPECT_THAT(entryTexts(openMenu()), ElementsAre("New brainstorm", "New folder", "Rename", "Delete"));
+  testing::saveScreenshot(*openMenu(), QStringLiteral("library_folder_menu"));
+  EXPECT_TRUE(drawsRedText(openMenu(), QStringLiteral("Delete")));
+  EXPECT_FALSE(drawsRedText(openMenu(), QStringLiteral("Rename")));
   choose(openMenu(), QStringLiteral("Delete"));
   LibraryDialog* dialog = shownDialog();
   ASSERT_NE(dialog, nullptr);
