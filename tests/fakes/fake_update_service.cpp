@@ -18,14 +18,18 @@ QByteArray head(int status, qsizetype contentLength) {
 
 }  // namespace
 
-FakeUpdateService::FakeUpdateService() {
+FakeUpdateService::FakeUpdateService(std::optional<TestCertificate> https) : https_(https.has_value()) {
+  // Before listening: the server then accepts TLS connections only.
+  if (https) sslSetup(https->certificate, https->privateKey);
   port_ = listen(QHostAddress::LocalHost, 0);
   if (port_ == 0) throw std::runtime_error("The fake update service cannot listen");
 }
 
 FakeUpdateService::~FakeUpdateService() = default;
 
-std::string FakeUpdateService::address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeUpdateService::address() const {
+  return (https_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 void FakeUpdateService::answer(const std::string& path, Answer answer) { answers_[path] = std::move(answer); }
 

@@ -5,16 +5,20 @@
 #include <QPointer>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/fakes/test_keys.h"
 
 class QTcpSocket;
 
 namespace velmora::testing {
 
-// The update service for tests: a real HTTP/1.1 server on 127.0.0.1 with an ephemeral port. Each
-// path answers with what the test scripted for it (404 for the rest), at once, with its head but
-// no body yet, or not at all until the test releases it.
+// The update service for tests: a real HTTP/1.1 server on 127.0.0.1 with an ephemeral port, over
+// HTTPS when given a certificate. Each path answers with what the test scripted for it (404 for
+// the rest): at once, with its head but no body yet, or not at all until the test releases it.
+// A package is any body; its length differs from the announced size when the test says so.
 class FakeUpdateService : public QAbstractHttpServer {
   Q_OBJECT
 
@@ -35,10 +39,10 @@ class FakeUpdateService : public QAbstractHttpServer {
 
   static constexpr const char* kVersionPath = "/api/version.php";
 
-  FakeUpdateService();
+  explicit FakeUpdateService(std::optional<TestCertificate> https = std::nullopt);
   ~FakeUpdateService() override;
 
-  // "http://127.0.0.1:<port>", without a trailing slash: the service base address.
+  // "http://127.0.0.1:<port>" or "https://…", without a trailing slash: the service base address.
   std::string address() const;
 
   void answer(const std::string& path, Answer answer);
@@ -63,6 +67,7 @@ class FakeUpdateService : public QAbstractHttpServer {
   };
 
   quint16 port_ = 0;
+  bool https_ = false;
   std::map<std::string, Answer> answers_;
   std::vector<Request> requests_;
   std::vector<Held> held_;

@@ -13,6 +13,7 @@
 #include "app/platform/log_file.h"
 #include "app/update/check/compare_versions.h"
 #include "app/update/check/json_text.h"
+#include "app/update/check/service_request.h"
 
 namespace velmora {
 
@@ -30,9 +31,9 @@ std::string limitText(std::chrono::milliseconds limit) {
 
 // GET with one deadline over the whole exchange: the reply's own transfer time-out only measures
 // silence, so a service that trickles its answer would hold the start of the update for ever.
-QCoro::Task<std::optional<Answer>> getWholeAnswer(QNetworkAccessManager& http, const std::string& address,
+QCoro::Task<std::optional<Answer>> getWholeAnswer(QNetworkAccessManager& http, const QNetworkRequest& request,
                                                   std::chrono::milliseconds timeLimit) {
-  QNetworkReply* reply = http.get(QNetworkRequest(QUrl(QString::fromStdString(address))));
+  QNetworkReply* reply = http.get(request);
   QPointer<QNetworkReply> guard(reply);
   bool timedOut = false;
   QTimer deadline;
@@ -82,11 +83,13 @@ UpdateOffer offerOf(const Json& body, std::string version, const std::string& ba
 }  // namespace
 
 VersionCheckClient::VersionCheckClient(std::string serviceBaseAddress, VersionGetter ownVersion,
-                                       std::chrono::milliseconds answerTimeLimit)
+                                       std::chrono::milliseconds answerTimeLimit,
+                                       QList<QSslCertificate> trustedCertificates)
     : serviceBaseAddress_(std::move(serviceBaseAddress)),
       endpoint_(serviceBaseAddress_ + "/api/version.php"),
       ownVersion_(std::move(ownVersion)),
       answerTimeLimit_(answerTimeLimit),
+      trustedCertificates_(std::move(trustedCertificates)),
       http_(std::make_unique<QNetworkAccessManager>()) {
   // A redirect is an answer other than 200, not a second place to ask.
   http_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -100,7 +103,8 @@ QCoro::Task<std::optional<VersionCheckResult>> fetchVersionInfo(VersionCheckClie
     result.ownVersion = client.ownVersion();
     const std::string base = client.serviceBaseAddress();
     const std::optional<Answer> answer =
-        co_await getWholeAnswer(client.http(), client.endpoint(), client.answerTimeLimit());
+        co_await getWholeAnswer(client.http(), serviceRequest(client.endpoint(), client.trustedCertificates()),
+                                client.answerTimeLimit());
     if (!answer || answer->status != 200) co_return std::nullopt;
 
     const Json body = Json::parse(answer->body.toStdString());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QList>
+#include <QSslCertificate>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -23,8 +25,10 @@ class VersionCheckClient {
   // The whole answer, not only its head, must arrive within this time.
   static constexpr std::chrono::milliseconds kAnswerTimeLimit{8'000};
 
+  // trustedCertificates are trusted besides the system's; only tests pass any.
   explicit VersionCheckClient(std::string serviceBaseAddress, VersionGetter ownVersion = ownAppVersion,
-                              std::chrono::milliseconds answerTimeLimit = kAnswerTimeLimit);
+                              std::chrono::milliseconds answerTimeLimit = kAnswerTimeLimit,
+                              QList<QSslCertificate> trustedCertificates = {});
   ~VersionCheckClient();
   VersionCheckClient(const VersionCheckClient&) = delete;
   VersionCheckClient& operator=(const VersionCheckClient&) = delete;
@@ -33,6 +37,7 @@ class VersionCheckClient {
   const std::string& endpoint() const { return endpoint_; }
   std::string ownVersion() const { return ownVersion_(); }
   std::chrono::milliseconds answerTimeLimit() const { return answerTimeLimit_; }
+  const QList<QSslCertificate>& trustedCertificates() const { return trustedCertificates_; }
   QNetworkAccessManager& http() { return *http_; }
 
  private:
@@ -40,6 +45,7 @@ class VersionCheckClient {
   std::string endpoint_;
   VersionGetter ownVersion_;
   std::chrono::milliseconds answerTimeLimit_;
+  QList<QSslCertificate> trustedCertificates_;
   std::unique_ptr<QNetworkAccessManager> http_;
 };
 
