@@ -11,7 +11,7 @@ namespace velmora {
 // The user's own presence as the other members receive it.
 struct PresenceMessage {
   std::optional<std::string> spaceId;  // remote id of the active team space
-  std::string area;
+  std::optional<std::string> area;
   std::optional<std::string> docId;
   std::vector<std::string> activeItemIds;
   std::optional<PeerActivity> activity;

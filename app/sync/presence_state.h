@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+#include "app/sync/own_presence.h"
 
-// What a member is doing with their active items.
-enum class PeerActivity { selected, dragging, editing };
+namespace velmora {
 
 // The activity's name on the wire.
 const char* peerActivityName(PeerActivity activity);

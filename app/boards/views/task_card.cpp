@@ -19,6 +19,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/sync/presence_provider.h"
 #include "app/sync/sync_controller.h"
+#include "app/sync/sync_providers.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
@@ -137,11 +138,11 @@ void TaskCard::toggleCompletion() {
 }
 
 void TaskCard::setCardPresence(std::optional<PeerActivity> activity) {
-  const std::shared_ptr<SyncController> sync = container_->read(syncControllerProvider);
+  SyncController& sync = container_->notifier(syncControllerProvider);
   if (activity) {
-    sync->publishSelection({task_.id()}, activity);
+    sync.publishSelection({task_.id()}, activity);
   } else {
-    sync->publishSelection({}, std::nullopt);
+    sync.publishSelection({}, std::nullopt);
   }
 }
 
@@ -154,7 +155,7 @@ void TaskCard::openDetailFromClick() {
     if (self) {
       self->setCardPresence(std::nullopt);
     } else {
-      state->read(syncControllerProvider)->publishSelection({}, std::nullopt);
+      state->notifier(syncControllerProvider).publishSelection({}, std::nullopt);
     }
   });
 }

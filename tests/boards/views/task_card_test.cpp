@@ -17,6 +17,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/sync/presence_provider.h"
 #include "app/sync/sync_controller.h"
+#include "app/sync/sync_providers.h"
 #include "tests/boards/views/card_view_test.h"
 #include "app/ui/drag/drop_target.h"
 #include "app/ui/drag/window_drag.h"
@@ -167,8 +168,8 @@ class TeamTaskCardTest : public TaskCardTest {
   void SetUp() override {
     TaskCardTest::SetUp();
     testing::useActiveSpace(container, space);
-    container.read(syncControllerProvider)->setLiveConnection(&connection);
-    container.read(syncControllerProvider)->setPresence("boards", "b");
+    container.notifier(syncControllerProvider).setLiveConnection(&connection);
+    container.notifier(syncControllerProvider).setPresence("boards", "b");
     container.notifier(selectedBoardIdProvider).set(std::string("b"));
     connection.presences.clear();
   }
@@ -257,7 +258,7 @@ TEST_F(TeamTaskCardTest, ADraggedCardIsCarriedTurnedAtItsGrabbedPointAndReleased
   EXPECT_EQ(tasksBox().get("t1")->columnId(), "todo");
   EXPECT_EQ(tasksBox().get("t1")->order(), 1);
   EXPECT_THAT(sentActivities(), ElementsAre("dragging t1", "none"));
-  EXPECT_EQ(container.read(syncControllerProvider)->ownPresence().activeItemIds, std::vector<std::string>{});
+  EXPECT_EQ(container.notifier(syncControllerProvider).ownPresence().activeItemIds, std::vector<std::string>{});
   testing::useBundledTheme("dunkel");
 }
 
