@@ -210,8 +210,7 @@ void TaskCard::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
 }
 
-CardDragFeedback* TaskCard::makeDragFeedback(QPoint grabPoint) const {
-  (void)grabPoint;
+CardDragFeedback* TaskCard::makeDragFeedback() const {
   TaskCardFace lifted(*container_, task_, paletteOf(this),
                       TaskCardFaceLook{.hovered = false, .lifted = true,
                                        .completed = task_.completedAt().has_value(),
@@ -229,7 +228,7 @@ CardDragFeedback* TaskCard::makeDragFeedback(QPoint grabPoint) const {
 }
 
 void TaskCard::startDrag(QPoint grabPoint, QPoint globalPosition) {
-  CardDragFeedback* feedback = makeDragFeedback(grabPoint);
+  CardDragFeedback* feedback = makeDragFeedback();
   const QPoint hotSpot = feedback->pointOverCard(grabPoint).toPoint();
   dragged_ = true;
   placeholder_ = new QGraphicsOpacityEffect(face_);

@@ -73,7 +73,7 @@ class TaskCard : public QWidget {
   void openDetailFromClick();
   void startDrag(QPoint grabPoint, QPoint globalPosition);
   void endDrag();
-  CardDragFeedback* makeDragFeedback(QPoint grabPoint) const;
+  CardDragFeedback* makeDragFeedback() const;
   void refreshFace();
 
   StateContainer* container_;
