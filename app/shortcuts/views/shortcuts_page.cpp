@@ -182,8 +182,7 @@ void ShortcutsPage::selectScope(ShortcutScope scope) {
 void ShortcutsPage::rebuild() {
   const ThemePreset& palette = paletteOf(this).preset;
   const ShortcutBindings& bindings = container_.read(shortcutBindingsProvider);
-  const std::map<std::string, std::string>& overrides =
-      container_.read(appSettingsProvider).shortcutOverrides();
+  const TextMap& overrides = container_.read(appSettingsProvider).shortcutOverrides();
   const std::set<std::string> conflicts = shortcutsWithConflicts(bindings);
   const QString typed = search_->text().trimmed();
   const QString query = typed.toLower();
