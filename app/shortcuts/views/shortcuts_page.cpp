@@ -13,6 +13,7 @@
 #include "app/account/settings/views/settings_divider.h"
 #include "app/account/settings/views/settings_page.h"
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shortcuts/shortcut_conflicts.h"
 #include "app/shortcuts/views/scope_tabs.h"
@@ -107,7 +108,7 @@ ShortcutsPage::ShortcutsPage(StateContainer& container, QWidget* parent)
     try {
       container_.notifier(appSettingsProvider).resetAllShortcuts();
     } catch (const std::exception& error) {
-      logError("UI-Fehler", error);
+      logError("UI-Fehler", error, currentStackTrace());
     }
   });
 
