@@ -54,6 +54,8 @@ std::string profileFolderPath(std::string_view profileId) {
   return joinPath(joinPath(resolveDataFolder(), "profiles"), profileId);
 }
 
+std::optional<std::string> openProfileId() { return openProfile(); }
+
 void openProfileStorage(const std::string& profileId) {
   if (openProfile() == profileId) return;
   closeProfileStorage();

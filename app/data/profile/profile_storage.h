@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ inline constexpr std::array<std::string_view, 13> kProfileBoxNames = {
 // adapters once and opens the 13 boxes. Any failure is raised as it is, and leaves no
 // profile marked open (boxes opened before the failing one stay open).
 void openProfileStorage(const std::string& profileId);
+
+// The id of the profile whose boxes are all open, or none.
+std::optional<std::string> openProfileId();
 
 // Closes every open box, then forgets the open profile. A failing close is raised and the
 // profile stays marked open.
