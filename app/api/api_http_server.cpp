@@ -5,6 +5,7 @@
 #include <QTcpSocket>
 
 #include "app/api/api_guards.h"
+#include "app/api/api_socket.h"
 #include "app/api/api_tcp_server.h"
 
 namespace velmora {
@@ -56,7 +57,7 @@ void ApiHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket
 }
 
 void ApiHttpServer::answer(const QHttpServerRequest& request, QTcpSocket* socket, const ApiResponse& response) {
-  if (tcpServer_ != nullptr) tcpServer_->requestAnswered(socket);
+  if (auto* connection = qobject_cast<ApiSocket*>(socket)) connection->requestAnswered();
   QHttpServerResponder responder = makeResponder(request, socket);
   const auto status = static_cast<QHttpServerResponder::StatusCode>(response.status);
   if (request.method() == QHttpServerRequest::Method::Head) {

@@ -64,7 +64,9 @@ ApiAnswer ApiClient::sendRaw(const QByteArray& request) {
         return received.size() >= headEnd + 4 + length || socket.state() != QAbstractSocket::ConnectedState;
       },
       kAnswerTimeoutMs));
-  return parseAnswer(received);
+  ApiAnswer answer = parseAnswer(received);
+  answer.closed = socket.state() != QAbstractSocket::ConnectedState;
+  return answer;
 }
 
 ApiAnswer parseAnswer(const QByteArray& bytes) {

@@ -14,6 +14,7 @@ struct ApiAnswer {
   QByteArray contentType;
   QByteArray contentLength;
   QByteArray body;
+  bool closed = false;  // raw requests: the server closed the connection
 
   nlohmann::ordered_json json() const;
   std::string text() const { return body.toStdString(); }

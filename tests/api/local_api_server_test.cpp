@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include "app/api/api_tcp_server.h"
+#include "app/api/api_socket.h"
 #include "app/data/records/folder.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/platform/log_file.h"
@@ -109,6 +109,15 @@ TEST_F(LocalApiServerTest, ARequestOverTheLimitIsRefusedAndTheServerGoesOn) {
                             QByteArray::number(under.size()) + "\r\n\r\n" + under)
                 .text(),
             R"({"error":"name required"})");
+}
+
+TEST_F(LocalApiServerTest, BytesThatAreNoRequestCloseTheirConnectionOnly) {
+  QByteArray garbage;
+  for (int i = 0; i < 3 * 1024 * 1024; ++i) garbage += static_cast<char>((i * 7919) % 251 + 1);
+  const ApiAnswer answer = client->sendRaw(garbage);
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_TRUE(answer.closed);
+  EXPECT_EQ(client->get("/health").status, 200);
 }
 
 TEST_F(LocalApiServerTest, NeverUpgradesToAWebSocket) {
