@@ -54,8 +54,6 @@ std::string profileFolderPath(std::string_view profileId) {
   return joinPath(joinPath(resolveDataFolder(), "profiles"), profileId);
 }
 
-std::optional<std::string> openProfileId() { return openProfile(); }
-
 void openProfileStorage(const std::string& profileId) {
   if (openProfile() == profileId) return;
   closeProfileStorage();
@@ -72,6 +70,8 @@ void closeProfileStorage() {
   store::Cask::instance().closeAll();
   openProfile().reset();
 }
+
+std::optional<std::string> openProfileId() { return openProfile(); }
 
 void openProfileBoxes() {
   store::Cask& cask = store::Cask::instance();

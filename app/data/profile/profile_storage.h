@@ -24,12 +24,13 @@ inline constexpr std::array<std::string_view, 13> kProfileBoxNames = {
 // profile marked open (boxes opened before the failing one stay open).
 void openProfileStorage(const std::string& profileId);
 
-// The id of the profile whose boxes are all open, or none.
-std::optional<std::string> openProfileId();
-
 // Closes every open box, then forgets the open profile. A failing close is raised and the
 // profile stays marked open.
 void closeProfileStorage();
+
+// The profile whose boxes are all open; none while none is, and while a profile's boxes are still
+// opening or failed to open.
+std::optional<std::string> openProfileId();
 
 // Opens the 13 boxes, in their order, in the store's current folder.
 void openProfileBoxes();
