@@ -11,8 +11,9 @@
 namespace velmora {
 namespace {
 
-std::unique_ptr<LocalApiServer>& processServer() {
-  static std::unique_ptr<LocalApiServer> server;
+// Never destroyed on the way out: the process ends with it, after the event loop is gone.
+LocalApiServer*& processServer() {
+  static LocalApiServer* server = nullptr;
   return server;
 }
 
@@ -46,8 +47,11 @@ void stopHttpApi(LocalApiServer& server) {
   server.running_.release()->deleteLater();
 }
 
-LocalApiServer* localApiServer() { return processServer().get(); }
+LocalApiServer* localApiServer() { return processServer(); }
 
-void installLocalApiServer(std::unique_ptr<LocalApiServer> server) { processServer() = std::move(server); }
+void installLocalApiServer(std::unique_ptr<LocalApiServer> server) {
+  delete processServer();
+  processServer() = server.release();
+}
 
 }  // namespace velmora

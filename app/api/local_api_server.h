@@ -42,7 +42,8 @@ void startHttpApi(LocalApiServer& server);
 // Closes the running server, if any, and cuts its open connections at once.
 void stopHttpApi(LocalApiServer& server);
 
-// The process's one server object, or none before start-up made it.
+// The process's one server object, or none before start-up made it. Installing another one
+// destroys the one before; the last one lives until the process ends.
 LocalApiServer* localApiServer();
 void installLocalApiServer(std::unique_ptr<LocalApiServer> server);
 
