@@ -4,10 +4,12 @@
 #include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "app/api/local_api_server.h"
 #include "app/core/state_container.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/instance_lock.h"
@@ -94,8 +96,10 @@ void main() {
   // 8. The application's one state container.
   StateContainer& container = containerForTheProcess();
 
-  // 9. and 10. The local API server object and the open-file channel join here, in this order,
-  // with the subsystems that own them.
+  // 9. The local API server object; it stays stopped until a profile opens with the API on.
+  installLocalApiServer(std::make_unique<LocalApiServer>(container));
+
+  // 10. The open-file channel joins here with the library.
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.
