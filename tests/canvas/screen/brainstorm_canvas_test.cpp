@@ -297,7 +297,7 @@ TEST_F(BrainstormCanvasTest, ARotatedSelectedNodeShowsFillBorderAndHandles) {
   };
   // Local box: the body at (36, 36), 200 × 80, the ring at (24, 24), the handle at (19, 19).
   EXPECT_EQ(pixelAt({36 + 30, 36 + 40}).rgb(), colorForIndex(2).rgb()) << "fill";
-  EXPECT_TRUE(seenAlong({136, 31}, {136, 42}, colorForIndex(1))) << "border across the top edge";
+  EXPECT_TRUE(seenAlong({86, 31}, {86, 42}, colorForIndex(1))) << "border across the top edge";
   EXPECT_TRUE(seenAlong({17, 24}, {31, 24}, resolveAccentColor(paletteOf()))) << "topLeft handle";
   EXPECT_FALSE(seenAlong({60, 5}, {60, 20}, resolveAccentColor(paletteOf()))) << "nothing above the ring";
 }

@@ -8,6 +8,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -601,7 +602,10 @@ void NodeView::startLabelEditing() {
   if (callbacks_.onEditDone) callbacks_.onEditDone();
   if (callbacks_.onEditingChanged) callbacks_.onEditingChanged(true);
   afterFrame([this] {
-    if (editor_) editor_->setFocus(Qt::OtherFocusReason);
+    if (!editor_) return;
+    // The keys reach the editor through the view that shows it: that view takes the focus too.
+    if (scene() && !scene()->views().isEmpty()) scene()->views().front()->setFocus(Qt::OtherFocusReason);
+    editor_->setFocus(Qt::OtherFocusReason);
   });
 }
 
