@@ -102,9 +102,6 @@ NodeView::NodeView(NodeViewInputs inputs, NodeViewCallbacks callbacks, ThemePale
     update();
   });
 
-  for (const ResizeHandleId id : kResizeHandles) resizeHandles_[static_cast<int>(id)] = new ResizeHandleItem(*this, id);
-  for (int corner = 0; corner < 4; ++corner) rotationHandles_[corner] = new RotationHandleItem(*this, corner);
-  for (const ConnectionSide side : kConnectionSides) anchors_[static_cast<int>(side)] = new SideAnchorItem(*this, side);
 
   placeItem();
   updateCursor();
@@ -137,10 +134,25 @@ void NodeView::placeItem() {
   update();
 }
 
+void NodeView::ensureHandles() {
+  if (handlesMade_) return;
+  handlesMade_ = true;
+  for (const ResizeHandleId id : kResizeHandles) resizeHandles_[static_cast<int>(id)] = new ResizeHandleItem(*this, id);
+  for (int corner = 0; corner < 4; ++corner) rotationHandles_[corner] = new RotationHandleItem(*this, corner);
+  for (const ConnectionSide side : kConnectionSides) anchors_[static_cast<int>(side)] = new SideAnchorItem(*this, side);
+}
+
 void NodeView::layoutChildren() {
   const double w = displayWidth_;
   const double h = displayHeight_;
   const bool handles = inputs_.onlySelected && !inputs_.penActive;
+  // Most nodes of a large canvas are never touched: their handles are made when first wanted,
+  // which keeps the scene's index to one item per node.
+  if (handles || hovered_ || inputs_.linkDragActive) ensureHandles();
+  if (!handlesMade_) {
+    layoutEditor();
+    return;
+  }
   for (ResizeHandleItem* handle : resizeHandles_) {
     const LocalPoint at = resizeHandleTopLeft(handle->id(), w, h);
     handle->setPos(at.x, at.y);
@@ -157,6 +169,12 @@ void NodeView::layoutChildren() {
     anchor->setPos(at.x - 20, at.y - 20);
     anchor->refresh();
   }
+  layoutEditor();
+}
+
+void NodeView::layoutEditor() {
+  const double w = displayWidth_;
+  const double h = displayHeight_;
   if (editor_) {
     const double textWidth = nodeTextWidth(w, borderWidth());
     editor_->setTextWidthCentred(textWidth);
@@ -191,9 +209,19 @@ void NodeView::setPalette(const ThemePalette& palette) {
   if (palette == palette_) return;
   palette_ = palette;
   update();
-  for (ResizeHandleItem* handle : resizeHandles_) handle->update();
-  for (RotationHandleItem* handle : rotationHandles_) handle->update();
-  for (SideAnchorItem* anchor : anchors_) anchor->update();
+  if (handlesMade_) for (ResizeHandleItem* handle : resizeHandles_) handle->update();
+  if (handlesMade_) for (RotationHandleItem* handle : rotationHandles_) handle->update();
+  if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->update();
+}
+
+void NodeView::setViewTransform(const QPointF& viewOffset, double zoom) {
+  if (disposed_ || (inputs_.viewOffset == viewOffset && inputs_.zoom == zoom)) return;
+  inputs_.viewOffset = viewOffset;
+  inputs_.zoom = zoom;
+  // Only the anchors measure in screen pixels.
+  if (hoverPoint_ || inputs_.linkDragActive) {
+    if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
+  }
 }
 
 // ---- lifecycle ----
@@ -248,7 +276,7 @@ void NodeView::setInputs(NodeViewInputs next) {
     layoutChildren();
     update();
   } else if (anchorsMayChange && (hoverPoint_ || inputs_.linkDragActive)) {
-    for (SideAnchorItem* anchor : anchors_) anchor->refresh();
+    if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
   }
 }
 
@@ -435,7 +463,7 @@ void NodeView::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
 
 void NodeView::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
   hoverPoint_ = event->scenePos();
-  for (SideAnchorItem* anchor : anchors_) anchor->refresh();
+  if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
 }
 
 void NodeView::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
@@ -500,7 +528,7 @@ void NodeView::beginRotation(int corner, const QPointF& pointer) {
   rotationStartValue_ = displayRotation_;
   const QPointF d = pointer - *rotationCentre_;
   rotationStartAngle_ = std::atan2(d.y(), d.x());
-  for (RotationHandleItem* handle : rotationHandles_) handle->update();
+  if (handlesMade_) for (RotationHandleItem* handle : rotationHandles_) handle->update();
 }
 
 void NodeView::rotationStep(const QPointF& pointer, bool snap) {
@@ -520,7 +548,7 @@ void NodeView::endRotation() {
   rotationCentre_.reset();
   displayRotation_ = normalizeAngle(displayRotation_);
   placeItem();
-  for (RotationHandleItem* handle : rotationHandles_) handle->update();
+  if (handlesMade_) for (RotationHandleItem* handle : rotationHandles_) handle->update();
   if (callbacks_.onLiveRotation) callbacks_.onLiveRotation(std::nullopt);
   if (callbacks_.onRotated) callbacks_.onRotated(displayRotation_);
   closeGesture();
@@ -528,12 +556,12 @@ void NodeView::endRotation() {
 
 void NodeView::setHoveredCorner(int corner) {
   hoveredCorner_ = corner;
-  for (RotationHandleItem* handle : rotationHandles_) handle->update();
+  if (handlesMade_) for (RotationHandleItem* handle : rotationHandles_) handle->update();
 }
 
 void NodeView::setHoveredSide(std::optional<ConnectionSide> side) {
   hoveredSide_ = side;
-  for (SideAnchorItem* anchor : anchors_) anchor->refresh();
+  if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
 }
 
 // ---- anchors ----

@@ -83,6 +83,8 @@ class NodeView : public QGraphicsObject {
   // A new build's inputs for the same node.
   void setInputs(NodeViewInputs inputs);
   void setPalette(const ThemePalette& palette);
+  // A build that changed only the view transform.
+  void setViewTransform(const QPointF& viewOffset, double zoom);
   // Goes away: an open gesture and editor are ended after the frame, then the view is deleted.
   void dispose();
   // Shows the stored node again (after the holder refused a change).
@@ -99,6 +101,7 @@ class NodeView : public QGraphicsObject {
   bool isGliding() const;
   QVariantAnimation* moveAnimation() const { return moveAnimation_; }
   NodeLabelEditor* editor() const { return editor_; }
+  // Null until the node is first selected, hovered or a connection drag runs.
   ResizeHandleItem* resizeHandle(ResizeHandleId id) const { return resizeHandles_[static_cast<int>(id)]; }
   RotationHandleItem* rotationHandle(int index) const { return rotationHandles_[index]; }
   SideAnchorItem* anchor(ConnectionSide side) const { return anchors_[static_cast<int>(side)]; }
@@ -148,6 +151,8 @@ class NodeView : public QGraphicsObject {
   QRectF bodyRect() const;
   void placeItem();
   void layoutChildren();
+  void layoutEditor();
+  void ensureHandles();
   void updateCursor();
   void updateBodyScale();
   void animatePositionTo(double x, double y);
@@ -181,6 +186,7 @@ class NodeView : public QGraphicsObject {
   bool gestureOpen_ = false;
   bool disposed_ = false;
   bool pressedOnBody_ = false;
+  bool handlesMade_ = false;
   std::optional<ConnectionSide> hoveredSide_;
   std::optional<QPointF> hoverPoint_;
   std::optional<QPointF> dragStartPointer_;

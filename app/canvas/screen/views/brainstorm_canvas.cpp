@@ -127,7 +127,10 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
           },
   });
 
-  auto rebuildOnChange = [this](const auto&) { rebuild(); };
+  auto rebuildOnChange = [this](const auto&) {
+    contentChanged_ = true;
+    rebuild();
+  };
   subscriptions_.push_back(container_.listen(brainstormsProvider, rebuildOnChange));
   subscriptions_.push_back(container_.listen(nodesProvider, rebuildOnChange));
   subscriptions_.push_back(container_.listen(presenceProvider, rebuildOnChange));
@@ -135,6 +138,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   subscriptions_.push_back(container_.listen(shortcutBindingsProvider, rebuildOnChange));
   subscriptions_.push_back(container_.listen(selectedBrainstormIdProvider, [this](const std::optional<std::string>& id) {
     state_->selectedBrainstormChanged(id);
+    contentChanged_ = true;
     rebuild();
   }));
 
@@ -172,6 +176,7 @@ void BrainstormCanvas::rebuild() {
     if (brainstorms.empty()) {
       disposeNodeViews();
       displayedNodes_.clear();
+      builtKey_.reset();
       stack_->setCurrentWidget(emptyHint_);
       emptyHint_->update();
       continue;
@@ -180,15 +185,26 @@ void BrainstormCanvas::rebuild() {
     const bool brainstormShown =
         selected && std::any_of(brainstorms.begin(), brainstorms.end(),
                                 [&](const Brainstorm& brainstorm) { return brainstorm.id() == *selected; });
-    displayedNodes_ = displayedNodesOf(container_.read(nodesProvider), selected, state_->remoteDraftsOfView());
+    const bool contentChanged = contentChanged_ || !showsCanvas();
+    if (contentChanged) {
+      drafts_ = state_->remoteDraftsOfView();
+      displayedNodes_ = displayedNodesOf(container_.read(nodesProvider), selected, drafts_);
+    }
     publishPresenceAfterFrame();
 
     stack_->setCurrentWidget(canvasArea_);
     view_->setBackgroundColor(palette.preset.page);
     view_->setView(state_->scale, state_->viewOffset);
     view_->setInteractive(brainstormShown);
-    syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{});
-    for (const auto& [id, view] : nodeViews_) view->setPalette(palette);
+    NodeInputsKey key = nodeInputsKey();
+    if (contentChanged || builtKey_ != key) {
+      syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{});
+      for (const auto& [id, view] : nodeViews_) view->setPalette(palette);
+      builtKey_ = std::move(key);
+      contentChanged_ = false;
+    } else {
+      for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
+    }
 
     const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
     canvasHint_->setShortcutText(QString::fromStdString(addNode ? formatShortcut(*addNode) : std::string()));
@@ -235,7 +251,7 @@ NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
   if (selected && s.colorPreview) {
     (s.colorPreview->fill ? fillPreview : borderPreview) = s.colorPreview->colorIndex;
   }
-  const std::map<std::string, ItemDraft> drafts = s.remoteDraftsOfView();
+  const std::map<std::string, ItemDraft>& drafts = drafts_;
   return NodeViewInputs{
       .node = node,
       .selected = selected,
@@ -251,6 +267,12 @@ NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
       .borderPreview = borderPreview,
       .editRequested = s.editRequestNodeId == node.id(),
   };
+}
+
+BrainstormCanvas::NodeInputsKey BrainstormCanvas::nodeInputsKey() const {
+  const BrainstormCanvasState& s = *state_;
+  return {s.selectedIds, s.linkDragActive, s.linkSourceId, s.linkDragPoint, s.colorPreview, s.editRequestNodeId,
+          s.penMode};
 }
 
 void BrainstormCanvas::publishPresenceAfterFrame() {

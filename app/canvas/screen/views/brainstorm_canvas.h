@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <set>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -10,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/core/state_container.h"
 #include "app/data/records/mind_map_node.h"
 
@@ -18,7 +21,6 @@ class QStackedLayout;
 
 namespace velmora {
 
-class BrainstormCanvasState;
 class CanvasView;
 class EmptyBrainstormHint;
 class EmptyCanvasHint;
@@ -61,6 +63,18 @@ class BrainstormCanvas : public QWidget {
   void rebuild();
   void syncNodeViews(const std::vector<MindMapNode>& displayed);
   NodeViewInputs inputsFor(const MindMapNode& node) const;
+  // What the node views' inputs depend on besides their node and the view transform.
+  struct NodeInputsKey {
+    std::set<std::string> selectedIds;
+    bool linkDragActive = false;
+    std::optional<std::string> linkSourceId;
+    std::optional<QPointF> linkDragPoint;
+    std::optional<ColorPreview> colorPreview;
+    std::optional<std::string> editRequestNodeId;
+    bool penMode = false;
+    friend bool operator==(const NodeInputsKey&, const NodeInputsKey&) = default;
+  };
+  NodeInputsKey nodeInputsKey() const;
   NodeViewCallbacks callbacksFor(const std::string& id);
   void publishPresenceAfterFrame();
   void backgroundTap();
@@ -84,6 +98,11 @@ class BrainstormCanvas : public QWidget {
   EmptyCanvasHint* canvasHint_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   std::vector<MindMapNode> displayedNodes_;
+  std::map<std::string, ItemDraft> drafts_;
+  // A watched holder changed since the last build: the displayed nodes are taken again.
+  // Otherwise a build that changed only the view moves the scene and touches no node view.
+  bool contentChanged_ = true;
+  std::optional<NodeInputsKey> builtKey_;
   std::vector<Subscription> subscriptions_;
   bool rebuilding_ = false;
   bool rebuildAgain_ = false;
