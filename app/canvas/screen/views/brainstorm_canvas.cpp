@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QTextEdit>
@@ -36,6 +37,7 @@ namespace velmora {
 namespace {
 
 constexpr const char* kPicture = "assets/empty/brainstorm.png";
+constexpr int kNodePictureCacheKb = 96 * 1024;
 
 // An editable text holds the focus: a text widget, or the label editor inside the canvas scene.
 bool focusIsEditableText() {
@@ -68,6 +70,9 @@ QString BrainstormCanvas::runDataFolder() { return QCoreApplication::application
 
 BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder, QWidget* parent)
     : QWidget(parent), container_(container), dataFolder_(std::move(dataFolder)) {
+  // Every node view keeps its picture in the pixmap cache; the default 10 MB hold about ninety
+  // of them, fewer than one view of a full canvas shows, so each frame would paint them again.
+  QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), kNodePictureCacheKb));
   scene_ = new QGraphicsScene(this);
   // Items move often and few at a time; the index keeps a frame to the items it shows.
   scene_->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
