@@ -1,11 +1,20 @@
 #include "app/canvas/screen/views/canvas_view.h"
 
+#include <cmath>
+
 #include <QApplication>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace velmora {
+
+namespace {
+// How far the canvas reaches from its origin in every direction, in canvas units; at the
+// largest zoom that is still well inside the scroll bars' integer range.
+constexpr double kCanvasReach = 1e6;
+}  // namespace
 
 CanvasView::CanvasView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(scene, parent) {
   setFrameShape(QFrame::NoFrame);
@@ -21,6 +30,7 @@ CanvasView::CanvasView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(s
   // The page colour never changes with the view: a cached background makes a pan a blit.
   setCacheMode(QGraphicsView::CacheBackground);
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+  setSceneRect(QRectF(-kCanvasReach, -kCanvasReach, 2 * kCanvasReach, 2 * kCanvasReach));
   applyView();
 }
 
@@ -39,12 +49,15 @@ void CanvasView::setView(double scale, const QPointF& offset) {
 }
 
 void CanvasView::applyView() {
-  // The view's scene rectangle is exactly what the viewport shows, aligned to its top left, so
-  // nothing scrolls and the scene rect's corner is the viewport's (0, 0). A hair smaller than the
-  // viewport, so rounding never makes a scroll range appear.
-  const QSizeF area = QSizeF(viewport()->size()) - QSizeF(0.5, 0.5);
-  setTransform(QTransform::fromScale(scale_, scale_));
-  setSceneRect(QRectF(-offset_ / scale_, area / scale_));
+  // A pan by whole pixels only scrolls, so Qt moves the picture on the screen and paints the strip
+  // that comes into view; the transform holds the scale and the part of the offset below a pixel.
+  // The view maps p to transform(p) − scroll, which is p × scale + offset.
+  const double scrollX = std::round(-offset_.x());
+  const double scrollY = std::round(-offset_.y());
+  const QTransform wanted(scale_, 0, 0, scale_, offset_.x() + scrollX, offset_.y() + scrollY);
+  if (transform() != wanted) setTransform(wanted);
+  horizontalScrollBar()->setValue(static_cast<int>(scrollX));
+  verticalScrollBar()->setValue(static_cast<int>(scrollY));
 }
 
 void CanvasView::drawBackground(QPainter* painter, const QRectF& rect) {
