@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+#include "app/sync/own_presence.h"  // PeerActivity
 
-enum class PeerActivity { selected, dragging, editing };
+namespace velmora {
 
 struct PresencePoint {
   double x = 0;
