@@ -263,13 +263,7 @@ TEST_F(BrainstormCanvasStateTest, DisplayedNodesTakeTheFieldsAPeersDraftSets) {
 }
 
 TEST_F(BrainstormCanvasStateTest, RemoteDraftsComeOnlyFromTheActiveTeamSpace) {
-  spacesBox().put(Space({.id = "team",
-                         .name = "Team",
-                         .isPersonal = false,
-                         .colorIndex = 0,
-                         .createdAt = DateTime::fromMillisecondsSinceEpoch(1'700'000'000'000),
-                         .members = {},
-                         .remoteId = "r1"}));
+  spacesBox().put(testing::teamSpace("r1"));
   PresenceState presence;
   presence.spaces["r1"].itemDrafts["n"] = ItemDraft{.itemId = "n", .x = 1};
   container.notifier(presenceProvider).set(presence);

@@ -211,14 +211,7 @@ TEST_F(BrainstormCanvasTest, ANodeRemovedWhileEditedStillClosesItsTransaction) {
 }
 
 TEST_F(BrainstormCanvasTest, APeersDraftMovesTheShownNodeWithoutStoringIt) {
-  spacesBox().put(Space({.id = "team",
-                         .name = "Team",
-                         .isPersonal = false,
-                         .colorIndex = 0,
-                         .createdAt = DateTime::fromMillisecondsSinceEpoch(1'700'000'000'000),
-                         .members = {},
-                         .remoteId = "r1"}));
-  container.notifier(currentSpaceIdProvider).selectSpace("team");
+  joinTeamSpace();
   brainstormsBox().put(testing::testBrainstorm("b", 0, std::nullopt, "team"));
   select("b");
   putNode("n", "b", 100, 100);
@@ -234,27 +227,28 @@ TEST_F(BrainstormCanvasTest, APeersDraftMovesTheShownNodeWithoutStoringIt) {
 }
 
 TEST_F(BrainstormCanvasTest, PresenceTellsTheSelectionAndWhatIsDoneWithIt) {
-  putBrainstorm("b");
+  joinTeamSpace();
+  brainstormsBox().put(testing::testBrainstorm("b", 0, std::nullopt, "team"));
   select("b");
   putNode("n", "b", 100, 100);
   showPage();
-  ASSERT_FALSE(senders->selections.empty());
-  EXPECT_TRUE(senders->selections.back().ids.empty());
-  EXPECT_EQ(senders->selections.back().activity, std::nullopt);
+  ASSERT_FALSE(connection.presences.empty());
+  EXPECT_TRUE(connection.presences.back().activeItemIds.empty());
+  EXPECT_EQ(connection.presences.back().activity, std::nullopt);
 
   QTest::mousePress(viewport(), Qt::LeftButton, {}, screenOf({170, 130}));
   QTest::mouseMove(viewport(), screenOf({190, 150}));
   page->state().update([] {});  // a rebuild in the middle of the drag
   afterFrame();
-  EXPECT_THAT(senders->selections.back().ids, ElementsAre("n"));
-  EXPECT_EQ(senders->selections.back().activity, PeerActivity::dragging);
-  ASSERT_FALSE(senders->drafts.empty());
-  EXPECT_EQ(senders->drafts.back().x, 120);
+  EXPECT_THAT(connection.presences.back().activeItemIds, ElementsAre("n"));
+  EXPECT_EQ(connection.presences.back().activity, PeerActivity::dragging);
+  ASSERT_FALSE(connection.drafts.empty());
+  EXPECT_EQ(connection.drafts.back().x, 120);
 
   QTest::mouseRelease(viewport(), Qt::LeftButton, {}, screenOf({190, 150}));
   afterFrame();
-  EXPECT_EQ(senders->selections.back().activity, PeerActivity::selected);
-  EXPECT_TRUE(senders->drafts.back().endsDraft());
+  EXPECT_EQ(connection.presences.back().activity, PeerActivity::selected);
+  EXPECT_TRUE(connection.drafts.back().endsDraft());
 }
 
 TEST_F(BrainstormCanvasTest, ABackgroundTapClearsTheSelection) {

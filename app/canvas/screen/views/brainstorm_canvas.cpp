@@ -28,7 +28,8 @@
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shortcuts/qt_key_events.h"
-#include "app/sync/presence/presence_senders.h"
+#include "app/sync/presence_provider.h"
+#include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
 
@@ -108,7 +109,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
 
   view_->setHandlers({
       .pointerHover = [this](QPointF p) { pointerHover(p); },
-      .pointerExit = [this] { container_.read(presenceSendersProvider)->sendCursor(std::nullopt, std::nullopt, 1); },
+      .pointerExit = [this] { container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt, 1); },
       .backgroundTap = [this] { backgroundTap(); },
       .doubleClick = [this](QPointF p) { return doubleClickAt(p); },
       .key =
@@ -291,7 +292,7 @@ void BrainstormCanvas::publishPresenceAfterFrame() {
                  : state_->isEditingText() ? PeerActivity::editing
                                            : PeerActivity::selected;
     }
-    container_.read(presenceSendersProvider)->publishSelection(ids, activity);
+    container_.notifier(syncControllerProvider).publishSelection(ids, activity);
   });
 }
 
@@ -323,8 +324,8 @@ void BrainstormCanvas::pointerHover(QPointF screenPoint) {
   if (s.penMode) s.penPointer.set(s.toCanvas(screenPoint));
   const QPointF canvasPoint = s.toCanvas(screenPoint);
   const QRectF visible = s.visibleCanvasRect(s.canvasSize);
-  container_.read(presenceSendersProvider)
-      ->sendCursor(PresencePoint{canvasPoint.x(), canvasPoint.y()},
+  container_.notifier(syncControllerProvider)
+      .sendCursor(PresencePoint{canvasPoint.x(), canvasPoint.y()},
                    PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, s.scale);
 }
 
@@ -394,7 +395,7 @@ void BrainstormCanvas::showStoredIfRefused(const std::string& id) {
 NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
   auto nodes = [this]() -> MindMapNodesNotifier& { return container_.notifier(nodesProvider); };
   auto undo = [this]() -> CanvasUndoHistory& { return container_.notifier(canvasUndoProvider); };
-  auto senders = [this] { return container_.read(presenceSendersProvider); };
+  auto senders = [this]() -> SyncController& { return container_.notifier(syncControllerProvider); };
   NodeViewCallbacks callbacks;
   callbacks.onSelect = [this, id] {
     view_->setFocus(Qt::OtherFocusReason);
@@ -432,10 +433,10 @@ NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
     std::map<std::string, NodeBox> live = state_->liveNodeRects.value();
     live[id] = box;
     state_->liveNodeRects.set(std::move(live));
-    senders()->sendItemDraft(ItemDraft{.itemId = id, .x = box.x, .y = box.y, .width = box.width, .height = box.height});
+    senders().sendItemDraft(ItemDraft{.itemId = id, .x = box.x, .y = box.y, .width = box.width, .height = box.height});
   };
   callbacks.onLiveEnd = [this, id, senders] {
-    senders()->sendItemDraft(ItemDraft{.itemId = id});
+    senders().sendItemDraft(ItemDraft{.itemId = id});
     if (state_->liveNodeRects.value().contains(id)) {
       std::map<std::string, NodeBox> live = state_->liveNodeRects.value();
       live.erase(id);
@@ -452,7 +453,7 @@ NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
     showStoredIfRefused(id);
   };
   callbacks.onLiveRotation = [id, senders](std::optional<double> angle) {
-    senders()->sendItemDraft(ItemDraft{.itemId = id, .rotation = angle});
+    senders().sendItemDraft(ItemDraft{.itemId = id, .rotation = angle});
   };
   callbacks.onLabelChanged = [this, id, nodes, undo](const std::string& label) {
     undo().pushUndoSnapshot();

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/sync/own_presence.h"  // PeerActivity
+#include "app/sync/own_presence.h"
 
 namespace velmora {
+
+// The activity's name on the wire.
+const char* peerActivityName(PeerActivity activity);
 
 struct PresencePoint {
   double x = 0;
@@ -24,8 +27,17 @@ struct PresenceRect {
   friend bool operator==(const PresenceRect&, const PresenceRect&) = default;
 };
 
-// A member's in-flight placement of one item. A draft that holds only the item id ends that
-// item's draft at the other members.
+// One other client in a team space: where it is and what it works on.
+struct PeerPresence {
+  std::string userId;
+  std::optional<std::string> docId{};
+  std::vector<std::string> activeItemIds{};
+  std::optional<PeerActivity> activity{};
+  std::optional<PresencePoint> cursor{};  // in the sender's document coordinates
+  friend bool operator==(const PeerPresence&, const PeerPresence&) = default;
+};
+
+// A placement of an item that a member is moving; one with only the item id ends the draft.
 struct ItemDraft {
   std::string itemId;
   std::optional<double> x{};
@@ -44,44 +56,21 @@ struct ItemDraft {
   friend bool operator==(const ItemDraft&, const ItemDraft&) = default;
 };
 
-// A connection that a member is drawing: from a node's side to a point or another node's side.
-struct LinkDraft {
-  std::string sourceId;
-  std::string sourceSide;
-  std::optional<PresencePoint> point{};
-  std::optional<std::string> targetId{};
-  std::optional<std::string> targetSide{};
-  friend bool operator==(const LinkDraft&, const LinkDraft&) = default;
-};
-
-struct PeerPresence {
-  std::string clientId;
-  std::string userId;
-  std::optional<std::string> docId{};
-  std::vector<std::string> activeItemIds{};
-  std::optional<PeerActivity> activity{};
-  std::optional<PresencePoint> cursor{};
-  friend bool operator==(const PeerPresence&, const PeerPresence&) = default;
-};
-
-// What the other members of one team space are doing right now.
+// The presence of one team space.
 struct SpacePresence {
   std::vector<PeerPresence> peers;
-  std::map<std::string, ItemDraft> itemDrafts;       // item id → draft
-  std::map<std::string, PresenceRect> marquees;      // client id → rectangle (canvas units)
-  std::map<std::string, LinkDraft> linkDrafts;       // client id → draft
+  std::map<std::string, ItemDraft> itemDrafts;  // by item id
   friend bool operator==(const SpacePresence&, const SpacePresence&) = default;
 };
 
-// Keyed by the remote id of the team space.
+// What the other members of every team space are doing, by remote space id.
 struct PresenceState {
   std::map<std::string, SpacePresence> spaces;
   friend bool operator==(const PresenceState&, const PresenceState&) = default;
 };
 
-// The peers of the space whose document is `documentId`, in the state's order; none for no
-// document or a space without peers.
+// The peers of the space whose document is `docId`, in the state's order; none for no document.
 std::vector<PeerPresence> peersOnDocument(const PresenceState& state, const std::string& remoteSpaceId,
-                                          const std::optional<std::string>& documentId);
+                                          const std::optional<std::string>& docId);
 
 }  // namespace velmora
