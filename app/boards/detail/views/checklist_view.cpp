@@ -157,6 +157,7 @@ void ChecklistView::startTitleEditing() {
   connect(titleField_, &QLineEdit::returnPressed, this, &ChecklistView::renameChecklist);
   title_->hide();
   header_->insertWidget(header_->indexOf(title_), titleField_, 1);
+  titleField_->show();
   titleField_->setFocus(Qt::OtherFocusReason);
   titleField_->selectAll();
   // A press anywhere outside the field ends the edit, also on parts that take no focus.

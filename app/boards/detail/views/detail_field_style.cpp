@@ -20,9 +20,6 @@ void restyle(QWidget* field, int radius) {
                            .arg(kind, css(palette.preset.field), css(palette.preset.text), css(palette.preset.border))
                            .arg(radius)
                            .arg(css(resolveAccentColor(palette))));
-  QPalette colors = field->palette();
-  colors.setColor(QPalette::PlaceholderText, palette.preset.textMuted);
-  field->setPalette(colors);
 }
 
 }  // namespace
