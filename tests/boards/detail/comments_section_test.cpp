@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -92,6 +93,8 @@ TEST_F(CommentsSectionTest, MentionsATeamMemberFromTheSuggestionsAndStoresTheMen
 
   type(section, "thanks @");
   EXPECT_TRUE(section->suggestions()->isVisible());
+  QApplication::processEvents();  // lay out the opened list before the picture
+  EXPECT_EQ(section->suggestions()->row(0)->height(), 32);
   testing::saveScreenshot(window, "detail-comments-mention");
 
   // A click on a suggestion inserts it as Return does.
