@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -117,10 +118,18 @@ TEST_F(CommentsSectionTest, PersonalSpaceKeysAndBlankComments) {
   // Without a member entry the author is the account itself.
   EXPECT_EQ(task().comments().front().authorId(), "1700000000000009");
 
+  // A held Return sends once; its repeats neither send again nor break the line.
+  type(section, "held");
+  pressReturn(section);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+  QApplication::sendEvent(section->field(), &repeat);
+  EXPECT_EQ(task().comments().size(), 2u);
+  EXPECT_EQ(section->field()->toPlainText(), "");
+
   type(section, "   ");
   pressReturn(section);
   QTest::mouseClick(section->sendButton(), Qt::LeftButton);
-  EXPECT_EQ(task().comments().size(), 1u);
+  EXPECT_EQ(task().comments().size(), 2u);
   EXPECT_EQ(section->field()->toPlainText(), "   ");
 }
 

@@ -1,6 +1,5 @@
 #include "app/boards/detail/views/comment_send_button.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "app/boards/detail/views/detail_look.h"
@@ -15,7 +14,7 @@ constexpr int kSide = 32;
 constexpr int kIconSize = 16;
 }  // namespace
 
-CommentSendButton::CommentSendButton(QWidget* parent) : HoverAwareWidget(parent), fade_(new ColorFade(this)) {
+CommentSendButton::CommentSendButton(QWidget* parent) : HoverControl(parent), fade_(new ColorFade(this)) {
   setCursor(Qt::PointingHandCursor);
   setAccessibleName("Send");
   setFixedSize(sizeHint());
@@ -37,10 +36,6 @@ void CommentSendButton::paintEvent(QPaintEvent*) {
   painter.setBrush(fade_->color(0));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
   drawIcon(painter, rect(), icons::send, fade_->color(2), kIconSize);
-}
-
-void CommentSendButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 }  // namespace velmora

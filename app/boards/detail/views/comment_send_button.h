@@ -1,25 +1,19 @@
 #pragma once
 
-#include "app/ui/widgets/hover_aware_widget.h"
+#include "app/boards/detail/views/detail_look.h"
 
 namespace velmora {
 
-class ColorFade;
-
 // The send button beside the comment field: filled with the accent under the pointer.
-class CommentSendButton : public HoverAwareWidget {
+class CommentSendButton : public HoverControl {
   Q_OBJECT
 
  public:
   explicit CommentSendButton(QWidget* parent = nullptr);
   QSize sizeHint() const override;
 
- signals:
-  void clicked();
-
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   ColorFade* fade_;

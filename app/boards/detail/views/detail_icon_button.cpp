@@ -1,6 +1,5 @@
 #include "app/boards/detail/views/detail_icon_button.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "app/boards/detail/views/detail_look.h"
@@ -15,7 +14,7 @@ constexpr int kPadding = 4;
 }  // namespace
 
 DetailIconButton::DetailIconButton(icons::Icon icon, const QString& label, QWidget* parent)
-    : HoverAwareWidget(parent), icon_(icon), fade_(new ColorFade(this)) {
+    : HoverControl(parent), icon_(icon), fade_(new ColorFade(this)) {
   setToolTip(label);
   setAccessibleName(label);
   setCursor(Qt::PointingHandCursor);
@@ -30,10 +29,6 @@ void DetailIconButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
   drawIcon(painter, QRectF(kPadding, kPadding, kIconSize, kIconSize), icon_, fade_->color(0), kIconSize);
-}
-
-void DetailIconButton::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 }  // namespace velmora

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "app/ui/icons.h"
-#include "app/ui/widgets/hover_aware_widget.h"
+#include "app/boards/detail/views/detail_look.h"
 
 namespace velmora {
 
-class ColorFade;
-
 // The small icon button of the task detail: the icon at 14 px inside 4 px on every side, its
 // label as the tooltip, in the accent under the pointer and muted otherwise.
-class DetailIconButton : public HoverAwareWidget {
+class DetailIconButton : public HoverControl {
   Q_OBJECT
 
  public:
@@ -18,12 +16,8 @@ class DetailIconButton : public HoverAwareWidget {
   QString label() const { return toolTip(); }
   QSize sizeHint() const override;
 
- signals:
-  void clicked();
-
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   icons::Icon icon_;

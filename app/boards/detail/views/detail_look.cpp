@@ -1,5 +1,6 @@
 #include "app/boards/detail/views/detail_look.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "app/ui/theme/application_theme.h"
@@ -95,6 +96,10 @@ QColor ColorFade::color(std::size_t index) const {
   const auto mix = [this](float x, float y) { return x + (y - x) * static_cast<float>(progress_); };
   return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
                           mix(a.alphaF(), b.alphaF()));
+}
+
+void HoverControl::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "app/theme/theme_palette.h"
 #include "app/theme/theme_preset.h"
 #include "app/ui/icons.h"
+#include "app/ui/widgets/hover_aware_widget.h"
 
 namespace velmora {
 
@@ -76,6 +77,21 @@ class ColorFade : public QObject {
   std::vector<QColor> from_;
   std::vector<QColor> to_;
   qreal progress_ = 1;
+};
+
+// A small control of the detail that changes its look under the pointer and reports a left
+// click released inside it.
+class HoverControl : public HoverAwareWidget {
+  Q_OBJECT
+
+ public:
+  using HoverAwareWidget::HoverAwareWidget;
+
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #include "app/boards/detail/views/property_chip.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "app/boards/detail/views/detail_look.h"
@@ -23,7 +22,7 @@ QColor withAlpha(QColor color, qreal alpha) {
 }  // namespace
 
 PropertyChip::PropertyChip(icons::Icon icon, const QString& label, bool selected, QWidget* parent)
-    : HoverAwareWidget(parent), icon_(icon), label_(label), selected_(selected), fade_(new ColorFade(this)) {
+    : HoverControl(parent), icon_(icon), label_(label), selected_(selected), fade_(new ColorFade(this)) {
   setFont(bodyFont(12));
   setCursor(Qt::PointingHandCursor);
   setAccessibleName(label);
@@ -65,10 +64,6 @@ void PropertyChip::paintEvent(QPaintEvent*) {
   painter.setPen(target.content);
   painter.setFont(font());
   painter.drawText(QRectF(icon.right() + kGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, label_);
-}
-
-void PropertyChip::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 }  // namespace velmora

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "app/ui/icons.h"
-#include "app/ui/widgets/hover_aware_widget.h"
+#include "app/boards/detail/views/detail_look.h"
 
 namespace velmora {
 
-class ColorFade;
-
 // A chip of the detail's properties row: icon and label, green while selected, the accent
 // under the pointer, plain otherwise.
-class PropertyChip : public HoverAwareWidget {
+class PropertyChip : public HoverControl {
   Q_OBJECT
 
  public:
@@ -29,12 +27,8 @@ class PropertyChip : public HoverAwareWidget {
 
   QSize sizeHint() const override;
 
- signals:
-  void clicked();
-
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   icons::Icon icon_;
