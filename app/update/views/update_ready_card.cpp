@@ -18,6 +18,10 @@ UpdateReadyCard::UpdateReadyCard(StateContainer& container, QWidget* parent) : U
   start();
 }
 
+QSize UpdateReadyCard::sizeHint() const {
+  return {UpdateCard::kWidth, layout()->totalHeightForWidth(UpdateCard::kWidth)};
+}
+
 bool UpdateReadyCard::build(QVBoxLayout& layout, const UpdateState& state) {
   const ThemePalette& palette = paletteOf(this);
   const QColor accent = resolveAccentColor(palette);

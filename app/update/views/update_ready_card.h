@@ -20,6 +20,10 @@ class UpdateReadyCard : public UpdateStateView {
 
   explicit UpdateReadyCard(StateContainer& container, QWidget* parent = nullptr);
 
+  // The card's wrapped texts decide its height at its one width.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
  protected:
   bool build(QVBoxLayout& layout, const UpdateState& state) override;
 };

@@ -78,7 +78,12 @@ class UpdateViewsTest : public testing::ProfileTest {
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     auto* view = new View(container);
-    layout->addWidget(view, 0, Qt::AlignTop | Qt::AlignLeft);
+    // The banner spans the frame's width; the card keeps its own.
+    if constexpr (std::is_same_v<View, UpdateReadyCard>) {
+      layout->addWidget(view, 0, Qt::AlignTop | Qt::AlignLeft);
+    } else {
+      layout->addWidget(view);
+    }
     layout->addStretch(1);
     window->resize(width, 260);
     window->show();
