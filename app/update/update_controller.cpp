@@ -1,5 +1,6 @@
 #include "app/update/update_controller.h"
 
+#include <QCoreApplication>
 #include <filesystem>
 
 #include "app/data/repositories/box_accessors.h"
@@ -10,6 +11,7 @@
 #include "app/update/gate/deadline_record_file.h"
 #include "app/update/gate/evaluate_version_gate.h"
 #include "app/update/gate/merge_deadline_record.h"
+#include "app/update/install/detached_process.h"
 #include "app/update/install/install_plan.h"
 
 #ifndef VELMORA_SERVICE_BASE_ADDRESS
@@ -119,6 +121,35 @@ QCoro::Task<> UpdateController::runUpdateCheck() {
     co_return;
   }
   setPhase(UpdatePhase::ready(offer, std::move(*plan)));
+}
+
+void UpdateController::installNow() {
+  const UpdatePhase phase = state().phase;
+  if (phase.kind() != UpdatePhase::Kind::ready || !phase.plan() || !phase.offer()) return;
+  if (!launchInstallScript(*phase.plan(), true, startProcess())) {
+    failUpdate(*phase.offer(), "Skript liess sich nicht starten");
+    return;
+  }
+  if (settings_.requestExit) {
+    settings_.requestExit();
+  } else {
+    // quit() closes the windows first, so the exit handling runs and a window may still refuse.
+    QCoreApplication::quit();
+  }
+}
+
+void UpdateController::installOnClose() {
+  const UpdatePhase phase = state().phase;
+  if (phase.kind() != UpdatePhase::Kind::ready || !phase.plan() || !phase.offer()) return;
+  if (!launchInstallScript(*phase.plan(), false, startProcess())) {
+    failUpdate(*phase.offer(), "Skript liess sich nicht starten");
+    return;
+  }
+  setPhase(UpdatePhase::scheduled());
+}
+
+ProcessStarter UpdateController::startProcess() const {
+  return settings_.startProcess ? settings_.startProcess : ProcessStarter(startDetachedProcess);
 }
 
 void UpdateController::dismissUpdate() {

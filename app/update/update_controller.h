@@ -13,6 +13,7 @@
 #include "app/core/notifier.h"
 #include "app/update/check/version_check_client.h"
 #include "app/update/download/update_downloader.h"
+#include "app/update/install/install_launcher.h"
 #include "app/update/install/install_method.h"
 #include "app/update/update_phase.h"
 
@@ -31,6 +32,9 @@ struct UpdateSettings {
   QList<QSslCertificate> trustedCertificates;  // besides the system's; tests only
   VersionCheckClient::VersionGetter ownVersion = ownAppVersion;
   std::function<QDate()> today = &QDate::currentDate;
+  // How the install script is started and how the program asks to end; tests see both.
+  ProcessStarter startProcess;            // empty: startDetachedProcess
+  std::function<void()> requestExit;      // empty: the application's cancelable quit
 };
 
 // The build's service address and verification key, the data folder and this process's facts.
@@ -57,12 +61,18 @@ class UpdateController : public Notifier<UpdateState> {
   // "Not now": back to idle, the offer's version stored as dismissed while a profile is open, and
   // the prepared script and the package deleted.
   void dismissUpdate();
+  // In the phase ready only: starts the install script and asks the program to end, so that it
+  // installs and starts the program again; or starts it to wait for the end of this run and
+  // sets scheduled. A script that cannot start fails the update.
+  void installNow();
+  void installOnClose();
 
   // The verified package of this run, until it is dismissed.
   const std::optional<PackageFile>& packageFile() const { return packageFile_; }
 
  private:
   QCoro::Task<> runUpdateCheck();
+  ProcessStarter startProcess() const;
 
   UpdateSettings settings_;
   std::shared_ptr<bool> disposed_ = std::make_shared<bool>(false);
