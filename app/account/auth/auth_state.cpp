@@ -13,4 +13,18 @@ std::string_view authStatusText(AuthStatus status) {
   return "AuthStatus.checking";
 }
 
+AuthState AuthState::copyWith(const AuthStateChange& change) const {
+  AuthState next = *this;
+  if (change.status) next.status = *change.status;
+  if (change.account) next.account = change.account;
+  if (change.accounts) next.accounts = *change.accounts;
+  if (change.busy) next.busy = *change.busy;
+  if (change.clearError) {
+    next.error.reset();
+  } else if (change.error) {
+    next.error = change.error;
+  }
+  return next;
+}
+
 }  // namespace velmora

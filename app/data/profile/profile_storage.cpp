@@ -71,6 +71,8 @@ void closeProfileStorage() {
   openProfile().reset();
 }
 
+std::optional<std::string> openProfileId() { return openProfile(); }
+
 void openProfileBoxes() {
   store::Cask& cask = store::Cask::instance();
   for (std::size_t i = 0; i < kProfileBoxNames.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ void openProfileStorage(const std::string& profileId);
 // Closes every open box, then forgets the open profile. A failing close is raised and the
 // profile stays marked open.
 void closeProfileStorage();
+
+// The profile whose boxes are all open; none while none is, and while a profile's boxes are still
+// opening or failed to open.
+std::optional<std::string> openProfileId();
 
 // Opens the 13 boxes, in their order, in the store's current folder.
 void openProfileBoxes();

@@ -12,11 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/platform/log_file.h"
+#include "app/platform/service_address.h"
 #include "app/update/usage/usage_day_key.h"
-
-#ifndef VELMORA_SERVICE_BASE_ADDRESS
-#error "VELMORA_SERVICE_BASE_ADDRESS names the service's base address; the build sets it."
-#endif
 
 namespace velmora {
 
@@ -56,7 +53,7 @@ class UploadTurn {
 
 }  // namespace
 
-std::string builtInUsageAddress() { return std::string(VELMORA_SERVICE_BASE_ADDRESS) + "/sync"; }
+std::string builtInUsageAddress() { return syncAddressOf(serviceBaseAddress()); }
 
 UsageReporter::UsageReporter(std::string baseAddress, Clock clock,
                              std::chrono::milliseconds requestTimeout)

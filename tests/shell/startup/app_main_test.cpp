@@ -9,13 +9,19 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <stdexcept>
 
 #include "app/platform/instance_lock.h"
+#include "app/platform/log_file.h"
 #include "app/shell/startup/views/already_running_app.h"
+#include "app/shell/startup/start_gate.h"
 #include "app/shell/startup/views/app_main.h"
+#include "app/shell/startup/views/root_placeholder.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/external_link.h"
 #include "app/ui/widgets/startup_skeleton.h"
+#include "app/update/check/own_app_version.h"
+#include "app/update/gate/deadline_record_file.h"
 #include "app/update/usage/usage_counter.h"
 #include "app/update/usage/usage_reporter.h"
 #include "engine/engine_core.h"
@@ -158,6 +164,59 @@ TEST_F(AppMainTest, StartsWhenTheLogCannotBeOpened) {
   velmora::main();
   EXPECT_NE(view.findChild<StartupSkeleton*>(), nullptr);
   EXPECT_THAT(readFile(dataFolder.file("blocked")), Not(HasSubstr("gestartet")));
+}
+
+// A stored deadline record that blocks the running version: its deadline passed 8 days after it
+// was first seen.
+void storeBlockingRecord(const std::string& folder) {
+  const QDate today = QDate::currentDate();
+  writeDeadlineRecord(folder, DeadlineRecord{{"99.0.0", today.addDays(-2)}, today.addDays(-10)});
+}
+
+int occurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+TEST_F(AppMainTest, ABlockedStartGateIsLoggedOnceAndHandedToTheRoot) {
+  storeBlockingRecord(dataFolder.path());
+  velmora::main();
+
+  EXPECT_EQ(occurrences(log(), "  INFO  Fassung " + ownAppVersion() + " ist abgelaufen - gesperrt\r\n"), 1);
+  auto* root = view.findChild<RootPlaceholder*>();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->startGate(), VersionGate::blocked("99.0.0"));
+}
+
+TEST_F(AppMainTest, WithoutARecordTheStartGateIsOkAndNotLogged) {
+  velmora::main();
+  auto* root = view.findChild<RootPlaceholder*>();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->startGate(), VersionGate::ok());
+  EXPECT_THAT(log(), Not(HasSubstr("Fassung")));
+  EXPECT_THAT(log(), Not(HasSubstr("Frist")));
+}
+
+TEST_F(AppMainTest, ASecondStartEvaluatesNoStartGate) {
+  storeBlockingRecord(dataFolder.path());
+  ASSERT_TRUE(acquireInstanceLock(dataFolder.path()));  // the running instance
+  velmora::main();
+  EXPECT_NE(view.findChild<AlreadyRunningApp*>(), nullptr);
+  EXPECT_THAT(log(), Not(HasSubstr("Fassung")));
+}
+
+TEST(StartGateTest, AFailureOfTheCheckIsLoggedAndCountsAsOk) {
+  testing::TempDataFolder dataFolder;
+  openLogFile(dataFolder.path());
+  storeBlockingRecord(dataFolder.path());
+  const VersionGate gate = evaluateGuardedStartGate([]() -> std::string {
+    throw std::runtime_error("no version information");
+  });
+  EXPECT_EQ(gate, VersionGate::ok());
+  const std::string log = readFile(dataFolder.file("velmora.log"));
+  EXPECT_THAT(log, HasSubstr("  INFO  Fassungspruefung beim Start fehlgeschlagen: no version information\r\n"));
+  EXPECT_THAT(log, Not(HasSubstr("gesperrt")));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "app/core/state_container.h"
@@ -12,10 +13,11 @@
 #include "app/platform/instance_lock.h"
 #include "app/platform/log_file.h"
 #include "app/shell/startup/framework_errors.h"
+#include "app/shell/startup/start_gate.h"
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
+#include "app/shell/startup/views/root_placeholder.h"
 #include "app/ui/theme/bundled_fonts.h"
-#include "app/ui/widgets/startup_skeleton.h"
 #include "engine/app_engine.h"
 
 namespace velmora {
@@ -40,9 +42,10 @@ void useOnlyAssetFonts(engine::AppEngine& engine) {
   loadBundledFonts(QString::fromStdString(engine.assetsFolder()) + "/fonts");
 }
 
-// The root inside the container's scope. Until the root view with its gates exists, it is what
-// that root shows while the sign-in state is checked: the start-up outline.
-QWidget* appRoot(StateContainer&) { return new StartupSkeleton; }
+// The root inside the container's scope, with the start gate as its one field. Until the root
+// view with its gates exists, it is what that root shows while the sign-in state is checked: the
+// start-up outline.
+QWidget* appRoot(StateContainer&, VersionGate startGate) { return new RootPlaceholder(std::move(startGate)); }
 
 // Makes root the one view that fills the engine's view.
 void runAsRoot(engine::AppEngine& engine, QWidget* root) {
@@ -96,10 +99,11 @@ void main() {
   // counts before the application ends.
   startUsageReporting(engine);
 
-  // 14. The start gate joins here with the updater.
+  // 14. The minimum-version gate from the stored deadline record; a failure counts as ok.
+  VersionGate startGate = evaluateGuardedStartGate();
 
   // 15. The root view inside the container's scope.
-  runAsRoot(engine, appRoot(container));
+  runAsRoot(engine, appRoot(container, std::move(startGate)));
 }
 
 }  // namespace velmora

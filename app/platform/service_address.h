@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// The service's base address, a build setting (VELMORA_SERVICE_BASE_ADDRESS). The sync server,
+// the e-mail code service and the usage upload all live below it.
+std::string serviceBaseAddress();
+
+// The sync server's default address: the base followed by "/sync".
+std::string syncAddressOf(const std::string& baseAddress);
+// The e-mail code service: the base followed by "/api".
+std::string codeServiceAddressOf(const std::string& baseAddress);
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/core/state_container.h"
+#include "app/data/records/date_time.h"
+#include "app/platform/service_address.h"
+#include "app/sync/sync_server_limits.h"
+
+namespace velmora {
+
+// Where the service lives, how long its requests may take and what time it is. The program uses
+// the built-in values; tests override the provider to point everything at their fakes.
+struct ServiceSettings {
+  std::string baseAddress = serviceBaseAddress();
+  SyncServerLimits syncLimits{};
+  std::function<DateTime()> clock = &DateTime::now;
+
+  std::string defaultSyncAddress() const { return syncAddressOf(baseAddress); }
+  std::string codeServiceAddress() const { return codeServiceAddressOf(baseAddress); }
+};
+
+inline const Provider<ServiceSettings> serviceSettingsProvider{[](Ref&) { return ServiceSettings{}; }};
+
+}  // namespace velmora

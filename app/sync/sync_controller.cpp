@@ -1,0 +1,108 @@
+#include "app/sync/sync_controller.h"
+
+#include <QUrl>
+#include <utility>
+
+#include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/ui_state_keys.h"
+#include "app/data/store/box.h"
+#include "app/sync/sync_server_client.h"
+
+namespace velmora {
+
+bool isLoopbackServer(std::string_view address) {
+  const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())),
+                 QUrl::StrictMode);
+  const QString host = url.isValid() ? url.host().toLower() : QString();
+  return host == "127.0.0.1" || host == "localhost" || host == "::1";
+}
+
+SyncController::SyncController(StateContainer& container, std::string defaultServerUrl,
+                               SyncServerLimits limits)
+    : Notifier<SyncState>(SyncState{.serverUrl = defaultServerUrl}),
+      container_(container),
+      defaultServerUrl_(std::move(defaultServerUrl)),
+      limits_(limits) {}
+
+SyncController::~SyncController() { dispose(); }
+
+void SyncController::initSyncController() {
+  disposed_ = false;
+  ownPresence_ = {};
+  setState(SyncState{.serverUrl = defaultServerUrl_});
+  loadSyncSettings();
+}
+
+void SyncController::loadSyncSettings() {
+  const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen();
+  if (!uiState) return;
+
+  const std::optional<std::string> stored = readText(*uiState, kSyncServerUrlKey);
+  // A loopback address is a leftover of a local test server and would never reach the service.
+  const std::string serverUrl = !stored || isLoopbackServer(*stored) ? defaultServerUrl_ : *stored;
+  if (stored != serverUrl) uiState->putValue(kSyncServerUrlKey, store::Value(serverUrl));
+
+  std::optional<std::string> token = readText(*uiState, kSyncTokenKey);
+  const bool hasSession = token.has_value();
+  setState(SyncState{.phase = hasSession ? SyncPhase::idle : SyncPhase::off,
+                     .serverUrl = serverUrl,
+                     .accountName = readText(*uiState, kSyncAccountNameKey),
+                     .accountEmail = readText(*uiState, kSyncAccountEmailKey),
+                     .token = std::move(token)});
+  if (hasSession) startSync();
+}
+
+void SyncController::adoptSession(const std::string& accountEmail, const std::string& accountName,
+                                  const std::string& token) {
+  setState(state().copyWith({.phase = SyncPhase::idle,
+                             .accountName = accountName,
+                             .accountEmail = accountEmail,
+                             .token = token,
+                             .clearError = true}));
+  if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) {
+    uiState->putValue(kSyncTokenKey, store::Value(token));
+    uiState->putValue(kSyncAccountNameKey, store::Value(accountName));
+    uiState->putValue(kSyncAccountEmailKey, store::Value(accountEmail));
+  }
+  startSync();
+}
+
+void SyncController::disconnect() {
+  // SYNC ENGINE (not built yet): cancel the periodic timer and close the live connection here.
+  setState(state().copyWith({.phase = SyncPhase::off, .clearAccount = true}));
+  deleteSessionKeys();
+}
+
+std::unique_ptr<SyncServerClient> SyncController::newServerClient() const {
+  return std::make_unique<SyncServerClient>(state().serverUrl, state().token, limits_);
+}
+
+void SyncController::startSync() {
+  // SYNC ENGINE (not built yet): the periodic passes, the local change listening, the live connection and the first
+  // pass with its watch loops start here.
+}
+
+void SyncController::setPresence(std::optional<std::string> area, std::optional<std::string> docId,
+                                 std::vector<std::string> activeItemIds,
+                                 std::optional<PeerActivity> activity) {
+  ownPresence_ = OwnPresence{std::move(area), std::move(docId), std::move(activeItemIds), activity};
+  sendPresence();
+}
+
+void SyncController::sendPresence() {
+  // PRESENCE (not built yet): goes out through the live connection once it exists.
+}
+
+void SyncController::dispose() {
+  disposed_ = true;
+  // SYNC ENGINE (not built yet): cancel both timers and close the live connection here.
+}
+
+void SyncController::deleteSessionKeys() {
+  if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) {
+    uiState->deleteKeys({store::Key(kSyncTokenKey), store::Key(kSyncAccountNameKey),
+                         store::Key(kSyncAccountEmailKey)});
+  }
+}
+
+}  // namespace velmora

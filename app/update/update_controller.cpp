@@ -1,0 +1,152 @@
+#include "app/update/update_controller.h"
+
+#include <filesystem>
+
+#include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/ui_state_keys.h"
+#include "app/data/store/box.h"
+#include "app/platform/data_folder.h"
+#include "app/platform/log_file.h"
+#include "app/update/gate/deadline_record_file.h"
+#include "app/update/gate/evaluate_version_gate.h"
+#include "app/update/gate/merge_deadline_record.h"
+#include "app/update/install/install_plan.h"
+
+#ifndef VELMORA_SERVICE_BASE_ADDRESS
+#error "VELMORA_SERVICE_BASE_ADDRESS names the service's base address; the build sets it."
+#endif
+#ifndef VELMORA_UPDATE_PUBLIC_KEY
+#error "VELMORA_UPDATE_PUBLIC_KEY is the packages' verification key; the build sets it."
+#endif
+
+namespace velmora {
+
+namespace {
+
+// Marks the check ended however it returns, unless the controller went meanwhile.
+class CheckEnd {
+ public:
+  CheckEnd(std::shared_ptr<bool> disposed, bool& ended) : disposed_(std::move(disposed)), ended_(ended) {}
+  CheckEnd(const CheckEnd&) = delete;
+  CheckEnd& operator=(const CheckEnd&) = delete;
+  ~CheckEnd() {
+    if (!*disposed_) ended_ = true;
+  }
+
+ private:
+  std::shared_ptr<bool> disposed_;
+  bool& ended_;
+};
+
+}  // namespace
+
+UpdateSettings builtInUpdateSettings() {
+  UpdateSettings settings;
+  settings.serviceBaseAddress = VELMORA_SERVICE_BASE_ADDRESS;
+  settings.publicKey = VELMORA_UPDATE_PUBLIC_KEY;
+  settings.dataFolder = resolveDataFolder();
+  settings.platform = currentInstallPlatform();
+  return settings;
+}
+
+UpdateController::UpdateController(UpdateSettings settings)
+    : settings_(std::move(settings)),
+      checkClient_(settings_.serviceBaseAddress, settings_.ownVersion, settings_.answerTimeLimit,
+                   settings_.trustedCertificates),
+      downloader_(settings_.platform.temporaryFolder.value_or(""), settings_.publicKey,
+                  settings_.packageHeadTimeLimit, settings_.trustedCertificates) {
+  static_cast<void>(runUpdateCheck());
+}
+
+UpdateController::~UpdateController() { dispose(); }
+
+void UpdateController::dispose() { *disposed_ = true; }
+
+void UpdateController::setPhase(UpdatePhase phase) {
+  if (*disposed_) return;
+  setState({std::move(phase), state().gate});
+}
+
+void UpdateController::failUpdate(const UpdateOffer& offer, const std::string& reason) {
+  logInfo("Update nicht selbst einbaubar: " + reason);
+  setPhase(UpdatePhase::failed(offer));
+}
+
+QCoro::Task<> UpdateController::runUpdateCheck() {
+  const std::shared_ptr<bool> disposed = disposed_;
+  const CheckEnd end(disposed, checkEnded_);
+  if (settings_.platform.temporaryFolder) cleanUpdateLeftovers(*settings_.platform.temporaryFolder);
+
+  const std::optional<VersionCheckResult> result = co_await fetchVersionInfo(checkClient_);
+  if (*disposed || !result) co_return;
+
+  const QDate today = settings_.today();
+  const std::optional<DeadlineRecord> record =
+      mergeDeadlineRecord(result->latest, readDeadlineRecord(settings_.dataFolder), result->minimum, today);
+  writeDeadlineRecord(settings_.dataFolder, record);
+  const VersionGate gate = evaluateVersionGate(result->latest, record, result->ownVersion, result->minimum, today);
+  setState({state().phase, gate});
+
+  if (gate.isBlocked() || !result->offer) co_return;
+  const UpdateOffer& offer = *result->offer;
+  if (!gate.isWarning() && dismissedUpdateVersion() == offer.version) co_return;
+  if (!offer.package) {
+    failUpdate(offer, "Server bietet fuer dieses System keine signierte Datei");
+    co_return;
+  }
+  const InstallMethod method = detectInstallMethod(settings_.platform);
+  if (method.kind == Einbauart::nichtMoeglich) {
+    failUpdate(offer, method.message.value_or("Einbau nicht moeglich"));
+    co_return;
+  }
+
+  setPhase(UpdatePhase::downloading(offer));
+  const std::optional<PackageFile> file = co_await downloadUpdatePackage(downloader_, *offer.package);
+  // Gone, or dismissed while the package came: the download must not bring the offer back.
+  if (*disposed || state().phase.kind() != UpdatePhase::Kind::downloading) {
+    if (file) deletePackageQuietly(*file);
+    co_return;
+  }
+  if (!file) {
+    failUpdate(offer, "Download oder Signaturpruefung fehlgeschlagen");
+    co_return;
+  }
+  packageFile_ = file;
+
+  std::optional<InstallPlan> plan = prepareInstallPlan(file->path, method, settings_.platform);
+  if (!plan) {
+    failUpdate(offer, "Auspacken oder Pruefung des Bundles fehlgeschlagen");
+    co_return;
+  }
+  setPhase(UpdatePhase::ready(offer, std::move(*plan)));
+}
+
+void UpdateController::dismissUpdate() {
+  const UpdatePhase before = state().phase;
+  setPhase(UpdatePhase::idle());
+  if (before.offer()) {
+    if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) {
+      uiState->putValue(store::Key(kUpdateDismissedKey), store::Value(before.offer()->version));
+    }
+  }
+  if (before.kind() == UpdatePhase::Kind::ready && before.plan()) removePreparedFiles(*before.plan());
+  if (packageFile_) {
+    const PackageFile file = *packageFile_;
+    packageFile_.reset();
+    deletePackageQuietly(file);
+  }
+}
+
+std::optional<std::string> dismissedUpdateVersion() {
+  const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen();
+  if (!uiState) return std::nullopt;
+  return readText(*uiState, kUpdateDismissedKey);
+}
+
+void removePreparedFiles(const InstallPlan& plan) {
+  std::error_code error;
+  std::filesystem::remove(plan.scriptPath, error);
+  if (error) logInfo("Update-Reste nicht entfernbar: " + error.message());
+}
+
+}  // namespace velmora

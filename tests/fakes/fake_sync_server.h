@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QPointer>
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class QTcpSocket;
+
+namespace velmora::testing {
+
+// The service for tests: a real HTTP/1.1 server on 127.0.0.1 with an ephemeral port. Each route
+// (method and path) answers with what the test scripted for it; a request without a route gets
+// 404 {"error":"Not found"}. Every request is recorded with its headers.
+//
+// The sync server lives under "/sync", so a test's service base address is address() and the
+// sync address is syncAddress(). Other services of the same base (the code service under "/api")
+// add their routes the same way.
+//
+//   FakeSyncServer server;
+//   server.on("GET", "/sync/health").status = 200;
+//   server.on("POST", "/sync/auth/login") = {.status = 401, .body = R"({"error":"x"})"};
+//   server.on("GET", "/sync/spaces").held = true;   // answered by releaseHeld()
+class FakeSyncServer : public QAbstractHttpServer {
+  Q_OBJECT
+
+ public:
+  struct Route {
+    int status = 200;
+    std::string body{};  // empty: no body at all
+    std::string contentType = "application/json";
+    std::chrono::milliseconds delay{0};
+    bool held = false;  // wait unanswered until releaseHeld()
+  };
+
+  struct Request {
+    std::string method{};
+    std::string path{};  // without the query
+    std::string query{};  // "" when none
+    std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
+    std::string body;
+
+    std::optional<std::string> header(const std::string& lowerCaseName) const;
+  };
+
+  // Answers GET /sync/health with 200 from the start, as a running server does.
+  FakeSyncServer();
+  ~FakeSyncServer() override;
+
+  // "http://127.0.0.1:<port>", the service base address.
+  std::string address() const;
+  std::string syncAddress() const { return address() + "/sync"; }
+
+  // The route's script, made with the defaults (200, empty body) at its first use.
+  Route& on(const std::string& method, const std::string& path);
+
+  const std::vector<Request>& requests() const { return requests_; }
+  // The recorded requests to one path, in order.
+  std::vector<Request> requestsTo(const std::string& path) const;
+  std::size_t heldCount() const { return held_.size(); }
+  // Answers every held request with its route's script as it stands now.
+  void releaseHeld();
+  // Runs the event loop until at least `count` requests arrived; false after the time-out.
+  bool waitForRequests(std::size_t count, int timeoutMs = 5000) const;
+
+ protected:
+  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+ private:
+  struct Held {
+    QPointer<QTcpSocket> socket;
+    std::string method{};
+    std::string path;
+  };
+
+  Route scriptFor(const std::string& method, const std::string& path) const;
+  static void respond(QTcpSocket* socket, const Route& route);
+
+  quint16 port_ = 0;
+  std::map<std::pair<std::string, std::string>, Route> routes_;
+  std::vector<Request> requests_{};
+  std::vector<Held> held_{};
+};
+
+}  // namespace velmora::testing
