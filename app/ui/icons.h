@@ -33,6 +33,12 @@ inline constexpr Icon brainstorm{0xE1C2, "lightbulb"};
 inline constexpr Icon newBrainstorm{0xE0C9, "file-plus"};
 inline constexpr Icon newFolder{0xE0D9, "folder-plus"};
 inline constexpr Icon import{0xE0B2, "download"};
+inline constexpr Icon folderClosed{0xE0D7, "folder"};
+inline constexpr Icon folderOpen{0xE247, "folder-open"};
+inline constexpr Icon expanded{0xE06D, "chevron-down"};
+inline constexpr Icon duplicate{0xE09E, "copy"};
+inline constexpr Icon enterKey{0xE0A1, "corner-down-left"};
+inline constexpr Icon space{0xE529, "layers"};
 
 inline constexpr Icon calendar{0xE063, "calendar"};
 inline constexpr Icon calendarWeek{0xE2B9, "calendar-days"};
@@ -54,7 +60,8 @@ inline constexpr Icon all[] = {
     back,     forward,       reset,      edit,      trash,        send,         warning,
     signOut,  noColor,       board,      brainstorm, newBrainstorm, newFolder,  import,
     calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
-    notDone,  deadline,      priority,   label,     comment,      members,
+    notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
+    folderOpen, expanded,    duplicate,  enterKey,  space,
 };
 
 }  // namespace velmora::icons

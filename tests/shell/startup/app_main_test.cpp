@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <QFontDatabase>
 #include <QLocale>
 #include <QCoreApplication>
@@ -155,6 +157,24 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   // The error handler is installed here too.
   core->reportFrameworkError({"second instance error", std::nullopt});
   EXPECT_THAT(log(), HasSubstr("  ERROR  UI-Fehler\nsecond instance error\r\n"));
+}
+
+TEST_F(AppMainTest, AMissingBundledFontIsLoggedAfterTheStartLine) {
+  // Fonts load before the log opens; an asset folder without its fonts.
+  std::filesystem::create_directories(dataFolder.file("assets/fonts"));
+  engine::Project project;
+  project.assetsFolder = dataFolder.file("assets");
+  core = std::make_unique<engine::EngineCore>(project, &view);
+  engine::setAppEngine(core.get());
+
+  velmora::main();
+
+  const std::string text = log();
+  const std::size_t start = text.find("  INFO  --- Velmora gestartet (linux) ---\r\n");
+  const std::size_t missing = text.find("  WARN  Schriftdatei fehlt: " + dataFolder.file("assets") + "/fonts/");
+  ASSERT_NE(start, std::string::npos) << text;
+  ASSERT_NE(missing, std::string::npos) << text;
+  EXPECT_LT(start, missing);
 }
 
 TEST_F(AppMainTest, StartsWhenTheLogCannotBeOpened) {

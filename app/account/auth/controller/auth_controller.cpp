@@ -17,6 +17,7 @@
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 #include "app/sync/service_settings.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
@@ -76,7 +77,7 @@ QCoro::Task<> AuthController::start() {
   }
   if (!failure || self.isNull()) co_return;
   const std::string text = errorText(failure);
-  logError("Start fehlgeschlagen", text);
+  logError("Start fehlgeschlagen", text, currentStackTrace());
   // Only a profile whose boxes all opened is offered for setting aside.
   setState(AuthState{.status = AuthStatus::failed, .error = text, .setAsideProfileId = openProfileId()});
 }
@@ -176,7 +177,7 @@ bool AuthController::setProfileAside(const std::string& profileId) {
     return true;
   } catch (...) {
     const std::string text = errorText(std::current_exception());
-    logError("Profil ließ sich nicht beiseitelegen", text);
+    logError("Profil ließ sich nicht beiseitelegen", text, currentStackTrace());
     setState(state().copyWith({.error = "Could not reset: " + text}));
     return false;
   }

@@ -70,7 +70,9 @@ void main() {
   // 1. The toolkit's binding: the engine that started this library.
   engine::AppEngine& engine = bindToolkit();
 
-  // 2. Text fonts come only from the program's own asset files.
+  // 2. Text fonts come only from the program's own asset files. A missing one is logged, and
+  // the log opens only at step 3, so its lines wait in memory until then.
+  holdLogLinesUntilOpen();
   useOnlyAssetFonts(engine);
 
   // 3. The log file; when it cannot be opened, logging stays off and the start goes on.

@@ -1,0 +1,158 @@
+#include "app/library/tree/views/library_menus.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidgetAction>
+
+#include <functional>
+#include <vector>
+
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/library/holders/node_copies.h"
+#include "app/library/tree/views/brainstorm_library.h"
+#include "app/library/tree/views/library_dialogs.h"
+#include "app/ui/icons.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/icon_painter.h"
+
+namespace velmora {
+namespace {
+
+const QColor kDeleteColor(0xEF, 0x44, 0x44);
+
+struct MenuEntry {
+  QString text;
+  icons::Icon icon;
+  std::function<void(BrainstormLibrary&)> action;
+  bool destructive = false;
+  bool dividerBefore = false;
+};
+
+// A red entry: the menu's style sheet colours every item's text alike, so a destructive entry
+// draws itself. A click on it triggers its action and closes the menu like any entry.
+class DestructiveEntry : public QWidget {
+ public:
+  DestructiveEntry(const MenuEntry& entry, QWidgetAction* action, QMenu* menu)
+      : QWidget(menu), text_(entry.text), icon_(entry.icon), action_(action), menu_(menu) {
+    setMouseTracking(true);
+    setMinimumHeight(32);
+  }
+  QSize sizeHint() const override {
+    return {QFontMetrics(font()).horizontalAdvance(text_) + 60, 32};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse()) {
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(paletteOf(this).preset.raisedStrong);
+      painter.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 6, 6);
+    }
+    drawIcon(painter, QRectF(3, height() / 2 - 8, 16, 16), icon_, kDeleteColor, 16);
+    painter.setPen(kDeleteColor);
+    painter.drawText(QRect(28, 0, width() - 28, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    menu_->close();
+    action_->trigger();
+  }
+
+ private:
+  QString text_;
+  icons::Icon icon_;
+  QWidgetAction* action_;
+  QMenu* menu_;
+};
+
+QMenu* popupMenu(BrainstormLibrary& library, const std::vector<MenuEntry>& entries, const QPoint& at) {
+  const ThemePreset& preset = paletteOf(&library).preset;
+  auto* menu = new QMenu(&library);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: 8px; padding: 4px; }"
+                                     "QMenu::item { color: %4; padding: 6px 16px 6px 8px; border-radius: 6px; }"
+                                     "QMenu::item:selected { background: %3; }"
+                                     "QMenu::separator { height: 1px; background: %2; margin: 4px 6px; }")
+                          .arg(preset.surface.name(), preset.border.name(), preset.raisedStrong.name(), preset.text.name()));
+  const QPointer<BrainstormLibrary> shown(&library);
+  for (const MenuEntry& entry : entries) {
+    if (entry.dividerBefore) menu->addSeparator();
+    QAction* action = nullptr;
+    if (entry.destructive) {
+      auto* widgetAction = new QWidgetAction(menu);
+      widgetAction->setText(entry.text);
+      auto* row = new DestructiveEntry(entry, widgetAction, menu);
+      row->setFont(menu->font());
+      widgetAction->setDefaultWidget(row);
+      menu->addAction(widgetAction);
+      action = widgetAction;
+    } else {
+      action = menu->addAction(makeIcon(entry.icon, preset.textSecondary, 16), entry.text);
+    }
+    QObject::connect(action, &QAction::triggered, menu, [shown, run = entry.action] {
+      if (shown) run(*shown);
+    });
+  }
+  menu->popup(at);
+  return menu;
+}
+
+}  // namespace
+
+QMenu* showFolderMenu(BrainstormLibrary& library, const Folder& folder, const QPoint& at, bool creationOnly) {
+  std::vector<MenuEntry> entries{
+      {QStringLiteral("New brainstorm"), icons::newBrainstorm,
+       [id = folder.id()](BrainstormLibrary& lib) { lib.newBrainstorm(id); }},
+      {QStringLiteral("New folder"), icons::newFolder,
+       [id = folder.id()](BrainstormLibrary& lib) { showFolderNameDialog(&lib, lib.container(), id); }},
+  };
+  if (!creationOnly) {
+    entries.push_back({QStringLiteral("Rename"), icons::edit,
+                       [folder](BrainstormLibrary& lib) { showFolderNameDialog(&lib, lib.container(), std::nullopt, folder); },
+                       false, true});
+    entries.push_back({QStringLiteral("Delete"), icons::trash,
+                       [folder](BrainstormLibrary& lib) { confirmDeleteFolder(&lib, lib.container(), folder); }, true,
+                       true});
+  }
+  return popupMenu(library, entries, at);
+}
+
+QMenu* showBrainstormEntryMenu(BrainstormLibrary& library, const Brainstorm& brainstorm, const QPoint& at) {
+  // What the actions work on is taken now, as the menu opens.
+  const std::vector<Brainstorm> listAtOpen = library.container().read(brainstormsProvider);
+  std::vector<MenuEntry> entries{
+      {QStringLiteral("Rename"), icons::edit,
+       [brainstorm](BrainstormLibrary& lib) { showRenameBrainstormDialog(&lib, lib.container(), brainstorm); }},
+      {QStringLiteral("Duplicate"), icons::duplicate,
+       [id = brainstorm.id()](BrainstormLibrary& lib) {
+         StateContainer& container = lib.container();
+         container.notifier(brainstormsProvider)
+             .duplicateBrainstorm(id, nodeOperationsOf(container.notifier(nodesProvider)));
+       }},
+      {QStringLiteral("Delete"), icons::trash,
+       [brainstorm, listAtOpen](BrainstormLibrary& lib) {
+         confirmDeleteBrainstorm(&lib, lib.container(), brainstorm, listAtOpen);
+       },
+       true, true},
+  };
+  return popupMenu(library, entries, at);
+}
+
+QMenu* showBrainstormNewMenu(BrainstormLibrary& library, const QPoint& at) {
+  const std::vector<MenuEntry> entries{
+      {QStringLiteral("New brainstorm"), icons::newBrainstorm,
+       [](BrainstormLibrary& lib) { lib.newBrainstorm(std::nullopt); }},
+      {QStringLiteral("New folder"), icons::newFolder,
+       [](BrainstormLibrary& lib) { showFolderNameDialog(&lib, lib.container()); }},
+  };
+  return popupMenu(library, entries, at);
+}
+
+}  // namespace velmora

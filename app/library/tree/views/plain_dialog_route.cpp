@@ -1,0 +1,76 @@
+#include "app/library/tree/views/plain_dialog_route.h"
+
+#include <QDialog>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace velmora {
+
+namespace {
+constexpr qreal kBarrierOpacity = 0.54;
+}  // namespace
+
+PlainDialogRoute::PlainDialogRoute(QWidget* window, QDialog* dialog) : QWidget(window), dialog_(dialog) {
+  setGeometry(window->rect());
+  window->installEventFilter(this);
+  dialog->setParent(this, Qt::Widget);
+  dialog->installEventFilter(this);
+  connect(dialog, &QDialog::finished, this, &PlainDialogRoute::finish);
+  show();
+  raise();
+  dialog->show();
+  placeDialog();
+  dialog->setFocus(Qt::PopupFocusReason);
+}
+
+void PlainDialogRoute::placeDialog() {
+  dialog_->adjustSize();
+  QRect area = dialog_->rect();
+  area.moveCenter(rect().center());
+  dialog_->move(area.topLeft());
+}
+
+void PlainDialogRoute::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QColor veil(Qt::black);
+  veil.setAlphaF(static_cast<float>(kBarrierOpacity));
+  painter.fillRect(rect(), veil);
+}
+
+void PlainDialogRoute::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (!dialog_->geometry().contains(event->position().toPoint()) && dialog_->isVisible()) dialog_->reject();
+}
+
+bool PlainDialogRoute::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) {
+    setGeometry(parentWidget()->rect());
+    placeDialog();
+  } else if (watched == dialog_ && event->type() == QEvent::LayoutRequest) {
+    placeDialog();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void PlainDialogRoute::finish() {
+  parentWidget()->removeEventFilter(this);
+  hide();
+  deleteLater();
+}
+
+PlainDialogRoute* showPlainDialog(QWidget* context, QDialog* dialog) {
+  return new PlainDialogRoute(context->window(), dialog);
+}
+
+void closeDialog(QWidget* context) {
+  if (!context) return;
+  const QList<PlainDialogRoute*> routes = context->window()->findChildren<PlainDialogRoute*>(QString(), Qt::FindDirectChildrenOnly);
+  for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+    if ((*it)->isVisible() && (*it)->dialog()->isVisible()) {
+      (*it)->dialog()->reject();
+      return;
+    }
+  }
+}
+
+}  // namespace velmora

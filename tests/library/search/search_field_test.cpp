@@ -1,0 +1,204 @@
+#include "app/library/search/views/search_field.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/data/providers/selection_providers.h"
+#include "app/data/providers/shell_state_providers.h"
+#include "app/data/repositories/box_accessors.h"
+#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/library/holders/collapsed_folders_notifier.h"
+#include "app/library/holders/folder_list_notifier.h"
+#include "app/library/search/recent_items_notifier.h"
+#include "app/library/search/views/search_panel_rows.h"
+#include "app/library/search/views/search_results_panel.h"
+#include "app/library/tree/views/library_dialog.h"
+#include "app/library/tree/views/plain_dialog_route.h"
+#include "tests/data/repositories/profile_test.h"
+#include "tests/support/screenshot.h"
+#include "tests/ui/theme/theme_test_support.h"
+
+namespace velmora {
+namespace {
+
+using ::testing::ElementsAre;
+
+class SearchFieldTest : public testing::ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    testing::useBundledTheme();
+    spacesBox().put(Space({.id = "team", .name = "Team", .createdAt = DateTime::now(), .members = {}}));
+    roadmap = container->notifier(brainstormsProvider).addBrainstorm("Roadmap").id();
+    container->notifier(currentSpaceIdProvider).selectSpace("team");
+    teamPlan = container->notifier(brainstormsProvider).addBrainstorm("Team plan").id();
+    container->notifier(currentSpaceIdProvider).selectSpace("personal");
+
+    window = std::make_unique<QWidget>();
+    window->resize(640, 480);
+    SearchField::Actions actions;
+    actions.selectSpace = [this](const std::string& spaceId, std::function<void()> done) {
+      log.push_back("space " + spaceId + " selected " + container->read(selectedBrainstormIdProvider).value_or("none"));
+      container->notifier(currentSpaceIdProvider).selectSpace(spaceId);
+      done();
+    };
+    actions.goToRoute = [this](const QString& location) { log.push_back("route " + location.toStdString()); };
+    actions.openNewBoardDialog = [this](QWidget*, const std::string& name) { log.push_back("board dialog " + name); };
+    field = new SearchField(*container, actions, window.get());
+    field->setGeometry(20, 10, 400, 34);
+    below = new QPushButton(QStringLiteral("Beneath"), window.get());
+    below->setGeometry(460, 300, 120, 30);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    settle();
+  }
+  void TearDown() override {
+    window.reset();
+    settle();
+    container.reset();
+    ProfileTest::TearDown();
+  }
+  static void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+  }
+  void type(const QString& text) {
+    QTest::keyClicks(field->lineEdit(), text);
+    settle();
+  }
+  void key(Qt::Key k) {
+    QTest::keyClick(field->lineEdit(), k);
+    settle();
+  }
+  std::vector<SearchHit> hitsShown() {
+    std::vector<SearchHit> hits;
+    for (SearchPanelRow* row : field->panel()->rows()) {
+      if (auto* result = qobject_cast<SearchResultRow*>(row)) hits.push_back(result->hit());
+    }
+    return hits;
+  }
+  LibraryDialog* shownDialog() const {
+    for (LibraryDialog* dialog : window->findChildren<LibraryDialog*>()) {
+      if (dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<StateContainer> container = std::make_unique<StateContainer>();
+  std::unique_ptr<QWidget> window;
+  SearchField* field = nullptr;
+  QPushButton* below = nullptr;
+  std::vector<std::string> log;
+  std::string roadmap, teamPlan;
+};
+
+TEST_F(SearchFieldTest, NothingFoundOffersToCreateABrainstormOrABoard) {
+  container->notifier(searchOpenRequestProvider).update([](int n) { return n + 1; });
+  settle();
+  ASSERT_NE(field->panel(), nullptr);
+  EXPECT_TRUE(field->lineEdit()->hasFocus());
+  EXPECT_EQ(field->panel()->message(), QStringLiteral("Type to find a file or space."));
+
+  type(QStringLiteral("  zzz"));
+  EXPECT_EQ(field->panel()->message(), QStringLiteral("Nothing named \u201Czzz\u201D yet."));
+  testing::saveScreenshot(*window, QStringLiteral("search_no_match"));
+  key(Qt::Key_Up);
+  EXPECT_EQ(field->selectedIndex(), 0) << "arrow up at the first row stays";
+  key(Qt::Key_Return);
+  EXPECT_EQ(field->panel(), nullptr);
+  LibraryDialog* dialog = shownDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("zzz"));
+  closeDialog(dialog);
+  settle();
+
+  type(QStringLiteral("zzz"));
+  key(Qt::Key_Down);
+  key(Qt::Key_Down);
+  EXPECT_EQ(field->selectedIndex(), 1) << "arrow down at the last row stays";
+  key(Qt::Key_Return);
+  EXPECT_THAT(log, ElementsAre("board dialog zzz"));
+}
+
+TEST_F(SearchFieldTest, EscapeClearsTheTextThenClosesThePanel) {
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  type(QStringLiteral("road"));
+  ASSERT_EQ(hitsShown().size(), 1u);
+  // Under the field, 6 px below it and as wide, tall enough for the row and the key hints.
+  EXPECT_EQ(field->panel()->geometry().topLeft(), QPoint(20, 50));
+  EXPECT_EQ(field->panel()->width(), 400);
+  EXPECT_GE(field->panel()->height(), 42 + 30);
+  testing::saveScreenshot(*window, QStringLiteral("search_hits"));
+
+  key(Qt::Key_Escape);
+  EXPECT_EQ(field->lineEdit()->text(), QString());
+  ASSERT_NE(field->panel(), nullptr);
+  key(Qt::Key_Escape);
+  EXPECT_EQ(field->panel(), nullptr);
+  EXPECT_FALSE(field->lineEdit()->hasFocus());
+}
+
+TEST_F(SearchFieldTest, AHitOfAnotherSpaceSwitchesTheSpaceFirst) {
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  type(QStringLiteral("plan"));
+  ASSERT_EQ(hitsShown().size(), 1u);
+  key(Qt::Key_Return);
+
+  EXPECT_THAT(log, ElementsAre("space team selected none", "route /brainstorm"));
+  EXPECT_EQ(container->read(currentSpaceIdProvider), "team");
+  EXPECT_EQ(container->read(selectedBrainstormIdProvider), teamPlan);
+  EXPECT_EQ(container->read(sidebarAreaProvider), SidebarArea::brainstorm);
+  EXPECT_THAT(container->read(recentItemsProvider), ElementsAre(RecentItem{teamPlan, HitKind::brainstorm}));
+}
+
+TEST_F(SearchFieldTest, ABoardFolderHitStillOpensTheBrainstormArea) {
+  const std::string folder = container->notifier(foldersProvider).addFolder("Boards", "board").id();
+  container->notifier(collapsedFoldersProvider).toggleFolderCollapsed(folder);
+  container->notifier(sidebarAreaProvider).set(SidebarArea::boards);
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  type(QStringLiteral("boards"));
+  ASSERT_EQ(hitsShown().size(), 1u);
+  EXPECT_EQ(hitsShown()[0].kind, HitKind::folder);
+  key(Qt::Key_Return);
+
+  EXPECT_FALSE(container->notifier(collapsedFoldersProvider).isCollapsed(folder));
+  EXPECT_EQ(container->read(sidebarAreaProvider), SidebarArea::brainstorm);
+  EXPECT_TRUE(container->read(sidebarOpenProvider));
+  EXPECT_THAT(log, ElementsAre("route /brainstorm"));
+  EXPECT_TRUE(container->read(recentItemsProvider).empty()) << "folders are not recent items";
+}
+
+TEST_F(SearchFieldTest, EmptyFieldShowsRecentItemsAndEnterOpensTheSelectedOne) {
+  container->notifier(recentItemsProvider).addRecentItem(HitKind::brainstorm, roadmap);
+  container->notifier(recentItemsProvider).addRecentItem(HitKind::brainstorm, teamPlan);
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  settle();
+  ASSERT_EQ(hitsShown().size(), 2u);
+  EXPECT_EQ(hitsShown()[0].id, teamPlan);
+  EXPECT_EQ(SearchResultRow::subtitleOf(hitsShown()[0]), QStringLiteral("Brainstorm \u00B7 Team"));
+  testing::saveScreenshot(*window, QStringLiteral("search_recent"));
+
+  key(Qt::Key_Down);
+  key(Qt::Key_Return);
+  EXPECT_EQ(container->read(selectedBrainstormIdProvider), roadmap);
+  EXPECT_THAT(log, ElementsAre("route /brainstorm"));
+}
+
+TEST_F(SearchFieldTest, APressOutsideClosesThePanelAndStillReachesItsTarget) {
+  int clicks = 0;
+  QObject::connect(below, &QPushButton::clicked, [&] { ++clicks; });
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  ASSERT_NE(field->panel(), nullptr);
+  QTest::mouseClick(below, Qt::LeftButton);
+  settle();
+  EXPECT_EQ(field->panel(), nullptr);
+  EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace velmora
