@@ -5,6 +5,10 @@
 # Views (files under a views/ folder or named *_view, *_dialog, *_page) go into a second library,
 # velmora_<name>_views, that links Qt Widgets, so the holders below stay free of widgets.
 # Every library made here is linked into the shared library `app`.
+# With VELMORA_UNITY_BUILD a library compiles its files in batches, several .cpp files in one
+# translation unit: names in anonymous namespaces, file-level `static` helpers and
+# `using namespace` of one .cpp are then visible to the next files of its batch, so give such
+# helpers names that say what they are for (two files with a helper `parse` collide).
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;VIEW_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
@@ -34,9 +38,25 @@ function(velmora_library name)
   target_include_directories(velmora_${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(velmora_${name} PUBLIC ${ARG_LIBS})
   set_property(GLOBAL APPEND PROPERTY VELMORA_APP_LIBRARIES velmora_${name})
+  velmora_unity_batches(velmora_${name})
   if(views)
     add_library(velmora_${name}_views STATIC ${views})
     target_link_libraries(velmora_${name}_views PUBLIC velmora_${name} Qt6::Widgets ${ARG_VIEW_LIBS})
     set_property(GLOBAL APPEND PROPERTY VELMORA_APP_LIBRARIES velmora_${name}_views)
+    velmora_unity_batches(velmora_${name}_views)
+  endif()
+endfunction()
+
+function(velmora_unity_batches target)
+  if(VELMORA_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON
+      UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
+    # GCC takes every file of a batch but the first for a header and warns when a class there
+    # uses a type of the anonymous namespace, which is sound in a .cpp file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()

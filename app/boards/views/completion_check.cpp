@@ -11,7 +11,7 @@
 namespace velmora {
 
 namespace {
-const QColor kDoneGreen(0x10, 0xB9, 0x81);
+const QColor kCheckedGreen(0x10, 0xB9, 0x81);
 constexpr int kColorMs = 200;
 constexpr int kTickMs = 200;
 constexpr int kPressMs = 100;
@@ -40,8 +40,8 @@ CompletionCheck::CompletionCheck(bool completed, std::function<void()> onTap, QW
     : HoverAwareWidget(parent),
       completed_(completed),
       onTap_(std::move(onTap)),
-      fill_(this, kColorMs, easeOutCurve(), transparentOf(kDoneGreen), [this] { update(); }),
-      border_(this, kColorMs, easeOutCurve(), kDoneGreen, [this] { update(); }),
+      fill_(this, kColorMs, easeOutCurve(), transparentOf(kCheckedGreen), [this] { update(); }),
+      border_(this, kColorMs, easeOutCurve(), kCheckedGreen, [this] { update(); }),
       tickScale_(this, kTickMs, easeOutBackCurve(), completed ? 1.0 : 0.0, [this] { update(); }),
       pressScale_(this, kPressMs, QEasingCurve::Linear, 1.0, [this] { update(); }),
       bounce_(new QVariantAnimation(this)) {
@@ -80,14 +80,14 @@ void CompletionCheck::setCompleted(bool completed) {
 
 void CompletionCheck::followTargets() {
   const ThemePalette& palette = paletteOf(this);
-  QColor fill = transparentOf(kDoneGreen);
+  QColor fill = transparentOf(kCheckedGreen);
   if (completed_) {
-    fill = kDoneGreen;
+    fill = kCheckedGreen;
   } else if (isHovered()) {
     fill.setAlphaF(0.15f);
   }
   fill_.animateTo(fill);
-  border_.animateTo(completed_ || isHovered() ? kDoneGreen : palette.preset.textMuted);
+  border_.animateTo(completed_ || isHovered() ? kCheckedGreen : palette.preset.textMuted);
   // The tick pops in with a slight overshoot and shrinks away evenly.
   if (tickScale_.target() != (completed_ ? 1.0 : 0.0)) {
     tickScale_.setEasingCurve(completed_ ? easeOutBackCurve() : QEasingCurve(QEasingCurve::Linear));

@@ -28,7 +28,7 @@ constexpr std::string_view kLeftoverPrefix = "velmora-update-";
 // that is still running; the abort waits for the event loop instead.
 void abortLater(QNetworkReply& reply) { QMetaObject::invokeMethod(&reply, &QNetworkReply::abort, Qt::QueuedConnection); }
 
-std::string limitText(std::chrono::milliseconds limit) {
+std::string downloadLimitText(std::chrono::milliseconds limit) {
   const auto ms = limit.count();
   return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
@@ -229,7 +229,7 @@ QCoro::Task<std::optional<PackageFile>> downloadUpdatePackage(UpdateDownloader& 
     transfer.drain(*reply);
 
     if (transfer.headTimedOut) {
-      logInfo("Update-Download fehlgeschlagen: no answer within " + limitText(headTimeLimit));
+      logInfo("Update-Download fehlgeschlagen: no answer within " + downloadLimitText(headTimeLimit));
       co_return std::nullopt;
     }
     if (!transfer.status) {

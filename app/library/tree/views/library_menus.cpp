@@ -21,7 +21,7 @@
 namespace velmora {
 namespace {
 
-const QColor kDeleteColor(0xEF, 0x44, 0x44);
+const QColor kDeleteEntryColor(0xEF, 0x44, 0x44);
 
 struct MenuEntry {
   QString text;
@@ -53,8 +53,8 @@ class DestructiveEntry : public QWidget {
       painter.setBrush(paletteOf(this).preset.raisedStrong);
       painter.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 6, 6);
     }
-    drawIcon(painter, QRectF(3, height() / 2 - 8, 16, 16), icon_, kDeleteColor, 16);
-    painter.setPen(kDeleteColor);
+    drawIcon(painter, QRectF(3, height() / 2 - 8, 16, 16), icon_, kDeleteEntryColor, 16);
+    painter.setPen(kDeleteEntryColor);
     painter.drawText(QRect(28, 0, width() - 28, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
   }
   void enterEvent(QEnterEvent*) override { update(); }
