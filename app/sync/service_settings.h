@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,8 @@ namespace velmora {
 struct ServiceSettings {
   std::string baseAddress = serviceBaseAddress();
   SyncServerLimits syncLimits{};
+  // Each request to the e-mail code service, answer included.
+  std::chrono::milliseconds codeServiceLimit{12'000};
   std::function<DateTime()> clock = &DateTime::now;
 
   std::string defaultSyncAddress() const { return syncAddressOf(baseAddress); }

@@ -3,14 +3,13 @@
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 #include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <utility>
 
 #include "app/platform/log_file.h"
+#include "app/sync/http_answer.h"
 #include "app/sync/sync_server_error.h"
 
 namespace velmora {
@@ -44,50 +43,6 @@ QString decodeBody(const QByteArray& body, const QByteArray& contentType) {
   // A charset that this build cannot decode: UTF-8 is what servers send in practice.
   if (!decoder.isValid()) decoder = QStringDecoder(QStringDecoder::Utf8);
   return decoder.decode(body);
-}
-
-struct Answer {
-  bool reached = false;
-  std::string failure;  // why it was not reached
-  int status = 0;
-  QByteArray body;
-  QByteArray contentType;
-};
-
-// Waits for the reply with one deadline for the whole exchange; QNetworkRequest's own transfer
-// timeout only measures silence, so a server that trickles would never time out with it.
-QCoro::Task<Answer> awaitAnswer(QNetworkReply* reply, std::chrono::milliseconds limit) {
-  bool timedOut = false;
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  deadline.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&deadline, &QTimer::timeout, reply, [&timedOut, reply] {
-    timedOut = true;
-    reply->abort();
-  });
-  deadline.start(limit);
-
-  QPointer<QNetworkReply> guard(reply);
-  co_await reply;
-  Answer answer;
-  if (guard.isNull()) {  // the connection went away with the client
-    answer.failure = "request dropped";
-    co_return answer;
-  }
-  deadline.stop();
-  reply->deleteLater();
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (timedOut) {
-    answer.failure = "no answer within " + std::to_string(limit.count()) + " ms";
-  } else if (!status.isValid()) {
-    answer.failure = reply->errorString().toStdString();
-  } else {
-    answer.reached = true;
-    answer.status = status.toInt();
-    answer.body = reply->readAll();
-    answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-  }
-  co_return answer;
 }
 
 }  // namespace
@@ -134,10 +89,10 @@ QNetworkRequest SyncServerClient::requestHeaders(const QUrl& uri) const {
 
 QCoro::Task<JsonObject> SyncServerClient::sendRequest(StartRequest start, std::string label,
                                                       std::optional<std::chrono::milliseconds> limit) {
-  Answer answer;
+  HttpAnswer answer;
   try {
     QNetworkReply* reply = start(*connection_);
-    answer = co_await awaitAnswer(reply, limit.value_or(limits_.request));
+    answer = co_await awaitHttpAnswer(reply, limit.value_or(limits_.request));
   } catch (const std::exception& error) {
     answer.failure = error.what();
   }
@@ -176,7 +131,7 @@ QCoro::Task<JsonObject> SyncServerClient::postJson(std::string path, JsonObject 
 
 QCoro::Task<bool> SyncServerClient::checkHealth() {
   QNetworkReply* reply = connection_->get(QNetworkRequest(buildUri("/health")));
-  const Answer answer = co_await awaitAnswer(reply, limits_.health);
+  const HttpAnswer answer = co_await awaitHttpAnswer(reply, limits_.health);
   co_return answer.reached && answer.status == 200;
 }
 

@@ -2,9 +2,12 @@
 
 #include <QHostAddress>
 #include <QHttpServerRequest>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 namespace velmora::testing {
@@ -23,6 +26,25 @@ std::string methodName(QHttpServerRequest::Method method) {
     default: return "OTHER";
   }
 }
+
+using Json = nlohmann::ordered_json;
+
+std::string lowerCased(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string textOf(const Json& body, const char* key) {
+  const auto value = body.find(key);
+  return value != body.end() && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+Json parsedBody(const std::string& body) {
+  Json parsed = Json::parse(body, nullptr, false);
+  return parsed.is_object() ? parsed : Json::object();
+}
+
+FakeSyncServer::Route jsonAnswer(int status, const Json& body) { return {.status = status, .body = body.dump()}; }
 
 }  // namespace
 
@@ -80,7 +102,9 @@ bool FakeSyncServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
   recorded.body = request.body().toStdString();
   requests_.push_back(recorded);
 
-  const Route route = scriptFor(recorded.method, recorded.path);
+  const bool scripted = routes_.count({recorded.method, recorded.path}) > 0;
+  const std::optional<Route> builtIn = scripted ? std::nullopt : builtInAnswer(recorded);
+  const Route route = builtIn ? *builtIn : scriptFor(recorded.method, recorded.path);
   if (route.held) {
     held_.push_back({QPointer<QTcpSocket>(socket), recorded.method, recorded.path});
   } else if (route.delay.count() > 0) {
@@ -101,6 +125,78 @@ FakeSyncServer::Route FakeSyncServer::scriptFor(const std::string& method, const
   const auto found = routes_.find({method, path});
   if (found != routes_.end()) return found->second;
   return {.status = 404, .body = R"({"error":"Not found"})"};
+}
+
+void FakeSyncServer::addServerAccount(const std::string& email, const std::string& password,
+                                      const std::string& name) {
+  accounts_[lowerCased(email)] = {password, name};
+}
+
+bool FakeSyncServer::hasServerAccount(const std::string& email) const {
+  return accounts_.count(lowerCased(email)) > 0;
+}
+
+std::optional<std::string> FakeSyncServer::mailedCode(const std::string& email) const {
+  const auto found = codes_.find(lowerCased(email));
+  if (found == codes_.end()) return std::nullopt;
+  return found->second.code;
+}
+
+std::optional<FakeSyncServer::Route> FakeSyncServer::builtInAnswer(const Request& request) {
+  if (request.method != "POST") return std::nullopt;
+  if (request.path == "/sync/auth/login") return login(request.body);
+  if (request.path == "/sync/auth/register") return registration(request.body);
+  if (request.path == "/api/signup.php") return mailCode(request.body);
+  if (request.path == "/api/verify.php") return verifyCode(request.body);
+  return std::nullopt;
+}
+
+FakeSyncServer::Route FakeSyncServer::login(const std::string& body) {
+  const Json request = parsedBody(body);
+  const std::string email = lowerCased(textOf(request, "email"));
+  const auto found = accounts_.find(email);
+  if (found == accounts_.end() || found->second.password != textOf(request, "password")) {
+    return jsonAnswer(401, {{"error", "Wrong email or password"}});
+  }
+  ++tokensIssued_;
+  return jsonAnswer(200, {{"token", "token-" + std::to_string(tokensIssued_)},
+                          {"user", {{"name", found->second.name}, {"email", email}}}});
+}
+
+FakeSyncServer::Route FakeSyncServer::registration(const std::string& body) {
+  const Json request = parsedBody(body);
+  const std::string email = lowerCased(textOf(request, "email"));
+  const std::string password = textOf(request, "password");
+  if (email.empty() || password.empty()) return jsonAnswer(400, {{"error", "Email and password are required"}});
+  const auto found = accounts_.find(email);
+  if (found != accounts_.end() && found->second.password != password) {
+    return jsonAnswer(409, {{"error", "Email is already registered"}});
+  }
+  if (found == accounts_.end()) accounts_[email] = {password, textOf(request, "name")};
+  ++tokensIssued_;
+  return jsonAnswer(200, {{"token", "token-" + std::to_string(tokensIssued_)},
+                          {"user", {{"name", accounts_[email].name}, {"email", email}}}});
+}
+
+FakeSyncServer::Route FakeSyncServer::mailCode(const std::string& body) {
+  const std::string email = lowerCased(textOf(parsedBody(body), "email"));
+  if (email.find('@') == std::string::npos) return jsonAnswer(400, {{"ok", false}, {"error", "invalid_email"}});
+  codes_[email] = {std::to_string(QRandomGenerator::global()->bounded(100000, 1000000)), kCodeTries};
+  return jsonAnswer(200, {{"ok", true}});
+}
+
+FakeSyncServer::Route FakeSyncServer::verifyCode(const std::string& body) {
+  const Json request = parsedBody(body);
+  const auto found = codes_.find(lowerCased(textOf(request, "email")));
+  if (found == codes_.end()) return jsonAnswer(400, {{"ok", false}, {"error", "expired"}});
+  MailedCode& mailed = found->second;
+  if (mailed.triesLeft <= 0) return jsonAnswer(429, {{"ok", false}, {"error", "too_many"}});
+  if (mailed.code != textOf(request, "code")) {
+    --mailed.triesLeft;
+    return jsonAnswer(400, {{"ok", false}, {"error", "invalid"}, {"left", mailed.triesLeft}});
+  }
+  codes_.erase(found);
+  return jsonAnswer(200, {{"ok", true}});
 }
 
 // Written by hand rather than through a responder, so that a held answer can go to a socket

@@ -27,6 +27,11 @@ namespace velmora::testing {
 //   server.on("GET", "/sync/health").status = 200;
 //   server.on("POST", "/sync/auth/login") = {.status = 401, .body = R"({"error":"x"})"};
 //   server.on("GET", "/sync/spaces").held = true;   // answered by releaseHeld()
+//
+// Without a script, four routes act like the real services: POST /sync/auth/login and
+// /sync/auth/register over the accounts the fake keeps (addServerAccount), and the code service's
+// POST /api/signup.php and /api/verify.php, which "mail" a six-digit code per e-mail (mailedCode)
+// and count the tries left. A script for one of these paths replaces its behaviour.
 class FakeSyncServer : public QAbstractHttpServer {
   Q_OBJECT
 
@@ -60,6 +65,15 @@ class FakeSyncServer : public QAbstractHttpServer {
   // The route's script, made with the defaults (200, empty body) at its first use.
   Route& on(const std::string& method, const std::string& path);
 
+  // An account the server knows: login with this e-mail (any case) and password succeeds,
+  // registration of the e-mail under another password is refused.
+  void addServerAccount(const std::string& email, const std::string& password, const std::string& name);
+  bool hasServerAccount(const std::string& email) const;
+  // The code last "mailed" to the e-mail by /api/signup.php, if any.
+  std::optional<std::string> mailedCode(const std::string& email) const;
+  // Wrong codes accepted before a code is used up.
+  static constexpr int kCodeTries = 3;
+
   const std::vector<Request>& requests() const { return requests_; }
   // The recorded requests to one path, in order.
   std::vector<Request> requestsTo(const std::string& path) const;
@@ -80,13 +94,31 @@ class FakeSyncServer : public QAbstractHttpServer {
     std::string path;
   };
 
+  struct ServerAccount {
+    std::string password;
+    std::string name;
+  };
+  struct MailedCode {
+    std::string code;
+    int triesLeft = kCodeTries;
+  };
+
   Route scriptFor(const std::string& method, const std::string& path) const;
+  // The behaviour of the four built-in routes; none for any other path.
+  std::optional<Route> builtInAnswer(const Request& request);
+  Route login(const std::string& body);
+  Route registration(const std::string& body);
+  Route mailCode(const std::string& body);
+  Route verifyCode(const std::string& body);
   static void respond(QTcpSocket* socket, const Route& route);
 
   quint16 port_ = 0;
   std::map<std::pair<std::string, std::string>, Route> routes_;
   std::vector<Request> requests_{};
   std::vector<Held> held_{};
+  std::map<std::string, ServerAccount> accounts_{};  // by lower-cased e-mail
+  std::map<std::string, MailedCode> codes_{};        // by lower-cased e-mail
+  int tokensIssued_ = 0;
 };
 
 }  // namespace velmora::testing

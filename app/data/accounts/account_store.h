@@ -33,6 +33,8 @@ class AccountStore {
   explicit AccountStore(std::string dataFolder, PasswordHashing hashing = {});
 
   const std::string& dataFolder() const { return dataFolder_; }
+  // The salt and hash makers of this store, for every check and change of a password.
+  const PasswordHashing& hashing() const { return hashing_; }
   std::string sessionFilePath() const;
   std::string accountsFilePath() const;
   std::string temporaryAccountsFilePath() const;

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/account/auth/controller/error_text.h"
+#include "app/account/email_code/email_code_client.h"
 #include "app/data/accounts/account_store.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"
@@ -30,16 +32,6 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string errorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(std::move(error));
-  } catch (const std::exception& known) {
-    return known.what();
-  } catch (...) {
-    return "Unknown error";
-  }
-}
 
 // A profile set aside is kept to recover its boards, not to carry a server session.
 void deleteSessionKeysOfOpenProfile() {
@@ -60,6 +52,14 @@ AuthController::AuthController(StateContainer& container) : container_(container
 }
 
 AuthController::~AuthController() = default;
+
+EmailCodeClient& AuthController::codeClient() {
+  if (!codeClient_) {
+    const ServiceSettings& settings = container_.read(serviceSettingsProvider);
+    codeClient_ = std::make_unique<EmailCodeClient>(settings.codeServiceAddress(), settings.codeServiceLimit);
+  }
+  return *codeClient_;
+}
 
 const AuthState& AuthController::state() const { return container_.read(authStateProvider); }
 

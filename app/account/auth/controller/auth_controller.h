@@ -3,15 +3,20 @@
 #include <QCoroTask>
 #include <QObject>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/account/auth/auth_state.h"
+#include "app/account/auth/controller/auth_token_result.h"
 #include "app/core/state_container.h"
 
 namespace velmora {
 
 class AccountStore;
+class EmailCodeClient;
 class SyncController;
 class SyncServerClient;
 
@@ -54,6 +59,31 @@ class AuthController : public QObject {
   // now (the plain path when there was no folder).
   std::string renameProfileFolderAside(const std::string& profileId);
 
+  // The sign-in flows. The screens start them without waiting and follow the state; each ends
+  // with busy false. The server decides first; the local hash only decides when the server calls
+  // the password wrong for an account this computer knows.
+  // True when an account is now signed in or waits for its e-mail code.
+  QCoro::Task<bool> signIn(std::string identifier, std::string password, bool staySignedIn);
+  // True when the local account was made; the server registration follows in the background.
+  QCoro::Task<bool> signUp(std::string email, std::string name, std::string password, bool staySignedIn);
+  // Connects the signed-in profile to the server; none on success, else the text for the dialog.
+  QCoro::Task<std::optional<std::string>> connectProfile(std::string password);
+  // Runs one local account step (checkLocalPassword or createLocalAccount) with the state
+  // handling of both local flows; true on success.
+  bool runLocalSignIn(const std::function<Account()>& step);
+  // Ends a server login: the local entry, the session file, then the profile or the code.
+  QCoro::Task<bool> finishServerSignIn(AuthTokenResult answer, std::string password, bool staySignedIn);
+  // Runs one login or registration against a fresh client without a token and adopts the session
+  // it gives. None on success and when the server's health check fails, else the error text.
+  QCoro::Task<std::optional<std::string>> connectToServer(ServerCall call);
+
+  // The e-mail code. A failed request after a sign-in shows as the state's error.
+  QCoro::Task<> requestCodeAfterSignIn(Account account);
+  // "Send again": none when sent, else the text; the state stays as it is.
+  QCoro::Task<std::optional<std::string>> resendEmailCode();
+  // Checks the typed code; on acceptance confirms the account and opens its profile.
+  QCoro::Task<std::optional<std::string>> verifyEmailCode(std::string code);
+
  protected:
   void setState(AuthState next);
   const AccountStore& accountStore() const;
@@ -63,8 +93,13 @@ class AuthController : public QObject {
  private:
   void applyHttpApiSetting();
   void stopHttpApi();
+  // Made at the first use, after the tests' service settings are in place.
+  EmailCodeClient& codeClient();
+  // Sets the error and busy false, keeping everything else.
+  void failWith(std::string error);
 
   StateContainer& container_;
+  std::unique_ptr<EmailCodeClient> codeClient_;
 };
 
 // Created at its first read; lives as long as the container.
