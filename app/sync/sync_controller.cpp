@@ -3,6 +3,7 @@
 #include <QUrl>
 #include <utility>
 
+#include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
@@ -89,8 +90,37 @@ void SyncController::setPresence(std::optional<std::string> area, std::optional<
   sendPresence();
 }
 
+void SyncController::publishSelection(std::vector<std::string> itemIds, std::optional<PeerActivity> activity) {
+  ownPresence_.activeItemIds = std::move(itemIds);
+  ownPresence_.activity = activity;
+  sendPresence();
+}
+
+std::optional<std::string> SyncController::teamSpaceRemoteId() const {
+  const std::optional<Space>& space = container_.read(activeSpaceProvider);
+  if (!space || space->isPersonal() || !space->remoteId()) return std::nullopt;
+  return space->remoteId();
+}
+
 void SyncController::sendPresence() {
-  // PRESENCE (not built yet): goes out through the live connection once it exists.
+  if (!liveConnection_) return;
+  PresenceMessage message{teamSpaceRemoteId(), ownPresence_.area, ownPresence_.docId, ownPresence_.activeItemIds,
+                          ownPresence_.activity};
+  // Peers need only changes; repeating the same presence would just load the server.
+  if (lastSentPresence_ == message) return;
+  lastSentPresence_ = message;
+  liveConnection_->sendPresence(message);
+}
+
+void SyncController::sendItemDraft(const ItemDraft& draft) {
+  if (!liveConnection_ || !teamSpaceRemoteId()) return;
+  liveConnection_->sendItemDraft(draft);
+}
+
+void SyncController::sendCursor(std::optional<PresencePoint> point, std::optional<PresenceRect> viewport,
+                                double zoom) {
+  if (!liveConnection_ || !teamSpaceRemoteId()) return;
+  liveConnection_->sendCursor(CursorMessage{point, viewport, zoom});
 }
 
 void SyncController::dispose() {

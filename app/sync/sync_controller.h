@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/core/state_container.h"
+#include "app/sync/live_connection.h"
 #include "app/sync/own_presence.h"
 #include "app/sync/sync_server_limits.h"
 #include "app/sync/sync_state.h"
@@ -53,6 +54,15 @@ class SyncController : public QObject, public Notifier<SyncState> {
                    std::optional<PeerActivity> activity = std::nullopt);
   const OwnPresence& ownPresence() const { return ownPresence_; }
 
+  // Presence, drafts and cursors leave through the live connection while one is set; it is
+  // owned by whoever opened it and must outlive its use here. Every sender below does nothing
+  // outside a team space and never fails.
+  void setLiveConnection(LiveConnection* connection) { liveConnection_ = connection; }
+  // Replaces the own active items and activity, keeping the area and document.
+  void publishSelection(std::vector<std::string> itemIds, std::optional<PeerActivity> activity);
+  void sendItemDraft(const ItemDraft& draft);
+  void sendCursor(std::optional<PresencePoint> point, std::optional<PresenceRect> viewport, double zoom = 1);
+
   // Stops the timers and the live connection; later work of this controller does nothing.
   void dispose();
   bool isDisposed() const { return disposed_; }
@@ -62,11 +72,15 @@ class SyncController : public QObject, public Notifier<SyncState> {
  private:
   void deleteSessionKeys();
   void sendPresence();
+  // The remote id of the active space when it is a team space with one.
+  std::optional<std::string> teamSpaceRemoteId() const;
 
   StateContainer& container_;
   std::string defaultServerUrl_;
   SyncServerLimits limits_;
   OwnPresence ownPresence_;
+  LiveConnection* liveConnection_ = nullptr;
+  std::optional<PresenceMessage> lastSentPresence_;
   bool disposed_ = false;
 };
 

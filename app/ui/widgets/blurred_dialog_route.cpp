@@ -14,8 +14,13 @@ constexpr qreal kBlurSigma = 7;
 constexpr qreal kBarrierOpacity = 0.62;
 }  // namespace
 
-BlurredDialogRoute::BlurredDialogRoute(QWidget* window, QDialog* dialog, bool barrierDismissible)
-    : QWidget(window), dialog_(dialog), barrierDismissible_(barrierDismissible) {
+BlurredDialogRoute::BlurredDialogRoute(QWidget* window, QDialog* dialog, bool barrierDismissible, bool blurred,
+                                       QColor veil)
+    : QWidget(window),
+      dialog_(dialog),
+      barrierDismissible_(barrierDismissible),
+      blurredBarrier_(blurred),
+      veil_(veil) {
   takeSnapshot();
   for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (child == this || child->isWindow() || !child->isEnabled()) continue;
@@ -39,6 +44,7 @@ BlurredDialogRoute::BlurredDialogRoute(QWidget* window, QDialog* dialog, bool ba
 }
 
 void BlurredDialogRoute::takeSnapshot() {
+  if (!blurredBarrier_) return;
   QWidget* window = parentWidget();
   const bool wasVisible = isVisible();
   if (wasVisible) hide();
@@ -57,10 +63,8 @@ void BlurredDialogRoute::placeDialog() {
 
 void BlurredDialogRoute::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.drawImage(rect(), blurred_);
-  QColor veil(Qt::black);
-  veil.setAlphaF(static_cast<float>(kBarrierOpacity));
-  painter.fillRect(rect(), veil);
+  if (blurredBarrier_) painter.drawImage(rect(), blurred_);
+  painter.fillRect(rect(), veil_);
 }
 
 void BlurredDialogRoute::mousePressEvent(QMouseEvent* event) {
@@ -95,7 +99,13 @@ void BlurredDialogRoute::close(int) {
 }
 
 BlurredDialogRoute* showBlurredDialog(QWidget* context, QDialog* dialog, bool barrierDismissible) {
-  return new BlurredDialogRoute(context->window(), dialog, barrierDismissible);
+  QColor veil(Qt::black);
+  veil.setAlphaF(static_cast<float>(kBarrierOpacity));
+  return new BlurredDialogRoute(context->window(), dialog, barrierDismissible, true, veil);
+}
+
+BlurredDialogRoute* showPlainDialog(QWidget* context, QDialog* dialog, QColor veil) {
+  return new BlurredDialogRoute(context->window(), dialog, true, false, veil);
 }
 
 }  // namespace velmora

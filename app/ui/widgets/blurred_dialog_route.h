@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -10,9 +11,9 @@ class QDialog;
 
 namespace velmora {
 
-// The barrier of a modal dialog: it covers the whole window with a blurred picture of the page
-// under a 62 % black veil, and holds the dialog centred on top. While it is shown, the page's
-// widgets are disabled, so neither pointer nor keyboard reaches them.
+// The barrier of a modal dialog: it covers the whole window with a veil (over a blurred picture
+// of the page, or over the page itself for a plain dialog) and holds the dialog centred on top.
+// While it is shown, the page's widgets are disabled, so neither pointer nor keyboard reaches them.
 class BlurredDialogRoute : public QWidget {
   Q_OBJECT
 
@@ -27,7 +28,8 @@ class BlurredDialogRoute : public QWidget {
 
  private:
   friend BlurredDialogRoute* showBlurredDialog(QWidget*, QDialog*, bool);
-  BlurredDialogRoute(QWidget* window, QDialog* dialog, bool barrierDismissible);
+  friend BlurredDialogRoute* showPlainDialog(QWidget*, QDialog*, QColor);
+  BlurredDialogRoute(QWidget* window, QDialog* dialog, bool barrierDismissible, bool blurred, QColor veil);
 
   void takeSnapshot();
   void placeDialog();
@@ -35,6 +37,8 @@ class BlurredDialogRoute : public QWidget {
 
   QDialog* dialog_;
   bool barrierDismissible_;
+  bool blurredBarrier_;
+  QColor veil_;
   QImage blurred_;
   std::vector<QPointer<QWidget>> disabled_;
 };
@@ -44,5 +48,12 @@ class BlurredDialogRoute : public QWidget {
 // dismisses it as rejected only when `barrierDismissible`; otherwise only the dialog's own
 // controls close it. The route takes the dialog over and deletes both once it has finished.
 BlurredDialogRoute* showBlurredDialog(QWidget* context, QDialog* dialog, bool barrierDismissible = true);
+
+// The veil of the standard modal dialog: black at 54 %.
+inline const QColor kPlainDialogVeil = QColor(0, 0, 0, 138);
+
+// The standard modal dialog: the page stays sharp under the veil, and a click on the barrier or
+// Escape dismisses the dialog as rejected. Otherwise as showBlurredDialog.
+BlurredDialogRoute* showPlainDialog(QWidget* context, QDialog* dialog, QColor veil = kPlainDialogVeil);
 
 }  // namespace velmora

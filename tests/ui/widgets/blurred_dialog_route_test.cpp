@@ -132,5 +132,23 @@ TEST_F(BlurredDialogRouteTest, DialogStaysCentredWhenTheWindowResizes) {
   dialog->reject();
 }
 
+TEST_F(BlurredDialogRouteTest, APlainDialogDimsTheSharpPageAndABarrierClickDismissesIt) {
+  QPointer<QDialog> dialog = makeDialog();
+  QSignalSpy finished(dialog.data(), &QDialog::finished);
+  BlurredDialogRoute* route = showPlainDialog(&page, dialog);
+  const QImage shown = page.grab().toImage();
+  // Right beside the black and white edge the page stays sharp: no blur mixes the two.
+  const QColor white = shown.pixelColor(page.width() / 2 - 2, 10);
+  const QColor black = shown.pixelColor(page.width() / 2 + 1, 10);
+  EXPECT_NEAR(white.red(), 255 * (1 - 138 / 255.0), 2);
+  EXPECT_EQ(black.red(), 0);
+  EXPECT_FALSE(page.button->isEnabled());
+
+  QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_EQ(finished.count(), 1);
+  EXPECT_EQ(finished[0][0].toInt(), QDialog::Rejected);
+  EXPECT_TRUE(page.button->isEnabled());
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,0 +1,86 @@
+#include "app/boards/views/new_task_field.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/boards/holders/task_list_notifier.h"
+#include "app/boards/holders/task_undo.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
+
+namespace velmora {
+
+namespace {
+constexpr qreal kBorderWidth = 1.5;
+constexpr qreal kRadius = 8;
+}  // namespace
+
+NewTaskField::NewTaskField(StateContainer& container, std::string boardId, std::string columnId,
+                           std::function<void()> done, QWidget* parent)
+    : QWidget(parent),
+      container_(&container),
+      boardId_(std::move(boardId)),
+      columnId_(std::move(columnId)),
+      done_(std::move(done)),
+      edit_(new QLineEdit(this)) {
+  edit_->setFrame(false);
+  edit_->setPlaceholderText(tr("New task"));
+  edit_->setFont(themeFont(FontFace::body, 500, 13));
+  edit_->setStyleSheet("QLineEdit { background: transparent; border: none; }");
+  edit_->installEventFilter(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(12, 8, 12, 8);
+  layout->addWidget(edit_);
+  setFocusProxy(edit_);
+  connect(edit_, &QLineEdit::returnPressed, this, [this] { finishNewTask(true); });
+}
+
+void NewTaskField::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  edit_->setFocus(Qt::OtherFocusReason);
+}
+
+bool NewTaskField::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    finishNewTask(false);
+    return true;
+  }
+  if (watched == edit_ && event->type() == QEvent::FocusOut && !closed_) {
+    // A menu or another window taking the focus for a moment is not a click elsewhere.
+    if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
+      finishNewTask(true);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void NewTaskField::submitNewTask() {
+  const QString title = edit_->text().trimmed();
+  if (title.isEmpty()) return;
+  edit_->clear();
+  recordTaskUndo(*container_);
+  container_->notifier(tasksProvider).createTask(boardId_, columnId_, title.toStdString());
+}
+
+void NewTaskField::finishNewTask(bool submit) {
+  if (closed_) return;
+  closed_ = true;
+  if (submit) submitNewTask();
+  if (done_) done_();
+}
+
+void NewTaskField::paintEvent(QPaintEvent*) {
+  const ThemePalette& palette = paletteOf(this);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(resolveAccentColor(palette), kBorderWidth));
+  painter.setBrush(palette.preset.card);
+  const qreal inset = kBorderWidth / 2;
+  painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), kRadius, kRadius);
+}
+
+}  // namespace velmora

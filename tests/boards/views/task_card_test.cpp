@@ -1,0 +1,279 @@
+#include "app/boards/views/task_card.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMenu>
+
+#include "app/boards/colours/member_color.h"
+#include "app/boards/holders/task_undo.h"
+#include "app/boards/undo/card_clipboard.h"
+#include "app/boards/views/completion_check.h"
+#include "app/boards/views/delete_task_dialog.h"
+#include "app/boards/views/card_drag_feedback.h"
+#include "app/boards/views/task_card_face.h"
+#include "app/data/providers/selection_providers.h"
+#include "app/sync/presence_provider.h"
+#include "app/sync/sync_controller.h"
+#include "app/sync/sync_providers.h"
+#include "tests/boards/views/card_view_test.h"
+#include "app/ui/drag/drop_target.h"
+#include "app/ui/drag/window_drag.h"
+#include "tests/sync/recording_live_connection.h"
+
+namespace velmora {
+namespace {
+
+using ::testing::ElementsAre;
+
+class TaskCardTest : public testing::CardViewTest {
+ protected:
+  TaskCard* placeCard(const Task& task) {
+    auto* card = new TaskCard(container, storeCard(task), {}, {}, &window);
+    card->show();
+    card->setGeometry(20, 20, 250, card->heightForWidth(250));
+    show();
+    return card;
+  }
+  void hover(TaskCard* card) { pointerEnters(card); }
+  QMenu* openMenu() const { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+  QAction* entry(QMenu* menu, const QString& text) const {
+    for (QAction* action : menu->actions()) {
+      if (action->text() == text) return action;
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(TaskCardTest, BackspaceOverTheCardAsksAndTheMainEnterDeletesOneUndoBringsItBack) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  hover(card);
+  ASSERT_TRUE(card->isHovered());
+  QTest::keyClick(card, Qt::Key_Backspace);
+  DeleteTaskDialog* dialog = openDialog<DeleteTaskDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_NE(dialog->findChild<QLabel*>(), nullptr);
+  EXPECT_EQ(dialog->findChildren<QLabel*>().front()->text(), "Delete task?");
+  testing::saveScreenshot(window, "card_delete_dialog");
+
+  QTest::keyClick(dialog, Qt::Key_Enter, Qt::KeypadModifier);  // the number block's Enter
+  EXPECT_THAT(storedTaskIds(), ElementsAre("t1"));
+  QTest::keyClick(dialog, Qt::Key_Return);
+  EXPECT_TRUE(storedTaskIds().empty());
+  QApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(openDialog<DeleteTaskDialog>(), nullptr);
+
+  undoTaskChange(container);
+  EXPECT_THAT(storedTaskIds(), ElementsAre("t1"));
+}
+
+TEST_F(TaskCardTest, DeleteKeysDoNothingWithoutHoverAndEscapeClosesTheQuestionUnanswered) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  card->setFocus();  // the focus alone is not enough
+  QTest::keyClick(card, Qt::Key_Delete);
+  EXPECT_EQ(openDialog<DeleteTaskDialog>(), nullptr);
+
+  hover(card);
+  QTest::keyPress(card, Qt::Key_Delete, {}, -1);
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+  QApplication::sendEvent(card, &repeat);
+  ASSERT_EQ(window.findChildren<DeleteTaskDialog*>().size(), 1u);  // a held key asks once
+  QTest::keyClick(openDialog<DeleteTaskDialog>(), Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(openDialog<DeleteTaskDialog>(), nullptr);
+  EXPECT_THAT(storedTaskIds(), ElementsAre("t1"));
+}
+
+TEST_F(TaskCardTest, TheCardsKeysReachThePageToo) {
+  struct Page : QWidget {
+    using QWidget::QWidget;
+    std::vector<int> keys;
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+  };
+  auto* page = new Page(&window);
+  page->setGeometry(window.rect());
+  auto* card = new TaskCard(container, storeCard(testing::card("t1", "b", "todo")), {}, {}, page);
+  card->setGeometry(20, 20, 250, 100);
+  show();
+  hover(card);
+  QTest::keyClick(card, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(card, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_THAT(page->keys, ElementsAre(Qt::Key_Control, Qt::Key_C, Qt::Key_Control, Qt::Key_Z));
+}
+
+TEST_F(TaskCardTest, HoverMakesTheCardThePasteTargetAndLeavingClearsOnlyItsOwnClaim) {
+  TaskCard* first = placeCard(testing::card("t1", "b", "todo"));
+  auto* second = new TaskCard(container, storeCard(testing::card("t2", "b", "doing")), {}, {}, &window);
+  second->setGeometry(300, 20, 250, 100);
+  second->show();
+  hover(first);
+  EXPECT_EQ(container.read(hoveredCardProvider)->id(), "t1");
+  EXPECT_EQ(container.read(pasteTargetColumnProvider), "todo");
+  EXPECT_TRUE(first->face()->look().hovered);
+
+  // The pointer reaches the second card before the first hears that it left.
+  QEnterEvent enter(QPointF(5, 5), QPointF(305, 25), second->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(second, &enter);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(first, &leave);
+  EXPECT_FALSE(first->isHovered());
+  EXPECT_EQ(container.read(hoveredCardProvider)->id(), "t2");
+  pointerLeaves(second);
+  EXPECT_FALSE(container.read(hoveredCardProvider));
+  EXPECT_EQ(container.read(pasteTargetColumnProvider), "doing");  // the paste target stays
+}
+
+TEST_F(TaskCardTest, TheCheckCompletesAndReopensTheCardEachAsOneUndoStep) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  hover(card);
+  settle();
+  CompletionCheck* check = card->face()->completionCheck();
+  ASSERT_TRUE(check->isVisible());
+  QTest::mouseClick(check, Qt::LeftButton, {}, check->circleRect().center().toPoint());
+  ASSERT_TRUE(tasksBox().get("t1")->completedAt());
+  EXPECT_EQ(tasksBox().get("t1")->columnId(), "todo");  // the card stays in its column
+
+  card->setTask(*tasksBox().get("t1"));
+  EXPECT_TRUE(card->face()->look().completed);
+  undoTaskChange(container);
+  EXPECT_FALSE(tasksBox().get("t1")->completedAt());
+}
+
+TEST_F(TaskCardTest, TheMenuOffersEditAndDeleteAndDeleteAsks) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  QTest::mouseClick(card, Qt::RightButton, {}, QPoint(30, 10));
+  QMenu* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_NE(entry(menu, "Edit"), nullptr);
+  ASSERT_NE(entry(menu, "Delete"), nullptr);
+  entry(menu, "Delete")->trigger();
+  menu->close();
+  EXPECT_NE(openDialog<DeleteTaskDialog>(), nullptr);
+
+  closeDialogs();
+  card->showCardMenu(card->mapToGlobal(QPoint(10, 10)));
+  menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  delete card;  // a sync reloaded the column while the menu was open
+  entry(menu, "Delete")->trigger();
+  menu->close();
+  EXPECT_EQ(openDialog<DeleteTaskDialog>(), nullptr);
+}
+
+class TeamTaskCardTest : public TaskCardTest {
+ protected:
+  void SetUp() override {
+    TaskCardTest::SetUp();
+    testing::useActiveSpace(container, space);
+    container.notifier(syncControllerProvider).setLiveConnection(&connection);
+    container.notifier(syncControllerProvider).setPresence("boards", "b");
+    container.notifier(selectedBoardIdProvider).set(std::string("b"));
+    connection.presences.clear();
+  }
+  std::vector<std::string> sentActivities() const {
+    std::vector<std::string> sent;
+    for (const PresenceMessage& message : connection.presences) {
+      std::string text = message.activity ? peerActivityName(*message.activity) : "none";
+      for (const std::string& id : message.activeItemIds) text += " " + id;
+      sent.push_back(text);
+    }
+    return sent;
+  }
+
+  Space space = testing::teamSpace("remote-1");
+  testing::RecordingLiveConnection connection;
+};
+
+TEST_F(TeamTaskCardTest, AClickSendsEditingWhileTheDetailIsOpenAndNoneAfterIt) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 10));
+  EXPECT_THAT(sentActivities(), ElementsAre("editing t1", "none"));
+}
+
+TEST_F(TeamTaskCardTest, TheCardTakesTheColourOfAMemberWorkingOnItUntilTheyStop) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  EXPECT_FALSE(card->face()->look().borderColor);
+  auto peers = [&](std::vector<PeerPresence> list) {
+    PresenceState state;
+    state.spaces["remote-1"].peers = std::move(list);
+    container.notifier(presenceProvider).set(state);
+  };
+  const PeerPresence elsewhere{.userId = "u1", .docId = "other-board", .activeItemIds = {"t1"}};
+  const PeerPresence otherCard{.userId = "u2", .docId = "b", .activeItemIds = {"t9"}};
+  const PeerPresence onIt{.userId = "u3", .docId = "b", .activeItemIds = {"t1"}, .activity = PeerActivity::dragging};
+  peers({elsewhere, otherCard, onIt});
+  ASSERT_TRUE(card->face()->look().borderColor);
+  EXPECT_EQ(*card->face()->look().borderColor, memberColor(space, "u3"));
+
+  peers({elsewhere, otherCard, PeerPresence{.userId = "u3", .docId = "b"}});
+  EXPECT_FALSE(card->face()->look().borderColor);
+}
+
+// Stands where a column will: it takes cards and remembers the last one dropped.
+class CardCatcher : public QWidget, public DropTarget {
+ public:
+  using QWidget::QWidget;
+  bool acceptsDrag(const DragPayload& payload) const override { return std::holds_alternative<Task>(payload); }
+  void dropped(const DragPayload& payload, const DragPosition&) override { caught = std::get<Task>(payload).id(); }
+  std::string caught;
+};
+
+TEST_F(TeamTaskCardTest, ADraggedCardIsCarriedTurnedAtItsGrabbedPointAndReleasedOverNothingMovesNothing) {
+  testing::useBundledTheme("hell");
+  int started = 0;
+  int ended = 0;
+  auto* card = new TaskCard(container, storeCard(testing::card("t1", "b", "todo")), [&] { ++started; },
+                            [&] { ++ended; }, &window);
+  card->setGeometry(20, 20, 250, card->heightForWidth(250));
+  show();
+
+  const QPoint grabbed(60, 18);
+  QTest::mousePress(card, Qt::LeftButton, {}, grabbed);
+  QTest::mouseMove(card, grabbed + QPoint(6, 0));
+  const QPoint pointer(330, 260);
+  QTest::mouseMove(&window, pointer);
+  WindowDrag* drag = WindowDrag::current();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(started, 1);
+  auto* feedback = dynamic_cast<CardDragFeedback*>(drag->feedback());
+  ASSERT_NE(feedback, nullptr);
+  EXPECT_DOUBLE_EQ(feedback->box().width(), card->width());
+  EXPECT_DOUBLE_EQ(feedback->turn(), 0.04);
+  const QPointF underPointer = feedback->cardPointUnder(feedback->mapFrom(&window, pointer));
+  EXPECT_NEAR(underPointer.x(), grabbed.x(), 1.0);
+  EXPECT_NEAR(underPointer.y(), grabbed.y(), 1.0);
+  auto* placeholder = dynamic_cast<QGraphicsOpacityEffect*>(card->face()->graphicsEffect());
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_DOUBLE_EQ(placeholder->opacity(), 0.35);
+  EXPECT_FALSE(card->face()->look().hovered);
+  testing::saveScreenshot(window, "card_drag_lifted_hell");
+
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, pointer);
+  EXPECT_EQ(WindowDrag::current(), nullptr);
+  EXPECT_EQ(ended, 1);
+  EXPECT_EQ(card->face()->graphicsEffect(), nullptr);
+  EXPECT_EQ(tasksBox().get("t1")->columnId(), "todo");
+  EXPECT_EQ(tasksBox().get("t1")->order(), 1);
+  EXPECT_THAT(sentActivities(), ElementsAre("dragging t1", "none"));
+  EXPECT_EQ(container.notifier(syncControllerProvider).ownPresence().activeItemIds, std::vector<std::string>{});
+  testing::useBundledTheme("dunkel");
+}
+
+TEST_F(TaskCardTest, ADropTargetReceivesTheCardsTask) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  auto* catcher = new CardCatcher(&window);
+  catcher->setGeometry(300, 200, 250, 250);
+  catcher->show();
+  QTest::mousePress(card, Qt::LeftButton, {}, QPoint(30, 10));
+  QTest::mouseMove(card, QPoint(40, 10));
+  QTest::mouseMove(&window, QPoint(400, 300));
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(400, 300));
+  EXPECT_EQ(catcher->caught, "t1");
+  EXPECT_FALSE(card->isDragged());
+}
+
+}  // namespace
+}  // namespace velmora
