@@ -64,11 +64,16 @@ TEST(WindowOnScreen, ShowsTheMainWindowAndForASecondStartTheAlreadyRunningScreen
   ASSERT_TRUE(testing::waitFor([&] { return screen.viewableWindows("Velmora").size() == 1; }));
   const std::uint32_t mainWindow = screen.viewableWindows("Velmora").front();
   EXPECT_EQ(screen.geometry(mainWindow), QRect(10, 10, 1280, 720));
-  const QImage mainShot = settledGrab(screen, mainWindow, [](const QImage&) { return true; });
+  // An empty data folder asks for a sign-in: after the short start-up outline, the sign-in
+  // screen's stand-in names itself in the middle of the page.
+  const QRect nameArea(440, 300, 400, 80);
+  const QImage mainShot = settledGrab(screen, mainWindow, [&](const QImage& image) {
+    return pixelsNear(image, nameArea, Qt::white, 60) > 0;
+  });
   ASSERT_FALSE(mainShot.isNull());
   saveScreen(mainShot, "runner_main_window");
-  // The start-up outline: a top bar of its own colour over the page.
-  EXPECT_NE(mainShot.pixelColor(1100, 8), mainShot.pixelColor(1100, 400));
+  EXPECT_GT(pixelsNear(mainShot, nameArea, Qt::white, 60), 20);
+  EXPECT_EQ(mainShot.pixelColor(1100, 8), mainShot.pixelColor(1100, 400)) << "no top bar before the sign-in";
 
   const int second = testing::startProgram(VELMORA_EXECUTABLE, {}, environment);
   ASSERT_TRUE(testing::waitFor([&] { return screen.viewableWindows("Velmora").size() == 2; }));

@@ -30,6 +30,7 @@ ThemeTransition::ThemeTransition(StateContainer& container, QObject* parent) : Q
   animation_.setEndValue(1.0);
   connect(&animation_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& value) { step(value.toDouble()); });
+  connect(&animation_, &QVariantAnimation::finished, this, [this] { step(1.0); });
 
   // The first theme is there at once: nothing was shown before it.
   to_ = container.read(themeDataProvider).palette;
