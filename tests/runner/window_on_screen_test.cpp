@@ -81,8 +81,9 @@ TEST(WindowOnScreen, ShowsTheMainWindowAndForASecondStartTheAlreadyRunningScreen
   ASSERT_NE(secondWindow, mainWindow);
   EXPECT_EQ(screen.geometry(secondWindow), QRect(10, 10, 1280, 720));
   const QRect middle(340, 300, 600, 120);
+  // The first window's sign-in screen also has white text in the middle: wait for the black page.
   const QImage alreadyRunning = settledGrab(screen, secondWindow, [&](const QImage& image) {
-    return pixelsNear(image, middle, Qt::white, 40) > 0;
+    return pixelsNear(image, middle, Qt::white, 40) > 0 && image.pixelColor(2, 2) == QColor(Qt::black);
   });
   ASSERT_FALSE(alreadyRunning.isNull());
   saveScreen(alreadyRunning, "runner_already_running");
