@@ -64,11 +64,16 @@ TEST(WindowOnScreen, ShowsTheMainWindowAndForASecondStartTheAlreadyRunningScreen
   ASSERT_TRUE(testing::waitFor([&] { return screen.viewableWindows("Velmora").size() == 1; }));
   const std::uint32_t mainWindow = screen.viewableWindows("Velmora").front();
   EXPECT_EQ(screen.geometry(mainWindow), QRect(10, 10, 1280, 720));
-  const QImage mainShot = settledGrab(screen, mainWindow, [](const QImage&) { return true; });
+  // An empty data folder asks for a sign-in: after the short start-up outline, the sign-in
+  // screen's stand-in names itself in the middle of the page.
+  const QRect nameArea(440, 300, 400, 80);
+  const QImage mainShot = settledGrab(screen, mainWindow, [&](const QImage& image) {
+    return pixelsNear(image, nameArea, Qt::white, 60) > 0;
+  });
   ASSERT_FALSE(mainShot.isNull());
   saveScreen(mainShot, "runner_main_window");
-  // The start-up outline: a top bar of its own colour over the page.
-  EXPECT_NE(mainShot.pixelColor(1100, 8), mainShot.pixelColor(1100, 400));
+  EXPECT_GT(pixelsNear(mainShot, nameArea, Qt::white, 60), 20);
+  EXPECT_EQ(mainShot.pixelColor(1100, 8), mainShot.pixelColor(1100, 400)) << "no top bar before the sign-in";
 
   const int second = testing::startProgram(VELMORA_EXECUTABLE, {}, environment);
   ASSERT_TRUE(testing::waitFor([&] { return screen.viewableWindows("Velmora").size() == 2; }));
@@ -76,8 +81,9 @@ TEST(WindowOnScreen, ShowsTheMainWindowAndForASecondStartTheAlreadyRunningScreen
   ASSERT_NE(secondWindow, mainWindow);
   EXPECT_EQ(screen.geometry(secondWindow), QRect(10, 10, 1280, 720));
   const QRect middle(340, 300, 600, 120);
+  // The first window's sign-in screen also has white text in the middle: wait for the black page.
   const QImage alreadyRunning = settledGrab(screen, secondWindow, [&](const QImage& image) {
-    return pixelsNear(image, middle, Qt::white, 40) > 0;
+    return pixelsNear(image, middle, Qt::white, 40) > 0 && image.pixelColor(2, 2) == QColor(Qt::black);
   });
   ASSERT_FALSE(alreadyRunning.isNull());
   saveScreen(alreadyRunning, "runner_already_running");

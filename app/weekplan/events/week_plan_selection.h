@@ -7,6 +7,7 @@
 
 #include "app/core/state_container.h"
 #include "app/data/providers/core_providers.h"
+#include "app/data/records/date_time.h"
 #include "app/data/records/event.h"
 
 namespace velmora {
@@ -30,6 +31,10 @@ inline const StateProvider<std::vector<std::string>> draggedEventIdsProvider{[](
   ref.watch(currentSpaceIdProvider);
   return std::vector<std::string>{};
 }};
+
+// The day the week plan shows, at first the current moment. It is not tied to a space or a
+// profile: the plan stays on its day across both.
+inline const StateProvider<DateTime> selectedDayProvider{[](Ref&) { return DateTime::now(); }};
 
 // Copies of events, never the system clipboard. It survives a change of space: a paste
 // writes its copies into the space that is current then.

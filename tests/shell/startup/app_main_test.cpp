@@ -18,13 +18,14 @@
 #include "app/platform/log_file.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/shell/startup/start_gate.h"
+#include "app/shell/frame/views/app_root.h"
 #include "app/shell/startup/views/app_main.h"
-#include "app/shell/startup/views/root_placeholder.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/external_link.h"
 #include "app/ui/widgets/startup_skeleton.h"
 #include "app/update/check/own_app_version.h"
 #include "app/update/gate/deadline_record_file.h"
+#include "app/update/update_controller_provider.h"
 #include "app/update/usage/usage_counter.h"
 #include "app/update/usage/usage_reporter.h"
 #include "engine/engine_core.h"
@@ -50,8 +51,19 @@ class AppMainTest : public testing::TempDataFolderTest {
     project.assetsFolder = VELMORA_RUN_ASSETS;
     core = std::make_unique<engine::EngineCore>(project, &view);
     engine::setAppEngine(core.get());
+    // The root's version check asks a port that nobody serves instead of the service.
+    setContainerSetUpForTests([](StateContainer& container) {
+      container.override(updateControllerProvider, [](Ref&) {
+        UpdateSettings settings = builtInUpdateSettings();
+        settings.serviceBaseAddress = "http://127.0.0.1:9";
+        return std::make_unique<UpdateController>(settings);
+      });
+    });
   }
-  ~AppMainTest() override { engine::setAppEngine(nullptr); }
+  ~AppMainTest() override {
+    setContainerSetUpForTests(nullptr);
+    engine::setAppEngine(nullptr);
+  }
 
   std::string log() const { return readFile(dataFolder.file("velmora.log")); }
 
@@ -210,14 +222,14 @@ TEST_F(AppMainTest, ABlockedStartGateIsLoggedOnceAndHandedToTheRoot) {
   velmora::main();
 
   EXPECT_EQ(occurrences(log(), "  INFO  Fassung " + ownAppVersion() + " ist abgelaufen - gesperrt\r\n"), 1);
-  auto* root = view.findChild<RootPlaceholder*>();
+  auto* root = view.findChild<AppRoot*>();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->startGate(), VersionGate::blocked("99.0.0"));
 }
 
 TEST_F(AppMainTest, WithoutARecordTheStartGateIsOkAndNotLogged) {
   velmora::main();
-  auto* root = view.findChild<RootPlaceholder*>();
+  auto* root = view.findChild<AppRoot*>();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->startGate(), VersionGate::ok());
   EXPECT_THAT(log(), Not(HasSubstr("Fassung")));

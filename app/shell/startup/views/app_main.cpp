@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -14,11 +15,11 @@
 #include "app/platform/data_folder.h"
 #include "app/platform/instance_lock.h"
 #include "app/platform/log_file.h"
+#include "app/shell/frame/views/app_root.h"
 #include "app/shell/startup/framework_errors.h"
 #include "app/shell/startup/start_gate.h"
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
-#include "app/shell/startup/views/root_placeholder.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "engine/app_engine.h"
 
@@ -44,10 +45,16 @@ void useOnlyAssetFonts(engine::AppEngine& engine) {
   loadBundledFonts(QString::fromStdString(engine.assetsFolder()) + "/fonts");
 }
 
-// The root inside the container's scope, with the start gate as its one field. Until the root
-// view with its gates exists, it is what that root shows while the sign-in state is checked: the
-// start-up outline.
-QWidget* appRoot(StateContainer&, VersionGate startGate) { return new RootPlaceholder(std::move(startGate)); }
+std::function<void(StateContainer&)>& containerSetUp() {
+  static auto* setUp = new std::function<void(StateContainer&)>;
+  return *setUp;
+}
+
+// The root inside the container's scope, with the start gate as its one field.
+QWidget* appRoot(StateContainer& container, VersionGate startGate) {
+  if (containerSetUp()) containerSetUp()(container);
+  return new AppRoot(container, std::move(startGate));
+}
 
 // Makes root the one view that fills the engine's view.
 void runAsRoot(engine::AppEngine& engine, QWidget* root) {
@@ -67,6 +74,8 @@ void runAsRoot(engine::AppEngine& engine, QWidget* root) {
 }
 
 }  // namespace
+
+void setContainerSetUpForTests(std::function<void(StateContainer&)> setUp) { containerSetUp() = std::move(setUp); }
 
 void main() {
   // 1. The toolkit's binding: the engine that started this library.

@@ -1,0 +1,9 @@
+#include "app/shell/frame/screen_usage_observer.h"
+
+#include "app/update/usage/screen_usage.h"
+
+namespace velmora {
+
+void ScreenUsageObserver::didEnter(const std::string& location) const { countScreenView(location); }
+
+}  // namespace velmora

@@ -1,0 +1,114 @@
+#include "app/shell/frame/views/app_frame.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "app/data/providers/shell_state_providers.h"
+#include "app/shell/frame/views/location_publisher.h"
+#include "app/shell/frame/views/page_host.h"
+#include "app/shell/frame/views/top_bar.h"
+#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/sync/sync_providers.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/providers/theme_providers.h"
+
+namespace velmora {
+
+FrameStack::FrameStack(QWidget* parent) : QWidget(parent) {}
+
+void FrameStack::setLayer(Layer layer, QWidget* view) {
+  const auto index = static_cast<std::size_t>(layer);
+  delete layers_[index];
+  layers_[index] = view;
+  if (view == nullptr) return;
+  view->setParent(this);
+  for (QWidget* each : layers_) {
+    if (each) each->raise();  // bottom first, so the order of the layers holds
+  }
+  place(layer);
+  view->show();
+}
+
+void FrameStack::place(Layer layer) {
+  QWidget* view = layers_[static_cast<std::size_t>(layer)];
+  if (view == nullptr) return;
+  if (layer == Layer::updateReadyCard || layer == Layer::feedbackPromptCard) {
+    const QSize size = view->sizeHint().expandedTo(QSize(0, 0));
+    view->setGeometry(width() - kCardInset - size.width(), height() - kCardInset - size.height(), size.width(),
+                      size.height());
+  } else {
+    view->setGeometry(rect());
+  }
+}
+
+void FrameStack::resizeEvent(QResizeEvent*) {
+  for (auto layer : {Layer::page, Layer::sidebarScrim, Layer::sidebarPanel, Layer::updateReadyCard,
+                     Layer::feedbackPromptCard}) {
+    place(layer);
+  }
+}
+
+AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages, QWidget* parent)
+    : QWidget(parent), container_(container) {
+  setFocusPolicy(Qt::StrongFocus);
+  // Sync starts with the first signed-in frame: following the controller's state makes it.
+  syncSubscription_ = container_.listen(syncControllerProvider, [this](const SyncState&) { rebuild(); });
+  paletteSubscription_ = container_.listen(paletteProvider, [this](const ThemePalette&) { update(); });
+
+  // The dialogs that sync raises join here (GlobalDialogListener).
+  publisher_ = new LocationPublisher(container_, router, this);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  topBar_ = new TopBar(container_);
+  column->addWidget(topBar_);
+  // The update banner takes its place here; it has no height while it has nothing to say.
+  stack_ = new FrameStack;
+  column->addWidget(stack_, 1);
+  pageHost_ = new PageHost(container_, router, std::move(pages));
+  stack_->setLayer(FrameStack::Layer::page, pageHost_);
+  // The sidebar's scrim and panel and the two cards take their layers once they exist; until
+  // then the layers are empty.
+}
+
+void AppFrame::rebuild() {
+  update();
+  if (publisher_) publisher_->schedulePublish();
+}
+
+void AppFrame::retire() {
+  syncSubscription_.cancel();
+  paletteSubscription_.cancel();
+  delete publisher_;
+  publisher_ = nullptr;
+}
+
+void AppFrame::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (focusTaken_) return;
+  focusTaken_ = true;
+  setFocus(Qt::OtherFocusReason);
+}
+
+void AppFrame::keyPressEvent(QKeyEvent* event) {
+  const std::optional<std::string> action = matchShortcut(container_, ShortcutScope::global, *event);
+  if (action == "global.sidebarToggle") {
+    container_.notifier(sidebarOpenProvider).update([](bool open) { return !open; });
+  } else if (action == "global.search") {
+    container_.notifier(searchOpenRequestProvider).update([](int count) { return count + 1; });
+  } else {
+    event->ignore();  // travels on to the window
+    return;
+  }
+  event->accept();
+}
+
+void AppFrame::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), paletteOf(this).preset.page);
+}
+
+}  // namespace velmora

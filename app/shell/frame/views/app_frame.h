@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "app/core/state_container.h"
+#include "app/shell/frame/views/shell_pages.h"
+
+namespace velmora {
+
+class AppRouter;
+class LocationPublisher;
+class PageHost;
+class TopBar;
+
+// The layers below the top bar, bottom to top. The page and the sidebar layers fill the area;
+// the two cards sit 20 px from its right and bottom edges at their own size.
+class FrameStack : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class Layer { page, sidebarScrim, sidebarPanel, updateReadyCard, feedbackPromptCard };
+  static constexpr int kCardInset = 20;
+
+  explicit FrameStack(QWidget* parent = nullptr);
+
+  // Puts the view into its layer, in front of the layers below it and behind those above.
+  void setLayer(Layer layer, QWidget* view);
+  QWidget* layer(Layer layer) const { return layers_[static_cast<std::size_t>(layer)]; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void place(Layer layer);
+
+  std::array<QWidget*, 5> layers_{};
+};
+
+// The frame around every routed page: top bar, update banner and the layered page area, with
+// the global keys (sidebar toggle, search) for the key events that no focused view inside it
+// accepted. Its first build makes the sync controller, whose state it then follows.
+class AppFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  AppFrame(StateContainer& container, AppRouter& router, PageTable pages, QWidget* parent = nullptr);
+
+  PageHost* pageHost() const { return pageHost_; }
+  TopBar* topBar() const { return topBar_; }
+  FrameStack* stack() const { return stack_; }
+  LocationPublisher* publisher() const { return publisher_; }
+
+  // Stops following state and publishing, for a frame that is being replaced: it may outlive
+  // the signed-in profile by a turn of the event loop.
+  void retire();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void rebuild();
+
+  StateContainer& container_;
+  TopBar* topBar_;
+  FrameStack* stack_;
+  PageHost* pageHost_;
+  LocationPublisher* publisher_;
+  bool focusTaken_ = false;
+  Subscription syncSubscription_;
+  Subscription paletteSubscription_;
+};
+
+}  // namespace velmora

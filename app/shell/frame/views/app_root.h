@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+#include "app/core/state_container.h"
+#include "app/update/gate/version_gate.h"
+
+namespace velmora {
+
+class ThemeTransition;
+
+// The root of the window. It shows the update-required screen while the running version is
+// blocked, else the screen of the sign-in state, and once signed in the routed application in
+// its frame. The start gate, evaluated once at start, wins over any later gate: while it is
+// blocked the sign-in controller is never made, so no profile opens and nothing syncs.
+class AppRoot : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class Screen { updateRequired, startupSkeleton, dataError, verifyEmail, auth, routed };
+
+  AppRoot(StateContainer& container, VersionGate startGate, QWidget* parent = nullptr);
+  ~AppRoot() override;
+
+  const VersionGate& startGate() const { return startGate_; }
+  Screen screen() const { return screen_; }
+  // The screen's view: the frame while routed.
+  QWidget* content() const { return content_; }
+
+ private:
+  void rebuild();
+  void showScreen(Screen screen, QWidget* content);
+
+  StateContainer& container_;
+  const VersionGate startGate_;
+  ThemeTransition* theme_;
+  Screen screen_ = Screen::startupSkeleton;
+  std::string shownMinimumVersion_;
+  QPointer<QWidget> content_;
+  Subscription gateSubscription_;
+  Subscription authSubscription_;
+};
+
+}  // namespace velmora
