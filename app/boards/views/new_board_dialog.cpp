@@ -248,6 +248,8 @@ void NewBoardDialog::selectTemplate(const std::string& name) {
   refresh();
 }
 
+std::vector<QWidget*> NewBoardDialog::chips() const { return {chips_.begin(), chips_.end()}; }
+
 QString NewBoardDialog::previewText() const { return preview_->text(); }
 
 void NewBoardDialog::refresh() { preview_->setText(QString::fromStdString(templatePreview(selectedTemplate()))); }

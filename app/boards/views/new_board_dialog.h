@@ -55,7 +55,8 @@ class NewBoardDialog : public QDialog {
   const BoardTemplate& selectedTemplate() const;
   void selectTemplate(const std::string& name);
   QString previewText() const;
-  std::vector<TemplateChip*> chips() const { return chips_; }
+  // The template chips in their order.
+  std::vector<QWidget*> chips() const;
   NewBoardDialogButton* createButton() const { return create_; }
   NewBoardDialogButton* cancelButton() const { return cancel_; }
   QRect panelRect() const;

@@ -46,17 +46,20 @@ void Toast::paintEvent(QPaintEvent*) {
 
 Toast* currentToast(QWidget* context) {
   if (!context) return nullptr;
-  for (Toast* toast : context->window()->findChildren<Toast*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (toast->isVisible()) return toast;
+  for (QObject* child : context->window()->children()) {
+    auto* toast = dynamic_cast<Toast*>(child);
+    if (toast && toast->isVisible()) return toast;
   }
   return nullptr;
 }
 
 Toast* showToast(QWidget* context, const QString& text, int width, int durationMs) {
   QWidget* window = context->window();
-  for (Toast* old : window->findChildren<Toast*>(QString(), Qt::FindDirectChildrenOnly)) {
-    old->hide();
-    old->deleteLater();
+  for (QObject* child : window->children()) {
+    if (auto* old = dynamic_cast<Toast*>(child)) {
+      old->hide();
+      old->deleteLater();
+    }
   }
   return new Toast(window, text, width, durationMs);
 }

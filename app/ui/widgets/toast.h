@@ -10,8 +10,6 @@ namespace velmora {
 
 // A short message floating at the bottom of the window; it goes away by itself after its time.
 class Toast : public QWidget {
-  Q_OBJECT
-
  public:
   Toast(QWidget* window, QString text, int width, int durationMs);
   const QString& text() const { return text_; }
