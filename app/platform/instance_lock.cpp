@@ -5,6 +5,7 @@
 
 #include "app/platform/file_paths.h"
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -94,10 +95,10 @@ bool acquireInstanceLock(const std::string& dataFolder) {
     }
     return true;
   } catch (const std::exception& error) {
-    logError(kLockFailed, error);
+    logError(kLockFailed, error, currentStackTrace());
     return true;
   } catch (...) {
-    logError(kLockFailed, std::nullopt);
+    logError(kLockFailed, std::nullopt, currentStackTrace());
     return true;
   }
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <cerrno>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "app/platform/file_paths.h"
 
@@ -22,6 +24,24 @@ namespace {
 std::optional<std::string>& logTarget() {
   static std::optional<std::string> target;
   return target;
+}
+
+// Lines logged while start-up has not opened the log yet; none held outside that window.
+struct HeldLines {
+  bool holding = false;
+  std::vector<std::string> lines;
+};
+
+HeldLines& heldLines() {
+  static HeldLines held;
+  return held;
+}
+
+// Stops holding and hands over what was held.
+std::vector<std::string> takeHeldLines() {
+  HeldLines& held = heldLines();
+  held.holding = false;
+  return std::exchange(held.lines, {});
 }
 
 std::int64_t nowMicroseconds() {
@@ -101,11 +121,20 @@ void openLogFile(const std::string& dataFolder) {
       fs::rename(logPath, oldPath);
     }
     createEmptyFileIfMissing(logPath);
+    const std::vector<std::string> held = takeHeldLines();
     logTarget() = logPath;
     logInfo("--- Velmora gestartet (" + std::string(operatingSystemName()) + ") ---");
+    for (const std::string& line : held) appendToFile(logPath, line);
   } catch (...) {
     logTarget().reset();
+    takeHeldLines();
   }
+}
+
+void holdLogLinesUntilOpen() {
+  HeldLines& held = heldLines();
+  held.holding = true;
+  held.lines.clear();
 }
 
 std::optional<std::string> logFilePath() { return logTarget(); }
@@ -114,6 +143,12 @@ void writeLogLine(std::string_view level, std::string_view message) {
   try {
     std::string line = formatLogTime(nowMicroseconds());
     line.append("  ").append(level).append("  ").append(message).append("\r\n");
+    HeldLines& held = heldLines();
+    if (held.holding) {
+      // A start that never opens the log must not grow this without bound.
+      if (held.lines.size() < kMaxHeldLogLines) held.lines.push_back(std::move(line));
+      return;
+    }
     if (!logTarget()) return;
     appendToFile(*logTarget(), line);  // a line that cannot be written is lost, by design
   } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -15,8 +16,14 @@ namespace velmora {
 inline constexpr std::uintmax_t kLogRotationBytes = 1'048'576;
 
 // Rotates a log larger than kLogRotationBytes to "velmora.log.old", creates the log when it is
-// missing, makes it the log target and writes the start line. On any failure logging stays off.
+// missing, makes it the log target and writes the start line, then the lines held since
+// holdLogLinesUntilOpen. On any failure logging stays off and the held lines are dropped.
 void openLogFile(const std::string& dataFolder);
+
+// From now until the next openLogFile, lines are kept in memory (each with the time it was
+// logged) instead of being written, so that what start-up logs before the log opens reaches it.
+inline constexpr std::size_t kMaxHeldLogLines = 256;
+void holdLogLinesUntilOpen();
 
 // The current log target, none before openLogFile succeeded or after it failed.
 std::optional<std::string> logFilePath();

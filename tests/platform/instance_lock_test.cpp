@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/platform/log_file.h"
 #include "tests/support/child_process.h"
@@ -15,6 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::testing::StartsWith;
 using testing::readFile;
 
 constexpr const char* kWarn = "  WARN  Velmora läuft bereits – zweiter Start abgebrochen\r\n";
@@ -52,8 +56,22 @@ TEST_F(InstanceLockTest, FailureOtherThanAnotherHolderStartsAnywayWithAnErrorRec
   openLogFile(folder);
   std::filesystem::create_directory(folder + "/velmora.lock");  // cannot be opened as a file
   EXPECT_TRUE(acquireInstanceLock(folder));
-  EXPECT_THAT(readFile(folder + "/velmora.log"),
-              HasSubstr("  ERROR  Sperrdatei nicht möglich, starte trotzdem\n"));
+
+  // The message, the error's text, then the stack where the failure was caught, one frame a
+  // line and named from the test build's symbols; one CR LF ends the whole record.
+  const std::string log = readFile(folder + "/velmora.log");
+  const std::size_t start = log.find("  ERROR  Sperrdatei nicht möglich, starte trotzdem\n");
+  ASSERT_NE(start, std::string::npos) << log;
+  const std::size_t end = log.find("\r\n", start);
+  ASSERT_EQ(end + 2, log.size()) << log;
+  std::vector<std::string> parts;
+  std::istringstream record(log.substr(start, end - start));
+  for (std::string line; std::getline(record, line, '\n');) parts.push_back(line);
+  ASSERT_GE(parts.size(), 4u) << log;
+  EXPECT_THAT(parts[1], HasSubstr("velmora.lock"));
+  EXPECT_THAT(parts[2], StartsWith("#0 "));
+  EXPECT_THAT(parts[3], StartsWith("#1 "));
+  EXPECT_THAT(log.substr(start), HasSubstr("acquireInstanceLock"));
 }
 
 }  // namespace

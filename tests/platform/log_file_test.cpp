@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "tests/support/scoped_environment.h"
 #include "tests/support/temp_data_folder.h"
@@ -13,6 +15,7 @@
 namespace velmora {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::readFile;
 using testing::writeFile;
@@ -94,6 +97,39 @@ TEST_F(LogFileTest, LoggingStaysOffWhenTheLogCannotBeOpened) {
   EXPECT_NO_THROW(logInfo("lost"));
   EXPECT_NO_THROW(logError("lost", std::nullopt));
   EXPECT_EQ(readFile(blocked), "a file where the data folder should be");
+}
+
+TEST_F(LogFileTest, LinesHeldUntilTheLogOpensFollowTheStartLineWithTheirOwnTimes) {
+  // An open that fails drops what was held: logging is off for that run.
+  const std::string blocked = dataFolder.file("not-a-folder");
+  writeFile(blocked, "x");
+  holdLogLinesUntilOpen();
+  logInfo("verloren");
+  openLogFile(blocked);
+
+  holdLogLinesUntilOpen();
+  logWarning("Schriftdatei fehlt: a.ttf");
+  logError("Früh", std::string_view("boom"));
+  openLogFile(dataFolder.path());
+  logInfo("danach");
+  openLogFile(dataFolder.path());  // held lines are written once
+
+  const std::regex record(R"((\S+)  (INFO|WARN|ERROR)  ([^\r]*)\r\n)");
+  std::vector<std::string> times;
+  std::vector<std::string> messages;
+  const std::string text = logText();
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), record); it != std::sregex_iterator(); ++it) {
+    times.push_back((*it)[1]);
+    messages.push_back((*it)[2].str() + " " + (*it)[3].str());
+  }
+  EXPECT_THAT(messages, ElementsAre("INFO --- Velmora gestartet (linux) ---",
+                                    "WARN Schriftdatei fehlt: a.ttf", "ERROR Früh\nboom",
+                                    "INFO danach", "INFO --- Velmora gestartet (linux) ---"))
+      << text;
+  // Stamped when logged, not when written: no later than the start line that follows them.
+  ASSERT_EQ(times.size(), 5u);
+  EXPECT_LE(times[1], times[0]);
+  EXPECT_LE(times[2], times[0]);
 }
 
 TEST_F(LogFileTest, CreatesTheDataFolderAndLogOwnerOnly) {

@@ -25,7 +25,7 @@
 namespace velmora {
 namespace {
 
-using Overrides = std::map<std::string, std::string>;
+using Overrides = TextMap;
 using testing::nativeCode;
 
 // The settings box of the profile: keeps the last record written.

@@ -1,6 +1,5 @@
 #include "app/account/settings/app_settings_notifier.h"
 
-#include <map>
 #include <utility>
 
 #include "app/shortcuts/shortcut_registry.h"
@@ -8,7 +7,7 @@
 namespace velmora {
 namespace {
 
-AppSettings withOverrides(const AppSettings& settings, std::map<std::string, std::string> overrides) {
+AppSettings withOverrides(const AppSettings& settings, TextMap overrides) {
   return settings.copyWith({.shortcutOverrides = std::move(overrides)});
 }
 
@@ -18,7 +17,7 @@ AppSettingsNotifier::AppSettingsNotifier(std::shared_ptr<AppSettingsStorage> sto
     : Notifier<AppSettings>(storage->loadAppSettings()), storage_(std::move(storage)) {}
 
 void AppSettingsNotifier::setShortcut(const std::string& id, const ShortcutBinding& binding) {
-  std::map<std::string, std::string> overrides = state().shortcutOverrides();
+  TextMap overrides = state().shortcutOverrides();
   const ShortcutDefinition* definition = shortcutById(id);
   // An id outside the registry has no default, so its binding is always stored.
   if (definition != nullptr && bindingEquals(binding, definition->defaultBinding)) {
@@ -30,7 +29,7 @@ void AppSettingsNotifier::setShortcut(const std::string& id, const ShortcutBindi
 }
 
 void AppSettingsNotifier::resetShortcut(const std::string& id) {
-  std::map<std::string, std::string> overrides = state().shortcutOverrides();
+  TextMap overrides = state().shortcutOverrides();
   if (overrides.erase(id) == 0) return;
   save(withOverrides(state(), std::move(overrides)));
 }

@@ -61,13 +61,13 @@ Value storedFieldValue(const std::optional<DateTime>& dateTime) {
   return dateTime ? storedFieldValue(*dateTime) : Value();
 }
 Value storedFieldValue(const std::vector<std::string>& texts) { return Value(store::TextList(texts)); }
-Value storedFieldValue(const std::map<std::string, std::int64_t>& map) {
+Value storedFieldValue(const IntegerMap& map) {
   store::ValueMap entries;
   entries.reserve(map.size());
   for (const auto& [key, integer] : map) entries.emplace_back(Value(key), Value(integer));
   return Value(std::move(entries));
 }
-Value storedFieldValue(const std::map<std::string, std::string>& map) {
+Value storedFieldValue(const TextMap& map) {
   store::ValueMap entries;
   entries.reserve(map.size());
   for (const auto& [key, text] : map) entries.emplace_back(Value(key), Value(text));
@@ -222,11 +222,12 @@ std::vector<std::string> StoredFields::textListOrEmpty(int number, std::string_v
 }
 
 template <class V>
-std::map<std::string, V> StoredFields::mapOf(int number, std::string_view name, const Value& value,
-                                             std::string_view expected) const {
+InsertionOrderedMap<V> StoredFields::mapOf(int number, std::string_view name, const Value& value,
+                                           std::string_view expected) const {
   const store::ValueMap* entries = value.getIf<store::ValueMap>();
   if (!entries) throw fieldError(number, name, "a map", value);
-  std::map<std::string, V> map;
+  InsertionOrderedMap<V> map;
+  map.reserve(entries->size());
   for (std::size_t i = 0; i < entries->size(); ++i) {
     const auto& [key, entry] = (*entries)[i];
     const std::string* text = textIn(key);
@@ -238,11 +239,11 @@ std::map<std::string, V> StoredFields::mapOf(int number, std::string_view name, 
   return map;
 }
 
-std::map<std::string, std::int64_t> StoredFields::integerMap(int number, std::string_view name) const {
+IntegerMap StoredFields::integerMap(int number, std::string_view name) const {
   return mapOf<std::int64_t>(number, name, at(number), "an integer");
 }
 
-std::map<std::string, std::string> StoredFields::textMapOrEmpty(int number, std::string_view name) const {
+TextMap StoredFields::textMapOrEmpty(int number, std::string_view name) const {
   const Value& value = at(number);
   if (value.isNull()) return {};
   return mapOf<std::string>(number, name, value, "a text");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -10,6 +9,7 @@
 
 #include "app/data/adapters/stored_record.h"
 #include "app/data/records/date_time.h"
+#include "app/data/records/insertion_ordered_map.h"
 #include "app/data/store/value.h"
 
 namespace velmora::store {
@@ -38,8 +38,9 @@ store::Value storedFieldValue(bool flag);
 store::Value storedFieldValue(const DateTime& dateTime);
 store::Value storedFieldValue(const std::optional<DateTime>& dateTime);
 store::Value storedFieldValue(const std::vector<std::string>& texts);
-store::Value storedFieldValue(const std::map<std::string, std::int64_t>& map);
-store::Value storedFieldValue(const std::map<std::string, std::string>& map);
+// Maps keep the order of their entries.
+store::Value storedFieldValue(const IntegerMap& map);
+store::Value storedFieldValue(const TextMap& map);
 // A list of nested records: each element carries its own record's type byte.
 template <class R>
 store::Value storedFieldValue(const std::vector<R>& records) {
@@ -101,8 +102,9 @@ class StoredFields {
   std::vector<std::string> textList(int number, std::string_view name) const;
   std::vector<std::string> textListOrEmpty(int number, std::string_view name) const;
 
-  std::map<std::string, std::int64_t> integerMap(int number, std::string_view name) const;
-  std::map<std::string, std::string> textMapOrEmpty(int number, std::string_view name) const;
+  // In the order of the stored entries.
+  IntegerMap integerMap(int number, std::string_view name) const;
+  TextMap textMapOrEmpty(int number, std::string_view name) const;
 
   template <class R>
   std::vector<R> recordList(int number, std::string_view name) const {
@@ -134,8 +136,8 @@ class StoredFields {
   const store::ValueList& listOf(int number, std::string_view name, const store::Value& value) const;
   // A map with text keys and values of kind V; `expected` names that kind.
   template <class V>
-  std::map<std::string, V> mapOf(int number, std::string_view name, const store::Value& value,
-                                 std::string_view expected) const;
+  InsertionOrderedMap<V> mapOf(int number, std::string_view name, const store::Value& value,
+                               std::string_view expected) const;
 
   StoredRecordError fieldError(int number, std::string_view name, std::string_view expected,
                                const store::Value& found) const;

@@ -6,6 +6,7 @@
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 
 namespace velmora {
 
@@ -21,7 +22,7 @@ void SelectedBrainstormNotifier::set(std::optional<std::string> brainstormId) {
       uiState->putValue(store::Key(kSelectedBrainstormIdKey), store::Value(std::move(*brainstormId)));
     }
   } catch (const std::exception& error) {
-    logError("Auswahl konnte nicht gespeichert werden", error);
+    logError("Auswahl konnte nicht gespeichert werden", error, currentStackTrace());
   }
 }
 

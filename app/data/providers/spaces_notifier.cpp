@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 
 namespace velmora {
 
@@ -28,9 +29,9 @@ void startInitSpaces(SpacesNotifier& spaces) noexcept {
   try {
     spaces.initSpaces();
   } catch (const std::exception& error) {
-    logError("Spaces konnten nicht geladen werden", error);
+    logError("Spaces konnten nicht geladen werden", error, currentStackTrace());
   } catch (...) {
-    logError("Spaces konnten nicht geladen werden", std::nullopt);
+    logError("Spaces konnten nicht geladen werden", std::nullopt, currentStackTrace());
   }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "app/data/records/field_changes.h"
+#include "app/data/records/insertion_ordered_map.h"
 
 namespace velmora {
 
@@ -17,7 +17,7 @@ class AppSettings {
     bool isDark = true;
     std::int64_t accentColor = 0xFF8B5CF6;  // ARGB
     // Action id to the stored text of the binding that replaces the action's default.
-    std::map<std::string, std::string> shortcutOverrides{};
+    TextMap shortcutOverrides{};
     std::optional<std::string> themeId{};  // "eigenes" selects the custom colours
     // The three custom colours as decimal ARGB integers joined by ",".
     std::optional<std::string> customColors{};
@@ -26,7 +26,7 @@ class AppSettings {
   struct Changes {
     std::optional<bool> isDark{};
     std::optional<std::int64_t> accentColor{};
-    std::optional<std::map<std::string, std::string>> shortcutOverrides{};
+    std::optional<TextMap> shortcutOverrides{};
     std::optional<std::string> themeId{};
     std::optional<std::string> customColors{};
   };
@@ -39,7 +39,7 @@ class AppSettings {
   const Fields& fields() const { return fields_; }
   bool isDark() const { return fields_.isDark; }
   std::int64_t accentColor() const { return fields_.accentColor; }
-  const std::map<std::string, std::string>& shortcutOverrides() const {
+  const TextMap& shortcutOverrides() const {
     return fields_.shortcutOverrides;
   }
   const std::optional<std::string>& themeId() const { return fields_.themeId; }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "app/data/records/date_time.h"
+#include "app/data/records/insertion_ordered_map.h"
 
 namespace velmora {
 
@@ -19,7 +19,7 @@ class DailyStats {
     std::int64_t tasksCompleted = 0;
     std::int64_t focusMinutes = 0;
     std::int64_t eventsAttended = 0;
-    std::map<std::string, std::int64_t> categoryBreakdown{};
+    IntegerMap categoryBreakdown{};
   };
 
   // The count is always replaced, so it must be given.
@@ -37,7 +37,7 @@ class DailyStats {
   std::int64_t tasksCompleted() const { return fields_.tasksCompleted; }
   std::int64_t focusMinutes() const { return fields_.focusMinutes; }
   std::int64_t eventsAttended() const { return fields_.eventsAttended; }
-  const std::map<std::string, std::int64_t>& categoryBreakdown() const {
+  const IntegerMap& categoryBreakdown() const {
     return fields_.categoryBreakdown;
   }
 

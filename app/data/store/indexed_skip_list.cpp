@@ -12,11 +12,6 @@ KeyView IndexEntry::key() const {
   return KeyView(std::string_view(keyBytes(), keySize_));
 }
 
-void IndexEntryDeleter::operator()(IndexEntry* entry) const {
-  entry->~IndexEntry();
-  ::operator delete(static_cast<void*>(entry));
-}
-
 namespace {
 
 // One block per entry: the header, its links and, for a text key, the key's bytes.
@@ -24,11 +19,21 @@ std::size_t blockSize(int height, std::size_t keyBytes) {
   return sizeof(IndexEntry) + height * sizeof(IndexEntry*) + keyBytes;
 }
 
+// Keys are at most 255 bytes, so every entry fits a block of the arena's chunks.
+static_assert(sizeof(IndexEntry) + IndexedSkipList::kMaxHeight * sizeof(IndexEntry*) + 255 <=
+              EntryArena::kMaxBlock);
+
 }  // namespace
 
+void IndexEntryDeleter::operator()(IndexEntry* entry) const {
+  const std::size_t size = blockSize(entry->height_, entry->keySize_);
+  entry->~IndexEntry();
+  arena->release(entry, size);
+}
+
 IndexedSkipList::IndexedSkipList() {
-  void* block = ::operator new(blockSize(kMaxHeight, 0));
-  head_.reset(new (block) IndexEntry());
+  void* block = arena_.allocate(blockSize(kMaxHeight, 0));
+  head_ = IndexEntryPtr(new (block) IndexEntry(), IndexEntryDeleter{&arena_});
   head_->height_ = kMaxHeight;
   std::memset(head_->links(), 0, kMaxHeight * sizeof(IndexEntry*));
 }
@@ -36,7 +41,7 @@ IndexedSkipList::IndexedSkipList() {
 IndexedSkipList::~IndexedSkipList() {
   for (IndexEntry* entry = head_->links()[0]; entry;) {
     IndexEntry* next = entry->links()[0];
-    IndexEntryDeleter()(entry);
+    IndexEntryDeleter{&arena_}(entry);
     entry = next;
   }
 }
@@ -58,9 +63,8 @@ int IndexedSkipList::randomHeight() {
 IndexEntryPtr IndexedSkipList::makeEntry(KeyView key, Value value) {
   const int height = randomHeight();
   const std::size_t keyBytes = key.isInteger() ? 0 : key.text().size();
-  void* block = ::operator new(blockSize(height, keyBytes));
-  IndexEntryPtr entry(new (block) IndexEntry());
-  entry->value = std::move(value);
+  void* block = arena_.allocate(blockSize(height, keyBytes));
+  IndexEntryPtr entry(new (block) IndexEntry(std::move(value)), IndexEntryDeleter{&arena_});
   entry->height_ = static_cast<std::uint8_t>(height);
   if (key.isInteger()) {
     entry->isIntegerKey_ = true;
@@ -114,7 +118,7 @@ IndexEntryPtr IndexedSkipList::unlink(IndexEntry* entry) {
   while (height_ > 1 && head_->links()[height_ - 1] == nullptr) --height_;
   entry->linked_ = false;
   --size_;
-  return IndexEntryPtr(entry);
+  return adopt(entry);
 }
 
 }  // namespace velmora::store

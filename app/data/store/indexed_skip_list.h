@@ -7,13 +7,17 @@
 #include <memory>
 #include <span>
 
+#include "app/data/store/entry_arena.h"
 #include "app/data/store/key.h"
 #include "app/data/store/value.h"
 
 namespace velmora::store {
 
 // The live frame of one key: its decoded value and where its bytes lie in the box file.
-// Allocated as one block: this header, then `height` forward links, then the key's bytes.
+// Allocated as one block of its list's arena: this header, then `height` forward links, then
+// the key's bytes.
+struct IndexEntryDeleter;
+
 class IndexEntry {
  public:
   KeyView key() const;
@@ -25,7 +29,9 @@ class IndexEntry {
  private:
   friend class IndexedSkipList;
   friend class KeyIndex;
+  friend struct IndexEntryDeleter;
   IndexEntry() = default;
+  explicit IndexEntry(Value&& taken) : value(std::move(taken)) {}
   IndexEntry** links() { return reinterpret_cast<IndexEntry**>(this + 1); }
   IndexEntry* const* links() const { return reinterpret_cast<IndexEntry* const*>(this + 1); }
   const char* keyBytes() const { return reinterpret_cast<const char*>(links() + height_); }
@@ -38,8 +44,9 @@ class IndexEntry {
   bool linked_ = false;  // in the list's order
 };
 
-// Deletes an entry made by IndexedSkipList (its block is not a plain `new`).
+// Deletes an entry made by IndexedSkipList: its block goes back to the list's arena.
 struct IndexEntryDeleter {
+  EntryArena* arena = nullptr;
   void operator()(IndexEntry* entry) const;
 };
 using IndexEntryPtr = std::unique_ptr<IndexEntry, IndexEntryDeleter>;
@@ -62,6 +69,8 @@ class IndexedSkipList {
   void linkSorted(std::span<IndexEntry* const> sorted);
   // Unlinks a linked entry and hands it over.
   IndexEntryPtr unlink(IndexEntry* entry);
+  // Takes back an entry of this list that is not linked, so that it is freed into the arena.
+  IndexEntryPtr adopt(IndexEntry* entry) { return IndexEntryPtr(entry, IndexEntryDeleter{&arena_}); }
 
   std::size_t size() const { return size_; }
 
@@ -94,6 +103,8 @@ class IndexedSkipList {
  private:
   int randomHeight();
 
+  // First, so it outlives every entry, the head's included.
+  EntryArena arena_;
   IndexEntryPtr head_;  // holds kMaxHeight links and no key
   int height_ = 1;
   std::size_t size_ = 0;

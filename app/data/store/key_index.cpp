@@ -16,7 +16,7 @@ const CaskObject* caskObjectOf(const Value& value) {
 }  // namespace
 
 KeyIndex::~KeyIndex() {
-  for (IndexEntry* entry : pending_) IndexEntryDeleter()(entry);
+  for (IndexEntry* entry : pending_) list_.adopt(entry);
 }
 
 IndexEntry* KeyIndex::add(KeyView key, Value value) {
@@ -41,7 +41,7 @@ IndexEntryPtr KeyIndex::remove(IndexEntry* entry) {
   pending_[entry->pendingSlot_] = last;
   last->pendingSlot_ = entry->pendingSlot_;
   pending_.pop_back();
-  return IndexEntryPtr(entry);
+  return list_.adopt(entry);
 }
 
 IndexedSkipList::Iterator KeyIndex::begin() const {

@@ -12,6 +12,7 @@
 #include "app/account/settings/app_settings_notifier.h"
 #include "app/core/state_container.h"
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shortcuts/qt_key_events.h"
 #include "app/shortcuts/shortcut_conflicts.h"
@@ -109,7 +110,7 @@ ShortcutRow::ShortcutRow(StateContainer& container, const ShortcutDefinition& de
     try {
       container_.notifier(appSettingsProvider).resetShortcut(definition_.id);
     } catch (const std::exception& error) {
-      logError("UI-Fehler", error);
+      logError("UI-Fehler", error, currentStackTrace());
     }
   });
   chips_ = new QWidget;
@@ -309,7 +310,7 @@ void ShortcutRow::keyPressEvent(QKeyEvent* event) {
     handled = captureKey(shortcutKeyEventOf(*event));
   } catch (const std::exception& error) {
     // A failed save leaves the settings as they were; the capture stays open.
-    logError("UI-Fehler", error);
+    logError("UI-Fehler", error, currentStackTrace());
     handled = true;
   }
   if (handled) {

@@ -13,6 +13,7 @@
 #include "app/account/settings/views/settings_divider.h"
 #include "app/account/settings/views/settings_page.h"
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shortcuts/shortcut_conflicts.h"
 #include "app/shortcuts/views/scope_tabs.h"
@@ -107,7 +108,7 @@ ShortcutsPage::ShortcutsPage(StateContainer& container, QWidget* parent)
     try {
       container_.notifier(appSettingsProvider).resetAllShortcuts();
     } catch (const std::exception& error) {
-      logError("UI-Fehler", error);
+      logError("UI-Fehler", error, currentStackTrace());
     }
   });
 
@@ -182,8 +183,7 @@ void ShortcutsPage::selectScope(ShortcutScope scope) {
 void ShortcutsPage::rebuild() {
   const ThemePreset& palette = paletteOf(this).preset;
   const ShortcutBindings& bindings = container_.read(shortcutBindingsProvider);
-  const std::map<std::string, std::string>& overrides =
-      container_.read(appSettingsProvider).shortcutOverrides();
+  const TextMap& overrides = container_.read(appSettingsProvider).shortcutOverrides();
   const std::set<std::string> conflicts = shortcutsWithConflicts(bindings);
   const QString typed = search_->text().trimmed();
   const QString query = typed.toLower();

@@ -18,7 +18,7 @@ UsageReporter*& reporterSlot() {
 
 QCoro::Task<> flushThenAnswer(QPointer<UsageReporter> reporter, std::function<void(bool)> answer) {
   try {
-    if (!reporter.isNull()) co_await reporter->sendUsageCounts();
+    if (!reporter.isNull()) co_await reporter->sendUsageCountsBeforeExit();
   } catch (...) {
     // Whatever went wrong with the upload, the exit goes on.
   }

@@ -18,8 +18,9 @@ void trackUsage(std::string_view name) noexcept;
 UsageReporter* usageReporter();
 void installUsageReporter(std::unique_ptr<UsageReporter> reporter);
 
-// The exit-request handler: uploads what the reporter holds, waits for that upload (which has its
-// own time-out), then answers that the application may exit. It never refuses an exit.
+// The exit-request handler: uploads what the reporter holds, waits for that upload (an upload
+// already running included) at most one request time-out in all, then answers that the
+// application may exit. It never refuses an exit.
 void flushUsageOnExit(std::function<void(bool mayExit)> answer);
 
 }  // namespace velmora

@@ -90,19 +90,39 @@ void UsageReporter::recordUsage(std::string_view name) {
   }
 }
 
-QCoro::Task<> UsageReporter::sendUsageCounts() {
+QCoro::Task<> UsageReporter::sendUsageCounts() { return upload(std::nullopt); }
+
+QCoro::Task<> UsageReporter::sendUsageCountsBeforeExit() {
+  return upload(clock_().microsecondsSinceEpoch() + requestTimeout_.count() * 1000);
+}
+
+std::chrono::milliseconds UsageReporter::timeLeft(std::int64_t deadline) const {
+  const std::int64_t left = (deadline - clock_().microsecondsSinceEpoch()) / 1000;
+  // A clock set back must not stretch the wait past one time-out.
+  return std::chrono::milliseconds(std::clamp<std::int64_t>(left, 0, requestTimeout_.count()));
+}
+
+QCoro::Task<> UsageReporter::upload(std::optional<std::int64_t> deadline) {
   QPointer<UsageReporter> self(this);
   while (uploading_) {
-    co_await qCoro(this, &UsageReporter::uploadEnded);
+    if (!deadline) {
+      co_await qCoro(this, &UsageReporter::uploadEnded);
+    } else if (const std::chrono::milliseconds left = timeLeft(*deadline); left.count() > 0) {
+      static_cast<void>(co_await qCoro(this, &UsageReporter::uploadEnded, left));
+    } else {
+      co_return;
+    }
     if (self.isNull()) co_return;
   }
   if (counts_.empty()) co_return;
+  const std::chrono::milliseconds timeout = deadline ? timeLeft(*deadline) : requestTimeout_;
+  if (timeout.count() == 0) co_return;
 
   UploadTurn turn(*this, uploading_);
   const std::vector<UsageCount> sent = counts_;
   bool accepted = false;
   try {
-    accepted = co_await post(uploadBody(day_.value_or(todayKey()), sent));
+    accepted = co_await post(uploadBody(day_.value_or(todayKey()), sent), timeout);
   } catch (const std::exception& error) {
     logInfo(std::string("Nutzungszahlen nicht geschickt: ") + error.what());
   }
@@ -121,7 +141,7 @@ QCoro::Task<> UsageReporter::sendUsageIfDue() {
   co_await sendUsageCounts();
 }
 
-QCoro::Task<bool> UsageReporter::post(std::string body) {
+QCoro::Task<bool> UsageReporter::post(std::string body, std::chrono::milliseconds timeout) {
   QNetworkRequest request(QUrl(QString::fromStdString(baseAddress_ + "/usage")));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
   QNetworkReply* reply = http().post(request, QByteArray::fromStdString(body));
@@ -134,7 +154,7 @@ QCoro::Task<bool> UsageReporter::post(std::string body) {
     timedOut = true;
     reply->abort();
   });
-  deadline.start(requestTimeout_);
+  deadline.start(timeout);
 
   QPointer<QNetworkReply> guard(reply);
   co_await reply;
@@ -144,7 +164,7 @@ QCoro::Task<bool> UsageReporter::post(std::string body) {
 
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (timedOut) {
-    logInfo("Nutzungszahlen nicht geschickt: no answer within " + secondsText(requestTimeout_));
+    logInfo("Nutzungszahlen nicht geschickt: no answer within " + secondsText(timeout));
     co_return false;
   }
   if (!status.isValid()) {

@@ -63,6 +63,11 @@ class UsageReporter : public QObject {
   // Completes when the upload was accepted, refused, failed or timed out; never throws.
   QCoro::Task<> sendUsageCounts();
 
+  // The upload before the application exits: like sendUsageCounts, but the wait for an upload
+  // already running and the upload of what is left share one deadline, one request time-out
+  // from now by the reporter's clock. What is not accepted by then stays counted.
+  QCoro::Task<> sendUsageCountsBeforeExit();
+
   // The timer's tick: sends when there are counts and no upload has been accepted for 4 hours.
   QCoro::Task<> sendUsageIfDue();
 
@@ -72,8 +77,13 @@ class UsageReporter : public QObject {
  private:
   std::string todayKey() const;
   QNetworkAccessManager& http();
+  // Without a deadline (microseconds since the epoch, on clock_) every request gets the full
+  // time-out.
+  QCoro::Task<> upload(std::optional<std::int64_t> deadline);
+  // The time left until the deadline, at most the request time-out; zero once it has passed.
+  std::chrono::milliseconds timeLeft(std::int64_t deadline) const;
   // The outcome of one POST: true when the service accepted it; logs every other outcome.
-  QCoro::Task<bool> post(std::string body);
+  QCoro::Task<bool> post(std::string body, std::chrono::milliseconds timeout);
   void subtractSent(const std::vector<UsageCount>& sent);
 
   std::string baseAddress_;

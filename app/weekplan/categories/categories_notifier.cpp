@@ -9,6 +9,7 @@
 #include "app/data/providers/repository_providers.h"
 #include "app/data/repositories/category_repository.h"
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 #include "app/weekplan/events/events_provider.h"
 
 namespace velmora {
@@ -72,9 +73,9 @@ void startInitCategories(CategoriesNotifier& categories) {
     try {
       holder->initCategories();
     } catch (const std::exception& error) {
-      logError("Kategorien konnten nicht geladen werden", error);
+      logError("Kategorien konnten nicht geladen werden", error, currentStackTrace());
     } catch (...) {
-      logError("Kategorien konnten nicht geladen werden", std::nullopt);
+      logError("Kategorien konnten nicht geladen werden", std::nullopt, currentStackTrace());
     }
   });
 }

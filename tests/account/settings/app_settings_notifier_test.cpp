@@ -13,7 +13,7 @@
 namespace velmora {
 namespace {
 
-using Overrides = std::map<std::string, std::string>;
+using Overrides = TextMap;
 
 // Keeps what was written; can be told to fail the next write.
 class RecordingStorage : public AppSettingsStorage {
@@ -65,6 +65,16 @@ TEST_F(AppSettingsNotifierTest, SetShortcutStoresOverridesThatDifferFromTheDefau
   holder().setShortcut("global.search", binding("ctrl|458760|k|107"));
   EXPECT_EQ(overrides(), (Overrides{{"global.unknown", "ctrl|458757|B|98"}}));
   EXPECT_EQ(storage->saves.size(), 3u);
+
+  // The map keeps the order of setting, and the box writes it so: a new override goes last, a
+  // changed one keeps its place.
+  holder().setShortcut("global.search", binding("ctrl+shift|458767|L|108"));
+  holder().setShortcut("global.unknown", binding("ctrl|458758|C|99"));
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+  const Overrides& stored = storage->stored.shortcutOverrides();
+  EXPECT_EQ(Entries(stored.begin(), stored.end()),
+            (Entries{{"global.unknown", "ctrl|458758|C|99"},
+                     {"global.search", "ctrl+shift|458767|L|108"}}));
 }
 
 TEST_F(AppSettingsNotifierTest, ResetsWriteOnlyWhenTheyMust) {

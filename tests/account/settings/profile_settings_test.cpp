@@ -15,7 +15,7 @@
 namespace velmora {
 namespace {
 
-using Overrides = std::map<std::string, std::string>;
+using Overrides = TextMap;
 
 class ProfileSettingsTest : public testing::ProfileTest {
  protected:

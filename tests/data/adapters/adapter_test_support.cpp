@@ -73,9 +73,11 @@ std::string spaceContent(const store::Value& value) {
 std::string settingsContent(const store::Value& value) {
   const std::shared_ptr<const AppSettings> settings = storedRecord<AppSettings>(value);
   if (!settings) return "no AppSettings";
+  nlohmann::ordered_json overrides = nlohmann::ordered_json::object();
+  for (const auto& [id, binding] : settings->shortcutOverrides()) overrides[id] = binding;
   nlohmann::ordered_json json = {{"isDark", settings->isDark()},
                                  {"accentColor", settings->accentColor()},
-                                 {"shortcutOverrides", settings->shortcutOverrides()},
+                                 {"shortcutOverrides", std::move(overrides)},
                                  {"themeId", settings->themeId().value_or("none")},
                                  {"customColors", settings->customColors().value_or("none")}};
   return json.dump();
@@ -116,7 +118,7 @@ const std::vector<SampleRecord>& sampleRecords() {
                3, 23, asJson(&nodeToJson)),
       sampleOf("DailyStats",
                DailyStats({.id = "d1", .date = kLocal, .tasksCompleted = 3, .focusMinutes = 25,
-                           .eventsAttended = 2, .categoryBreakdown = {{"home", 1}, {"work", 2}}}),
+                           .eventsAttended = 2, .categoryBreakdown = {{"work", 2}, {"home", 1}}}),
                4, 6, asJson(&dailyStatsToJson)),
       sampleOf("ChecklistItem", doneItem(), 5, 3, asJson(&checklistItemToJson)),
       sampleOf("BoardColumn", firstColumn(), 6, 5, asJson(&columnToJson)),
@@ -126,7 +128,8 @@ const std::vector<SampleRecord>& sampleRecords() {
                7, 8, asJson(&brainstormToJson)),
       sampleOf("AppSettings",
                AppSettings({.isDark = false, .accentColor = 0xFF00FF00,
-                            .shortcutOverrides = {{"tasks.undo", "ctrl|458781|Z|0"}},
+                            .shortcutOverrides = {{"tasks.undo", "ctrl|458781|Z|0"},
+                                                  {"home.redo", "ctrl|458781|Y|0"}},
                             .themeId = "eigenes", .customColors = "1,2,3"}),
                8, 5, &settingsContent),
       sampleOf("Label",

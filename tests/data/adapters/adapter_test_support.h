@@ -25,7 +25,8 @@ namespace velmora::testing {
 using Bytes = std::vector<std::uint8_t>;
 
 // One record of each of the 16 stored kinds, every field holding something other than its
-// default, so a field that is lost or swapped on the way shows.
+// default, so a field that is lost or swapped on the way shows. Their maps hold entries out of
+// key order, so a map that is sorted on the way shows too.
 struct SampleRecord {
   std::string kind;
   store::Value value;

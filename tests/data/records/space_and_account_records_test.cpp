@@ -65,7 +65,7 @@ TEST_F(SpaceAndAccountRecordsTest, DailyStatsDefaultsCopyAndJson) {
 
   const DailyStats full({.id = "d2", .date = kCreated, .tasksCompleted = 1, .focusMinutes = 25,
                          .eventsAttended = 2, .categoryBreakdown = {{"work", 2}, {"home", 1}}});
-  EXPECT_EQ(dailyStatsToJson(full)["categoryBreakdown"].dump(), R"({"home":1,"work":2})");
+  EXPECT_EQ(dailyStatsToJson(full)["categoryBreakdown"].dump(), R"({"work":2,"home":1})");
 }
 
 TEST_F(SpaceAndAccountRecordsTest, AppSettingsDefaultsAndCopy) {
@@ -78,7 +78,7 @@ TEST_F(SpaceAndAccountRecordsTest, AppSettingsDefaultsAndCopy) {
 
   const AppSettings custom = defaults.copyWith({
       .isDark = false, .accentColor = 0xFF112233,
-      .shortcutOverrides = std::map<std::string, std::string>{{"global.search", "ctrl|458765|K|0"}},
+      .shortcutOverrides = TextMap{{"global.search", "ctrl|458765|K|0"}},
       .themeId = "eigenes", .customColors = "1,2,3",
   });
   EXPECT_FALSE(custom.isDark());

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include <QFontDatabase>
 #include <QLocale>
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QWidget>
 #include <stdexcept>
 
+#include "app/api/local_api_server.h"
 #include "app/platform/instance_lock.h"
 #include "app/platform/log_file.h"
 #include "app/shell/startup/views/already_running_app.h"
@@ -71,6 +74,9 @@ TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
   EXPECT_NE(view.findChild<StartupSkeleton*>(), nullptr);
   EXPECT_EQ(view.findChild<AlreadyRunningApp*>(), nullptr);
   EXPECT_EQ(QLocale().name(), "en_US");
+  // The local API's server object is there, and stopped until a profile opens with the API on.
+  ASSERT_NE(localApiServer(), nullptr);
+  EXPECT_FALSE(localApiServer()->isRunning());
   EXPECT_FALSE(fontFamily(FontFace::body).isEmpty());
   EXPECT_TRUE(QFontDatabase::families().contains(fontFamily(FontFace::heading)));
 
@@ -139,6 +145,7 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   ASSERT_TRUE(acquireInstanceLock(dataFolder.path()));  // the running instance
   const std::string runningLog = log();
   installUsageReporter(nullptr);
+  installLocalApiServer(nullptr);
   const qsizetype timersBefore = usageTimers().size();
 
   velmora::main();
@@ -150,11 +157,30 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   EXPECT_EQ(view.findChild<StartupSkeleton*>(), nullptr);
   // No usage reporting, and no exit handler: closing the window ends the process at once.
   EXPECT_EQ(usageReporter(), nullptr);
+  EXPECT_EQ(localApiServer(), nullptr);
   EXPECT_EQ(usageTimers().size(), timersBefore);
   EXPECT_FALSE(core->requestExit([] {}));
   // The error handler is installed here too.
   core->reportFrameworkError({"second instance error", std::nullopt});
   EXPECT_THAT(log(), HasSubstr("  ERROR  UI-Fehler\nsecond instance error\r\n"));
+}
+
+TEST_F(AppMainTest, AMissingBundledFontIsLoggedAfterTheStartLine) {
+  // Fonts load before the log opens; an asset folder without its fonts.
+  std::filesystem::create_directories(dataFolder.file("assets/fonts"));
+  engine::Project project;
+  project.assetsFolder = dataFolder.file("assets");
+  core = std::make_unique<engine::EngineCore>(project, &view);
+  engine::setAppEngine(core.get());
+
+  velmora::main();
+
+  const std::string text = log();
+  const std::size_t start = text.find("  INFO  --- Velmora gestartet (linux) ---\r\n");
+  const std::size_t missing = text.find("  WARN  Schriftdatei fehlt: " + dataFolder.file("assets") + "/fonts/");
+  ASSERT_NE(start, std::string::npos) << text;
+  ASSERT_NE(missing, std::string::npos) << text;
+  EXPECT_LT(start, missing);
 }
 
 TEST_F(AppMainTest, StartsWhenTheLogCannotBeOpened) {

@@ -264,5 +264,41 @@ TEST_F(UsageExitTest, AnExitDuringAnUploadWaitsForItThenSendsWhatIsLeft) {
   EXPECT_THAT(global.counts(), IsEmpty());
 }
 
+// The exit waits one time-out in all, counted from the exit request: what the upload under way
+// leaves of it goes to the upload of the rest, and once it is used up the rest stays counted.
+TEST_F(UsageExitTest, TheWholeExitHasOneDeadline) {
+  struct Case {
+    std::chrono::seconds firstUploadEndsAfter;
+    std::size_t requests;
+    std::vector<UsageCount> counted;
+  };
+  const Case cases[] = {
+      {9s, 2, {}},
+      {10s, 1, {{"action.card_create", 1}}},
+      {11s, 1, {{"action.card_create", 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstUploadEndsAfter.count());
+    FakeUsageServer service;
+    testing::ScopedUsageReporter scoped{service.address() + "/sync", [this] { return now; }};
+    UsageReporter& reporter = scoped.reporter();
+    now = at(14, 10);
+    reporter.recordUsage("action.export");
+    service.holdAnswers();
+    static_cast<void>(reporter.sendUsageCounts());
+    ASSERT_TRUE(service.waitForRequests(1));
+    reporter.recordUsage("action.card_create");
+
+    answer.reset();
+    flushUsageOnExit(answerInto);
+    now = DateTime::fromMicrosecondsSinceEpoch(
+        now.microsecondsSinceEpoch() + c.firstUploadEndsAfter.count() * 1'000'000, false);
+    service.releaseHeld(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_EQ(service.requests().size(), c.requests);
+    EXPECT_EQ(reporter.counts(), c.counted);
+  }
+}
+
 }  // namespace
 }  // namespace velmora

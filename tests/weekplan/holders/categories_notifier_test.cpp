@@ -18,7 +18,7 @@ namespace velmora {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::UnorderedElementsAreArray;
+using ::testing::ElementsAreArray;
 using testing::eventAt;
 
 constexpr CalendarDate kMonday{2026, 12, 14};
@@ -51,23 +51,37 @@ class CategoriesNotifierTest : public testing::ProfileTest {
   StateContainer container;
 };
 
-// The box yields its records by key, and the keys are random ids: the list holds the defaults
-// in no particular order.
-TEST_F(CategoriesNotifierTest, AnEmptyProfileGetsTheFiveDefaultsAgainAtEveryStart) {
+// The box yields its records by key, so the seeded ids must sort in the order of the defaults:
+// as seeded, after the profile's boxes were read back from their files, and in a second profile
+// with other random ids.
+TEST_F(CategoriesNotifierTest, AnEmptyProfileGetsTheFiveDefaultsInTheirOrderAgainAtEveryStart) {
   using Entry = std::pair<std::string, std::int64_t>;
   const std::vector<Entry> defaults = {
       {"Arbeit", 1}, {"Persönlich", 0}, {"Gesundheit", 2}, {"Meeting", 3}, {"Deadline", 5}};
-  EXPECT_THAT(namesAndColours(startedCategories()), UnorderedElementsAreArray(defaults));
+  const auto restart = [this] {
+    container.notifier(storageGenerationProvider).update([](int g) { return g + 1; });
+  };
+  EXPECT_THAT(namesAndColours(startedCategories()), ElementsAreArray(defaults));
   EXPECT_EQ(categoriesBox().values().size(), 5u);
+
+  closeProfileStorage();
+  openProfileStorage(kProfile);
+  restart();
+  EXPECT_THAT(namesAndColours(startedCategories()), ElementsAreArray(defaults));
+
+  openProfileStorage(kOtherProfile);
+  restart();
+  EXPECT_THAT(namesAndColours(startedCategories()), ElementsAreArray(defaults));
+  openProfileStorage(kProfile);
 
   // A profile opened again with its categories keeps them as they are.
   categories().addCategory(9, "Sport");
-  container.notifier(storageGenerationProvider).update([](int g) { return g + 1; });
+  restart();
   EXPECT_EQ(startedCategories().size(), 6u);
 
   for (const Category& category : categories().state()) categoriesBox().remove(category.id());
-  container.notifier(storageGenerationProvider).update([](int g) { return g + 1; });
-  EXPECT_THAT(namesAndColours(startedCategories()), UnorderedElementsAreArray(defaults));
+  restart();
+  EXPECT_THAT(namesAndColours(startedCategories()), ElementsAreArray(defaults));
 }
 
 TEST_F(CategoriesNotifierTest, StartClearsCategoriesThatNoLongerExistInEverySpace) {

@@ -1,3 +1,5 @@
+#include "app/api/http_api_setting_notifier.h"
+#include "app/api/local_api_server.h"
 #include "app/account/auth/controller/auth_controller.h"
 
 #include <QCoroTimer>
@@ -17,6 +19,7 @@
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 #include "app/sync/service_settings.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
@@ -76,7 +79,7 @@ QCoro::Task<> AuthController::start() {
   }
   if (!failure || self.isNull()) co_return;
   const std::string text = errorText(failure);
-  logError("Start fehlgeschlagen", text);
+  logError("Start fehlgeschlagen", text, currentStackTrace());
   // Only a profile whose boxes all opened is offered for setting aside.
   setState(AuthState{.status = AuthStatus::failed, .error = text, .setAsideProfileId = openProfileId()});
 }
@@ -176,7 +179,7 @@ bool AuthController::setProfileAside(const std::string& profileId) {
     return true;
   } catch (...) {
     const std::string text = errorText(std::current_exception());
-    logError("Profil ließ sich nicht beiseitelegen", text);
+    logError("Profil ließ sich nicht beiseitelegen", text, currentStackTrace());
     setState(state().copyWith({.error = "Could not reset: " + text}));
     return false;
   }
@@ -193,11 +196,12 @@ std::string AuthController::renameProfileFolderAside(const std::string& profileI
 }
 
 void AuthController::applyHttpApiSetting() {
-  // LOCAL API (not built yet): starts the local HTTP API when the profile's httpApiEnabled is true, else stops it.
+  // The setting of this generation: a profile without the flag stops the previous one's API.
+  velmora::applyHttpApiSetting(container_.notifier(httpApiEnabledProvider));
 }
 
 void AuthController::stopHttpApi() {
-  // LOCAL API (not built yet): stops the local HTTP API when its server object exists.
+  if (LocalApiServer* server = localApiServer()) velmora::stopHttpApi(*server);
 }
 
 }  // namespace velmora

@@ -4,10 +4,12 @@
 #include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "app/api/local_api_server.h"
 #include "app/core/state_container.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/instance_lock.h"
@@ -70,7 +72,9 @@ void main() {
   // 1. The toolkit's binding: the engine that started this library.
   engine::AppEngine& engine = bindToolkit();
 
-  // 2. Text fonts come only from the program's own asset files.
+  // 2. Text fonts come only from the program's own asset files. A missing one is logged, and
+  // the log opens only at step 3, so its lines wait in memory until then.
+  holdLogLinesUntilOpen();
   useOnlyAssetFonts(engine);
 
   // 3. The log file; when it cannot be opened, logging stays off and the start goes on.
@@ -92,8 +96,10 @@ void main() {
   // 8. The application's one state container.
   StateContainer& container = containerForTheProcess();
 
-  // 9. and 10. The local API server object and the open-file channel join here, in this order,
-  // with the subsystems that own them.
+  // 9. The local API server object; it stays stopped until a profile opens with the API on.
+  installLocalApiServer(std::make_unique<LocalApiServer>(container));
+
+  // 10. The open-file channel joins here with the library.
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.

@@ -1,0 +1,95 @@
+#include "app/data/store/entry_arena.h"
+
+#include <algorithm>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_ARENA_POISONING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ARENA_POISONING 1
+#endif
+#endif
+#ifdef VELMORA_ARENA_POISONING
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace velmora::store {
+namespace {
+
+// Chunks start small, since most boxes hold a few entries, and double up to 2 MiB, the size of
+// a huge page: a large box then touches one page per 2 MiB of entries instead of one per 4 KiB.
+constexpr std::size_t kFirstChunk = 16 * 1024;
+constexpr std::size_t kLargestChunk = 2 * 1024 * 1024;
+
+// Under the address sanitizer, memory that no entry holds is poisoned, so a use of a freed
+// entry is caught as it would be with the heap.
+void poison([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
+#ifdef VELMORA_ARENA_POISONING
+  ASAN_POISON_MEMORY_REGION(at, size);
+#endif
+}
+void unpoison([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
+#ifdef VELMORA_ARENA_POISONING
+  ASAN_UNPOISON_MEMORY_REGION(at, size);
+#endif
+}
+
+}  // namespace
+
+void EntryArena::ChunkDeleter::operator()(std::byte* chunk) const noexcept {
+  unpoison(chunk, size);
+  ::operator delete(chunk, size, std::align_val_t(size >= kLargestChunk ? kLargestChunk : kAlignment));
+}
+
+EntryArena::~EntryArena() = default;
+
+void EntryArena::takeChunk(std::size_t atLeast) {
+  std::size_t size = chunks_.empty() ? kFirstChunk : std::min(2 * reserved_, kLargestChunk);
+  size = std::max(size, atLeast);
+  const std::size_t alignment = size >= kLargestChunk ? kLargestChunk : kAlignment;
+  auto* chunk = static_cast<std::byte*>(::operator new(size, std::align_val_t(alignment)));
+#ifdef __linux__
+  // Only advice: without huge pages the chunk is plain memory.
+  if (size >= kLargestChunk) ::madvise(chunk, size, MADV_HUGEPAGE);
+#endif
+  chunks_.emplace_back(chunk, ChunkDeleter{size});
+  poison(chunk, size);
+  next_ = chunk;
+  end_ = chunk + size;
+  reserved_ += size;
+}
+
+void* EntryArena::allocate(std::size_t size) {
+  size = roundedSize(size);
+  if (size > kMaxBlock) return ::operator new(size);
+  FreeBlock*& reused = freeBlocks_[size / kAlignment];
+  if (reused != nullptr) {
+    FreeBlock* block = reused;
+    unpoison(block, size);
+    reused = block->next;
+    return block;
+  }
+  if (static_cast<std::size_t>(end_ - next_) < size) takeChunk(size);
+  void* block = next_;
+  next_ += size;
+  unpoison(block, size);
+  return block;
+}
+
+void EntryArena::release(void* block, std::size_t size) noexcept {
+  size = roundedSize(size);
+  if (size > kMaxBlock) {
+    ::operator delete(block);
+    return;
+  }
+  FreeBlock*& head = freeBlocks_[size / kAlignment];
+  head = new (block) FreeBlock{head};
+  poison(block, size);
+}
+
+}  // namespace velmora::store
