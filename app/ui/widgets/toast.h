@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QTimer;
+
+namespace velmora {
+
+// A short message floating at the bottom of the window; it goes away by itself after its time.
+class Toast : public QWidget {
+ public:
+  Toast(QWidget* window, QString text, int width, int durationMs);
+  const QString& text() const { return text_; }
+  int durationMs() const { return durationMs_; }
+  QTimer* timer() const { return timer_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString text_;
+  int durationMs_;
+  QTimer* timer_;
+};
+
+// Shows a toast over the window of `context`; a toast still showing there is taken away first.
+Toast* showToast(QWidget* context, const QString& text, int width, int durationMs);
+// The toast showing over the window of `context`, or none.
+Toast* currentToast(QWidget* context);
+
+}  // namespace velmora

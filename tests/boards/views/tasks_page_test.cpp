@@ -1,0 +1,305 @@
+#include "app/boards/views/tasks_page.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "app/boards/undo/card_clipboard.h"
+#include "app/boards/views/board_view.h"
+#include "app/boards/views/card_drop_slot.h"
+#include "app/boards/views/column_header.h"
+#include "app/boards/views/column_view.h"
+#include "app/boards/views/new_board_dialog.h"
+#include "app/boards/views/task_card.h"
+#include "app/data/providers/selection_providers.h"
+#include "app/ui/drag/window_drag.h"
+#include "app/ui/widgets/toast.h"
+#include "tests/boards/views/card_view_test.h"
+
+namespace velmora {
+namespace {
+
+using ::testing::ElementsAre;
+
+// The tasks page in a shown window on a real profile; the board "b" has the columns
+// todo, doing and done (A, B and C).
+class TasksPageTest : public testing::CardViewTest {
+ protected:
+  void SetUp() override {
+    CardViewTest::SetUp();
+    window.resize(1200, 700);
+  }
+
+  TasksPage* openPage() {
+    page = new TasksPage(container, &window);
+    page->setGeometry(window.rect());
+    show();
+    settle();
+    return page;
+  }
+  BoardView* board() const { return page->boardView(); }
+  ColumnView* column(const std::string& id) const { return board()->columnView(id); }
+  QPoint centreOf(QWidget* widget) const { return widget->mapTo(&window, widget->rect().center()); }
+
+  void pressAndLift(QWidget* handle, QPoint at) {
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QTest::mouseMove(handle, at + QPoint(6, 0));
+    ASSERT_NE(WindowDrag::current(), nullptr);
+    settle();
+  }
+  void moveTo(QPoint inWindow) {
+    QTest::mouseMove(&window, inWindow);
+    settle();
+  }
+  void releaseAt(QPoint inWindow) {
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, inWindow);
+    settle();
+  }
+  // Drags the card onto the slot of the target column.
+  void dragCardOntoSlot(const std::string& taskId, const std::string& from, const std::string& to, std::size_t slot,
+                        const char* screenshot = nullptr) {
+    TaskCard* card = column(from)->cardOf(taskId);
+    ASSERT_NE(card, nullptr);
+    pressAndLift(card, QPoint(40, 12));
+    moveTo(centreOf(column(to)->header()) + QPoint(0, 40));
+    moveTo(centreOf(column(to)->slotAt(slot)));
+    EXPECT_EQ(column(to)->dropIndex(), slot);
+    if (screenshot) testing::saveScreenshot(window, screenshot);
+    releaseAt(centreOf(column(to)->slotAt(slot)));
+  }
+  std::vector<std::string> idsInColumn(const std::string& columnId) const {
+    std::vector<Task> cards;
+    for (const Task& task : tasksBox().values()) {
+      if (task.columnId() == columnId) cards.push_back(task);
+    }
+    std::stable_sort(cards.begin(), cards.end(), [](const Task& a, const Task& b) { return a.order() < b.order(); });
+    std::vector<std::string> ids;
+    for (const Task& task : cards) ids.push_back(task.id());
+    return ids;
+  }
+  std::vector<std::string> storedColumnOrder() const {
+    std::vector<BoardColumn> columns = boardsBox().get("b")->columns();
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const BoardColumn& a, const BoardColumn& b) { return a.order() < b.order(); });
+    std::vector<std::string> ids;
+    for (const BoardColumn& c : columns) ids.push_back(c.id());
+    return ids;
+  }
+  void sendKey(int key, Qt::KeyboardModifiers modifiers, bool repeat = false) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, QString(), repeat);
+    QApplication::sendEvent(page, &event);
+    settle();
+  }
+  void enter(QWidget* widget) {
+    const QPoint centre = widget->rect().center();
+    QEnterEvent event(centre, widget->mapTo(&window, centre), widget->mapToGlobal(centre));
+    QApplication::sendEvent(widget, &event);
+  }
+
+  TasksPage* page = nullptr;
+};
+
+TEST_F(TasksPageTest, ASpaceWithoutBoardsGetsOneSelectedWithThreeColumnsAtAThreeHundredPixelPitch) {
+  container.notifier(boardsProvider).deleteBoard("b");
+  openPage();
+  const std::optional<std::string>& selected = container.read(selectedBoardIdProvider);
+  ASSERT_TRUE(selected.has_value());
+  ASSERT_NE(board(), nullptr);
+  EXPECT_EQ(board()->board().id(), *selected);
+  EXPECT_EQ(board()->board().name(), "Board");
+  const std::vector<ColumnView*> columns = board()->columnViews();
+  ASSERT_EQ(columns.size(), 3u);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const QRect area(columns[i]->mapTo(board(), QPoint()), columns[i]->size());
+    EXPECT_EQ(area.left(), 80 + 300 * static_cast<int>(i));
+    EXPECT_EQ(area.width(), 284);
+  }
+  EXPECT_EQ(board()->mapTo(page, QPoint()), QPoint(0, 24));
+  EXPECT_EQ(board()->width(), page->width() - 32);
+}
+
+TEST_F(TasksPageTest, CardsMoveWithinAndAcrossColumnsAndCtrlZPutsThemBack) {
+  for (const char* id : {"A", "B", "C"}) storeCard(testing::card(id, "b", "todo", id[0] - 'A' + 1));
+  storeCard(testing::card("D", "b", "doing", 1));
+  container.notifier(selectedBoardIdProvider).set("b");
+  openPage();
+  testing::saveScreenshot(window, "tasks_page_three_columns");
+
+  dragCardOntoSlot("A", "todo", "todo", 2, "tasks_page_open_slot");
+  EXPECT_THAT(idsInColumn("todo"), ElementsAre("B", "A", "C"));
+  TaskCard* moved = column("todo")->cardOf("A");
+
+  dragCardOntoSlot("A", "todo", "doing", 1);
+  EXPECT_THAT(idsInColumn("doing"), ElementsAre("D", "A"));
+  EXPECT_THAT(idsInColumn("todo"), ElementsAre("B", "C"));
+  EXPECT_EQ(column("todo")->cardOf("A"), nullptr);
+  EXPECT_NE(column("doing")->cardOf("A"), nullptr);
+  EXPECT_NE(moved, nullptr);
+
+  page->setFocus();
+  sendKey(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_THAT(idsInColumn("todo"), ElementsAre("B", "A", "C"));
+  EXPECT_THAT(idsInColumn("doing"), ElementsAre("D"));
+}
+
+TEST_F(TasksPageTest, ADropWithoutAChosenSlotAppendsAndAnEmptyColumnStillTakesCards) {
+  storeCard(testing::card("A", "b", "todo", 1));
+  storeCard(testing::card("B", "b", "todo", 2));
+  container.notifier(selectedBoardIdProvider).set("b");
+  openPage();
+  ColumnView* done = column("done");
+  EXPECT_GE(done->listArea()->height(), 32);  // the empty column's drop area
+
+  TaskCard* card = column("todo")->cardOf("A");
+  pressAndLift(card, QPoint(40, 12));
+  moveTo(centreOf(column("todo")->header()) + QPoint(0, 300));  // below the panel, still the column
+  EXPECT_TRUE(column("todo")->isCardDragOver());
+  EXPECT_FALSE(column("todo")->dropIndex().has_value());
+  releaseAt(centreOf(column("todo")->header()) + QPoint(0, 300));
+  EXPECT_THAT(idsInColumn("todo"), ElementsAre("B", "A"));
+
+  dragCardOntoSlot("B", "todo", "done", 0);
+  EXPECT_THAT(idsInColumn("done"), ElementsAre("B"));
+}
+
+TEST_F(TasksPageTest, ColumnsMoveRightOfTheColumnTheyAreDroppedOnAndNeverBesideThemselves) {
+  container.notifier(selectedBoardIdProvider).set("b");
+  openPage();
+  ColumnHeader* header = column("done")->header();
+  pressAndLift(header->grip(), header->grip()->rect().center());
+  EXPECT_EQ(board()->draggedColumnId(), "done");
+  ASSERT_NE(board()->leadingTarget(), nullptr);
+  EXPECT_EQ(column("todo")->mapTo(board(), QPoint()).x(), 80 + 30);  // room for the leading gap
+
+  moveTo(centreOf(column("doing")));
+  EXPECT_FALSE(board()->isGapOpen(1));  // right of B
+  moveTo(centreOf(column("done")));
+  EXPECT_FALSE(board()->isGapOpen(2));  // right of C
+  moveTo(centreOf(column("todo")));
+  EXPECT_TRUE(board()->isGapOpen(0));
+  testing::saveScreenshot(window, "tasks_page_column_gap");
+  releaseAt(centreOf(column("todo")));
+  EXPECT_THAT(storedColumnOrder(), ElementsAre("todo", "done", "doing"));
+  EXPECT_EQ(board()->leadingTarget(), nullptr);
+  EXPECT_EQ(column("todo")->mapTo(board(), QPoint()).x(), 80);
+
+  // The first column is not taken by the leading gap.
+  header = column("todo")->header();
+  pressAndLift(header->grip(), header->grip()->rect().center());
+  ASSERT_NE(board()->leadingTarget(), nullptr);
+  const QPoint leading = centreOf(board()->leadingTarget());
+  moveTo(leading);
+  EXPECT_FALSE(board()->columnGapIndex().has_value());
+  releaseAt(leading);
+  EXPECT_THAT(storedColumnOrder(), ElementsAre("todo", "done", "doing"));
+}
+
+TEST_F(TasksPageTest, PasteGoesOnlyToAColumnOfTheShownBoardAndCopyAndDuplicateNeedAHoveredCard) {
+  boardsBox().put(testing::boardWithColumns("b2", {"x", "y"}));
+  container.notifier(boardsProvider).reloadBoards();
+  storeCard(testing::card("K", "b2", "x", 1));
+  container.notifier(selectedBoardIdProvider).set("b2");
+  openPage();
+
+  container.notifier(hoveredCardProvider).set(std::nullopt);  // the pointer over no card
+  page->setFocus();
+  sendKey(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(currentToast(page), nullptr);
+  EXPECT_FALSE(container.read(cardClipboardProvider).has_value());
+
+  enter(column("x"));
+  enter(column("x")->cardOf("K"));
+  page->setFocus();
+  sendKey(Qt::Key_C, Qt::ControlModifier);
+  ASSERT_NE(currentToast(page), nullptr);
+  EXPECT_EQ(currentToast(page)->text(), "Card copied");
+  EXPECT_EQ(currentToast(page)->durationMs(), 1000);
+  container.notifier(hoveredCardProvider).set(std::nullopt);
+
+  container.notifier(selectedBoardIdProvider).set("b");  // the paste target still names "x"
+  settle();
+  const std::size_t before = tasksBox().values().size();
+  sendKey(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(tasksBox().values().size(), before);
+
+  enter(column("doing"));
+  sendKey(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(idsInColumn("doing").size(), 1u);
+  const Task copy = *tasksBox().get(idsInColumn("doing").front());
+  EXPECT_EQ(copy.boardId(), "b");
+  EXPECT_EQ(copy.title(), "K");
+
+  enter(column("doing")->cardOf(copy.id()));
+  page->setFocus();
+  sendKey(Qt::Key_D, Qt::ControlModifier);
+  sendKey(Qt::Key_D, Qt::ControlModifier, true);
+  sendKey(Qt::Key_D, Qt::ControlModifier, true);
+  EXPECT_EQ(idsInColumn("doing").size(), 2u);
+}
+
+class NewBoardDialogTest : public testing::CardViewTest {
+ protected:
+  std::vector<std::string> boardNames() const {
+    std::vector<std::string> names;
+    for (const Board& board : boardsBox().values()) names.push_back(board.name());
+    return names;
+  }
+  NewBoardDialog* open(std::optional<std::string> name = std::nullopt) {
+    show();
+    showNewBoardDialog(&window, container, std::move(name));
+    settle();
+    return openDialog<NewBoardDialog>();
+  }
+};
+
+TEST_F(NewBoardDialogTest, EnterWithABlankNameDoesNothingAndATrimmedNameGetsTheKanbanColumns) {
+  NewBoardDialog* dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  testing::saveScreenshot(window, "new_board_dialog_dunkel");
+  QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+  dialog->nameField()->setText("   ");
+  QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+  EXPECT_EQ(boardsBox().values().size(), 1u);
+  EXPECT_NE(openDialog<NewBoardDialog>(), nullptr);
+
+  dialog->nameField()->setText("  Launch  ");
+  QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+  settle();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(openDialog<NewBoardDialog>(), nullptr);
+  std::optional<Board> created;
+  for (const Board& board : boardsBox().values()) {
+    if (board.name() == "Launch") created = board;
+  }
+  ASSERT_TRUE(created.has_value());
+  std::vector<std::string> names;
+  for (const BoardColumn& column : created->columns()) names.push_back(column.name());
+  EXPECT_THAT(names, ElementsAre("todo", "in Progress", "done"));
+  EXPECT_FALSE(created->folderId().has_value());
+  EXPECT_NE(container.read(selectedBoardIdProvider), std::optional<std::string>(created->id()));
+}
+
+TEST_F(NewBoardDialogTest, TheEmptyTemplateShowsItsHintAndMakesABoardWithoutColumns) {
+  testing::useBundledTheme("hell");
+  NewBoardDialog* dialog = open("from search");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->nameField()->text(), "from search");
+  EXPECT_EQ(dialog->panelRect().width(), 420);
+  QTest::mouseClick(dialog->chips().back(), Qt::LeftButton);
+  settle();
+  EXPECT_EQ(dialog->previewText(), QString::fromUtf8("no columns \u2013 add them on the board"));
+  testing::saveScreenshot(window, "new_board_dialog_hell");
+  dialog->createButton()->click();
+  std::optional<Board> created;
+  for (const Board& board : boardsBox().values()) {
+    if (board.name() == "from search") created = board;
+  }
+  ASSERT_TRUE(created.has_value());
+  EXPECT_TRUE(created->columns().empty());
+  testing::useBundledTheme("dunkel");
+}
+
+}  // namespace
+}  // namespace velmora
