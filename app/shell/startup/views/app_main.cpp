@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/state_container.h"
+#include "app/library/open_file/open_file_channel_handler.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/instance_lock.h"
 #include "app/platform/log_file.h"
@@ -94,8 +95,11 @@ void main() {
   // 8. The application's one state container.
   StateContainer& container = containerForTheProcess();
 
-  // 9. and 10. The local API server object and the open-file channel join here, in this order,
-  // with the subsystems that own them.
+  // 9. The local API server object joins here with the subsystem that owns it.
+
+  // 10. Files that the operating system hands over; the first pull runs on by itself.
+  static auto* openFileHandler = new OpenFileChannelHandler(container, engine.messenger());
+  registerOpenFileChannel(*openFileHandler);
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.
