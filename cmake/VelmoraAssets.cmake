@@ -15,3 +15,17 @@ foreach(font IN LISTS VELMORA_FONT_FILES)
   list(APPEND copied_fonts "${VELMORA_FONT_TARGET}/${font_name}")
 endforeach()
 add_custom_target(velmora_assets ALL DEPENDS ${copied_fonts})
+
+# The program's own pictures (committed under assets/, unlike the fonts).
+file(GLOB VELMORA_PICTURE_FILES CONFIGURE_DEPENDS RELATIVE "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_SOURCE_DIR}/assets/empty/*.png")
+set(copied_pictures "")
+foreach(picture IN LISTS VELMORA_PICTURE_FILES)
+  get_filename_component(picture_dir "${VELMORA_DATA_DIR_OUT}/assets/${picture}" DIRECTORY)
+  add_custom_command(OUTPUT "${VELMORA_DATA_DIR_OUT}/assets/${picture}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${picture_dir}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${CMAKE_SOURCE_DIR}/assets/${picture}"
+            "${VELMORA_DATA_DIR_OUT}/assets/${picture}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/assets/${picture}" VERBATIM)
+  list(APPEND copied_pictures "${VELMORA_DATA_DIR_OUT}/assets/${picture}")
+endforeach()
+add_custom_target(velmora_pictures ALL DEPENDS ${copied_pictures})

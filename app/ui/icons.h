@@ -55,13 +55,21 @@ inline constexpr Icon label{0xE17F, "tag"};
 inline constexpr Icon comment{0xE117, "message-square"};
 inline constexpr Icon members{0xE1A4, "users"};
 
+inline constexpr Icon rotate{0xE149, "rotate-cw"};
+inline constexpr Icon arrowUp{0xE04A, "arrow-up"};
+inline constexpr Icon arrowRight{0xE049, "arrow-right"};
+inline constexpr Icon arrowDown{0xE042, "arrow-down"};
+inline constexpr Icon arrowLeft{0xE048, "arrow-left"};
+inline constexpr Icon newNode{0xE3C6, "brain"};
+
 inline constexpr Icon all[] = {
     plus,     search,        gear,       close,     more,         grip,         collapse,
     back,     forward,       reset,      edit,      trash,        send,         warning,
     signOut,  noColor,       board,      brainstorm, newBrainstorm, newFolder,  import,
     calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
     notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
-    folderOpen, expanded,    duplicate,  enterKey,  space,
+    folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,
+    arrowRight, arrowDown,   arrowLeft,  newNode,
 };
 
 }  // namespace velmora::icons

@@ -70,11 +70,14 @@ std::optional<Board> BoardListNotifier::ensureBoard() {
   return repository_.findBoard(built.id()).value_or(built);
 }
 
-void BoardListNotifier::createBoard(std::string name, std::optional<std::vector<std::string>> columnNames) {
-  if (isReadOnly(*container_)) return;
+std::optional<Board> BoardListNotifier::createBoard(std::string name,
+                                                   std::optional<std::vector<std::string>> columnNames) {
+  if (isReadOnly(*container_)) return std::nullopt;
   const Board built = createBoardRecord(std::move(name), std::move(columnNames));
-  repository_.saveBoard(built.copyWith({.spaceId = container_->read(currentSpaceIdProvider)}));
+  const Board created = built.copyWith({.spaceId = container_->read(currentSpaceIdProvider)});
+  repository_.saveBoard(created);
   reloadBoards();
+  return created;
 }
 
 void BoardListNotifier::updateBoard(const Board& board) {

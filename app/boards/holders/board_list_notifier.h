@@ -32,8 +32,9 @@ class BoardListNotifier : public Notifier<std::vector<Board>> {
   std::optional<Board> ensureBoard();
 
   // A new board of the current space; no column names gives "todo", "in Progress", "done",
-  // an empty list a board without columns. Callers find the board in the list afterwards.
-  void createBoard(std::string name, std::optional<std::vector<std::string>> columnNames = std::nullopt);
+  // an empty list a board without columns. Gives the board as stored, none for a viewer.
+  std::optional<Board> createBoard(std::string name,
+                                   std::optional<std::vector<std::string>> columnNames = std::nullopt);
   // Stores the whole record under its id, also when it was deleted in the meantime.
   void updateBoard(const Board& board);
   // The board with its cards (of every space) and the labels bound to it; the task and label

@@ -47,14 +47,15 @@ Task TaskListNotifier::createTaskRecord(std::string boardId, std::string columnI
   return task;
 }
 
-void TaskListNotifier::createTask(std::string boardId, std::string columnId, std::string title,
-                                  std::vector<std::string> tags, std::optional<DateTime> deadline,
-                                  std::optional<std::string> description, std::string priority) {
-  if (isReadOnly(*container_)) return;
+std::optional<Task> TaskListNotifier::createTask(std::string boardId, std::string columnId, std::string title,
+                                                 std::vector<std::string> tags, std::optional<DateTime> deadline,
+                                                 std::optional<std::string> description, std::string priority) {
+  if (isReadOnly(*container_)) return std::nullopt;
   trackUsage("action.card_create");
-  createTaskRecord(std::move(boardId), std::move(columnId), std::move(title), std::move(deadline),
-                   std::move(description), std::move(priority), std::move(tags));
+  Task created = createTaskRecord(std::move(boardId), std::move(columnId), std::move(title), std::move(deadline),
+                                  std::move(description), std::move(priority), std::move(tags));
   reloadTasks();
+  return created;
 }
 
 void TaskListNotifier::updateTask(const Task& task) {

@@ -34,7 +34,8 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
   void reloadTasks();
 
   // A new card at the end of its column (first order 1); counted as "action.card_create".
-  void createTask(std::string boardId, std::string columnId, std::string title,
+  // Gives the card as stored, none for a viewer.
+  std::optional<Task> createTask(std::string boardId, std::string columnId, std::string title,
                   std::vector<std::string> tags = {}, std::optional<DateTime> deadline = std::nullopt,
                   std::optional<std::string> description = std::nullopt, std::string priority = "medium");
   // Stores the whole record under its id, also when it was deleted in the meantime.

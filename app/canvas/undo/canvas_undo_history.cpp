@@ -69,4 +69,11 @@ bool CanvasUndoHistory::canRedo(const std::optional<std::string>& brainstormId) 
   return brainstormId && newestOf(redoStack_, brainstormId) != redoStack_.rend();
 }
 
+void CanvasUndoHistory::clear() {
+  undoStack_.clear();
+  redoStack_.clear();
+  openTransactions_.clear();
+  stacksChanged();
+}
+
 }  // namespace velmora

@@ -45,6 +45,9 @@ class CanvasUndoHistory : public Notifier<CanvasUndoSteps> {
   void beginEdit(const std::string& key);
   // Closing a key that is not open does nothing.
   void endEdit(const std::string& key);
+  // Forgets every step and open transaction: the brainstorm screen starts with an empty history
+  // and drops it when it is left.
+  void clear();
 
   // For undo: takes the newest undo snapshot of the brainstorm shown off its stack and puts the
   // current snapshot on the redo stack. None, with both stacks unchanged, when no brainstorm

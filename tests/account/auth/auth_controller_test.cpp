@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/api/local_api_server.h"
 #include "app/data/accounts/account_store.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"
@@ -240,6 +241,27 @@ TEST_F(AuthControllerTest, SignOutShowsTheSignInScreenBeforeTheBoxesClose) {
     EXPECT_NE(entry.path().extension(), ".lock") << entry.path();
   }
   EXPECT_EQ(tokenInFolder(profileFolderPath("a")), std::nullopt);
+}
+
+TEST_F(AuthControllerTest, TheLocalApiRunsWhileAProfileWithItsFlagIsSignedIn) {
+  installLocalApiServer(std::make_unique<LocalApiServer>(container, 0));
+  addAccount("a", true);
+  store().writeSessionFile("a");
+  storeServerSession("a");
+  openProfileStorage("a");
+  uiStateBox()->putValue(kHttpApiEnabledKey, store::Value(true));
+  closeProfileStorage();
+
+  ASSERT_EQ(started().status, AuthStatus::signedIn);
+  EXPECT_TRUE(localApiServer()->isRunning());
+  // A profile without the flag stops the server that the previous one left running.
+  controller().openAccountProfile("b");
+  EXPECT_FALSE(localApiServer()->isRunning());
+  controller().openAccountProfile("a");
+  EXPECT_TRUE(localApiServer()->isRunning());
+  QCoro::waitFor(controller().signOut());
+  EXPECT_FALSE(localApiServer()->isRunning());
+  installLocalApiServer(nullptr);
 }
 
 TEST_F(AuthControllerTest, SettingAProfileAsideMovesItsFolderWithoutItsServerSession) {

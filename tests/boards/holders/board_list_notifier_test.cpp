@@ -106,10 +106,12 @@ TEST_F(BoardListNotifierTest, CreateBoardStoresColumnsOfTheGivenNamesInTheCurren
   container.notifier(currentSpaceIdProvider).selectSpace("team");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string name = "B" + std::to_string(i);
-    container.notifier(boardsProvider).createBoard(name, cases[i].given);
+    const std::optional<Board> created = container.notifier(boardsProvider).createBoard(name, cases[i].given);
     const auto& list = container.read(boardsProvider);
     const auto found = std::find_if(list.begin(), list.end(), [&](const Board& b) { return b.name() == name; });
     ASSERT_NE(found, list.end()) << name;
+    ASSERT_TRUE(created) << name;  // the record as stored, for callers that answer with it
+    EXPECT_EQ(boardToJson(*created), boardToJson(*found));
     EXPECT_EQ(found->spaceId(), "team");
     EXPECT_EQ(namesOf(*found), cases[i].expected) << name;
     for (std::size_t at = 0; at < found->columns().size(); ++at) {
@@ -216,7 +218,7 @@ TEST_F(BoardListNotifierTest, AViewerChangesNothing) {
   StateContainer viewer;
   makeViewer(viewer);
   BoardListNotifier& boards = viewer.notifier(boardsProvider);
-  boards.createBoard("New");
+  EXPECT_FALSE(boards.createBoard("New"));
   boards.updateBoard(before.copyWith({.name = std::string("Renamed")}));
   boards.addColumn("b", "C");
   boards.renameColumn("b", "c1", "Z");

@@ -79,12 +79,14 @@ TEST_F(TaskListNotifierTest, CreateTaskCountsAndAppendsAtTheEndOfItsColumn) {
   EXPECT_FALSE(second.completedAt());
 
   tasks().deleteTask(second.id());
-  tasks().createTask("b", "todo", "Fourth");
+  const std::optional<Task> created = tasks().createTask("b", "todo", "Fourth");
   EXPECT_EQ(tasksBox().values().size(), 3u);
   const auto fourth = std::find_if(tasks().state().begin(), tasks().state().end(),
                                    [](const Task& task) { return task.title() == "Fourth"; });
   ASSERT_NE(fourth, tasks().state().end());
   EXPECT_EQ(fourth->order(), 4);
+  ASSERT_TRUE(created);  // the record as stored, for callers that answer with it
+  EXPECT_EQ(taskToJson(*created), taskToJson(*fourth));
 }
 
 TEST_F(TaskListNotifierTest, AViewerChangesAndCountsNothing) {
@@ -97,7 +99,7 @@ TEST_F(TaskListNotifierTest, AViewerChangesAndCountsNothing) {
   StateContainer viewer;
   viewer.override(canEditProvider, [](Ref&) { return false; });
   TaskListNotifier& holder = viewer.notifier(tasksProvider);
-  holder.createTask("b", "todo", "Nope");
+  EXPECT_FALSE(holder.createTask("b", "todo", "Nope"));
   holder.updateTask(open.copyWith({.title = std::string("Renamed")}));
   holder.moveTask("t", "done", 0);
   EXPECT_FALSE(holder.duplicateTask(open));

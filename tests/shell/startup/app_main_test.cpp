@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <stdexcept>
 
+#include "app/api/local_api_server.h"
 #include "app/platform/instance_lock.h"
 #include "app/platform/log_file.h"
 #include "app/shell/startup/views/already_running_app.h"
@@ -73,6 +74,9 @@ TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
   EXPECT_NE(view.findChild<StartupSkeleton*>(), nullptr);
   EXPECT_EQ(view.findChild<AlreadyRunningApp*>(), nullptr);
   EXPECT_EQ(QLocale().name(), "en_US");
+  // The local API's server object is there, and stopped until a profile opens with the API on.
+  ASSERT_NE(localApiServer(), nullptr);
+  EXPECT_FALSE(localApiServer()->isRunning());
   EXPECT_FALSE(fontFamily(FontFace::body).isEmpty());
   EXPECT_TRUE(QFontDatabase::families().contains(fontFamily(FontFace::heading)));
 
@@ -141,6 +145,7 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   ASSERT_TRUE(acquireInstanceLock(dataFolder.path()));  // the running instance
   const std::string runningLog = log();
   installUsageReporter(nullptr);
+  installLocalApiServer(nullptr);
   const qsizetype timersBefore = usageTimers().size();
 
   velmora::main();
@@ -152,6 +157,7 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   EXPECT_EQ(view.findChild<StartupSkeleton*>(), nullptr);
   // No usage reporting, and no exit handler: closing the window ends the process at once.
   EXPECT_EQ(usageReporter(), nullptr);
+  EXPECT_EQ(localApiServer(), nullptr);
   EXPECT_EQ(usageTimers().size(), timersBefore);
   EXPECT_FALSE(core->requestExit([] {}));
   // The error handler is installed here too.

@@ -1,3 +1,5 @@
+#include "app/api/http_api_setting_notifier.h"
+#include "app/api/local_api_server.h"
 #include "app/account/auth/controller/auth_controller.h"
 
 #include <QCoroTimer>
@@ -194,11 +196,12 @@ std::string AuthController::renameProfileFolderAside(const std::string& profileI
 }
 
 void AuthController::applyHttpApiSetting() {
-  // LOCAL API (not built yet): starts the local HTTP API when the profile's httpApiEnabled is true, else stops it.
+  // The setting of this generation: a profile without the flag stops the previous one's API.
+  velmora::applyHttpApiSetting(container_.notifier(httpApiEnabledProvider));
 }
 
 void AuthController::stopHttpApi() {
-  // LOCAL API (not built yet): stops the local HTTP API when its server object exists.
+  if (LocalApiServer* server = localApiServer()) velmora::stopHttpApi(*server);
 }
 
 }  // namespace velmora

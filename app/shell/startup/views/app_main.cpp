@@ -4,10 +4,12 @@
 #include <QLocale>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "app/api/local_api_server.h"
 #include "app/core/state_container.h"
 #include "app/library/open_file/open_file_channel_handler.h"
 #include "app/platform/data_folder.h"
@@ -95,7 +97,8 @@ void main() {
   // 8. The application's one state container.
   StateContainer& container = containerForTheProcess();
 
-  // 9. The local API server object joins here with the subsystem that owns it.
+  // 9. The local API server object; it stays stopped until a profile opens with the API on.
+  installLocalApiServer(std::make_unique<LocalApiServer>(container));
 
   // 10. Files that the operating system hands over; the first pull runs on by itself.
   static auto* openFileHandler = new OpenFileChannelHandler(container, engine.messenger());

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QtGlobal>
+#include <memory>
+
+namespace velmora {
+
+class ApiHttpServer;
+class StateContainer;
+
+inline constexpr quint16 kLocalApiPort = 8788;
+
+// The local API of this process: the state container that its routes read and change, and the
+// HTTP server while it runs. It is made once at start and stays stopped until a profile opens
+// with the API enabled.
+class LocalApiServer {
+ public:
+  // The port is a parameter so that tests can take a free one (0).
+  explicit LocalApiServer(StateContainer& container, quint16 port = kLocalApiPort);
+  ~LocalApiServer();
+  LocalApiServer(const LocalApiServer&) = delete;
+  LocalApiServer& operator=(const LocalApiServer&) = delete;
+
+  StateContainer& container() const { return *container_; }
+  bool isRunning() const { return running_ != nullptr; }
+  // The bound port while running, else 0.
+  quint16 port() const;
+
+ private:
+  friend void startHttpApi(LocalApiServer& server);
+  friend void stopHttpApi(LocalApiServer& server);
+
+  StateContainer* container_;
+  quint16 requestedPort_;
+  std::unique_ptr<ApiHttpServer> running_;
+};
+
+// Builds the router and serves it on 127.0.0.1, unless the server runs already. Logs the
+// address on success; a failure (the port is taken) is logged as an error and leaves it
+// stopped, and the program goes on without the API.
+void startHttpApi(LocalApiServer& server);
+// Closes the running server, if any, and cuts its open connections at once.
+void stopHttpApi(LocalApiServer& server);
+
+// The process's one server object, or none before start-up made it. Installing another one
+// destroys the one before; the last one lives until the process ends.
+LocalApiServer* localApiServer();
+void installLocalApiServer(std::unique_ptr<LocalApiServer> server);
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHttpServerRequest>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/api/api_response.h"
+#include "app/data/records/date_time.h"
+
+namespace velmora {
+
+class StateContainer;
+
+inline constexpr int kBadRequest = 400;
+inline constexpr int kForbidden = 403;
+inline constexpr int kNotFound = 404;
+
+// The request's body as a JSON object (see parseJsonBody).
+nlohmann::ordered_json readJsonBody(const QHttpServerRequest& request);
+
+// 403 {"error":"read-only space"} when the user may not edit the current space, else none.
+// Routes ask it before their first change, so a refused change is never answered as done.
+std::optional<ApiResponse> refusalForViewer(StateContainer& container);
+
+// A name that counts as not given: none or the empty text. Blanks are a name.
+inline bool isMissingName(const std::optional<std::string>& name) { return !name || name->empty(); }
+
+// An ISO 8601 date, or date and time with an optional zone, as the local date-time it names;
+// none for text that does not parse.
+std::optional<DateTime> parseApiDate(std::string_view text);
+
+// "createdAt" values: the stored time as local ISO text without a zone.
+std::string localIsoText(const DateTime& time);
+
+}  // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QGraphicsTextItem>
+
+namespace velmora {
+
+class NodeView;
+
+// The inline label editor inside a node's body: multi-line, Enter breaks the line, losing the
+// focus ends the edit.
+class NodeLabelEditor : public QGraphicsTextItem {
+  Q_OBJECT
+
+ public:
+  explicit NodeLabelEditor(NodeView& view);
+
+  void setTextWidthCentred(double width);
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  NodeView& view_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,770 @@
+#include "app/canvas/nodes/views/node_view.h"
+
+#include <cmath>
+#include <numbers>
+
+#include <QCursor>
+#include <QEasingCurve>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include "app/canvas/nodes/node_text_layout.h"
+#include "app/canvas/nodes/views/node_handles.h"
+#include "app/canvas/nodes/views/node_label_editor.h"
+#include "app/theme/color_rules.h"
+#include "app/ui/theme/decorations.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double kMargin = kNodeViewMargin;
+constexpr double kRadiansToDegrees = 180.0 / std::numbers::pi;
+
+// What the body shows; a build that changes none of it needs no repaint.
+bool sameLook(const NodeViewInputs& a, const NodeViewInputs& b) {
+  const MindMapNode::Fields& f = a.node.fields();
+  const MindMapNode::Fields& g = b.node.fields();
+  return a.selected == b.selected && a.onlySelected == b.onlySelected && a.penActive == b.penActive &&
+         a.peerDraft == b.peerDraft && a.linkDragActive == b.linkDragActive &&
+         a.linkDragSource == b.linkDragSource && a.linkDragPointer == b.linkDragPointer &&
+         a.fillPreview == b.fillPreview && a.borderPreview == b.borderPreview && f.label == g.label &&
+         f.colorIndex == g.colorIndex && f.fillColorIndex == g.fillColorIndex && f.strokeWidth == g.strokeWidth &&
+         f.fontSize == g.fontSize && f.shape == g.shape && f.cornerRadius == g.cornerRadius &&
+         f.description == g.description && f.imagePath == g.imagePath;
+}
+
+QEasingCurve cubic(double x1, double y1, double x2, double y2) {
+  QEasingCurve curve(QEasingCurve::BezierSpline);
+  curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+  return curve;
+}
+
+QString trimmedText(const QString& text) { return text.trimmed(); }
+
+}  // namespace
+
+template <class F>
+void NodeView::afterFrame(F step) {
+  QTimer::singleShot(0, this, [this, step = std::move(step)]() mutable {
+    if (!disposed_) step();
+  });
+}
+
+NodeView::NodeView(NodeViewInputs inputs, NodeViewCallbacks callbacks, ThemePalette palette, QObject* afterFrameContext)
+    : inputs_(std::move(inputs)),
+      callbacks_(std::move(callbacks)),
+      palette_(std::move(palette)),
+      afterFrameContext_(afterFrameContext),
+      labelSaveTimer_(new QTimer(this)),
+      moveAnimation_(new QVariantAnimation(this)),
+      bodyScaleAnimation_(new QVariantAnimation(this)) {
+  const MindMapNode& node = inputs_.node;
+  displayX_ = node.x();
+  displayY_ = node.y();
+  displayWidth_ = node.width();
+  displayHeight_ = node.height();
+  displayRotation_ = node.rotation();
+
+  setAcceptHoverEvents(true);
+  setFlag(ItemIsFocusable, false);
+  // Panning only translates the picture, so a cached body is blitted, not painted again.
+  setCacheMode(DeviceCoordinateCache);
+
+  labelSaveTimer_->setSingleShot(true);
+  labelSaveTimer_->setInterval(kLabelSaveDelayMs);
+
+  moveAnimation_->setDuration(kGlideMs);
+  moveAnimation_->setStartValue(0.0);
+  moveAnimation_->setEndValue(1.0);
+  moveAnimation_->setEasingCurve(cubic(0.215, 0.61, 0.355, 1.0));
+  connect(moveAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    if (disposed_) return;
+    const double t = value.toDouble();
+    displayX_ = glideFrom_.x() + (glideTo_.x() - glideFrom_.x()) * t;
+    displayY_ = glideFrom_.y() + (glideTo_.y() - glideFrom_.y()) * t;
+    placeItem();
+  });
+
+  bodyScaleAnimation_->setDuration(140);
+  bodyScaleAnimation_->setEasingCurve(cubic(0, 0, 0.58, 1));
+  connect(bodyScaleAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    bodyScale_ = value.toDouble();
+    update();
+  });
+
+
+  placeItem();
+  updateCursor();
+  if (inputs_.editRequested) afterFrame([this] { startLabelEditing(); });
+  afterFrame([this] { initialTextFit(); });
+}
+
+NodeView::~NodeView() = default;
+
+bool NodeView::isGliding() const { return moveAnimation_->state() == QAbstractAnimation::Running; }
+
+QRectF NodeView::bodyRect() const { return {kMargin, kMargin, displayWidth_, displayHeight_}; }
+
+QRectF NodeView::boundingRect() const {
+  return {0, 0, displayWidth_ + 2 * kMargin, displayHeight_ + 2 * kMargin};
+}
+
+QPainterPath NodeView::shape() const {
+  QPainterPath path;
+  path.addRect(boundingRect());
+  return path;
+}
+
+void NodeView::placeItem() {
+  prepareGeometryChange();
+  setPos(displayX_ - kMargin, displayY_ - kMargin);
+  setTransformOriginPoint(displayWidth_ / 2 + kMargin, displayHeight_ / 2 + kMargin);
+  setRotation(displayRotation_ * kRadiansToDegrees);
+  layoutChildren();
+  update();
+}
+
+void NodeView::ensureHandles() {
+  if (handlesMade_) return;
+  handlesMade_ = true;
+  for (const ResizeHandleId id : kResizeHandles) resizeHandles_[static_cast<int>(id)] = new ResizeHandleItem(*this, id);
+  for (int corner = 0; corner < 4; ++corner) rotationHandles_[corner] = new RotationHandleItem(*this, corner);
+  for (const ConnectionSide side : kConnectionSides) anchors_[static_cast<int>(side)] = new SideAnchorItem(*this, side);
+}
+
+void NodeView::layoutChildren() {
+  const double w = displayWidth_;
+  const double h = displayHeight_;
+  const bool handles = inputs_.onlySelected && !inputs_.penActive;
+  // Most nodes of a large canvas are never touched: their handles are made when first wanted,
+  // which keeps the scene's index to one item per node.
+  if (handles || hovered_ || inputs_.linkDragActive) ensureHandles();
+  if (!handlesMade_) {
+    layoutEditor();
+    return;
+  }
+  for (ResizeHandleItem* handle : resizeHandles_) {
+    const LocalPoint at = resizeHandleTopLeft(handle->id(), w, h);
+    handle->setPos(at.x, at.y);
+    handle->setVisible(handles);
+  }
+  for (RotationHandleItem* handle : rotationHandles_) {
+    const QPointF d = handle->direction();
+    const QPointF ringCorner(d.x() < 0 ? 24 : w + 48, d.y() < 0 ? 24 : h + 48);
+    handle->setPos(ringCorner + d * 9 - QPointF(14, 14));
+    handle->setVisible(handles);
+  }
+  for (SideAnchorItem* anchor : anchors_) {
+    const LocalPoint at = anchorCentre(anchor->side(), w, h);
+    anchor->setPos(at.x - 20, at.y - 20);
+    anchor->refresh();
+  }
+  layoutEditor();
+}
+
+void NodeView::layoutEditor() {
+  const double w = displayWidth_;
+  const double h = displayHeight_;
+  if (editor_) {
+    const double textWidth = nodeTextWidth(w, borderWidth());
+    editor_->setTextWidthCentred(textWidth);
+    const double editorHeight = editor_->boundingRect().height();
+    editor_->setPos(kMargin + (w - textWidth) / 2, kMargin + (h - editorHeight) / 2);
+  }
+}
+
+void NodeView::updateCursor() {
+  if (editing_) {
+    setCursor(Qt::IBeamCursor);
+  } else {
+    setCursor(dragging_ ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+  }
+}
+
+void NodeView::updateBodyScale() {
+  const double target = dragging_ ? 1.04 : hovered_ ? 1.02 : 1.0;
+  if (bodyScaleAnimation_->endValue().toDouble() == target && bodyScaleAnimation_->state() == QAbstractAnimation::Running) {
+    return;
+  }
+  if (target == bodyScale_) return;
+  bodyScaleAnimation_->stop();
+  bodyScaleAnimation_->setStartValue(bodyScale_);
+  bodyScaleAnimation_->setEndValue(target);
+  bodyScaleAnimation_->start();
+}
+
+double NodeView::borderWidth() const { return nodeBorderWidth(inputs_.node, inputs_.borderPreview); }
+
+void NodeView::setPalette(const ThemePalette& palette) {
+  if (palette == palette_) return;
+  palette_ = palette;
+  update();
+  if (handlesMade_) for (ResizeHandleItem* handle : resizeHandles_) handle->update();
+  if (handlesMade_) for (RotationHandleItem* handle : rotationHandles_) handle->update();
+  if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->update();
+}
+
+void NodeView::setViewTransform(const QPointF& viewOffset, double zoom) {
+  if (disposed_ || (inputs_.viewOffset == viewOffset && inputs_.zoom == zoom)) return;
+  inputs_.viewOffset = viewOffset;
+  inputs_.zoom = zoom;
+  // Only the anchors measure in screen pixels.
+  if (hoverPoint_ || inputs_.linkDragActive) {
+    if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
+  }
+}
+
+// ---- lifecycle ----
+
+void NodeView::setInputs(NodeViewInputs next) {
+  if (disposed_) return;
+  const NodeViewInputs old = std::move(inputs_);
+  inputs_ = std::move(next);
+  const MindMapNode& node = inputs_.node;
+  const MindMapNode& was = old.node;
+  bool geometry = false;
+
+  if (!dragging_ && (node.x() != was.x() || node.y() != was.y())) {
+    if (inputs_.peerDraft) {
+      moveAnimation_->stop();
+      displayX_ = node.x();
+      displayY_ = node.y();
+      geometry = true;
+    } else {
+      animatePositionTo(node.x(), node.y());
+      geometry = true;
+    }
+  }
+  if (!resizing_ && (displayWidth_ != node.width() || displayHeight_ != node.height())) {
+    displayWidth_ = node.width();
+    displayHeight_ = node.height();
+    geometry = true;
+  }
+  if (!rotating_ && displayRotation_ != node.rotation()) {
+    displayRotation_ = node.rotation();
+    geometry = true;
+  }
+  const MindMapNode::Fields& f = node.fields();
+  const MindMapNode::Fields& g = was.fields();
+  if (!resizing_ && !editing_ &&
+      (f.fontSize != g.fontSize || f.strokeWidth != g.strokeWidth || f.colorIndex != g.colorIndex ||
+       f.width != g.width || f.label != g.label)) {
+    afterFrame([this] { autoGrowHeight(); });
+  }
+  if (!editing_ && f.label != g.label) setEditorText(f.label);
+  if (inputs_.editRequested && !old.editRequested && !editing_) afterFrame([this] { startLabelEditing(); });
+
+  if (inputs_.penActive != old.penActive) {
+    // With the pen on, the whole view lets the pointer through to the canvas.
+    setAcceptedMouseButtons(inputs_.penActive ? Qt::NoButton : Qt::AllButtons);
+    setAcceptHoverEvents(!inputs_.penActive);
+  }
+  const bool anchorsMayChange = inputs_.zoom != old.zoom || inputs_.viewOffset != old.viewOffset;
+  if (geometry) {
+    placeItem();
+  } else if (!sameLook(old, inputs_)) {
+    layoutChildren();
+    update();
+  } else if (anchorsMayChange && (hoverPoint_ || inputs_.linkDragActive)) {
+    if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
+  }
+}
+
+void NodeView::animatePositionTo(double x, double y) {
+  const QPointF shown(displayX_, displayY_);
+  const QPointF target(x, y);
+  if (std::hypot(target.x() - shown.x(), target.y() - shown.y()) >= kGlideMinDistance) {
+    moveAnimation_->stop();
+    glideFrom_ = shown;
+    glideTo_ = target;
+    moveAnimation_->setCurrentTime(0);
+    moveAnimation_->start();
+  } else {
+    moveAnimation_->stop();
+    displayX_ = x;
+    displayY_ = y;
+  }
+}
+
+void NodeView::showStoredNode() {
+  if (disposed_) return;
+  const MindMapNode& node = inputs_.node;
+  moveAnimation_->stop();
+  displayX_ = node.x();
+  displayY_ = node.y();
+  displayWidth_ = node.width();
+  displayHeight_ = node.height();
+  displayRotation_ = node.rotation();
+  placeItem();
+}
+
+void NodeView::initialTextFit() {
+  const MindMapNode& node = inputs_.node;
+  if (node.label().empty()) return;
+  const double needed = measureNodeHeight(node, node.label(), displayWidth_, borderWidth());
+  if (needed > displayHeight_) {
+    displayHeight_ = needed;
+    placeItem();
+  }
+}
+
+void NodeView::autoGrowHeight() {
+  const MindMapNode& node = inputs_.node;
+  if (resizing_ || node.imagePath()) return;
+  const double needed = measureNodeHeight(node, node.label(), displayWidth_, borderWidth());
+  if (needed > displayHeight_ + 0.5) {
+    displayHeight_ = needed;
+    placeItem();
+    if (callbacks_.onAutoSize) callbacks_.onAutoSize(displayWidth_, needed);
+  }
+}
+
+void NodeView::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  const bool gestureWasOpen = gestureOpen_;
+  const bool wasEditing = editing_;
+  if (gestureWasOpen || wasEditing) {
+    // The canvas closes the transactions of a node that went away (undo, a remote delete).
+    QTimer::singleShot(0, afterFrameContext_, [callbacks = callbacks_, gestureWasOpen, wasEditing] {
+      if (gestureWasOpen && callbacks.onGestureEnd) callbacks.onGestureEnd();
+      if (wasEditing && callbacks.onEditingChanged) callbacks.onEditingChanged(false);
+    });
+  }
+  gestureOpen_ = false;
+  editing_ = false;  // so that the editor's focus loss below ends nothing
+  labelSaveTimer_->stop();
+  labelSaveTimer_->disconnect();
+  moveAnimation_->stop();
+  bodyScaleAnimation_->stop();
+  if (editor_) {
+    editor_->hide();
+    editor_->deleteLater();
+    editor_ = nullptr;
+  }
+  if (scene()) scene()->removeItem(this);
+  deleteLater();
+}
+
+// ---- gestures on the body ----
+
+void NodeView::openGesture() {
+  if (gestureOpen_) return;
+  gestureOpen_ = true;
+  if (callbacks_.onGestureStart) callbacks_.onGestureStart();
+}
+
+void NodeView::closeGesture() {
+  if (!gestureOpen_) return;
+  gestureOpen_ = false;
+  if (callbacks_.onGestureEnd) callbacks_.onGestureEnd();
+}
+
+void NodeView::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+  if (inputs_.penActive || event->button() != Qt::LeftButton || !bodyRect().contains(event->pos())) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  pressedOnBody_ = true;
+  dragStartPointer_.reset();
+  if (callbacks_.onSelect) callbacks_.onSelect();
+}
+
+void NodeView::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+  if (!pressedOnBody_ || editing_ || disposed_) return;
+  if (!dragging_) {
+    openGesture();
+    dragging_ = true;
+    // The drag starts where the button went down.
+    dragStartPointer_ = QPointF(event->buttonDownScreenPos(Qt::LeftButton));
+    dragStartPosition_ = QPointF(displayX_, displayY_);
+    moveAnimation_->stop();
+    updateCursor();
+    updateBodyScale();
+  }
+  if (!dragStartPointer_) return;
+  const QPointF moved = (QPointF(event->screenPos()) - *dragStartPointer_) / inputs_.zoom;
+  displayX_ = dragStartPosition_.x() + moved.x();
+  displayY_ = dragStartPosition_.y() + moved.y();
+  placeItem();
+  if (callbacks_.onLiveRect) callbacks_.onLiveRect(shownBox());
+}
+
+void NodeView::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+  pressedOnBody_ = false;
+  if (dragging_) endDrag(event->modifiers().testFlag(Qt::ShiftModifier));
+}
+
+bool NodeView::sceneEvent(QEvent* event) {
+  // Losing the mouse in the middle of a drag (another grab, the item hidden) cancels it; after a
+  // release the drag has already ended.
+  if (event->type() == QEvent::UngrabMouse) {
+    pressedOnBody_ = false;
+    if (dragging_) cancelDrag();
+  }
+  return QGraphicsObject::sceneEvent(event);
+}
+
+void NodeView::endDrag(bool shift) {
+  const double x = displayX_;
+  const double y = displayY_;
+  dragging_ = false;
+  dragStartPointer_.reset();
+  updateCursor();
+  updateBodyScale();
+  if (!shift) {
+    if (callbacks_.onMoved) callbacks_.onMoved(x, y);
+  } else {
+    displayX_ = inputs_.node.x();
+    displayY_ = inputs_.node.y();
+    placeItem();
+    if (callbacks_.onCopyDrop) callbacks_.onCopyDrop(x, y);
+  }
+  if (callbacks_.onLiveEnd) callbacks_.onLiveEnd();
+  closeGesture();
+}
+
+void NodeView::cancelDrag() {
+  dragging_ = false;
+  dragStartPointer_.reset();
+  updateCursor();
+  updateBodyScale();
+  if (callbacks_.onLiveEnd) callbacks_.onLiveEnd();
+  closeGesture();
+}
+
+void NodeView::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
+  if (inputs_.penActive || !bodyRect().contains(event->pos())) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (!inputs_.node.imagePath() && !editing_) startLabelEditing();
+}
+
+void NodeView::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
+  hovered_ = true;
+  hoverPoint_ = event->scenePos();
+  updateBodyScale();
+  layoutChildren();
+  update();
+}
+
+void NodeView::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
+  hoverPoint_ = event->scenePos();
+  if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
+}
+
+void NodeView::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
+  hovered_ = false;
+  hoveredSide_.reset();
+  hoverPoint_.reset();
+  updateBodyScale();
+  layoutChildren();
+  update();
+}
+
+// ---- resize and rotation ----
+
+void NodeView::beginResize() {
+  openGesture();
+  resizing_ = true;
+  moveAnimation_->stop();
+}
+
+void NodeView::resizeStep(ResizeHandleId handle, double dx, double dy) {
+  if (!resizing_) return;
+  const NodeBox next = applyResizeDelta(shownBox(), handle, dx, dy);
+  displayX_ = next.x;
+  displayY_ = next.y;
+  displayWidth_ = next.width;
+  displayHeight_ = next.height;
+  placeItem();
+  if (callbacks_.onLiveRect) callbacks_.onLiveRect(next);
+}
+
+void NodeView::endResize() {
+  if (!resizing_) return;
+  resizing_ = false;
+  const MindMapNode& node = inputs_.node;
+  if (!node.imagePath()) {
+    const double needed = measureNodeHeight(node, node.label(), displayWidth_, borderWidth());
+    if (needed > displayHeight_) {
+      displayHeight_ = needed;
+      placeItem();
+    }
+  }
+  const NodeBox box = shownBox();
+  if (callbacks_.onResized) callbacks_.onResized(box.width, box.height);
+  if (callbacks_.onMoved) callbacks_.onMoved(box.x, box.y);
+  if (callbacks_.onLiveEnd) callbacks_.onLiveEnd();
+  closeGesture();
+}
+
+void NodeView::cancelResize() {
+  if (!resizing_) return;
+  resizing_ = false;
+  if (callbacks_.onLiveEnd) callbacks_.onLiveEnd();
+  closeGesture();
+}
+
+void NodeView::beginRotation(int corner, const QPointF& pointer) {
+  if (displayWidth_ <= 0 || displayHeight_ <= 0) return;  // no body laid out: no centre to turn about
+  rotationCentre_ = mapToScene(bodyRect().center());
+  openGesture();
+  rotating_ = true;
+  activeCorner_ = corner;
+  rotationStartValue_ = displayRotation_;
+  const QPointF d = pointer - *rotationCentre_;
+  rotationStartAngle_ = std::atan2(d.y(), d.x());
+  if (handlesMade_) for (RotationHandleItem* handle : rotationHandles_) handle->update();
+}
+
+void NodeView::rotationStep(const QPointF& pointer, bool snap) {
+  if (!rotating_ || !rotationCentre_) return;
+  const QPointF d = pointer - *rotationCentre_;
+  double angle = rotationStartValue_ + std::atan2(d.y(), d.x()) - rotationStartAngle_;
+  if (snap) angle = snapAngleToStep(angle);
+  displayRotation_ = angle;
+  placeItem();
+  if (callbacks_.onLiveRotation) callbacks_.onLiveRotation(angle);
+}
+
+void NodeView::endRotation() {
+  if (!rotating_) return;
+  rotating_ = false;
+  activeCorner_ = -1;
+  rotationCentre_.reset();
+  displayRotation_ = normalizeAngle(displayRotation_);
+  placeItem();
+  if (handlesMade_) for (RotationHandleItem* handle : rotationHandles_) handle->update();
+  if (callbacks_.onLiveRotation) callbacks_.onLiveRotation(std::nullopt);
+  if (callbacks_.onRotated) callbacks_.onRotated(displayRotation_);
+  closeGesture();
+}
+
+void NodeView::setHoveredCorner(int corner) {
+  hoveredCorner_ = corner;
+  if (handlesMade_) for (RotationHandleItem* handle : rotationHandles_) handle->update();
+}
+
+void NodeView::setHoveredSide(std::optional<ConnectionSide> side) {
+  hoveredSide_ = side;
+  if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
+}
+
+// ---- anchors ----
+
+bool NodeView::anchorIsPossibleTarget() const {
+  return inputs_.linkDragActive && inputs_.linkDragSource && *inputs_.linkDragSource != inputs_.node.id();
+}
+
+bool NodeView::anchorIsTarget(ConnectionSide side) const { return anchorIsPossibleTarget() && hoveredSide_ == side; }
+
+bool NodeView::anchorVisible(ConnectionSide side) const {
+  if (inputs_.penActive) return false;
+  const bool layerShown = inputs_.linkDragActive || (hovered_ && !inputs_.selected) || inputs_.onlySelected;
+  if (!layerShown) return false;
+  const double zoom = inputs_.zoom;
+  const QPointF offset = inputs_.viewOffset;
+  if (anchorIsPossibleTarget()) {
+    if (!inputs_.linkDragPointer) return false;
+    // 60 screen pixels around the unrotated box, at every zoom.
+    const QRectF near = QRectF(displayX_ * zoom + offset.x(), displayY_ * zoom + offset.y(), displayWidth_ * zoom,
+                               displayHeight_ * zoom)
+                            .adjusted(-60, -60, 60, 60);
+    return near.contains(*inputs_.linkDragPointer);
+  }
+  if (hoveredSide_ == side) return true;
+  if (!hoverPoint_) return false;
+  const LocalPoint centre = anchorCentre(side, displayWidth_, displayHeight_);
+  const QPointF anchorOnScreen = mapToScene(QPointF(centre.x, centre.y)) * zoom + offset;
+  const QPointF pointerOnScreen = *hoverPoint_ * zoom + offset;
+  const QPointF d = anchorOnScreen - pointerOnScreen;
+  return std::hypot(d.x(), d.y()) <= 36;
+}
+
+void NodeView::anchorPressed(ConnectionSide side) {
+  if (anchorIsPossibleTarget()) {
+    if (callbacks_.onAnchorDrop) callbacks_.onAnchorDrop(side);
+  } else if (!inputs_.linkDragSource) {
+    if (callbacks_.onAnchorPressed) callbacks_.onAnchorPressed(side);
+  }
+}
+
+// ---- label editing ----
+
+void NodeView::setEditorText(const std::string& text) {
+  if (!editor_) return;
+  editor_->setPlainText(QString::fromStdString(text));
+  QTextCursor cursor = editor_->textCursor();
+  cursor.clearSelection();
+  editor_->setTextCursor(cursor);
+}
+
+void NodeView::startLabelEditing() {
+  if (editing_ || disposed_ || inputs_.node.imagePath()) return;
+  editing_ = true;
+  editor_ = new NodeLabelEditor(*this);
+  editor_->setFont(nodeLabelFont(inputs_.node.fields().fontSize));
+  editor_->setDefaultTextColor(palette_.preset.text);
+  setEditorText(inputs_.node.label());
+  QTextCursor all = editor_->textCursor();
+  all.select(QTextCursor::Document);
+  editor_->setTextCursor(all);
+  connect(editor_->document(), &QTextDocument::contentsChanged, this, [this] { editorTextChanged(); });
+  layoutChildren();
+  updateCursor();
+  update();
+  if (callbacks_.onEditDone) callbacks_.onEditDone();
+  if (callbacks_.onEditingChanged) callbacks_.onEditingChanged(true);
+  afterFrame([this] {
+    if (!editor_) return;
+    // The keys reach the editor through the view that shows it: that view takes the focus too.
+    if (scene() && !scene()->views().isEmpty()) scene()->views().front()->setFocus(Qt::OtherFocusReason);
+    editor_->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+void NodeView::editorTextChanged() {
+  if (!editing_ || !editor_) return;
+  const QString text = editor_->toPlainText();
+  const MindMapNode& node = inputs_.node;
+  const double needed = measureNodeHeight(node, text.toStdString(), displayWidth_, borderWidth());
+  if (std::abs(needed - displayHeight_) > 0.5) {
+    displayHeight_ = needed;
+    placeItem();
+    if (callbacks_.onResized) callbacks_.onResized(displayWidth_, displayHeight_);
+  }
+  labelSaveTimer_->stop();
+  labelSaveTimer_->disconnect();
+  const QString trimmed = trimmedText(text);
+  if (trimmed.isEmpty() || trimmed.startsWith('/') || trimmed.toStdString() == inputs_.node.label()) return;
+  connect(labelSaveTimer_, &QTimer::timeout, this, [this, label = trimmed.toStdString()] {
+    if (editing_ && !disposed_ && callbacks_.onLabelChanged) callbacks_.onLabelChanged(label);
+  });
+  labelSaveTimer_->start();
+}
+
+void NodeView::finishNodeEditing() {
+  labelSaveTimer_->stop();
+  labelSaveTimer_->disconnect();
+  if (!editing_) return;
+  editing_ = false;
+  const QString text = editor_ ? editor_->toPlainText() : QString();
+  if (editor_) {
+    editor_->hide();
+    editor_->deleteLater();
+    editor_ = nullptr;
+  }
+  updateCursor();
+  update();
+  if (callbacks_.onEditingChanged) callbacks_.onEditingChanged(false);
+  const std::string trimmed = trimmedText(text).toStdString();
+  if (!trimmed.empty() && trimmed.front() == '/' && callbacks_.onTextCommand && callbacks_.onTextCommand(trimmed)) {
+    return;
+  }
+  if (!trimmed.empty() && trimmed != inputs_.node.label() && callbacks_.onLabelChanged) {
+    callbacks_.onLabelChanged(trimmed);
+  }
+}
+
+// ---- painting ----
+
+void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+  const MindMapNode& node = inputs_.node;
+  const QColor accent = resolveAccentColor(palette_);
+  painter->setRenderHint(QPainter::Antialiasing);
+
+  if (inputs_.selected) {
+    painter->setPen(QPen(accent, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(24, 24, displayWidth_ + 24, displayHeight_ + 24));
+  }
+
+  const QRectF unscaled = bodyRect();
+  const QPointF centre = unscaled.center();
+  const QRectF body(centre.x() - unscaled.width() * bodyScale_ / 2, centre.y() - unscaled.height() * bodyScale_ / 2,
+                    unscaled.width() * bodyScale_, unscaled.height() * bodyScale_);
+  const bool diamond = node.shape() == "diamond";
+  const double radius = diamond ? 0.0 : std::min(nodeCornerRadius(node), std::min(body.width(), body.height()) / 2);
+
+  if (!inputs_.selected && !hovered_ && !dragging_) paintBoxShadows(*painter, body, radius, cardShadows(palette_));
+
+  QPainterPath bodyPath;
+  bodyPath.addRoundedRect(body, radius, radius);
+  if (!node.imagePath()) {
+    const std::int64_t fill = inputs_.fillPreview ? *inputs_.fillPreview : node.fields().fillColorIndex;
+    painter->fillPath(bodyPath, fill < 0 ? palette_.preset.card : colorForIndex(fill));
+  }
+
+  painter->save();
+  painter->setClipPath(bodyPath);
+  if (!editing_ && !node.imagePath()) {
+    const double border = borderWidth();
+    const double textWidth = nodeTextWidth(body.width(), border);
+    const QString label = QString::fromStdString(node.label());
+    const QFont labelFont = nodeLabelFont(node.fields().fontSize);
+    const double labelHeight = wrappedTextHeight(labelFont, label.isEmpty() ? QStringLiteral(" ") : label, textWidth);
+    double blockHeight = labelHeight;
+    double descriptionHeight = 0;
+    const QFont descriptionFont = nodeDescriptionFont();
+    QString description;
+    if (node.description()) {
+      description = QString::fromStdString(*node.description());
+      descriptionHeight = wrappedTextHeight(descriptionFont, description, textWidth);
+      blockHeight += 2 + descriptionHeight;
+    }
+    const double left = body.center().x() - textWidth / 2;
+    const double top = body.center().y() - blockHeight / 2;
+    painter->setFont(labelFont);
+    painter->setPen(palette_.preset.text);
+    painter->drawText(QRectF(left, top, textWidth, labelHeight), label, nodeTextOption());
+    if (!description.isEmpty()) {
+      painter->setFont(descriptionFont);
+      painter->setPen(palette_.preset.textMuted);
+      painter->drawText(QRectF(left, top + labelHeight + 2, textWidth, descriptionHeight), description,
+                        nodeTextOption());
+    }
+  } else if (node.imagePath() && !node.label().empty() && node.label() != "Bild") {
+    // The caption along the bottom edge, on a shade that keeps white text readable.
+    const QFont font = nodeLabelFont(node.fields().fontSize);
+    const QFontMetricsF metrics(font);
+    const double captionHeight = metrics.lineSpacing() + 12;
+    const QRectF caption(body.left(), body.bottom() - captionHeight, body.width(), captionHeight);
+    QLinearGradient shade(caption.topLeft(), caption.bottomLeft());
+    shade.setColorAt(0, QColor(0, 0, 0, 0));
+    shade.setColorAt(1, QColor(0, 0, 0, 204));
+    painter->fillRect(caption, shade);
+    painter->setFont(font);
+    painter->setPen(Qt::white);
+    const QString text = metrics.elidedText(QString::fromStdString(node.label()), Qt::ElideRight, caption.width() - 16);
+    painter->drawText(caption.adjusted(8, 6, -8, -6), Qt::AlignCenter, text);
+  }
+  painter->restore();
+
+  const std::int64_t borderIndex = nodeBorderIndex(node, inputs_.borderPreview);
+  const double strokeWidth = node.fields().strokeWidth;
+  if (strokeWidth > 0 && borderIndex >= 0) {
+    painter->setPen(QPen(colorForIndex(borderIndex), strokeWidth));
+    painter->setBrush(Qt::NoBrush);
+    const double inset = strokeWidth / 2;
+    const QRectF edge = body.adjusted(inset, inset, -inset, -inset);
+    const double edgeRadius = std::max(0.0, radius - inset);
+    painter->drawRoundedRect(edge, edgeRadius, edgeRadius);
+  }
+  if (!diamond) paintOutlineDecoration(*painter, body, outlineDecoration(palette_, radius));
+}
+
+}  // namespace velmora

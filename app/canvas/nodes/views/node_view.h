@@ -1,0 +1,212 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QGraphicsObject>
+#include <QPointF>
+
+#include "app/canvas/nodes/node_geometry.h"
+#include "app/data/records/mind_map_node.h"
+#include "app/theme/theme_palette.h"
+
+class QTimer;
+class QVariantAnimation;
+
+namespace velmora {
+
+class NodeLabelEditor;
+class ResizeHandleItem;
+class RotationHandleItem;
+class SideAnchorItem;
+
+// What the canvas tells a node view in every build.
+struct NodeViewInputs {
+  MindMapNode node;
+  bool selected = false;
+  bool peerDraft = false;
+  bool onlySelected = false;
+  bool penActive = false;
+  QPointF viewOffset{0, 0};
+  double zoom = 1.0;
+  bool linkDragActive = false;
+  std::optional<std::string> linkDragSource{};
+  std::optional<QPointF> linkDragPointer{};
+  std::optional<std::int64_t> fillPreview{};
+  std::optional<std::int64_t> borderPreview{};
+  bool editRequested = false;
+};
+
+// Requests to the canvas; the node view never stores anything itself. Unset callbacks are
+// skipped, and onTextCommand then answers that no command ran.
+struct NodeViewCallbacks {
+  std::function<void()> onSelect;
+  std::function<void(double x, double y)> onMoved;
+  std::function<void(double width, double height)> onResized;
+  std::function<void(double width, double height)> onAutoSize;
+  std::function<void()> onGestureStart;
+  std::function<void()> onGestureEnd;
+  std::function<void(const NodeBox&)> onLiveRect;
+  std::function<void()> onLiveEnd;
+  std::function<void(double angle)> onRotated;
+  std::function<void(std::optional<double> angle)> onLiveRotation;
+  std::function<void(const std::string&)> onLabelChanged;
+  std::function<void(ConnectionSide)> onAnchorPressed;
+  std::function<void(ConnectionSide)> onAnchorDrop;
+  std::function<void()> onEditDone;
+  std::function<void(bool editing)> onEditingChanged;
+  std::function<void(double x, double y)> onCopyDrop;
+  std::function<bool(const std::string&)> onTextCommand;
+};
+
+// One node of the open brainstorm on the canvas scene, in canvas units: its local box is the
+// body of w × h at (36, 36) with 36 units around it for the selection ring, the handles and the
+// anchors, placed at (x − 36, y − 36) and turned about the body's centre, so all of it rotates
+// with the node and the view's transform scales it. It shows its own position, size and rotation
+// while a gesture runs and glides to a stored position that moved by 5 units or more.
+class NodeView : public QGraphicsObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kGlideMs = 220;
+  static constexpr double kGlideMinDistance = 5;
+  static constexpr int kLabelSaveDelayMs = 150;
+
+  // `afterFrame` outlives the view's own steps that run after it is gone (the end of an open
+  // gesture or edit); the page passes itself.
+  NodeView(NodeViewInputs inputs, NodeViewCallbacks callbacks, ThemePalette palette, QObject* afterFrameContext);
+  ~NodeView() override;
+
+  // A new build's inputs for the same node.
+  void setInputs(NodeViewInputs inputs);
+  void setPalette(const ThemePalette& palette);
+  // A build that changed only the view transform.
+  void setViewTransform(const QPointF& viewOffset, double zoom);
+  // Goes away: an open gesture and editor are ended after the frame, then the view is deleted.
+  void dispose();
+  // Shows the stored node again (after the holder refused a change).
+  void showStoredNode();
+
+  const NodeViewInputs& inputs() const { return inputs_; }
+  const MindMapNode& node() const { return inputs_.node; }
+  NodeBox shownBox() const { return {displayX_, displayY_, displayWidth_, displayHeight_}; }
+  double shownRotation() const { return displayRotation_; }
+  bool isDragging() const { return dragging_; }
+  bool isResizing() const { return resizing_; }
+  bool isRotating() const { return rotating_; }
+  bool isEditing() const { return editing_; }
+  bool isGliding() const;
+  QVariantAnimation* moveAnimation() const { return moveAnimation_; }
+  NodeLabelEditor* editor() const { return editor_; }
+  // Null until the node is first selected, hovered or a connection drag runs.
+  ResizeHandleItem* resizeHandle(ResizeHandleId id) const { return resizeHandles_[static_cast<int>(id)]; }
+  RotationHandleItem* rotationHandle(int index) const { return rotationHandles_[index]; }
+  SideAnchorItem* anchor(ConnectionSide side) const { return anchors_[static_cast<int>(side)]; }
+
+  void startLabelEditing();
+  void finishNodeEditing();
+  void setEditorText(const std::string& text);
+
+  // ---- steps of the handles ----
+  void beginResize();
+  void resizeStep(ResizeHandleId handle, double dx, double dy);
+  void endResize();
+  void cancelResize();
+  // Rotation about the body's centre; pointer positions in scene units.
+  void beginRotation(int corner, const QPointF& pointer);
+  void rotationStep(const QPointF& pointer, bool snap);
+  void endRotation();
+  int activeCorner() const { return activeCorner_; }
+  int hoveredCorner() const { return hoveredCorner_; }
+  void setHoveredCorner(int corner);
+  std::optional<ConnectionSide> hoveredSide() const { return hoveredSide_; }
+  void setHoveredSide(std::optional<ConnectionSide> side);
+  void anchorPressed(ConnectionSide side);
+  // Whether the anchor is shown, and as a target of another node's connection drag.
+  bool anchorVisible(ConnectionSide side) const;
+  bool anchorIsTarget(ConnectionSide side) const;
+  bool anchorIsPossibleTarget() const;
+  const ThemePalette& palette() const { return palette_; }
+
+  QRectF boundingRect() const override;
+  QPainterPath shape() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+ protected:
+  void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+  void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+  bool sceneEvent(QEvent* event) override;
+  void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+  void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+  void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+
+ private:
+  friend class NodeLabelEditor;
+
+  QRectF bodyRect() const;
+  void placeItem();
+  void layoutChildren();
+  void layoutEditor();
+  void ensureHandles();
+  void updateCursor();
+  void updateBodyScale();
+  void animatePositionTo(double x, double y);
+  void autoGrowHeight();
+  void initialTextFit();
+  void editorTextChanged();
+  void openGesture();
+  void closeGesture();
+  void endDrag(bool shift);
+  void cancelDrag();
+  double borderWidth() const;
+  // The zero-time single shot that stands for "after the frame", dropped with the view.
+  template <class F>
+  void afterFrame(F step);
+
+  NodeViewInputs inputs_;
+  NodeViewCallbacks callbacks_;
+  ThemePalette palette_;
+  QObject* afterFrameContext_;
+
+  double displayX_ = 0;
+  double displayY_ = 0;
+  double displayWidth_ = 0;
+  double displayHeight_ = 0;
+  double displayRotation_ = 0;
+  bool hovered_ = false;
+  bool dragging_ = false;
+  bool resizing_ = false;
+  bool rotating_ = false;
+  bool editing_ = false;
+  bool gestureOpen_ = false;
+  bool disposed_ = false;
+  bool pressedOnBody_ = false;
+  bool handlesMade_ = false;
+  std::optional<ConnectionSide> hoveredSide_;
+  std::optional<QPointF> hoverPoint_;
+  std::optional<QPointF> dragStartPointer_;
+  QPointF dragStartPosition_;
+  int hoveredCorner_ = -1;
+  int activeCorner_ = -1;
+  double rotationStartAngle_ = 0;
+  double rotationStartValue_ = 0;
+  std::optional<QPointF> rotationCentre_;
+  double bodyScale_ = 1.0;
+  QPointF glideFrom_;
+  QPointF glideTo_;
+
+  NodeLabelEditor* editor_ = nullptr;
+  QTimer* labelSaveTimer_;
+  QVariantAnimation* moveAnimation_;
+  QVariantAnimation* bodyScaleAnimation_;
+  std::array<ResizeHandleItem*, 8> resizeHandles_{};
+  std::array<RotationHandleItem*, 4> rotationHandles_{};
+  std::array<SideAnchorItem*, 4> anchors_{};
+};
+
+}  // namespace velmora

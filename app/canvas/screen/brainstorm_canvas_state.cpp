@@ -1,0 +1,299 @@
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include <QEasingCurve>
+#include <QTimer>
+#include <QVariantAnimation>
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/core/state_container.h"
+#include "app/data/providers/derived_providers.h"
+#include "app/data/providers/selection_providers.h"
+#include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/ui_state_keys.h"
+#include "app/data/store/box.h"
+#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/sync/presence_provider.h"
+
+namespace velmora {
+
+namespace {
+
+// The numbers of a stored list of exactly three numbers, whatever list kind the writer chose.
+std::optional<std::vector<double>> threeNumbers(const store::Value& stored) {
+  std::vector<double> numbers;
+  if (const auto* reals = stored.getIf<store::RealList>()) {
+    numbers = *reals;
+  } else if (const auto* integers = stored.getIf<store::IntegerList>()) {
+    for (const std::int64_t integer : *integers) numbers.push_back(static_cast<double>(integer));
+  } else if (const auto* values = stored.getIf<store::ValueList>()) {
+    for (const store::Value& value : *values) {
+      if (const auto* real = value.getIf<double>()) {
+        numbers.push_back(*real);
+      } else if (const auto* integer = value.getIf<std::int64_t>()) {
+        numbers.push_back(static_cast<double>(*integer));
+      } else {
+        return std::nullopt;
+      }
+    }
+  } else {
+    return std::nullopt;
+  }
+  if (numbers.size() != 3) return std::nullopt;
+  return numbers;
+}
+
+}  // namespace
+
+BrainstormCanvasState::BrainstormCanvasState(StateContainer& container, CanvasViewHooks hooks)
+    : container_(container),
+      hooks_(std::move(hooks)),
+      viewGlide_(new QVariantAnimation(this)),
+      saveTimer_(new QTimer(this)),
+      zoomDelayTimer_(new QTimer(this)),
+      zoomRepeatTimer_(new QTimer(this)) {
+  listenedBrainstormId_ = container_.read(selectedBrainstormIdProvider);
+
+  viewGlide_->setDuration(kViewGlideMs);
+  viewGlide_->setStartValue(0.0);
+  viewGlide_->setEndValue(1.0);
+  QEasingCurve easeOut(QEasingCurve::BezierSpline);
+  easeOut.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+  viewGlide_->setEasingCurve(easeOut);
+  connect(viewGlide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    if (!shown_) return;
+    const double t = value.toDouble();
+    update([&] { viewOffset = glideFrom + (glideTo - glideFrom) * t; });
+  });
+
+  saveTimer_->setSingleShot(true);
+  saveTimer_->setInterval(kViewSaveDelayMs);
+  connect(saveTimer_, &QTimer::timeout, this, [this] { saveViewState(); });
+
+  zoomDelayTimer_->setSingleShot(true);
+  zoomDelayTimer_->setInterval(kZoomRepeatDelayMs);
+  zoomRepeatTimer_->setInterval(kZoomRepeatTickMs);
+}
+
+BrainstormCanvasState::~BrainstormCanvasState() { dispose(); }
+
+void BrainstormCanvasState::start() {
+  if (!shown_) return;
+  container_.notifier(canvasUndoProvider).clear();
+  const std::vector<Brainstorm>& brainstorms = container_.read(brainstormsProvider);
+  const std::optional<std::string> selected = container_.read(selectedBrainstormIdProvider);
+  const bool listed = selected && std::any_of(brainstorms.begin(), brainstorms.end(),
+                                              [&](const Brainstorm& b) { return b.id() == *selected; });
+  if (!listed) {
+    std::optional<std::string> first;
+    if (!brainstorms.empty()) first = brainstorms.front().id();
+    container_.notifier(selectedBrainstormIdProvider).set(first);
+  }
+  const std::optional<std::string> now = container_.read(selectedBrainstormIdProvider);
+  listenedBrainstormId_ = now;
+  if (now) update([&] { restoreViewState(*now); });
+  if (hooks_.requestCanvasFocus) hooks_.requestCanvasFocus();
+}
+
+void BrainstormCanvasState::dispose() {
+  if (!shown_) return;
+  stopZoomRepeat();
+  saveViewState();
+  layoutRunning = false;
+  viewGlide_->stop();
+  currentStroke.reset();
+  penPointer.dispose();
+  liveNodeRects.dispose();
+  shown_ = false;
+  // The history belongs to this visit of the screen.
+  container_.notifier(canvasUndoProvider).clear();
+}
+
+std::string BrainstormCanvasState::viewStateKey(const std::string& brainstormId) {
+  return brainstormViewKey(brainstormId);
+}
+
+void BrainstormCanvasState::restoreViewState(const std::string& brainstormId) {
+  std::optional<std::vector<double>> stored;
+  if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) {
+    stored = threeNumbers(uiState->getValue(store::Key(viewStateKey(brainstormId))));
+  }
+  // A scale of zero or NaN would make every screen-to-canvas conversion, and every position
+  // stored from one, NaN: such a view is as good as none.
+  const bool usable = stored && std::isfinite((*stored)[0]) && std::isfinite((*stored)[1]) &&
+                      std::isfinite((*stored)[2]) && (*stored)[2] > 0;
+  if (usable) {
+    viewOffset = QPointF((*stored)[0], (*stored)[1]);
+    scale = (*stored)[2];
+  } else {
+    viewOffset = QPointF(0, 0);
+    scale = 1.0;
+  }
+  viewBrainstormId = brainstormId;
+}
+
+void BrainstormCanvasState::saveViewState() {
+  saveTimer_->stop();
+  if (!viewBrainstormId) return;
+  const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen();
+  if (!uiState) return;  // signed out while the screen was shown: nothing to write into
+  try {
+    uiState->putValue(store::Key(viewStateKey(*viewBrainstormId)),
+                      store::Value(store::RealList{viewOffset.x(), viewOffset.y(), scale}));
+  } catch (const std::exception&) {
+    // The box closed under us; the view is only a convenience, the disposal goes on.
+  }
+}
+
+void BrainstormCanvasState::scheduleViewSave() {
+  if (!viewBrainstormId || !shown_) return;
+  saveTimer_->start();
+}
+
+void BrainstormCanvasState::selectedBrainstormChanged(const std::optional<std::string>& brainstormId) {
+  if (!shown_ || brainstormId == listenedBrainstormId_) return;
+  listenedBrainstormId_ = brainstormId;
+  saveViewState();
+  if (brainstormId) update([&] { restoreViewState(*brainstormId); });
+}
+
+QPointF BrainstormCanvasState::middleOfView(const QSizeF& size) const {
+  return {(size.width() - kToolbarStrip) / 2 + kToolbarStrip, size.height() / 2};
+}
+
+void BrainstormCanvasState::setZoom(bool aboutPointer, double value) {
+  update([&] {
+    const std::optional<QSizeF> size = hooks_.canvasAreaSize ? hooks_.canvasAreaSize() : std::nullopt;
+    const bool inside = size && lastPointer.x() >= 0 && lastPointer.y() >= 0 &&
+                        lastPointer.x() < size->width() && lastPointer.y() < size->height();
+    const QPointF focal = (aboutPointer && inside) || !size ? lastPointer : middleOfView(*size);
+    const double next = std::clamp(value, kMinZoom, kMaxZoom);
+    const QPointF underFocal = (focal - viewOffset) / scale;
+    scale = next;
+    viewOffset = focal - underFocal * next;
+  });
+}
+
+void BrainstormCanvasState::zoomBySteps(double steps, bool aboutPointer) {
+  setZoom(aboutPointer, scale * std::pow(kZoomStep, 10 * steps));
+}
+
+void BrainstormCanvasState::startZoomKey(std::int64_t key, int direction) {
+  stopZoomRepeat();
+  heldZoomKey = key;
+  zoomBySteps(direction * 0.1, true);
+  connect(zoomDelayTimer_, &QTimer::timeout, this, [this, direction] {
+    connect(zoomRepeatTimer_, &QTimer::timeout, this, [this, direction] { zoomRepeatTick(direction); });
+    zoomRepeatTimer_->start();
+  });
+  zoomDelayTimer_->start();
+}
+
+void BrainstormCanvasState::zoomRepeatTick(int direction) {
+  if (shown_ && heldZoomKey && heldKeys.contains(*heldZoomKey)) {
+    setZoom(true, scale * (1 + direction * kZoomRepeatFactor));
+  } else {
+    stopZoomRepeat();
+  }
+}
+
+void BrainstormCanvasState::stopZoomRepeat() {
+  zoomDelayTimer_->stop();
+  zoomRepeatTimer_->stop();
+  // A repeat carries its direction in its connections; the next one makes its own.
+  zoomDelayTimer_->disconnect(this);
+  zoomRepeatTimer_->disconnect(this);
+  heldZoomKey.reset();
+}
+
+std::optional<std::int64_t> BrainstormCanvasState::zoomKeyOf(const std::string& actionId) const {
+  const ShortcutBinding* binding = container_.read(shortcutBindingsProvider).find(actionId);
+  if (!binding) return std::nullopt;
+  return binding->keyId;
+}
+
+void BrainstormCanvasState::zoomToFit(const std::vector<MindMapNode>& nodes) {
+  if (nodes.empty()) return;
+  double minX = nodes.front().x();
+  double minY = nodes.front().y();
+  double maxX = nodes.front().x() + nodes.front().width();
+  double maxY = nodes.front().y() + nodes.front().height();
+  for (const MindMapNode& node : nodes) {
+    minX = std::min(minX, node.x());
+    minY = std::min(minY, node.y());
+    maxX = std::max(maxX, node.x() + node.width());
+    maxY = std::max(maxY, node.y() + node.height());
+  }
+  // A fixed 800 × 600 box with a margin of 100, not the area's size: the fit looks the same
+  // whatever the window.
+  const double s = std::clamp(std::min(800 / (maxX - minX + 100), 600 / (maxY - minY + 100)), kMinZoom, kMaxFitZoom);
+  update([&] {
+    scale = s;
+    viewOffset = QPointF(-minX * s + 130, -minY * s + 50);
+  });
+}
+
+void BrainstormCanvasState::centreViewOn(const QPointF& canvasPoint) {
+  glideViewTo(middleOfView(canvasSize) - canvasPoint * scale);
+}
+
+void BrainstormCanvasState::glideViewTo(const QPointF& offset) {
+  viewGlide_->stop();
+  glideFrom = viewOffset;
+  glideTo = offset;
+  viewGlide_->setCurrentTime(0);
+  viewGlide_->start();
+}
+
+QRectF BrainstormCanvasState::visibleCanvasRect(const QSizeF& size) const {
+  return {-viewOffset / scale, size / scale};
+}
+
+bool BrainstormCanvasState::isEditingText() const {
+  return hooks_.focusIsEditableText ? hooks_.focusIsEditableText() : false;
+}
+
+std::map<std::string, ItemDraft> BrainstormCanvasState::remoteDraftsOfView() const {
+  const std::optional<Space>& space = container_.read(activeSpaceProvider);
+  if (!space || space->isPersonal() || !space->remoteId()) return {};
+  const PresenceState& presence = container_.read(presenceProvider);
+  const auto found = presence.spaces.find(*space->remoteId());
+  if (found == presence.spaces.end()) return {};
+  return found->second.itemDrafts;
+}
+
+bool BrainstormCanvasState::readCanEdit() const { return container_.read(canEditProvider); }
+
+bool BrainstormCanvasState::hasImage(const MindMapNode& node) {
+  return node.imagePath() && !node.imagePath()->empty();
+}
+
+std::vector<MindMapNode> displayedNodesOf(const std::vector<MindMapNode>& allNodes,
+                                          const std::optional<std::string>& brainstormId,
+                                          const std::map<std::string, ItemDraft>& drafts) {
+  std::vector<MindMapNode> shown;
+  if (!brainstormId) return shown;
+  for (const MindMapNode& node : allNodes) {
+    if (node.mindmapId() != *brainstormId) continue;
+    const auto draft = drafts.find(node.id());
+    if (draft == drafts.end()) {
+      shown.push_back(node);
+      continue;
+    }
+    const ItemDraft& d = draft->second;
+    shown.push_back(node.copyWith({.colorIndex = d.colorIndex,
+                                   .x = d.x,
+                                   .y = d.y,
+                                   .width = d.width,
+                                   .height = d.height,
+                                   .rotation = d.rotation,
+                                   .fillColorIndex = d.fillColorIndex}));
+  }
+  return shown;
+}
+
+}  // namespace velmora

@@ -1,0 +1,478 @@
+#include "app/canvas/screen/views/brainstorm_canvas.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QStackedLayout>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/nodes/views/node_view.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_layers.h"
+#include "app/canvas/screen/views/canvas_view.h"
+#include "app/canvas/screen/views/empty_brainstorm_hint.h"
+#include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/data/providers/derived_providers.h"
+#include "app/data/providers/selection_providers.h"
+#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/shortcuts/qt_key_events.h"
+#include "app/sync/presence_provider.h"
+#include "app/sync/sync_providers.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/providers/theme_providers.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kPicture = "assets/empty/brainstorm.png";
+constexpr int kNodePictureCacheKb = 96 * 1024;
+
+// An editable text holds the focus: a text widget, or the label editor inside the canvas scene.
+bool focusIsEditableText() {
+  for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) return !line->isReadOnly();
+    if (auto* text = qobject_cast<QTextEdit*>(widget)) return !text->isReadOnly();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+    if (auto* graphics = qobject_cast<QGraphicsView*>(widget)) {
+      if (!graphics->scene()) continue;
+      for (QGraphicsItem* item = graphics->scene()->focusItem(); item; item = item->parentItem()) {
+        auto* textItem = dynamic_cast<QGraphicsTextItem*>(item);
+        if (textItem && textItem->textInteractionFlags().testFlag(Qt::TextEditable)) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// The unrotated screen box of a node, edges included.
+bool screenBoxContains(const MindMapNode& node, const BrainstormCanvasState& state, const QPointF& p) {
+  const QPointF topLeft = state.toScreen(QPointF(node.x(), node.y()));
+  const double w = node.width() * state.scale;
+  const double h = node.height() * state.scale;
+  return p.x() >= topLeft.x() && p.x() <= topLeft.x() + w && p.y() >= topLeft.y() && p.y() <= topLeft.y() + h;
+}
+
+}  // namespace
+
+QString BrainstormCanvas::runDataFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/data"); }
+
+BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder, QWidget* parent)
+    : QWidget(parent), container_(container), dataFolder_(std::move(dataFolder)) {
+  // Every node view keeps its picture in the pixmap cache; the default 10 MB hold about ninety
+  // of them, fewer than one view of a full canvas shows, so each frame would paint them again.
+  QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), kNodePictureCacheKb));
+  scene_ = new QGraphicsScene(this);
+  // Items move often and few at a time; the index keeps a frame to the items it shows.
+  scene_->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+
+  state_ = std::make_unique<BrainstormCanvasState>(
+      container_, CanvasViewHooks{
+                      .canvasAreaSize = [this]() -> std::optional<QSizeF> {
+                        if (!view_ || !view_->isLaidOut()) return std::nullopt;
+                        return QSizeF(view_->viewport()->size());
+                      },
+                      .requestCanvasFocus = [this] {
+                        if (view_) view_->setFocus(Qt::OtherFocusReason);
+                      },
+                      .focusIsEditableText = [] { return focusIsEditableText(); },
+                  });
+  connect(state_.get(), &BrainstormCanvasState::changed, this, [this] { rebuild(); });
+
+  stack_ = new QStackedLayout(this);
+  stack_->setContentsMargins(0, 0, 0, 0);
+  emptyHint_ = new EmptyBrainstormHint(dataFolder_ + "/" + kPicture, QStringLiteral("Double-click anywhere to start"),
+                                       [this](QPointF p) { startFirstBrainstorm(p); }, this);
+  canvasArea_ = new QWidget(this);
+  auto* areaStack = new QStackedLayout(canvasArea_);
+  areaStack->setStackingMode(QStackedLayout::StackAll);
+  areaStack->setContentsMargins(0, 0, 0, 0);
+  view_ = new CanvasView(scene_, canvasArea_);
+  canvasHint_ = new EmptyCanvasHint(canvasArea_);
+  areaStack->addWidget(canvasHint_);
+  areaStack->addWidget(view_);
+  canvasHint_->raise();
+  stack_->addWidget(emptyHint_);
+  stack_->addWidget(canvasArea_);
+
+  view_->setHandlers({
+      .pointerHover = [this](QPointF p) { pointerHover(p); },
+      .pointerExit = [this] { container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt, 1); },
+      .backgroundTap = [this] { backgroundTap(); },
+      .doubleClick = [this](QPointF p) { return doubleClickAt(p); },
+      .key =
+          [this](QKeyEvent* event, bool down) {
+            const std::int64_t key = shortcutKeyEventOf(*event).physicalKey;
+            if (key == 0) return;
+            if (down) {
+              state_->heldKeys.insert(key);
+            } else if (!event->isAutoRepeat()) {
+              state_->heldKeys.erase(key);
+              if (state_->heldZoomKey == key) state_->stopZoomRepeat();
+            }
+          },
+      .resized =
+          [this] {
+            const QSizeF size(view_->viewport()->size());
+            if (size == state_->canvasSize) return;
+            QTimer::singleShot(0, this, [this, size] {
+              if (state_->isShown()) state_->update([&] { state_->canvasSize = size; });
+            });
+          },
+  });
+
+  auto rebuildOnChange = [this](const auto&) {
+    contentChanged_ = true;
+    rebuild();
+  };
+  subscriptions_.push_back(container_.listen(brainstormsProvider, rebuildOnChange));
+  subscriptions_.push_back(container_.listen(nodesProvider, rebuildOnChange));
+  subscriptions_.push_back(container_.listen(presenceProvider, rebuildOnChange));
+  subscriptions_.push_back(container_.listen(paletteProvider, rebuildOnChange));
+  subscriptions_.push_back(container_.listen(shortcutBindingsProvider, rebuildOnChange));
+  subscriptions_.push_back(container_.listen(selectedBrainstormIdProvider, [this](const std::optional<std::string>& id) {
+    state_->selectedBrainstormChanged(id);
+    contentChanged_ = true;
+    rebuild();
+  }));
+
+  rebuild();
+  QTimer::singleShot(0, this, [this] { state_->start(); });
+}
+
+BrainstormCanvas::~BrainstormCanvas() {
+  subscriptions_.clear();
+  disconnect(state_.get(), nullptr, this, nullptr);
+  disposeNodeViews();
+  state_->dispose();
+}
+
+bool BrainstormCanvas::showsCanvas() const { return stack_->currentWidget() == canvasArea_; }
+
+NodeView* BrainstormCanvas::nodeView(const std::string& id) const {
+  const auto found = nodeViews_.find(id);
+  return found == nodeViews_.end() ? nullptr : found->second;
+}
+
+// ---- build ----
+
+void BrainstormCanvas::rebuild() {
+  if (rebuilding_) {
+    rebuildAgain_ = true;
+    return;
+  }
+  rebuilding_ = true;
+  do {
+    rebuildAgain_ = false;
+    state_->scheduleViewSave();
+    const ThemePalette& palette = container_.read(paletteProvider);
+    const std::vector<Brainstorm>& brainstorms = container_.read(brainstormsProvider);
+    if (brainstorms.empty()) {
+      disposeNodeViews();
+      displayedNodes_.clear();
+      builtKey_.reset();
+      stack_->setCurrentWidget(emptyHint_);
+      emptyHint_->update();
+      continue;
+    }
+    const std::optional<std::string>& selected = container_.read(selectedBrainstormIdProvider);
+    const bool brainstormShown =
+        selected && std::any_of(brainstorms.begin(), brainstorms.end(),
+                                [&](const Brainstorm& brainstorm) { return brainstorm.id() == *selected; });
+    const bool contentChanged = contentChanged_ || !showsCanvas();
+    if (contentChanged) {
+      drafts_ = state_->remoteDraftsOfView();
+      displayedNodes_ = displayedNodesOf(container_.read(nodesProvider), selected, drafts_);
+    }
+    publishPresenceAfterFrame();
+
+    stack_->setCurrentWidget(canvasArea_);
+    view_->setBackgroundColor(palette.preset.page);
+    view_->setView(state_->scale, state_->viewOffset);
+    view_->setInteractive(brainstormShown);
+    NodeInputsKey key = nodeInputsKey();
+    if (contentChanged || builtKey_ != key) {
+      syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{});
+      for (const auto& [id, view] : nodeViews_) view->setPalette(palette);
+      builtKey_ = std::move(key);
+      contentChanged_ = false;
+    } else {
+      for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
+    }
+
+    const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
+    canvasHint_->setShortcutText(QString::fromStdString(addNode ? formatShortcut(*addNode) : std::string()));
+    canvasHint_->setVisible(brainstormShown && displayedNodes_.empty());
+    updateCursor();
+  } while (rebuildAgain_);
+  rebuilding_ = false;
+}
+
+void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed) {
+  std::unordered_map<std::string, std::size_t> shown;
+  for (std::size_t i = 0; i < displayed.size(); ++i) {
+    if (displayed[i].shape() != "pen") shown.emplace(displayed[i].id(), i);
+  }
+  for (auto it = nodeViews_.begin(); it != nodeViews_.end();) {
+    if (!shown.contains(it->first)) {
+      it->second->dispose();
+      it = nodeViews_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const double count = static_cast<double>(displayed.size()) + 1;
+  for (std::size_t i = 0; i < displayed.size(); ++i) {
+    const MindMapNode& node = displayed[i];
+    if (node.shape() == "pen") continue;
+    NodeView*& view = nodeViews_[node.id()];
+    if (view) {
+      view->setInputs(inputsFor(node));
+    } else {
+      view = new NodeView(inputsFor(node), callbacksFor(node.id()), container_.read(paletteProvider), this);
+      scene_->addItem(view);
+    }
+    const double z = canvas_layers::kNodes + static_cast<double>(i) / count;
+    if (view->zValue() != z) view->setZValue(z);
+  }
+}
+
+NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
+  const BrainstormCanvasState& s = *state_;
+  const bool selected = s.selectedIds.contains(node.id());
+  std::optional<std::int64_t> fillPreview;
+  std::optional<std::int64_t> borderPreview;
+  if (selected && s.colorPreview) {
+    (s.colorPreview->fill ? fillPreview : borderPreview) = s.colorPreview->colorIndex;
+  }
+  const std::map<std::string, ItemDraft>& drafts = drafts_;
+  return NodeViewInputs{
+      .node = node,
+      .selected = selected,
+      .peerDraft = drafts.contains(node.id()),
+      .onlySelected = selected && s.selectedIds.size() == 1,
+      .penActive = s.penMode,
+      .viewOffset = s.viewOffset,
+      .zoom = s.scale,
+      .linkDragActive = s.linkDragActive,
+      .linkDragSource = s.linkSourceId,
+      .linkDragPointer = s.linkDragActive ? s.linkDragPoint : std::nullopt,
+      .fillPreview = fillPreview,
+      .borderPreview = borderPreview,
+      .editRequested = s.editRequestNodeId == node.id(),
+  };
+}
+
+BrainstormCanvas::NodeInputsKey BrainstormCanvas::nodeInputsKey() const {
+  const BrainstormCanvasState& s = *state_;
+  return {s.selectedIds, s.linkDragActive, s.linkSourceId, s.linkDragPoint, s.colorPreview, s.editRequestNodeId,
+          s.penMode};
+}
+
+void BrainstormCanvas::publishPresenceAfterFrame() {
+  const std::vector<std::string> ids(state_->selectedIds.begin(), state_->selectedIds.end());
+  const bool dragging = !state_->liveNodeRects.value().empty();
+  QTimer::singleShot(0, this, [this, ids, dragging] {
+    if (!state_->isShown()) return;
+    std::optional<PeerActivity> activity;
+    if (!ids.empty()) {
+      activity = dragging ? PeerActivity::dragging
+                 : state_->isEditingText() ? PeerActivity::editing
+                                           : PeerActivity::selected;
+    }
+    container_.notifier(syncControllerProvider).publishSelection(ids, activity);
+  });
+}
+
+void BrainstormCanvas::updateCursor() {
+  const BrainstormCanvasState& s = *state_;
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  if (s.penMode) {
+    shape = Qt::BlankCursor;
+  } else if (s.panning) {
+    shape = Qt::ClosedHandCursor;
+  } else if (s.linkSourceId) {
+    shape = Qt::CrossCursor;
+  } else if (s.hoveredConnection) {
+    shape = Qt::PointingHandCursor;
+  }
+  if (view_->viewport()->cursor().shape() != shape) view_->viewport()->setCursor(shape);
+}
+
+void BrainstormCanvas::disposeNodeViews() {
+  for (auto& [id, view] : nodeViews_) view->dispose();
+  nodeViews_.clear();
+}
+
+// ---- pointer ----
+
+void BrainstormCanvas::pointerHover(QPointF screenPoint) {
+  BrainstormCanvasState& s = *state_;
+  s.lastPointer = screenPoint;
+  if (s.penMode) s.penPointer.set(s.toCanvas(screenPoint));
+  const QPointF canvasPoint = s.toCanvas(screenPoint);
+  const QRectF visible = s.visibleCanvasRect(s.canvasSize);
+  container_.notifier(syncControllerProvider)
+      .sendCursor(PresencePoint{canvasPoint.x(), canvasPoint.y()},
+                   PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, s.scale);
+}
+
+void BrainstormCanvas::backgroundTap() {
+  view_->setFocus(Qt::OtherFocusReason);
+  state_->update([&] {
+    BrainstormCanvasState& s = *state_;
+    s.selectedIds.clear();
+    s.selectedConnection.reset();
+    s.linkSourceId.reset();
+    s.linkDragActive = false;
+    s.linkSnapTarget.reset();
+    s.linkSourceSide.reset();
+    s.linkDragPoint.reset();
+  });
+}
+
+bool BrainstormCanvas::doubleClickAt(QPointF screenPoint) {
+  if (state_->penMode) return false;
+  for (const MindMapNode& node : displayedNodes_) {
+    if (node.shape() != "pen" && screenBoxContains(node, *state_, screenPoint)) return false;
+  }
+  if (container_.read(brainstormsProvider).empty()) {
+    startFirstBrainstorm(screenPoint);
+  } else {
+    addNodeAt(screenPoint);
+  }
+  return true;
+}
+
+// ---- creating ----
+
+void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
+  const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
+  if (!state_->readCanEdit() || !brainstormId) return;
+  container_.notifier(canvasUndoProvider).pushUndoSnapshot();
+  const QPointF at = state_->toCanvas(screenPoint.value_or(state_->lastPointer));
+  const MindMapNode node =
+      container_.notifier(nodesProvider).addNode(0, "", *brainstormId, at.x() - 70, at.y() - 30);
+  state_->update([&] {
+    state_->selectedIds = {node.id()};
+    state_->editRequestNodeId = node.id();
+  });
+}
+
+void BrainstormCanvas::startFirstBrainstorm(QPointF screenPoint) {
+  const Brainstorm brainstorm = container_.notifier(brainstormsProvider).addBrainstorm("Untitled");
+  container_.notifier(selectedBrainstormIdProvider).set(brainstorm.id());
+  // The new brainstorm's canvas is built in this frame; its first node follows after it.
+  QTimer::singleShot(0, this, [this, screenPoint] { addNodeAt(screenPoint); });
+}
+
+// ---- node view callbacks ----
+
+std::optional<MindMapNode> BrainstormCanvas::heldNode(const std::string& id) const {
+  for (const MindMapNode& node : container_.read(nodesProvider)) {
+    if (node.id() == id) return node;
+  }
+  return std::nullopt;
+}
+
+void BrainstormCanvas::showStoredIfRefused(const std::string& id) {
+  if (state_->readCanEdit()) return;
+  if (NodeView* view = nodeView(id)) view->showStoredNode();
+}
+
+NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
+  auto nodes = [this]() -> MindMapNodesNotifier& { return container_.notifier(nodesProvider); };
+  auto undo = [this]() -> CanvasUndoHistory& { return container_.notifier(canvasUndoProvider); };
+  auto senders = [this]() -> SyncController& { return container_.notifier(syncControllerProvider); };
+  NodeViewCallbacks callbacks;
+  callbacks.onSelect = [this, id] {
+    view_->setFocus(Qt::OtherFocusReason);
+    const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    state_->update([&] {
+      std::set<std::string>& selection = state_->selectedIds;
+      if (shift) {
+        if (!selection.erase(id)) selection.insert(id);
+      } else {
+        selection = {id};
+      }
+      state_->selectedConnection.reset();
+    });
+  };
+  callbacks.onMoved = [this, id, nodes, undo](double x, double y) {
+    undo().pushUndoSnapshot();
+    nodes().moveNode(id, x, y);
+    showStoredIfRefused(id);
+  };
+  callbacks.onResized = [this, id, nodes, undo](double width, double height) {
+    undo().pushUndoSnapshot();
+    if (const std::optional<MindMapNode> node = heldNode(id)) {
+      nodes().updateNode(node->copyWith({.width = width, .height = height}));
+    }
+    showStoredIfRefused(id);
+  };
+  callbacks.onAutoSize = [this, id, nodes](double width, double height) {
+    if (const std::optional<MindMapNode> node = heldNode(id)) {
+      nodes().updateNode(node->copyWith({.width = width, .height = height}));
+    }
+  };
+  callbacks.onGestureStart = [id, undo] { undo().beginEdit("gesture:" + id); };
+  callbacks.onGestureEnd = [id, undo] { undo().endEdit("gesture:" + id); };
+  callbacks.onLiveRect = [this, id, senders](const NodeBox& box) {
+    std::map<std::string, NodeBox> live = state_->liveNodeRects.value();
+    live[id] = box;
+    state_->liveNodeRects.set(std::move(live));
+    senders().sendItemDraft(ItemDraft{.itemId = id, .x = box.x, .y = box.y, .width = box.width, .height = box.height});
+  };
+  callbacks.onLiveEnd = [this, id, senders] {
+    senders().sendItemDraft(ItemDraft{.itemId = id});
+    if (state_->liveNodeRects.value().contains(id)) {
+      std::map<std::string, NodeBox> live = state_->liveNodeRects.value();
+      live.erase(id);
+      const bool gesturesOver = live.empty();
+      state_->liveNodeRects.set(std::move(live));
+      // The holder stores synchronously, so the rebuild of the drop ran while the box was still
+      // live; the members must hear that the drag is over.
+      if (gesturesOver) state_->update([] {});
+    }
+  };
+  callbacks.onRotated = [this, id, nodes, undo](double angle) {
+    undo().pushUndoSnapshot();
+    if (const std::optional<MindMapNode> node = heldNode(id)) nodes().updateNode(node->copyWith({.rotation = angle}));
+    showStoredIfRefused(id);
+  };
+  callbacks.onLiveRotation = [id, senders](std::optional<double> angle) {
+    senders().sendItemDraft(ItemDraft{.itemId = id, .rotation = angle});
+  };
+  callbacks.onLabelChanged = [this, id, nodes, undo](const std::string& label) {
+    undo().pushUndoSnapshot();
+    if (const std::optional<MindMapNode> node = heldNode(id)) nodes().updateNode(node->copyWith({.label = label}));
+  };
+  callbacks.onEditDone = [this, id] {
+    if (state_->editRequestNodeId != id) return;
+    state_->update([&] { state_->editRequestNodeId.reset(); });
+  };
+  callbacks.onEditingChanged = [this, id, undo](bool editing) {
+    if (editing) {
+      undo().beginEdit("edit:" + id);
+    } else {
+      // Later: a label change reported by the same event must still fall inside the edit.
+      QTimer::singleShot(0, this, [id, undo] { undo().endEdit("edit:" + id); });
+    }
+    state_->update([] {});
+  };
+  return callbacks;
+}
+
+}  // namespace velmora

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/core/state_container.h"
+#include "app/data/records/mind_map_node.h"
+
+class QGraphicsScene;
+class QStackedLayout;
+
+namespace velmora {
+
+class CanvasView;
+class EmptyBrainstormHint;
+class EmptyCanvasHint;
+class NodeView;
+struct NodeViewInputs;
+struct NodeViewCallbacks;
+
+// The brainstorm screen: the selected brainstorm of the current space on an endless canvas, or,
+// while the space has no brainstorm, the invitation to start one. Its state lives from the
+// page's construction to its destruction; every change of a watched holder or of the state
+// rebuilds the shown parts from them.
+class BrainstormCanvas : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `dataFolder` holds the program's assets (the run folder's data/).
+  BrainstormCanvas(StateContainer& container, QString dataFolder, QWidget* parent = nullptr);
+  ~BrainstormCanvas() override;
+
+  // The run folder's data/ of the running program.
+  static QString runDataFolder();
+
+  BrainstormCanvasState& state() { return *state_; }
+  CanvasView* canvasView() const { return view_; }
+  QGraphicsScene* scene() const { return scene_; }
+  EmptyBrainstormHint* emptyBrainstormHint() const { return emptyHint_; }
+  EmptyCanvasHint* emptyCanvasHint() const { return canvasHint_; }
+  bool showsCanvas() const;
+  // The view of a displayed node, or null.
+  NodeView* nodeView(const std::string& id) const;
+  const std::vector<MindMapNode>& displayedNodes() const { return displayedNodes_; }
+
+  // A 140 × 60 node centred on the screen point (the last pointer position when none), selected
+  // and with its editor opening. Nothing for a viewer or without a selected brainstorm.
+  void addNodeAt(std::optional<QPointF> screenPoint = std::nullopt);
+  // A new "Untitled" brainstorm, selected, whose first node lands at the screen point.
+  void startFirstBrainstorm(QPointF screenPoint);
+
+ private:
+  void rebuild();
+  void syncNodeViews(const std::vector<MindMapNode>& displayed);
+  NodeViewInputs inputsFor(const MindMapNode& node) const;
+  // What the node views' inputs depend on besides their node and the view transform.
+  struct NodeInputsKey {
+    std::set<std::string> selectedIds;
+    bool linkDragActive = false;
+    std::optional<std::string> linkSourceId;
+    std::optional<QPointF> linkDragPoint;
+    std::optional<ColorPreview> colorPreview;
+    std::optional<std::string> editRequestNodeId;
+    bool penMode = false;
+    friend bool operator==(const NodeInputsKey&, const NodeInputsKey&) = default;
+  };
+  NodeInputsKey nodeInputsKey() const;
+  NodeViewCallbacks callbacksFor(const std::string& id);
+  void publishPresenceAfterFrame();
+  void backgroundTap();
+  bool doubleClickAt(QPointF screenPoint);
+  void pointerHover(QPointF screenPoint);
+  void updateCursor();
+  // The node of the holder (as stored, without drafts), if it still exists.
+  std::optional<MindMapNode> heldNode(const std::string& id) const;
+  // A change the holder refused (a viewer) leaves the view showing the stored node.
+  void showStoredIfRefused(const std::string& id);
+  void disposeNodeViews();
+
+  StateContainer& container_;
+  QString dataFolder_;
+  std::unique_ptr<BrainstormCanvasState> state_;
+  QStackedLayout* stack_ = nullptr;
+  EmptyBrainstormHint* emptyHint_ = nullptr;
+  QWidget* canvasArea_ = nullptr;
+  QGraphicsScene* scene_ = nullptr;
+  CanvasView* view_ = nullptr;
+  EmptyCanvasHint* canvasHint_ = nullptr;
+  std::unordered_map<std::string, NodeView*> nodeViews_;
+  std::vector<MindMapNode> displayedNodes_;
+  std::map<std::string, ItemDraft> drafts_;
+  // A watched holder changed since the last build: the displayed nodes are taken again.
+  // Otherwise a build that changed only the view moves the scene and touches no node view.
+  bool contentChanged_ = true;
+  std::optional<NodeInputsKey> builtKey_;
+  std::vector<Subscription> subscriptions_;
+  bool rebuilding_ = false;
+  bool rebuildAgain_ = false;
+};
+
+}  // namespace velmora

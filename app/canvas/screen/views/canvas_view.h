@@ -1,0 +1,59 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QColor>
+#include <QGraphicsView>
+#include <QPointF>
+
+namespace velmora {
+
+// The interactive canvas area: a graphics view over the brainstorm scene in canvas units whose
+// transform is the state's view (a canvas point p shows at p × scale + offset). It reports raw
+// input to the page and lets the node views take what lands on them.
+class CanvasView : public QGraphicsView {
+  Q_OBJECT
+
+ public:
+  struct Handlers {
+    std::function<void(QPointF)> pointerHover;
+    std::function<void()> pointerExit;
+    std::function<void()> backgroundTap;
+    // True when the page used the double click (a new node), false to leave it to the items.
+    std::function<bool(QPointF)> doubleClick;
+    std::function<void(QKeyEvent*, bool down)> key;
+    std::function<void()> resized;
+  };
+
+  explicit CanvasView(QGraphicsScene* scene, QWidget* parent = nullptr);
+
+  void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
+  void setBackgroundColor(const QColor& color);
+  // Shows canvas point p at p × scale + offset of the viewport.
+  void setView(double scale, const QPointF& offset);
+  bool isLaidOut() const { return laidOut_; }
+
+ protected:
+  void drawBackground(QPainter* painter, const QRectF& rect) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void applyView();
+
+  Handlers handlers_;
+  QColor background_;
+  double scale_ = 1.0;
+  QPointF offset_{0, 0};
+  bool laidOut_ = false;
+  std::optional<QPointF> unclaimedPress_;
+};
+
+}  // namespace velmora

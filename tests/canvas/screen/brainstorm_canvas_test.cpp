@@ -1,0 +1,300 @@
+#include "app/canvas/screen/views/brainstorm_canvas.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QGraphicsScene>
+#include <QImage>
+#include <QTest>
+#include <QVBoxLayout>
+#include <numbers>
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/nodes/views/node_handles.h"
+#include "app/canvas/nodes/views/node_label_editor.h"
+#include "app/canvas/nodes/views/node_view.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/views/canvas_view.h"
+#include "app/canvas/screen/views/empty_brainstorm_hint.h"
+#include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/theme/color_rules.h"
+#include "app/ui/theme/application_theme.h"
+#include "tests/canvas/screen/canvas_screen_test_support.h"
+#include "tests/support/screenshot.h"
+#include "tests/ui/theme/theme_test_support.h"
+
+namespace velmora {
+namespace {
+
+using ::testing::ElementsAre;
+
+void afterFrame() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The page in a window of 1000 × 700 on a real profile.
+class BrainstormCanvasTest : public testing::CanvasProfileTest {
+ protected:
+  static void SetUpTestSuite() { testing::useBundledTheme(); }
+
+  void TearDown() override {
+    window.reset();
+    afterFrame();
+    CanvasProfileTest::TearDown();
+  }
+
+  BrainstormCanvas& showPage() {
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    page = new BrainstormCanvas(container, QStringLiteral(VELMORA_TEST_DATA_DIR), window.get());
+    layout->addWidget(page);
+    window->resize(1000, 700);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    afterFrame();
+    return *page;
+  }
+  QWidget* viewport() { return page->canvasView()->viewport(); }
+  QPoint screenOf(const QPointF& canvasPoint) { return page->state().toScreen(canvasPoint).toPoint(); }
+  QPoint screenOfItem(const QGraphicsItem* item) {
+    return page->canvasView()->mapFromScene(item->mapToScene(item->boundingRect().center()));
+  }
+  void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mousePress(viewport(), Qt::LeftButton, modifiers, from);
+    QTest::mouseMove(viewport(), (from + to) / 2);
+    QTest::mouseMove(viewport(), to);
+    QTest::mouseRelease(viewport(), Qt::LeftButton, modifiers, to);
+    afterFrame();
+  }
+  QImage picture() { return page->grab().toImage(); }
+  CanvasUndoHistory& history() { return container.notifier(canvasUndoProvider); }
+
+  std::unique_ptr<QWidget> window;
+  BrainstormCanvas* page = nullptr;
+};
+
+TEST_F(BrainstormCanvasTest, ASpaceWithoutBrainstormsInvitesADoubleClickThatStartsOne) {
+  BrainstormCanvas& p = showPage();
+  ASSERT_FALSE(p.showsCanvas());
+  EXPECT_EQ(p.emptyBrainstormHint()->text(), "Double-click anywhere to start");
+  testing::saveScreenshot(p, "brainstorm_empty_space");
+  // The picture shows in the muted colour above the text.
+  const QImage shot = picture();
+  const QColor page = paletteOf().preset.page;
+  bool pictureDrawn = false;
+  for (int y = 150; y < 350 && !pictureDrawn; ++y) {
+    for (int x = 300; x < 700; ++x) pictureDrawn |= shot.pixelColor(x, y) != page;
+  }
+  EXPECT_TRUE(pictureDrawn);
+
+  QTest::mouseDClick(p.emptyBrainstormHint(), Qt::LeftButton, {}, QPoint(400, 300));
+  afterFrame();
+  const std::vector<Brainstorm>& brainstorms = container.read(brainstormsProvider);
+  ASSERT_EQ(brainstorms.size(), 1u);
+  EXPECT_EQ(brainstorms[0].name(), "Untitled");
+  EXPECT_EQ(container.read(selectedBrainstormIdProvider), brainstorms[0].id());
+  ASSERT_TRUE(p.showsCanvas());
+  ASSERT_EQ(p.displayedNodes().size(), 1u);
+  const MindMapNode& node = p.displayedNodes()[0];
+  EXPECT_EQ(node.x(), 400 - 70);
+  EXPECT_EQ(node.y(), 300 - 30);
+  NodeView* view = p.nodeView(node.id());
+  ASSERT_TRUE(view);
+  EXPECT_TRUE(view->isEditing());
+  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{node.id()});
+  EXPECT_EQ(p.state().editRequestNodeId, std::nullopt);
+  EXPECT_TRUE(p.state().isEditingText());
+}
+
+TEST_F(BrainstormCanvasTest, ABrainstormWithoutNodesSaysHowToMakeOne) {
+  putBrainstorm("b");
+  select("b");
+  BrainstormCanvas& p = showPage();
+  ASSERT_TRUE(p.showsCanvas());
+  EXPECT_TRUE(p.emptyCanvasHint()->isVisible());
+  EXPECT_EQ(p.emptyCanvasHint()->text(), "Double-click or Shift+A for a new node");
+
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, QPoint(500, 300));
+  afterFrame();
+  ASSERT_EQ(p.displayedNodes().size(), 1u);
+  EXPECT_FALSE(p.emptyCanvasHint()->isVisible());
+  const std::string first = p.displayedNodes()[0].id();
+  // A double click on a node edits it rather than making another.
+  p.nodeView(first)->finishNodeEditing();
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, QPoint(500, 300));
+  afterFrame();
+  EXPECT_EQ(p.displayedNodes().size(), 1u);
+}
+
+TEST_F(BrainstormCanvasTest, TheSceneShowsCanvasPointsAtScaleTimesPointPlusOffset) {
+  putBrainstorm("b");
+  select("b");
+  uiStateBox()->putValue(store::Key("brainstormView:b"), store::Value(store::RealList{120, -40, 1.5}));
+  putNode("n", "b", 100, 200);
+  BrainstormCanvas& p = showPage();
+  EXPECT_EQ(p.state().scale, 1.5);
+  const QPoint shown = p.canvasView()->mapFromScene(QPointF(100, 200));
+  EXPECT_NEAR(shown.x(), 100 * 1.5 + 120, 1);
+  EXPECT_NEAR(shown.y(), 200 * 1.5 - 40, 1);
+}
+
+TEST_F(BrainstormCanvasTest, DraggingANodeStoresItAsOneUndoStep) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  drag(screenOf({170, 130}), screenOf({270, 180}));
+  ASSERT_TRUE(storedNode("n"));
+  EXPECT_EQ(storedNode("n")->x(), 200);
+  EXPECT_EQ(storedNode("n")->y(), 150);
+  EXPECT_EQ(container.read(canvasUndoProvider).undo, 1u);
+  EXPECT_TRUE(history().openTransactions().empty());
+  EXPECT_TRUE(p.state().liveNodeRects.value().empty());
+  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{"n"});
+}
+
+TEST_F(BrainstormCanvasTest, AViewersRefusedDragResizeAndTurnShowTheStoredNodeAgain) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({170, 130}));
+  becomeViewer();
+  NodeView* view = p.nodeView("n");
+  ASSERT_TRUE(view);
+
+  drag(screenOf({170, 130}), screenOf({270, 230}));
+  EXPECT_EQ(view->shownBox(), (NodeBox{100, 100, 140, 60}));
+
+  const QPoint right = screenOfItem(view->resizeHandle(ResizeHandleId::right));
+  drag(right, right + QPoint(60, 0));
+  EXPECT_EQ(view->shownBox(), (NodeBox{100, 100, 140, 60}));
+
+  const QPoint corner = screenOfItem(view->rotationHandle(3));
+  drag(corner, corner + QPoint(-60, 40));
+  EXPECT_EQ(view->shownRotation(), 0);
+  EXPECT_EQ(storedNode("n")->x(), 100);
+  EXPECT_EQ(storedNode("n")->width(), 140);
+}
+
+TEST_F(BrainstormCanvasTest, TheLabelOfAnEditIsInsideItsTransactionWhichClosesAfterTheEvent) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  NodeView* view = p.nodeView("n");
+  view->startLabelEditing();
+  EXPECT_TRUE(history().openTransactions().contains("edit:n"));
+  view->editor()->setPlainText("Idea");
+  view->finishNodeEditing();
+  EXPECT_EQ(storedNode("n")->label(), "Idea");
+  EXPECT_TRUE(history().openTransactions().contains("edit:n")) << "closed in a queued call";
+  afterFrame();
+  EXPECT_TRUE(history().openTransactions().empty());
+  EXPECT_EQ(container.read(canvasUndoProvider).undo, 1u);
+}
+
+TEST_F(BrainstormCanvasTest, ANodeRemovedWhileEditedStillClosesItsTransaction) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  p.nodeView("n")->startLabelEditing();
+  container.notifier(nodesProvider).deleteNode("n");
+  EXPECT_EQ(p.nodeView("n"), nullptr);
+  afterFrame();
+  EXPECT_TRUE(history().openTransactions().empty());
+}
+
+TEST_F(BrainstormCanvasTest, APeersDraftMovesTheShownNodeWithoutStoringIt) {
+  joinTeamSpace();
+  brainstormsBox().put(testing::testBrainstorm("b", 0, std::nullopt, "team"));
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+
+  PresenceState presence;
+  presence.spaces["r1"].itemDrafts["n"] = ItemDraft{.itemId = "n", .x = 400, .y = 300};
+  container.notifier(presenceProvider).set(presence);
+  NodeView* view = p.nodeView("n");
+  EXPECT_EQ(view->shownBox(), (NodeBox{400, 300, 140, 60})) << "jumps, keeps its size";
+  EXPECT_FALSE(view->isGliding());
+  EXPECT_EQ(storedNode("n")->x(), 100);
+}
+
+TEST_F(BrainstormCanvasTest, PresenceTellsTheSelectionAndWhatIsDoneWithIt) {
+  joinTeamSpace();
+  brainstormsBox().put(testing::testBrainstorm("b", 0, std::nullopt, "team"));
+  select("b");
+  putNode("n", "b", 100, 100);
+  showPage();
+  ASSERT_FALSE(connection.presences.empty());
+  EXPECT_TRUE(connection.presences.back().activeItemIds.empty());
+  EXPECT_EQ(connection.presences.back().activity, std::nullopt);
+
+  QTest::mousePress(viewport(), Qt::LeftButton, {}, screenOf({170, 130}));
+  QTest::mouseMove(viewport(), screenOf({190, 150}));
+  page->state().update([] {});  // a rebuild in the middle of the drag
+  afterFrame();
+  EXPECT_THAT(connection.presences.back().activeItemIds, ElementsAre("n"));
+  EXPECT_EQ(connection.presences.back().activity, PeerActivity::dragging);
+  ASSERT_FALSE(connection.drafts.empty());
+  EXPECT_EQ(connection.drafts.back().x, 120);
+
+  QTest::mouseRelease(viewport(), Qt::LeftButton, {}, screenOf({190, 150}));
+  afterFrame();
+  EXPECT_EQ(connection.presences.back().activity, PeerActivity::selected);
+  EXPECT_TRUE(connection.drafts.back().endsDraft());
+}
+
+TEST_F(BrainstormCanvasTest, ABackgroundTapClearsTheSelection) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({170, 130}));
+  EXPECT_EQ(p.state().selectedIds.size(), 1u);
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(700, 600));
+  EXPECT_TRUE(p.state().selectedIds.empty());
+}
+
+TEST_F(BrainstormCanvasTest, ARotatedSelectedNodeShowsFillBorderAndHandles) {
+  putBrainstorm("b");
+  select("b");
+  nodesBox().put(testing::testNodeAt("n", "b", 300, 250).copyWith(
+      {.label = "Rotated idea", .colorIndex = 1, .width = 200, .height = 80, .strokeWidth = 3,
+       .rotation = std::numbers::pi / 9, .fillColorIndex = 2}));
+  BrainstormCanvas& p = showPage();
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({400, 290}));
+  afterFrame();
+  ASSERT_EQ(p.state().selectedIds.size(), 1u);
+  testing::saveScreenshot(p, "brainstorm_rotated_selected_node");
+  const QImage shot = picture();
+  NodeView* view = p.nodeView("n");
+  auto pixelAt = [&](const QPointF& local) {
+    return shot.pixelColor(p.canvasView()->mapFromScene(view->mapToScene(local)));
+  };
+  // Whether a pixel along the local segment shows the colour (antialiased edges blend).
+  auto seenAlong = [&](QPointF from, QPointF to, const QColor& colour) {
+    for (double t = 0; t <= 1; t += 0.05) {
+      const QColor seen = pixelAt(from + (to - from) * t);
+      if (std::abs(seen.red() - colour.red()) + std::abs(seen.green() - colour.green()) +
+              std::abs(seen.blue() - colour.blue()) < 24) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // Local box: the body at (36, 36), 200 × 80, the ring at (24, 24), the handle at (19, 19).
+  EXPECT_EQ(pixelAt({36 + 30, 36 + 40}).rgb(), colorForIndex(2).rgb()) << "fill";
+  EXPECT_TRUE(seenAlong({86, 31}, {86, 42}, colorForIndex(1))) << "border across the top edge";
+  EXPECT_TRUE(seenAlong({17, 24}, {31, 24}, resolveAccentColor(paletteOf()))) << "topLeft handle";
+  EXPECT_FALSE(seenAlong({60, 5}, {60, 20}, resolveAccentColor(paletteOf()))) << "nothing above the ring";
+}
+
+}  // namespace
+}  // namespace velmora
