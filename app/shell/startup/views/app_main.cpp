@@ -12,6 +12,7 @@
 
 #include "app/api/local_api_server.h"
 #include "app/core/state_container.h"
+#include "app/library/open_file/open_file_channel_handler.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/instance_lock.h"
 #include "app/platform/log_file.h"
@@ -108,7 +109,9 @@ void main() {
   // 9. The local API server object; it stays stopped until a profile opens with the API on.
   installLocalApiServer(std::make_unique<LocalApiServer>(container));
 
-  // 10. The open-file channel joins here with the library.
+  // 10. Files that the operating system hands over; the first pull runs on by itself.
+  static auto* openFileHandler = new OpenFileChannelHandler(container, engine.messenger());
+  registerOpenFileChannel(*openFileHandler);
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.
