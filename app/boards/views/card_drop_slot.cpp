@@ -19,7 +19,7 @@ namespace {
 constexpr int kPadding = 12;
 constexpr int kBarGap = 4;
 constexpr int kBelowPreview = 8;
-constexpr int kRadius = 8;
+constexpr int kSlotRadius = 8;
 
 QFont titleFont() { return themeFont(FontFace::body, 500, 13); }
 
@@ -96,7 +96,7 @@ void CardDropSlot::paintEvent(QPaintEvent*) {
   const int full = openHeight(width());
   const QRectF box(0.5, 0.5, width() - 1, full - kBelowPreview - 1);
   QPainterPath path;
-  path.addRoundedRect(box, kRadius, kRadius);
+  path.addRoundedRect(box, kSlotRadius, kSlotRadius);
   painter.fillPath(path, palette.preset.card);
   painter.setPen(QPen(palette.preset.borderStrong, 1));
   painter.drawPath(path);
@@ -140,7 +140,7 @@ void PeerDropMarker::paintEvent(QPaintEvent*) {
   QColor fill = color_;
   fill.setAlphaF(0.08);
   QPainterPath path;
-  path.addRoundedRect(QRectF(0.75, 0.75, width() - 1.5, kHeight - 1.5), kRadius, kRadius);
+  path.addRoundedRect(QRectF(0.75, 0.75, width() - 1.5, kHeight - 1.5), kSlotRadius, kSlotRadius);
   painter.fillPath(path, fill);
   painter.setPen(QPen(color_, 1.5));
   painter.drawPath(path);

@@ -30,7 +30,7 @@
 namespace velmora {
 
 namespace {
-constexpr int kRadius = 10;
+constexpr int kColumnRadius = 10;
 constexpr int kListPadding = 12;
 constexpr int kEmptyAreaHeight = 32;
 constexpr int kHighlightMs = 200;
@@ -61,12 +61,12 @@ class ColumnPanel : public QWidget {
         QColor glow = accent;
         glow.setAlphaF(0.2 * t * (5 - ring) / 4.0 * 0.5);
         QPainterPath halo;
-        halo.addRoundedRect(QRectF(rect()).adjusted(ring - 1, ring - 1, 1 - ring, 1 - ring), kRadius, kRadius);
+        halo.addRoundedRect(QRectF(rect()).adjusted(ring - 1, ring - 1, 1 - ring, 1 - ring), kColumnRadius, kColumnRadius);
         painter.fillPath(halo, glow);
       }
     }
     QPainterPath path;
-    path.addRoundedRect(box, kRadius, kRadius);
+    path.addRoundedRect(box, kColumnRadius, kColumnRadius);
     painter.fillPath(path, palette.preset.panel);
     QColor edge = palette.preset.border;
     edge = QColor::fromRgbF(edge.redF() + (accent.redF() - edge.redF()) * t,

@@ -19,7 +19,7 @@
 namespace velmora {
 
 namespace {
-constexpr int kRadius = 16;
+constexpr int kDialogRadius = 16;
 constexpr int kPadding = 24;
 constexpr int kChipGap = 8;
 
@@ -278,13 +278,13 @@ void NewBoardDialog::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF panel = QRectF(panelRect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  paintBoxShadows(painter, panel, kRadius, panelShadowsOf(palette_));
+  paintBoxShadows(painter, panel, kDialogRadius, panelShadowsOf(palette_));
   QPainterPath path;
-  path.addRoundedRect(panel, kRadius, kRadius);
+  path.addRoundedRect(panel, kDialogRadius, kDialogRadius);
   painter.fillPath(path, palette_.preset.surface);
   painter.setPen(QPen(palette_.preset.border, 1));
   painter.drawPath(path);
-  paintOutlineDecoration(painter, panel, outlineDecoration(palette_, kRadius));
+  paintOutlineDecoration(painter, panel, outlineDecoration(palette_, kDialogRadius));
 }
 
 NewBoardDialog* newBoardDialogBuilder(StateContainer& container, std::optional<std::string> initialName) {

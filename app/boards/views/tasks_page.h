@@ -2,16 +2,14 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <vector>
 
+#include "app/boards/views/board_view.h"
 #include "app/core/state_container.h"
 
 class QKeyEvent;
 
 namespace velmora {
-
-class BoardView;
 
 // Copies of the card under the pointer, pasting into the column last entered, duplicating, undo
 // and redo of card changes: the shortcuts of the tasks scope, for one key-down event.

@@ -18,7 +18,7 @@ std::string trimmed(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toStdString();
 }
 
-std::string lowered(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
+std::string loweredFileName(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ std::string sanitizeFileName(std::string_view name) {
 
 std::string ensureExportExtension(std::string_view path) {
   std::string result(path);
-  if (lowered(result).ends_with(".velmora")) return result;
+  if (loweredFileName(result).ends_with(".velmora")) return result;
   return result + ".velmora";
 }
 
@@ -49,10 +49,10 @@ std::string UniqueEntryNames::take(const std::string& directory, const std::stri
                                    std::string_view ending) {
   auto& used = used_[directory];
   std::string candidate = sanitizedName + std::string(ending);
-  for (int counter = 2; used.contains(lowered(candidate)); ++counter) {
+  for (int counter = 2; used.contains(loweredFileName(candidate)); ++counter) {
     candidate = sanitizedName + " (" + std::to_string(counter) + ")" + std::string(ending);
   }
-  used.insert(lowered(candidate));
+  used.insert(loweredFileName(candidate));
   return candidate;
 }
 

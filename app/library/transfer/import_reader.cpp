@@ -20,7 +20,7 @@ std::string mebibytes(std::int64_t bytes) {
   return std::to_string(bytes / (1024 * 1024)) + " MiB";
 }
 
-std::string lowered(std::string_view text) {
+std::string loweredEntryName(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
 }
 
@@ -161,7 +161,7 @@ void readZipImport(const QByteArray& zipBytes, ImportBatch& batch, std::vector<s
       batch.folderPaths.push_back(parts);
       continue;
     }
-    if (!lowered(parts.back()).ends_with(".json")) continue;
+    if (!loweredEntryName(parts.back()).ends_with(".json")) continue;
     if (parts.size() == 1 && parts.front() == "manifest.json") continue;
     const std::vector<std::string> folderPath(parts.begin(), parts.end() - 1);
     if (!folderPath.empty()) batch.folderPaths.push_back(folderPath);
@@ -191,7 +191,7 @@ ImportBatch readImportFiles(const std::vector<std::string>& paths, std::vector<s
     try {
       QFile file(QString::fromStdString(path));
       if (!file.open(QIODevice::ReadOnly)) throw ImportFormatError(file.errorString().toStdString());
-      const auto lower = lowered(path);
+      const auto lower = loweredEntryName(path);
       const bool isZip = lower.ends_with(".velmora") || lower.ends_with(".zip");
       const auto sizeLimit = isZip ? limits.maxTotalBytes : limits.maxEntryBytes;
       if (file.size() > sizeLimit) throw ImportFormatError("larger than " + mebibytes(sizeLimit));

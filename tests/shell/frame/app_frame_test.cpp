@@ -37,11 +37,21 @@ class KeyKeepingPage : public QWidget {
   void keyPressEvent(QKeyEvent* event) override { event->accept(); }
 };
 
+// The frame's own behaviour does not depend on what a page shows; plain pages keep the real
+// pages' own start-up (selecting or creating a board, say) out of what these tests watch.
+PageTable plainPages() {
+  PageTable pages;
+  for (const auto& [location, factory] : shellPages()) {
+    pages[location] = [](StateContainer&) -> QWidget* { return new EmptyPage; };
+  }
+  return pages;
+}
+
 class AppFrameTest : public testing::ShellTest {
  protected:
   AppFrameTest() { openProfileStorage("ada"); }
 
-  AppFrame& showFrame(const std::string& location, PageTable pages = shellPages()) {
+  AppFrame& showFrame(const std::string& location, PageTable pages = plainPages()) {
     router = std::make_unique<AppRouter>(location);
     frame = std::make_unique<AppFrame>(container, *router, std::move(pages));
     frame->resize(1280, 720);
@@ -64,7 +74,7 @@ class AppFrameTest : public testing::ShellTest {
 };
 
 TEST_F(AppFrameTest, CtrlBTogglesTheSidebarUnlessAFocusedViewKeepsTheKey) {
-  PageTable pages = shellPages();
+  PageTable pages = plainPages();
   pages["/home"] = [](StateContainer&) -> QWidget* { return new KeyKeepingPage; };
   AppFrame& shown = showFrame("/brainstorm", pages);
   ASSERT_TRUE(shown.hasFocus()) << "the frame takes the focus when first shown";
@@ -101,7 +111,8 @@ TEST_F(AppFrameTest, GoingToAnotherLocationSwapsThePageAtOnceAndCountsItOnce) {
 
   router->go("/tasks");
   QWidget* tasksPage = shown.pageHost()->page();
-  ASSERT_NE(qobject_cast<TasksPage*>(tasksPage), nullptr);
+  ASSERT_NE(tasksPage, nullptr);
+  ASSERT_NE(tasksPage, homePage.data()) << "a new page for the new location";
   EXPECT_TRUE(tasksPage->isVisible());
   EXPECT_EQ(tasksPage->geometry(), shown.stack()->rect());
   EXPECT_FALSE(homePage->isVisible()) << "no transition: the old page is gone at once";

@@ -1,19 +1,22 @@
 #include "app/shell/frame/views/shell_pages.h"
 
 #include <QPainter>
-#include <QVBoxLayout>
 
+#include "app/boards/views/tasks_page.h"
+#include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
-#include "app/ui/widgets/board_area_skeleton.h"
 
 namespace velmora {
 
 PageTable shellPages() {
   return {
       {"/home", [](StateContainer&) -> QWidget* { return new EmptyPage; }},
-      {"/tasks", [](StateContainer&) -> QWidget* { return new TasksPage; }},
-      {"/brainstorm", [](StateContainer&) -> QWidget* { return new EmptyPage; }},
+      {"/tasks", [](StateContainer& container) -> QWidget* { return new TasksPage(container); }},
+      {"/brainstorm",
+       [](StateContainer& container) -> QWidget* {
+         return new BrainstormCanvas(container, BrainstormCanvas::runDataFolder());
+       }},
       {"/settings", [](StateContainer&) -> QWidget* { return new EmptyPage; }},
   };
 }
@@ -28,14 +31,6 @@ void fillWithPageColor(QWidget& page) {
 EmptyPage::EmptyPage(QWidget* parent) : QWidget(parent) {}
 
 void EmptyPage::paintEvent(QPaintEvent*) { fillWithPageColor(*this); }
-
-TasksPage::TasksPage(QWidget* parent) : QWidget(parent) {
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new BoardAreaSkeleton(80));
-}
-
-void TasksPage::paintEvent(QPaintEvent*) { fillWithPageColor(*this); }
 
 RouteErrorPage::RouteErrorPage(const std::string& location, QWidget* parent)
     : QWidget(parent), message_("Page not found: " + QString::fromStdString(location)) {}

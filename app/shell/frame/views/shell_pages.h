@@ -29,17 +29,6 @@ class EmptyPage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 };
 
-// The page of the boards while no board is selected: the board outline, 80 px in from the left.
-class TasksPage : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TasksPage(QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-};
-
 // What a location outside the table shows.
 class RouteErrorPage : public QWidget {
   Q_OBJECT
