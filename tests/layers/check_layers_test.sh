@@ -15,7 +15,7 @@ make_tree() {
   echo '#include "app/platform/log_file.h"' > "$work/tree/app/theme/color_rules.cpp"
   echo '#include "app/theme/color_rules.h"' > "$work/tree/app/ui/widgets/avatar.cpp"
   echo '#include "app/ui/widgets/avatar.h"' > "$work/tree/app/shell/startup/app_main.cpp"
-  echo '#include "app/shell/startup/app_main.h"' > "$work/tree/app/app_library.cpp"
+  echo '#include "app/shell/startup/app_main.h"' > "$work/tree/app/shell/app_library.cpp"
 }
 
 expect() {  # expect <exit code> <text the output must hold, or empty> <case name>
