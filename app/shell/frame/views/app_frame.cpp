@@ -9,6 +9,8 @@
 #include "app/shell/frame/views/location_publisher.h"
 #include "app/shell/frame/views/page_host.h"
 #include "app/shell/frame/views/top_bar.h"
+#include "app/shell/sidebar/views/sidebar_panel.h"
+#include "app/shell/sidebar/views/sidebar_scrim.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"
@@ -50,7 +52,8 @@ void FrameStack::resizeEvent(QResizeEvent*) {
   }
 }
 
-AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages, QWidget* parent)
+AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages, SidebarActions sidebarActions,
+                   QWidget* parent)
     : QWidget(parent), container_(container) {
   setFocusPolicy(Qt::StrongFocus);
   // Sync starts with the first signed-in frame: following the controller's state makes it.
@@ -70,8 +73,11 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   column->addWidget(stack_, 1);
   pageHost_ = new PageHost(container_, router, std::move(pages));
   stack_->setLayer(FrameStack::Layer::page, pageHost_);
-  // The sidebar's scrim and panel and the two cards take their layers once they exist; until
-  // then the layers are empty.
+  sidebarScrim_ = new SidebarScrim(container_, pageHost_);
+  stack_->setLayer(FrameStack::Layer::sidebarScrim, sidebarScrim_);
+  sidebarPanel_ = new SidebarPanel(container_, router, std::move(sidebarActions));
+  stack_->setLayer(FrameStack::Layer::sidebarPanel, sidebarPanel_);
+  // The two cards take their layers once they exist; until then the layers are empty.
 }
 
 void AppFrame::rebuild() {
