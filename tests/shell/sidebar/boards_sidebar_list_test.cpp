@@ -15,7 +15,8 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/library/holders/collapsed_folders_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
-#include "app/shell/sidebar/views/board_drag_chip.h"
+#include "app/boards/sidebar/views/board_drag_chip.h"
+#include "app/boards/sidebar/views/board_folder_row.h"
 #include "app/shell/sidebar/views/board_sidebar_row.h"
 #include "app/ui/drag/window_drag.h"
 #include "tests/boards/holders/board_records.h"
@@ -64,11 +65,20 @@ class BoardsSidebarListTest : public testing::SidebarTest {
     return *list;
   }
 
-  // Each row as its indent and label, "  " standing for the 16 px of a board inside a folder.
+  // Each row on show as its label, "  " standing for the 16 px of a board inside a folder.
   std::vector<std::string> shownRows() const {
     std::vector<std::string> shown;
-    for (SidebarRow* row : list->rows()) {
-      shown.push_back((row->content().indent > 0 ? "  " : "") + row->content().label.toStdString());
+    const auto addBoard = [&shown](const QWidget* widget) {
+      const auto* row = qobject_cast<const SidebarRow*>(widget);
+      if (row && !row->isHidden()) shown.push_back((row->content().indent > 0 ? "  " : "") + row->content().label.toStdString());
+    };
+    for (QWidget* item : list->items()) {
+      if (auto* folderRow = qobject_cast<BoardFolderRow*>(item)) {
+        shown.push_back(folderRow->header()->folder().name());
+        for (QWidget* child : folderRow->children()) addBoard(child);
+      } else {
+        addBoard(item);
+      }
     }
     return shown;
   }
@@ -102,17 +112,18 @@ TEST_F(BoardsSidebarListTest, FoldersComeFirstThenLooseBoardsAndAQueryListsMatch
   showList();
   for (const Case& each : cases) {
     list->setQuery(QString::fromUtf8(each.query));
+    settle();
     EXPECT_THAT(shownRows(), ElementsAreArray(each.rows)) << "query \"" << each.query << "\"";
   }
 }
 
 TEST_F(BoardsSidebarListTest, ACollapsedFolderHidesItsBoardsAndATapOnItsRowTogglesIt) {
   showList();
-  click(list->rows().front());  // "Areas"
+  click(list->folderRows().front()->header());  // "Areas"
   settle();
   EXPECT_THAT(shownRows(), ElementsAreArray({"Areas", "Someday", "Chores", "Lost board", "ALPINE trip"}));
   EXPECT_TRUE(container.notifier(collapsedFoldersProvider).isCollapsed("f1"));
-  click(list->rows().front());
+  click(list->folderRows().front()->header());
   settle();
   EXPECT_EQ(shownRows().size(), 7U);
 }
