@@ -15,6 +15,7 @@
 #include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/update/feedback/views/feedback_prompt_card.h"
 #include "app/update/views/update_banner.h"
 #include "app/update/views/update_ready_card.h"
 
@@ -105,7 +106,8 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   sidebarPanel_ = new SidebarPanel(container_, router, std::move(sidebarActions), stack_);
   stack_->setLayer(FrameStack::Layer::sidebarPanel, sidebarPanel_);
   stack_->setLayer(FrameStack::Layer::updateReadyCard, new UpdateReadyCard(container_, stack_));
-  // The feedback card takes its layer once it exists; until then the layer is empty.
+  // The feedback card shares the corner; it shows only while no update is under way.
+  stack_->setLayer(FrameStack::Layer::feedbackPromptCard, new FeedbackPromptCard(container_, stack_));
 }
 
 void AppFrame::rebuild() {
