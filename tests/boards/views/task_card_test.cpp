@@ -354,6 +354,22 @@ TEST_F(TaskDetailFromCardTest, ABlankTitleIsDroppedAndADeletedTaskClosesTheDetai
   EXPECT_TRUE(!detail || !detail->isVisible());
 }
 
+TEST_F(TaskDetailFromCardTest, ATitleBeingTypedOutlivesAChangeMadeElsewhere) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  TaskDetailDialog* detail = openDetail(card);
+  ASSERT_NE(detail, nullptr);
+  detail->startTitleEditing();
+  settle();
+  detail->titleField()->selectAll();
+  QTest::keyClicks(detail->titleField(), "Half typed");
+  // A team member's change reloads the list while the field is open.
+  container.notifier(tasksProvider).updateTask(tasksBox().get("t1")->copyWith({.description = "From elsewhere"}));
+  settle();
+  ASSERT_NE(detail->titleField(), nullptr) << "still editing";
+  EXPECT_EQ(detail->titleField()->text(), "Half typed");
+  EXPECT_EQ(title("t1"), "t1") << "nothing committed yet";
+}
+
 TEST_F(TaskDetailFromCardTest, TheAddMenuOffersPriorityOnlyWhileItsSectionIsHiddenAndMembersNever) {
   TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
   TaskDetailDialog* detail = openDetail(card);

@@ -169,11 +169,14 @@ void TaskDetailDialog::refresh() {
 }
 
 void TaskDetailDialog::rebuildMain(const Task& task) {
-  // The old column goes later: a change made by one of its controls is what rebuilds it.
+  // The old column goes later: a change made by one of its controls is what rebuilds it. Its
+  // title field loses the focus on the way out, which must not commit a title being typed.
   if (main_) {
+    rebuilding_ = true;
     mainScroll_->takeWidget();
     main_->hide();
     main_->deleteLater();
+    rebuilding_ = false;
   }
   titleLabel_ = nullptr;
   titleField_ = nullptr;
@@ -319,7 +322,7 @@ bool TaskDetailDialog::eventFilter(QObject* watched, QEvent* event) {
     startTitleEditing();
     return true;
   }
-  if (watched == titleField_ && event->type() == QEvent::FocusOut) commitTitle();
+  if (watched == titleField_ && event->type() == QEvent::FocusOut && !rebuilding_) commitTitle();
   return QDialog::eventFilter(watched, event);
 }
 

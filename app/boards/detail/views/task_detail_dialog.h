@@ -70,6 +70,7 @@ class TaskDetailDialog : public QDialog {
   bool editingDescription_ = false;
   bool showPriority_ = false;
   bool closing_ = false;
+  bool rebuilding_ = false;
   QString titleText_;
   QString descriptionText_;
   QLabel* breadcrumb_;
