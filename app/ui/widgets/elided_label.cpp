@@ -1,4 +1,4 @@
-#include "app/shortcuts/views/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -30,7 +30,8 @@ void ElidedLabel::setText(const QString& text) {
 
 QSize ElidedLabel::sizeHint() const {
   const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text_), metrics.height()};
+  // One pixel more than the rounded advance, so that a label at its own width is never elided.
+  return {metrics.horizontalAdvance(text_) + 1, metrics.height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {
