@@ -7,14 +7,6 @@
 
 namespace velmora {
 
-PaletteColor slotColor(QColor ThemePreset::*slot) {
-  return [slot](const ThemePalette& palette) { return palette.preset.*slot; };
-}
-
-PaletteColor fixedColor(QColor color) {
-  return [color](const ThemePalette&) { return color; };
-}
-
 ElidedLabel::ElidedLabel(const QFont& font, PaletteColor color, bool fixedWidth, QWidget* parent)
     : QWidget(parent), color_(std::move(color)), fixedWidth_(fixedWidth) {
   setFont(font);

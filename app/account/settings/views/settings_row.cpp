@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/theme/bundled_fonts.h"
-#include "app/ui/widgets/themed_text_label.h"
+#include "app/ui/widgets/slot_label.h"
 
 namespace velmora {
 
@@ -12,8 +12,8 @@ SettingsRow::SettingsRow(const QString& title, const QString& description, QWidg
     : QWidget(parent) {
   auto* texts = new QVBoxLayout;
   texts->setSpacing(3);
-  texts->addWidget(new ThemedTextLabel(title, themeFont(FontFace::body, 700, 12.5), slotColor(&ThemePreset::text)));
-  texts->addWidget(new ThemedTextLabel(description, themeFont(FontFace::body, 400, 11.5),
+  texts->addWidget(wrappedText(title, themeFont(FontFace::body, 700, 12.5), slotColor(&ThemePreset::text)));
+  texts->addWidget(wrappedText(description, themeFont(FontFace::body, 400, 11.5),
                                        slotColor(&ThemePreset::textMuted)));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

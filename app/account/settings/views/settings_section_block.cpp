@@ -7,7 +7,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/elided_label.h"
-#include "app/ui/widgets/themed_text_label.h"
+#include "app/ui/widgets/slot_label.h"
 
 namespace velmora {
 
@@ -31,7 +31,7 @@ SettingsSectionBlock::SettingsSectionBlock(Header header, QWidget* content, QWid
   layout->addLayout(titleRow);
   if (header.description) {
     layout->addSpacing(2);
-    layout->addWidget(new ThemedTextLabel(*header.description, themeFont(FontFace::body, 400, 11.5),
+    layout->addWidget(wrappedText(*header.description, themeFont(FontFace::body, 400, 11.5),
                                           slotColor(&ThemePreset::textMuted)));
   }
   layout->addSpacing(12);

@@ -8,7 +8,7 @@
 #include "app/ui/widgets/color_button.h"
 #include "app/ui/widgets/color_hex.h"
 #include "app/ui/widgets/elided_label.h"
-#include "app/ui/widgets/themed_text_label.h"
+#include "app/ui/widgets/slot_label.h"
 
 namespace velmora {
 namespace {
@@ -23,7 +23,7 @@ CustomColorRow::CustomColorRow(StateContainer& container, const QString& label, 
   texts->setSpacing(1);
   auto* title = new ElidedLabel(themeFont(FontFace::body, 600, 12.5), slotColor(&ThemePreset::text));
   title->setText(label);
-  auto* detail = new ThemedTextLabel(description, themeFont(FontFace::body, 400, 11), slotColor(&ThemePreset::textMuted));
+  auto* detail = wrappedText(description, themeFont(FontFace::body, 400, 11), slotColor(&ThemePreset::textMuted));
   texts->addWidget(title);
   texts->addWidget(detail);
   auto* textBox = new QWidget;
