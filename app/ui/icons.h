@@ -65,6 +65,12 @@ inline constexpr Icon arrowDown{0xE042, "arrow-down"};
 inline constexpr Icon arrowLeft{0xE048, "arrow-left"};
 inline constexpr Icon newNode{0xE3C6, "brain"};
 
+inline constexpr Icon profile{0xE19F, "user"};
+inline constexpr Icon appearance{0xE1DD, "palette"};
+inline constexpr Icon keyboard{0xE284, "keyboard"};
+inline constexpr Icon darkTheme{0xE11E, "moon"};
+inline constexpr Icon lightTheme{0xE178, "sun"};
+
 inline constexpr Icon all[] = {
     plus,     search,        gear,       close,     more,         grip,         collapse,
     back,     forward,       reset,      edit,      trash,        send,         warning,
@@ -73,7 +79,8 @@ inline constexpr Icon all[] = {
     calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
     notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
     folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,
-    arrowRight, arrowDown,   arrowLeft,  newNode,      boardsArea,
+    arrowRight, arrowDown,   arrowLeft,  newNode,      boardsArea,   profile,      appearance,
+    keyboard, darkTheme,     lightTheme,
 };
 
 }  // namespace velmora::icons
