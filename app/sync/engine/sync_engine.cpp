@@ -1,7 +1,6 @@
 #include "app/sync/engine/sync_engine.h"
 
 #include <exception>
-#include <tuple>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "app/data/store/box.h"
 #include "app/data/store/cask.h"
 #include "app/platform/log_file.h"
+#include "app/sync/engine/space_diff.h"
 #include "app/sync/engine/space_owners.h"
 #include "app/sync/engine/sync_records.h"
 #include "app/sync/remote_path.h"
@@ -42,17 +42,6 @@ bool boxWasRecovered(std::string_view boxName) {
 }
 
 }  // namespace
-
-// What one exchange sends: the push body's maps, and the texts that the snapshot takes for
-// them once the server has the push.
-struct SyncEngine::SpaceDiff {
-  EngineJson upserts = EngineJson::object();
-  EngineJson deletes = EngineJson::object();
-  std::vector<std::tuple<std::string, std::string, std::string>> pushed;  // entity, id, text
-  std::vector<std::pair<std::string, std::string>> removed;               // entity, id
-
-  bool empty() const { return pushed.empty() && removed.empty(); }
-};
 
 // Applies one batch for one space and keeps the space owners and the snapshot in step.
 class SyncEngine::BatchApplier {
@@ -258,35 +247,6 @@ void SyncEngine::storeTime(const std::string& spaceId) const {
   uiStateBox()->putValue(syncAtKey(spaceId), store::Value(now.toLocal().toIsoString()));
 }
 
-SyncEngine::SpaceDiff SyncEngine::diffAgainst(const Fingerprint& current, const Fingerprint& snapshot) const {
-  SpaceDiff diff;
-  static const RecordTexts kNoTexts;
-  for (const SyncEntity entity : kSyncEntities) {
-    const std::string name = entityNameOf(entity);
-    const RecordTexts* now = current.find(name);
-    const RecordTexts* before = snapshot.find(name);
-    if (!now) now = &kNoTexts;
-    if (!before) before = &kNoTexts;
-
-    EngineJson upserts = EngineJson::array();
-    now->forEach([&](const std::string& id, const std::string& text) {
-      const std::string* old = before->find(id);
-      if (old && *old == text) return;
-      upserts.push_back(EngineJson::parse(text));
-      diff.pushed.emplace_back(name, id, text);
-    });
-    EngineJson deletes = EngineJson::array();
-    before->forEach([&](const std::string& id, const std::string&) {
-      if (now->find(id)) return;
-      deletes.push_back(id);
-      diff.removed.emplace_back(name, id);
-    });
-    if (!upserts.empty()) diff.upserts[name] = std::move(upserts);
-    if (!deletes.empty()) diff.deletes[name] = std::move(deletes);
-  }
-  return diff;
-}
-
 std::set<SyncEntity> SyncEngine::entitiesAwaitingFullPull(const std::string& spaceId) const {
   std::set<SyncEntity> entities;
   if (fullyPulledSpaces_.count(spaceId)) return entities;
@@ -334,7 +294,7 @@ QCoro::Task<int> SyncEngine::syncSpace(SyncServerClient& client, std::string spa
   }
 
   Fingerprint snapshot = loadSyncSnapshot(spaceId);
-  SpaceDiff diff = diffAgainst(fingerprintSpace(spaceId), snapshot);
+  const SpaceDiff diff = diffSpace(fingerprintSpace(spaceId), snapshot);
   const std::int64_t since = readSyncVersion(spaceId);
   ChangeBatch batch;
   if (diff.empty()) {

@@ -75,10 +75,8 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   bool isExchangeRunning(const std::string& spaceId) const { return turns_.isRunning(spaceId); }
 
  private:
-  struct SpaceDiff;
   class BatchApplier;
 
-  SpaceDiff diffAgainst(const Fingerprint& current, const Fingerprint& snapshot) const;
   // The entities whose boxes lost records at this start and whose full pull for the space has
   // not run yet.
   std::set<SyncEntity> entitiesAwaitingFullPull(const std::string& spaceId) const;

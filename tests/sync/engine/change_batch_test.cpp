@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "fuzz/change_batch_input.h"
+#include "tests/support/temp_data_folder.h"
 
 namespace velmora {
 namespace {
@@ -71,6 +75,18 @@ TEST(ChangeBatchTest, AnAnswerThatIsNoBatchIsRefusedWithTheKeyInTheMessage) {
       EXPECT_THAT(error.what(), HasSubstr(c.message));
     }
   }
+}
+
+// Replays the inputs the fuzzer kept: each is read or refused, never a crash or another error.
+TEST(ChangeBatchTest, EveryKeptFuzzInputIsReadSafely) {
+  int replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VELMORA_CHANGE_BATCH_CORPUS)) {
+    const std::string bytes = testing::readFile(entry.path().string());
+    EXPECT_NO_THROW(readUntrustedChangeBatch(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+        << entry.path();
+    ++replayed;
+  }
+  EXPECT_GT(replayed, 0);
 }
 
 }  // namespace

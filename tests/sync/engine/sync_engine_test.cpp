@@ -27,6 +27,8 @@
 #include "app/data/store/cask.h"
 #include "app/data/store/cask_error.h"
 #include "app/platform/log_file.h"
+#include "app/core/state_container.h"
+#include "app/sync/engine/sync_engine_provider.h"
 #include "app/sync/sync_server_client.h"
 #include "app/sync/sync_server_error.h"
 #include "tests/fakes/fake_sync_server.h"
@@ -328,6 +330,24 @@ TEST_F(SyncEngineTest, RecordsThatABoxRepairLostAreFetchedAgainNotDeleted) {
   const std::string text = log();
   EXPECT_EQ(text.find("Box beim Öffnen repariert"), text.rfind("Box beim Öffnen repariert")) << "warned once";
   EXPECT_THAT(text, HasSubstr("WARN  Box beim Öffnen repariert: team-1"));
+}
+
+TEST_F(SyncEngineTest, AnAnswerThatArrivesAfterTheProfileClosedStoresNothing) {
+  StateContainer container;
+  putBoard(boardJson("b1", kTeam));
+  server.spaceFaults("push").held = true;
+  QCoro::Task<int> exchange = container.read(syncEngineProvider)->syncSpace(client, kTeam, kRemote);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.heldSpaceRequestCount() == 1; }, 5000));
+
+  container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
+  server.space(kRemote).upsert("boards", boardJson("b2", "x"));
+  server.spaceFaults("push").held = false;
+  server.releaseHeldSpaceRequests();
+
+  EXPECT_EQ(waitForTask(std::move(exchange)), 0);
+  EXPECT_FALSE(boardsBox().get("b2"));
+  EXPECT_FALSE(stored(syncSnapshotKey(kTeam)));
+  EXPECT_FALSE(stored(syncVersionKey(kTeam)));
 }
 
 TEST_F(SyncEngineTest, ARemoteIdReachesTheServerAsOneSegment) {
