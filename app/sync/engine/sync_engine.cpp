@@ -11,6 +11,7 @@
 #include "app/data/store/box.h"
 #include "app/data/store/cask.h"
 #include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
 #include "app/sync/engine/space_diff.h"
 #include "app/sync/engine/space_owners.h"
 #include "app/sync/engine/sync_records.h"
@@ -64,9 +65,9 @@ class SyncEngine::BatchApplier {
           });
           if (stored) ++count;
         } catch (const JsonReadError& error) {
-          logError("Konnte " + name + " nicht übernehmen", error);
+          logError("Konnte " + name + " nicht übernehmen", error, currentStackTrace());
         } catch (const nlohmann::ordered_json::exception& error) {
-          logError("Konnte " + name + " nicht übernehmen", error);
+          logError("Konnte " + name + " nicht übernehmen", error, currentStackTrace());
         }
       }
     }
