@@ -34,7 +34,8 @@ namespace velmora::testing {
 // Without a script, four routes act like the real services: POST /sync/auth/login and
 // /sync/auth/register over the accounts the fake keeps (addServerAccount), and the code service's
 // POST /api/signup.php and /api/verify.php, which "mail" a six-digit code per e-mail (mailedCode)
-// and count the tries left. A script for one of these paths replaces its behaviour.
+// and count the tries left; POST /sync/feedback takes any feedback. A script for one of these
+// paths replaces its behaviour.
 //
 // Spaces: GET /sync/spaces lists the spaces of space(), and GET /sync/spaces/<id>/pull,
 // POST .../push and GET .../watch answer from their records with change batches. A watch with
