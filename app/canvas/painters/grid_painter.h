@@ -11,9 +11,9 @@ namespace velmora {
 // The dotted background: one dot on every canvas point whose coordinates are multiples of 20,
 // none at all once the dots would be closer than 8 px.
 struct GridPainter {
-  QPointF viewOffset;
+  QPointF viewOffset{};
   double zoom = 1;
-  QColor dotColor;
+  QColor dotColor{};
 
   void paint(QPainter& painter, const QSizeF& size) const;
   bool gridNeedsRepaint(const GridPainter& old) const;

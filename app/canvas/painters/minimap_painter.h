@@ -20,12 +20,12 @@ struct MinimapPainter {
   static constexpr double kWidth = 180;
   static constexpr double kHeight = 120;
 
-  std::shared_ptr<const std::vector<MindMapNode>> nodes;
-  QRectF worldBounds;
-  QPointF viewOffset;
+  std::shared_ptr<const std::vector<MindMapNode>> nodes{};
+  QRectF worldBounds{};
+  QPointF viewOffset{};
   double zoom = 1;
-  QSizeF viewportSize;
-  QColor accentColor;
+  QSizeF viewportSize{};
+  QColor accentColor{};
 
   // Paints into the 180 × 120 rectangle whose top-left corner is `origin`.
   void paint(QPainter& painter, const QPointF& origin) const;
