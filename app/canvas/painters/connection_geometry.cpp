@@ -39,7 +39,7 @@ QPointF sideDirection(ConnectionSide side) {
   return {0, 0};
 }
 
-double distanceBetween(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+double anchorDistance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
 }  // namespace
 
@@ -104,7 +104,7 @@ QPointF sideHandlePoint(const QPointF& p, ConnectionSide side, double length) {
 
 ConnectionCurve connectionCurve(const QPointF& start, ConnectionSide startSide, const QPointF& end,
                                 ConnectionSide endSide, double zoom) {
-  const double handle = std::max(0.4 * distanceBetween(start, end), 60 * zoom);
+  const double handle = std::max(0.4 * anchorDistance(start, end), 60 * zoom);
   return {start, sideHandlePoint(start, startSide, handle), sideHandlePoint(end, endSide, handle), end};
 }
 
@@ -117,7 +117,7 @@ bool nearConnectionCurve(const QPointF& p, const QPointF& start, const QPointF& 
                          ConnectionSide endSide, double zoom) {
   const ConnectionCurve curve = connectionCurve(start, startSide, end, endSide, zoom);
   for (int j = 0; j <= 20; ++j) {
-    if (distanceBetween(connectionCurvePoint(curve, j / 20.0), p) < 8) return true;
+    if (anchorDistance(connectionCurvePoint(curve, j / 20.0), p) < 8) return true;
   }
   return false;
 }
@@ -138,7 +138,7 @@ std::optional<NodeAnchor> hitAnchor(const QPointF& p, const std::vector<MindMapN
         case ConnectionSide::bottom: anchor = {left + w / 2, top + h}; break;
         case ConnectionSide::left: anchor = {left, top + h / 2}; break;
       }
-      if (distanceBetween(anchor, p) <= 28) return NodeAnchor{node.id(), side};
+      if (anchorDistance(anchor, p) <= 28) return NodeAnchor{node.id(), side};
     }
   }
   return std::nullopt;

@@ -14,16 +14,9 @@ namespace velmora {
 
 namespace {
 
-QPointF lerpPoint(const QPointF& a, const QPointF& b, double t) { return a + (b - a) * t; }
+QPointF draftLerp(const QPointF& a, const QPointF& b, double t) { return a + (b - a) * t; }
 
-QPen connectionPen(const QColor& color, double width) {
-  QPen pen(color, width);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  return pen;
-}
-
-QPointF boxCentre(const MindMapNode& node, double zoom, const QPointF& offset) {
+QPointF legacyBoxCentre(const MindMapNode& node, double zoom, const QPointF& offset) {
   return QPointF((node.x() + node.width() / 2) * zoom + offset.x(), (node.y() + node.height() / 2) * zoom + offset.y());
 }
 
@@ -33,7 +26,12 @@ class ConnectionsPainting {
       : in_(inputs), painter_(painter), k_(connectionStrokeScale(inputs.zoom)) {}
 
   void run() {
-    const std::vector<MindMapNode> working = workingNodes();
+    if (!in_.nodes) return;
+    // A copy only while a gesture moves boxes live; otherwise the given list itself.
+    std::vector<MindMapNode> liveCopy;
+    const bool live = in_.liveNodeRects && !in_.liveNodeRects->empty();
+    if (live) liveCopy = withLiveBoxes();
+    const std::vector<MindMapNode>& working = live ? liveCopy : *in_.nodes;
     for (const MindMapNode& node : working) {
       for (const std::string& text : node.connections()) {
         const std::optional<ConnectionEntry> entry = readConnectionEntry(text);
@@ -63,9 +61,8 @@ class ConnectionsPainting {
 
  private:
   // The nodes with the live boxes of a running gesture in place of their stored ones.
-  std::vector<MindMapNode> workingNodes() const {
-    std::vector<MindMapNode> working = in_.nodes ? *in_.nodes : std::vector<MindMapNode>{};
-    if (!in_.liveNodeRects || in_.liveNodeRects->empty()) return working;
+  std::vector<MindMapNode> withLiveBoxes() const {
+    std::vector<MindMapNode> working = *in_.nodes;
     for (MindMapNode& node : working) {
       const auto live = in_.liveNodeRects->find(node.id());
       if (live == in_.liveNodeRects->end()) continue;
@@ -87,9 +84,9 @@ class ConnectionsPainting {
     QPainterPath path(curve.start);
     path.cubicTo(curve.c1, curve.c2, curve.end);
     if (selected || hovered) {
-      painter_.strokePath(path, connectionPen(withOpacity(color, selected ? 0.3 : 0.18), k_ * (selected ? 8 : 6)));
+      painter_.strokePath(path, roundPen(withOpacity(color, selected ? 0.3 : 0.18), k_ * (selected ? 8 : 6)));
     }
-    const QPen pen = connectionPen(selected || hovered ? color : withOpacity(color, 0.8),
+    const QPen pen = roundPen(selected || hovered ? color : withOpacity(color, 0.8),
                                    k_ * (selected ? 4 : hovered ? 3 : 2));
     painter_.strokePath(path, pen);
     painter_.setPen(pen);
@@ -97,9 +94,9 @@ class ConnectionsPainting {
   }
 
   void drawLegacy(const MindMapNode& source, const MindMapNode& target) {
-    const QPen pen = connectionPen(withOpacity(colorForIndex(source.colorIndex()), 0.6), k_ * 2);
-    const QPointF a = boxCentre(source, in_.zoom, in_.viewOffset);
-    const QPointF b = boxCentre(target, in_.zoom, in_.viewOffset);
+    const QPen pen = roundPen(withOpacity(colorForIndex(source.colorIndex()), 0.6), k_ * 2);
+    const QPointF a = legacyBoxCentre(source, in_.zoom, in_.viewOffset);
+    const QPointF b = legacyBoxCentre(target, in_.zoom, in_.viewOffset);
     const double m = (a.x() + b.x()) / 2;
     QPainterPath path(a);
     path.cubicTo(QPointF(m, a.y()), QPointF(m, b.y()), b);
@@ -134,15 +131,15 @@ class ConnectionsPainting {
     if (t > 0) {
       const QPointF b = anchor(*target, *targetSide);
       const ConnectionCurve snapped = connectionCurve(a, *side, b, *targetSide, in_.zoom);
-      c1 = lerpPoint(c1, snapped.c1, t);
-      c2 = lerpPoint(c2, snapped.c2, t);
-      end = lerpPoint(p, b, t);
+      c1 = draftLerp(c1, snapped.c1, t);
+      c2 = draftLerp(c2, snapped.c2, t);
+      end = draftLerp(p, b, t);
     }
     QPainterPath path(a);
     path.cubicTo(c1, c2, end);
     const double width = k_ * 2;
-    if (t < 1) painter_.strokePath(dashedCopy(path), connectionPen(withOpacity(color, 1 - t), width));
-    if (t > 0) painter_.strokePath(path, connectionPen(withOpacity(color, t), width));
+    if (t < 1) painter_.strokePath(dashedCopy(path), roundPen(withOpacity(color, 1 - t), width));
+    if (t > 0) painter_.strokePath(path, roundPen(withOpacity(color, t), width));
     const double dot = 6 * (1 - t);
     if (dot > 0) {
       painter_.setPen(Qt::NoPen);

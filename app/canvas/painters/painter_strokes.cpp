@@ -55,6 +55,13 @@ QColor withOpacity(QColor color, double opacity) {
   return color;
 }
 
+QPen roundPen(const QColor& color, double width) {
+  QPen pen(color, width);
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  return pen;
+}
+
 double connectionStrokeScale(double zoom) { return std::clamp(zoom, 0.5, 1.5); }
 
 void drawArrowHead(QPainter& painter, const QPointF& from, const QPointF& tip, double strokeScale) {

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPainterPath>
+#include <QPen>
 #include <QPointF>
 
 class QPainter;
@@ -10,6 +11,9 @@ namespace velmora {
 
 // The colour with its alpha replaced.
 QColor withOpacity(QColor color, double opacity);
+
+// A stroke of the width with round caps and joins, as every line of the canvas is drawn.
+QPen roundPen(const QColor& color, double width);
 
 // Stroke widths of connections scale with the zoom only within 0.5..1.5, so lines stay legible
 // far out and do not turn into bars close in.

@@ -32,7 +32,7 @@ double halfTurnRange(double angle) {
   return angle;
 }
 
-double signOf(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+double arcSweepSign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
 }  // namespace
 
@@ -117,8 +117,8 @@ std::vector<QPointF> arcThroughPoints(const QPointF& first, const QPointF& middl
   double sweep = halfTurnRange(a2 - a0);
   const double toMiddle = halfTurnRange(a1 - a0);
   // The short way round may miss the middle point; then the arc goes the long way.
-  if (signOf(toMiddle) != signOf(sweep) || std::abs(toMiddle) > std::abs(sweep)) {
-    sweep -= signOf(sweep) * 2 * std::numbers::pi;
+  if (arcSweepSign(toMiddle) != arcSweepSign(sweep) || std::abs(toMiddle) > std::abs(sweep)) {
+    sweep -= arcSweepSign(sweep) * 2 * std::numbers::pi;
   }
   for (int i = 0; i < n; ++i) {
     const double angle = a0 + i * sweep / (n - 1);

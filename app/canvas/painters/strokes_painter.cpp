@@ -13,13 +13,6 @@ namespace velmora {
 
 namespace {
 
-QPen penStrokePen(const QColor& color, double width) {
-  QPen pen(color, width);
-  pen.setCapStyle(Qt::RoundCap);
-  pen.setJoinStyle(Qt::RoundJoin);
-  return pen;
-}
-
 // Quadratic pieces through the midpoints, so the drawn line is smooth without leaving the points.
 QPainterPath smoothStrokePath(const std::vector<QPointF>& viewPoints) {
   QPainterPath path;
@@ -50,7 +43,7 @@ void StrokesPainter::paint(QPainter& painter, const QSizeF&) const {
                           double width) {
     if (canvasPoints.size() < 2) return;
     const std::vector<QPointF> pts = toView(canvasPoints);
-    const QPen pen = penStrokePen(color, width * zoom);
+    const QPen pen = roundPen(color, width * zoom);
     QPainterPath path;
     switch (kind) {
       case StiftForm::linie:
@@ -124,7 +117,7 @@ void StrokesPainter::paint(QPainter& painter, const QSizeF&) const {
     if (frame.size() >= 2) {
       QPainterPath path = smoothStrokePath(toView(frame));
       if (morph->shape && morph->shape->closed) path.closeSubpath();
-      painter.strokePath(path, penStrokePen(penColor, penWidth * zoom));
+      painter.strokePath(path, roundPen(penColor, penWidth * zoom));
     }
   }
   painter.restore();

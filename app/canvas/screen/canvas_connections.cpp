@@ -18,7 +18,7 @@ namespace {
 constexpr double kNewNodeWidth = 140;
 constexpr double kNewNodeHeight = 60;
 
-double pointDistance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+double dragDistance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
 std::string connectionEntryText(const std::string& targetId, ConnectionSide from, ConnectionSide to) {
   return connectionKey(ConnectionRoute{"", from, targetId, to});
@@ -60,7 +60,7 @@ void CanvasConnections::updateConnectionDrag(const QPointF& p) {
   state_.update([&] {
     state_.linkDragPoint = p;
     if (!state_.linkDragActive && state_.pointerDownAt) {
-      state_.linkDragActive = pointDistance(p, *state_.pointerDownAt) >= kDragThreshold;
+      state_.linkDragActive = dragDistance(p, *state_.pointerDownAt) >= kDragThreshold;
     }
     if (!state_.linkDragActive) return;
     const std::vector<MindMapNode> stored =
@@ -97,7 +97,7 @@ void CanvasConnections::refreshLinkDraft() {
 void CanvasConnections::releaseConnectionDrag(const QPointF& p) {
   const std::optional<NodeAnchor> hit = hitAnchor(p, brainstormNodes(), state_.scale, state_.viewOffset,
                                                   state_.linkSourceId);
-  const double distance = state_.pointerDownAt ? pointDistance(p, *state_.pointerDownAt)
+  const double distance = state_.pointerDownAt ? dragDistance(p, *state_.pointerDownAt)
                                                : std::numeric_limits<double>::infinity();
   if (hit) {
     finishConnectionDrag(hit->first, hit->second);
