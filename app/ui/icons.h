@@ -62,6 +62,10 @@ inline constexpr Icon arrowDown{0xE042, "arrow-down"};
 inline constexpr Icon arrowLeft{0xE048, "arrow-left"};
 inline constexpr Icon newNode{0xE3C6, "brain"};
 
+inline constexpr Icon pin{0xE259, "pin"};
+inline constexpr Icon unpin{0xE2B6, "pin-off"};
+inline constexpr Icon paste{0xE3E8, "clipboard-paste"};
+
 inline constexpr Icon all[] = {
     plus,     search,        gear,       close,     more,         grip,         collapse,
     back,     forward,       reset,      edit,      trash,        send,         warning,
@@ -69,7 +73,8 @@ inline constexpr Icon all[] = {
     calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
     notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
     folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,
-    arrowRight, arrowDown,   arrowLeft,  newNode,
+    arrowRight, arrowDown,   arrowLeft,  newNode,      pin,          unpin,
+    paste,
 };
 
 }  // namespace velmora::icons
