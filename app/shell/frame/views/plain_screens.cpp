@@ -5,6 +5,7 @@
 
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/update/views/update_required_screen.h"
 
 namespace velmora {
 
@@ -32,8 +33,7 @@ void NamedPlaceholderScreen::paintEvent(QPaintEvent*) {
 }
 
 QWidget* makeUpdateRequiredScreen(const std::string& minimumVersion) {
-  return new NamedPlaceholderScreen("UpdateRequiredScreen",
-                                    "Minimum version " + QString::fromStdString(minimumVersion));
+  return new UpdateRequiredScreen(QString::fromStdString(minimumVersion));
 }
 
 QWidget* makeAuthScreen(StateContainer&) { return new NamedPlaceholderScreen("AuthScreen"); }
