@@ -1,13 +1,8 @@
 #pragma once
 
-// The week plan page in the routed frame over a real profile, for the page's view tests.
-#include "app/weekplan/screen/views/week_plan_screen.h"
-
-#include "app/ui/widgets/add_button.h"
-#include "app/weekplan/screen/views/calendar_arrow_button.h"
-#include "app/weekplan/screen/views/today_button.h"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <map>
 
 #include <QApplication>
@@ -26,11 +21,13 @@
 #include "app/shell/frame/views/page_host.h"
 #include "app/shell/frame/views/shell_pages.h"
 #include "app/ui/drag/window_drag.h"
+#include "app/ui/widgets/add_button.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/ui/widgets/toast.h"
 #include "app/weekplan/categories/categories_provider.h"
 #include "app/weekplan/events/events_provider.h"
 #include "app/weekplan/events/week_plan_selection.h"
+#include "app/weekplan/screen/views/calendar_arrow_button.h"
 #include "app/weekplan/screen/views/day_column.h"
 #include "app/weekplan/screen/views/day_column_header.h"
 #include "app/weekplan/screen/views/deadline_card.h"
@@ -38,7 +35,9 @@
 #include "app/weekplan/screen/views/event_dialog.h"
 #include "app/weekplan/screen/views/event_menu.h"
 #include "app/weekplan/screen/views/event_tile.h"
+#include "app/weekplan/screen/views/today_button.h"
 #include "app/weekplan/screen/views/week_grid.h"
+#include "app/weekplan/screen/views/week_plan_screen.h"
 #include "app/weekplan/screen/week_navigation.h"
 #include "app/weekplan/undo/week_plan_undo.h"
 #include "tests/boards/holders/board_records.h"
@@ -50,6 +49,8 @@
 
 namespace velmora::testing {
 
+// The week plan page in the routed frame over a real profile ("ada", dark theme), with helpers
+// for clicks, drags and the stored events.
 class WeekPlanPageTest : public ShellTest {
  protected:
   WeekPlanPageTest() { openProfileStorage("ada"); }
