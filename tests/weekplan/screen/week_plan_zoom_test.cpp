@@ -3,9 +3,11 @@
 // zoom request, and copy, paste, delete and undo from the keyboard.
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QWheelEvent>
 
-#include "app/weekplan/screen/views/calendar_range_list.h"
+#include "app/ui/widgets/sidebar_row.h"
+#include "app/weekplan/calendar/views/calendar_range_list.h"
 #include "app/weekplan/screen/views/delete_event_dialog.h"
 #include "app/weekplan/screen/views/mini_month.h"
 #include "app/weekplan/screen/views/month_day_cell.h"
@@ -163,32 +165,33 @@ TEST_F(WeekPlanZoomTest, TheYearViewHasThreeColumnsUpToNineHundredPixelsAndMarks
   EXPECT_FALSE(year->months()[1]->dayRect({2028, 3, 1}).has_value()) << "another month's cell stays empty";
 }
 
-TEST_F(WeekPlanZoomTest, AZoomAskedForWhileElsewhereLandsWhenThePlanOpens) {
+TEST_F(WeekPlanZoomTest, TheSidebarsYearEntryOnTheTasksPageOpensThePlanInTheYearView) {
   router = std::make_unique<AppRouter>("/tasks");
   frame = std::make_unique<AppFrame>(container, *router, shellPages());
   frame->resize(1400, 800);
   frame->show();
   settle();
-  // What the sidebar's "Year" entry does: store the request, then go to the plan.
-  std::vector<int> chosen;
-  CalendarRangeList list(
-      "", [&](int index) { chosen.push_back(index); },
-      [](const CalendarRangeEntry& entry, std::function<void()> onClick) {
-        auto* row = new QPushButton(entry.label);
-        QObject::connect(row, &QPushButton::clicked, row, onClick);
-        return row;
-      });
-  ASSERT_EQ(list.rows().size(), 3u);
-  static_cast<QPushButton*>(list.rows()[2])->click();
-  ASSERT_THAT(chosen, ElementsAre(2));
-  container.notifier(pendingCalendarZoomProvider).set(chosen.back());
-  router->go("/home");
-  settle();
+  auto choose = [&](std::size_t entry) {
+    auto* list = frame->findChild<CalendarRangeList*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->rows().size(), 3u);
+    SidebarRow* row = list->rows()[entry];
+    const QPointF at(row->width() / 2.0, row->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, row->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, row->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(row, &press);
+    QApplication::sendEvent(row, &release);
+    settle();
+  };
+  choose(2);
+  EXPECT_EQ(router->location(), "/home");
   EXPECT_EQ(page().zoom(), CalendarZoom::year);
-  EXPECT_FALSE(container.read(pendingCalendarZoomProvider).has_value());
-  container.notifier(pendingCalendarZoomProvider).set(-3);
-  settle();
+  EXPECT_FALSE(container.read(pendingCalendarZoomProvider).has_value()) << "the request is taken";
+  choose(0);
   EXPECT_EQ(page().zoom(), CalendarZoom::week);
+  container.notifier(pendingCalendarZoomProvider).set(7);
+  settle();
+  EXPECT_EQ(page().zoom(), CalendarZoom::year) << "a request beyond the levels asks for the widest";
 }
 
 TEST_F(WeekPlanZoomTest, CopyOverATilePastesOnTheHoveredDayAndDeleteAsksOnceForTheWholeSelection) {
