@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "app/account/settings/window/views/settings_route_page.h"
 #include "app/boards/views/tasks_page.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/shell/frame/views/page_header.h"
@@ -23,7 +24,7 @@ PageTable shellPages() {
        [](StateContainer& container) -> QWidget* {
          return new BrainstormCanvas(container, BrainstormCanvas::runDataFolder());
        }},
-      {"/settings", [](StateContainer&) -> QWidget* { return new EmptyPage; }},
+      {"/settings", [](StateContainer& container) -> QWidget* { return new SettingsRoutePage(container); }},
   };
 }
 
