@@ -62,6 +62,16 @@ inline constexpr Icon arrowDown{0xE042, "arrow-down"};
 inline constexpr Icon arrowLeft{0xE048, "arrow-left"};
 inline constexpr Icon newNode{0xE3C6, "brain"};
 
+inline constexpr Icon person{0xE19F, "user"};
+inline constexpr Icon mail{0xE10F, "mail"};
+inline constexpr Icon lock{0xE10B, "lock"};
+inline constexpr Icon eye{0xE0BA, "eye"};
+inline constexpr Icon eyeOff{0xE0BB, "eye-off"};
+inline constexpr Icon alert{0xE077, "circle-alert"};
+inline constexpr Icon info{0xE0F9, "info"};
+inline constexpr Icon signIn{0xE10D, "log-in"};
+inline constexpr Icon archive{0xE041, "archive"};
+
 inline constexpr Icon all[] = {
     plus,     search,        gear,       close,     more,         grip,         collapse,
     back,     forward,       reset,      edit,      trash,        send,         warning,
@@ -69,7 +79,8 @@ inline constexpr Icon all[] = {
     calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
     notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
     folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,
-    arrowRight, arrowDown,   arrowLeft,  newNode,
+    arrowRight, arrowDown,   arrowLeft,  newNode,   person,       mail,         lock,
+    eye,      eyeOff,        alert,      info,      signIn,       archive,
 };
 
 }  // namespace velmora::icons

@@ -77,18 +77,19 @@ TEST_F(AppRootTest, EachSignInStateHasItsScreen) {
   struct Case {
     AuthStatus status;
     Screen screen;
-    QString placeholder;
+    const char* view;
   };
   const Case cases[] = {
-      {AuthStatus::failed, Screen::dataError, "DataErrorScreen"},
-      {AuthStatus::needsEmailConfirmation, Screen::verifyEmail, "VerifyEmailScreen"},
-      {AuthStatus::signedOut, Screen::auth, "AuthScreen"},
+      {AuthStatus::failed, Screen::dataError, "velmora::DataErrorScreen"},
+      {AuthStatus::needsEmailConfirmation, Screen::verifyEmail, "velmora::VerifyEmailScreen"},
+      {AuthStatus::signedOut, Screen::auth, "velmora::AuthScreen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(authStatusText(c.status).data());
     setAuthStatus(c.status);
     EXPECT_EQ(root.screen(), c.screen);
-    EXPECT_EQ(placeholderName(root), c.placeholder);
+    ASSERT_NE(root.content(), nullptr);
+    EXPECT_STREQ(root.content()->metaObject()->className(), c.view);
   }
   // A warning gate is the frame's banner, not a screen of its own.
   setReportedGate(VersionGate::warning(3));

@@ -3,6 +3,9 @@
 #include <QPainter>
 #include <utility>
 
+#include "app/account/auth/screens/views/auth_screen.h"
+#include "app/account/auth/screens/views/data_error_screen.h"
+#include "app/account/auth/screens/views/verify_email_screen.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 
@@ -36,10 +39,10 @@ QWidget* makeUpdateRequiredScreen(const std::string& minimumVersion) {
                                     "Minimum version " + QString::fromStdString(minimumVersion));
 }
 
-QWidget* makeAuthScreen(StateContainer&) { return new NamedPlaceholderScreen("AuthScreen"); }
+QWidget* makeAuthScreen(StateContainer& container) { return new AuthScreen(container); }
 
-QWidget* makeVerifyEmailScreen(StateContainer&) { return new NamedPlaceholderScreen("VerifyEmailScreen"); }
+QWidget* makeVerifyEmailScreen(StateContainer& container) { return new VerifyEmailScreen(container); }
 
-QWidget* makeDataErrorScreen(StateContainer&) { return new NamedPlaceholderScreen("DataErrorScreen"); }
+QWidget* makeDataErrorScreen(StateContainer& container) { return new DataErrorScreen(container); }
 
 }  // namespace velmora
