@@ -28,12 +28,6 @@ namespace {
 
 constexpr int kAuthColumnWidth = 360;
 
-QLabel* authScreenText(const QString& text, FontFace face, int weight, qreal size) {
-  auto* label = new QLabel(text);
-  label->setFont(themeFont(face, weight, size));
-  return label;
-}
-
 }  // namespace
 
 AuthScreen::AuthScreen(StateContainer& container, QWidget* parent)
@@ -45,12 +39,11 @@ AuthScreen::AuthScreen(StateContainer& container, QWidget* parent)
   brand->setSpacing(10);
   brand->addStretch(1);
   brand->addWidget(new AppLogo(28));
-  brand->addWidget(authScreenText(QStringLiteral("velmora"), FontFace::heading, 700, 22));
+  brand->addWidget(makeAuthScreenLabel(QStringLiteral("velmora"), FontFace::heading, 700, 22, AuthLabelShape::plain));
   brand->addStretch(1);
   rows->addLayout(brand);
   rows->addSpacing(4);
-  title_ = authScreenText(QString(), FontFace::heading, 700, 18);
-  title_->setAlignment(Qt::AlignCenter);
+  title_ = makeAuthScreenLabel(QString(), FontFace::heading, 700, 18);
   rows->addWidget(title_);
   rows->addSpacing(6);
 
@@ -96,7 +89,7 @@ AuthScreen::AuthScreen(StateContainer& container, QWidget* parent)
   auto* footer = new QHBoxLayout;
   footer->setSpacing(6);
   footer->addStretch(1);
-  footerQuestion_ = authScreenText(QString(), FontFace::body, 400, 12);
+  footerQuestion_ = makeAuthScreenLabel(QString(), FontFace::body, 400, 12, AuthLabelShape::plain);
   footer->addWidget(footerQuestion_);
   modeLink_ = new AuthLinkButton(QString());
   connect(modeLink_, &AuthLinkButton::clicked, this, &AuthScreen::toggleAuthMode);

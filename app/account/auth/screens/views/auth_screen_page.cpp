@@ -1,6 +1,7 @@
 #include "app/account/auth/screens/views/auth_screen_page.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -8,6 +9,16 @@
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {
+
+QLabel* makeAuthScreenLabel(const QString& text, FontFace face, int weight, qreal size, AuthLabelShape shape) {
+  auto* label = new QLabel(text);
+  label->setFont(themeFont(face, weight, size));
+  if (shape == AuthLabelShape::centred) {
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+  }
+  return label;
+}
 
 AuthScreenPage::AuthScreenPage(int maximumColumnWidth, QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);

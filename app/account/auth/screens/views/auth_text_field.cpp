@@ -107,7 +107,7 @@ void AuthTextField::restyle() {
   const ThemePalette& palette = paletteOf(this);
   label_->setStyleSheet(QStringLiteral("color: %1;").arg(palette.preset.textSecondary.name()));
   // U+2022: one bullet per hidden character, whatever the style would pick.
-  edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none;"
+  edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; padding: 0;"
                                       " selection-background-color: %2; lineedit-password-character: 8226; }")
                            .arg(palette.preset.text.name(), resolveAccentColor(palette).name()));
   box_->update();

@@ -20,14 +20,6 @@ namespace {
 
 constexpr int kDataErrorColumnWidth = 420;
 
-QLabel* dataErrorText(const QString& text, FontFace face, int weight, qreal size) {
-  auto* label = new QLabel(text);
-  label->setFont(themeFont(face, weight, size));
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  return label;
-}
-
 }  // namespace
 
 DataErrorScreen::DataErrorScreen(StateContainer& container, QWidget* parent)
@@ -39,9 +31,9 @@ DataErrorScreen::DataErrorScreen(StateContainer& container, QWidget* parent)
   logo->addWidget(new AppLogo(28));
   logo->addStretch(1);
   rows->addLayout(logo);
-  title_ = dataErrorText(QStringLiteral("Velmora couldn't open your data"), FontFace::heading, 700, 17);
+  title_ = makeAuthScreenLabel(QStringLiteral("Velmora couldn't open your data"), FontFace::heading, 700, 17);
   rows->addWidget(title_);
-  reassurance_ = dataErrorText(QStringLiteral("Your files are still on this computer. Nothing has been deleted."),
+  reassurance_ = makeAuthScreenLabel(QStringLiteral("Your files are still on this computer. Nothing has been deleted."),
                                FontFace::body, 400, 12);
   rows->addWidget(reassurance_);
   errorBox_ = new DataErrorTextBox;
@@ -58,12 +50,12 @@ DataErrorScreen::DataErrorScreen(StateContainer& container, QWidget* parent)
   rows->addWidget(retry_);
   rows->addWidget(signOut_);
   rows->addWidget(setAside_);
-  setAsideNote_ = dataErrorText(
+  setAsideNote_ = makeAuthScreenLabel(
       QStringLiteral("The old folder is kept next to the new one, so your boards can still be recovered."),
       FontFace::body, 400, 11);
   rows->addWidget(setAsideNote_);
 
-  logLine_ = dataErrorText(QString(), FontFace::body, 400, 10);
+  logLine_ = makeAuthScreenLabel(QString(), FontFace::body, 400, 10);
   logLine_->setWordWrap(false);
   logLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   // A long path is cut at the column's edge instead of widening the column.

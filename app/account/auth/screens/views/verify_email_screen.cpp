@@ -13,6 +13,7 @@
 #include "app/account/auth/screens/auth_form.h"
 #include "app/account/auth/screens/views/auth_error_color.h"
 #include "app/account/auth/screens/views/auth_message_line.h"
+#include "app/account/auth/screens/views/email_code_field.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
@@ -22,14 +23,6 @@ namespace velmora {
 namespace {
 
 constexpr int kVerifyColumnWidth = 380;
-
-QLabel* verifyScreenText(FontFace face, int weight, qreal size) {
-  auto* label = new QLabel;
-  label->setFont(themeFont(face, weight, size));
-  label->setAlignment(Qt::AlignCenter);
-  label->setWordWrap(true);
-  return label;
-}
 
 QPushButton* verifyTextButton(const QString& label) {
   auto* button = new QPushButton(label);
@@ -48,22 +41,14 @@ VerifyEmailScreen::VerifyEmailScreen(StateContainer& container, QWidget* parent)
   icon_ = new QLabel;
   icon_->setAlignment(Qt::AlignCenter);
   rows->addWidget(icon_);
-  title_ = verifyScreenText(FontFace::heading, 700, 18);
-  title_->setText(QStringLiteral("Check your email"));
+  title_ = makeAuthScreenLabel(QStringLiteral("Check your email"), FontFace::heading, 700, 18);
   rows->addWidget(title_);
-  sentTo_ = verifyScreenText(FontFace::body, 400, 12);
+  sentTo_ = makeAuthScreenLabel(QString(), FontFace::body, 400, 12);
   rows->addWidget(sentTo_);
   rows->addSpacing(6);
 
-  code_ = new QLineEdit;
+  code_ = new EmailCodeField;
   code_->setObjectName(QStringLiteral("emailCode"));
-  code_->setAlignment(Qt::AlignCenter);
-  code_->setInputMethodHints(Qt::ImhDigitsOnly);
-  code_->setPlaceholderText(QStringLiteral("······"));
-  code_->setFixedHeight(56);
-  QFont codeFont = themeFont(FontFace::heading, 700, 26);
-  codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 10);
-  code_->setFont(codeFont);
   // No input mask and no length limit: a pasted "12 34 56" has to reach the filter whole, which
   // keeps the digits and only then cuts to six.
   connect(code_, &QLineEdit::textChanged, this, &VerifyEmailScreen::codeEdited);
@@ -88,8 +73,7 @@ VerifyEmailScreen::VerifyEmailScreen(StateContainer& container, QWidget* parent)
   sendAgain_ = verifyTextButton(QStringLiteral("Send again"));
   connect(sendAgain_, &QPushButton::clicked, this, [this] { sendCodeAgain(); });
   links->addWidget(sendAgain_);
-  separator_ = verifyScreenText(FontFace::body, 400, 12);
-  separator_->setText(QStringLiteral("·"));
+  separator_ = makeAuthScreenLabel(QStringLiteral("·"), FontFace::body, 400, 12, AuthLabelShape::plain);
   links->addWidget(separator_);
   otherAccount_ = verifyTextButton(QStringLiteral("Use a different account"));
   connect(otherAccount_, &QPushButton::clicked, this, [this] { authController(container_).signOut(); });
@@ -152,15 +136,7 @@ void VerifyEmailScreen::refresh() {
                        : QStringLiteral("We sent you a six-digit code."));
   sentTo_->setStyleSheet(QStringLiteral("color: %1;").arg(palette.preset.textSecondary.name()));
 
-  code_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; }"
-                                      "QLineEdit:focus { border: 2px solid %4; }")
-                           .arg(palette.preset.field.name(), palette.preset.text.name(), palette.preset.border.name(),
-                                accent.name()));
-  QPalette hint = code_->palette();
-  QColor faint = palette.preset.textMuted;
-  faint.setAlphaF(0.4);
-  hint.setColor(QPalette::PlaceholderText, faint);
-  code_->setPalette(hint);
+  code_->restyle();
 
   if (state.error) {
     error_->showMessage(QString::fromStdString(*state.error), authErrorColor());

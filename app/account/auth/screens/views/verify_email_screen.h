@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "app/account/auth/screens/views/auth_screen_page.h"
+#include "app/account/auth/screens/views/email_code_field.h"
 #include "app/core/state_container.h"
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 
 namespace velmora {
@@ -50,7 +50,7 @@ class VerifyEmailScreen : public AuthScreenPage {
   QLabel* icon_;
   QLabel* title_;
   QLabel* sentTo_;
-  QLineEdit* code_;
+  EmailCodeField* code_;
   AuthMessageLine* error_;
   AuthMessageLine* notice_;
   QPushButton* confirm_;
