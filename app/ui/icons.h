@@ -33,6 +33,7 @@ inline constexpr Icon brainstorm{0xE1C2, "lightbulb"};
 inline constexpr Icon newBrainstorm{0xE0C9, "file-plus"};
 inline constexpr Icon newFolder{0xE0D9, "folder-plus"};
 inline constexpr Icon import{0xE0B2, "download"};
+inline constexpr Icon exportFile{0xE19E, "upload"};
 inline constexpr Icon folderClosed{0xE0D7, "folder"};
 inline constexpr Icon folderOpen{0xE247, "folder-open"};
 inline constexpr Icon expanded{0xE06D, "chevron-down"};
@@ -76,6 +77,7 @@ inline constexpr Icon all[] = {
     plus,     search,        gear,       close,     more,         grip,         collapse,
     back,     forward,       reset,      edit,      trash,        send,         warning,
     signOut,  noColor,       board,      brainstorm, newBrainstorm, newFolder,  import,
+    exportFile,
     calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
     notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
     folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,

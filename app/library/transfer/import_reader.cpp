@@ -8,6 +8,8 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include "app/library/transfer/transfer_file_chooser.h"
+
 namespace velmora {
 namespace {
 
@@ -207,6 +209,14 @@ ImportBatch readImportFiles(const std::vector<std::string>& paths, std::vector<s
     }
   }
   return batch;
+}
+
+ImportBatch pickImportFiles(std::vector<std::string>& errors) {
+  const auto& chooser = transferFileChooser();
+  if (!chooser.openFiles) return {};
+  const auto paths = chooser.openFiles("Import brainstorm or folder", "Velmora (*.velmora *.json *.zip)");
+  if (paths.empty()) return {};
+  return readImportFiles(paths, &errors);
 }
 
 }  // namespace velmora

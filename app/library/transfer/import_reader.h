@@ -32,6 +32,10 @@ void readZipImport(const QByteArray& zipBytes, ImportBatch& batch, std::vector<s
 ImportBatch readImportFiles(const std::vector<std::string>& paths, std::vector<std::string>* errors,
                             const ImportLimits& limits = {});
 
+// Asks for files through the chooser's open dialog and reads them; a cancelled dialog gives an
+// empty batch. Files that cannot be read are listed in `errors`.
+ImportBatch pickImportFiles(std::vector<std::string>& errors);
+
 // The name parts of a zip entry that name folders or files: no empty, hidden, "." or ".." part,
 // and no metadata folder.
 std::vector<std::string> zipPathParts(std::string_view entryName);

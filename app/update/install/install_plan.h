@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/update/install/install_method.h"
+#include "app/update/install/install_script.h"
 
 namespace velmora {
 
@@ -20,8 +21,5 @@ std::optional<InstallPlan> prepareInstallPlan(const std::string& packageFile, co
 // Writes the script as "velmora-update-<process id>.cmd" in the folder, replacing an older file of
 // that name, and gives its path. Throws std::runtime_error on failure.
 std::string writeInstallScript(const std::string& folder, std::int64_t processId);
-
-// The script's text: LF after every line.
-std::string installScriptText();
 
 }  // namespace velmora

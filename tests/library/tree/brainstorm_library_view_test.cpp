@@ -141,7 +141,7 @@ TEST_F(BrainstormLibraryViewTest, FolderMenuDeletesTheFolderTreeAfterConfirming)
 
   QTest::mouseClick(folderRowOf(top), Qt::RightButton);
   ASSERT_NE(openMenu(), nullptr);
-  EXPECT_THAT(entryTexts(openMenu()), ElementsAre("New brainstorm", "New folder", "Rename", "Delete"));
+  EXPECT_THAT(entryTexts(openMenu()), ElementsAre("New brainstorm", "New folder", "Import\u2026", "Export\u2026", "Rename", "Delete"));
   testing::saveScreenshot(*openMenu(), QStringLiteral("library_folder_menu"));
   EXPECT_TRUE(drawsRedText(openMenu(), QStringLiteral("Delete")));
   EXPECT_FALSE(drawsRedText(openMenu(), QStringLiteral("Rename")));
@@ -173,7 +173,7 @@ TEST_F(BrainstormLibraryViewTest, AddButtonCreatesABrainstormInTheFolderAndSelec
 
   QTest::mouseClick(row, Qt::LeftButton, {}, row->addButtonRect().center());
   ASSERT_NE(openMenu(), nullptr);
-  EXPECT_THAT(entryTexts(openMenu()), ElementsAre("New brainstorm", "New folder"));
+  EXPECT_THAT(entryTexts(openMenu()), ElementsAre("New brainstorm", "New folder", "Import\u2026"));
   choose(openMenu(), QStringLiteral("New brainstorm"));
   LibraryDialog* dialog = shownDialog();
   ASSERT_NE(dialog, nullptr);
@@ -196,7 +196,7 @@ TEST_F(BrainstormLibraryViewTest, RenameIgnoresEnterAndSavesTheNameAsTyped) {
   showLibrary();
   QTest::mouseClick(rowOf(id), Qt::RightButton);
   ASSERT_NE(openMenu(), nullptr);
-  EXPECT_THAT(entryTexts(openMenu()), ElementsAre("Rename", "Duplicate", "Delete"));
+  EXPECT_THAT(entryTexts(openMenu()), ElementsAre("Rename", "Duplicate", "Export\u2026", "Delete"));
   choose(openMenu(), QStringLiteral("Rename"));
   LibraryDialog* dialog = shownDialog();
   ASSERT_NE(dialog, nullptr);

@@ -18,9 +18,14 @@
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/page_host.h"
 #include "app/shell/frame/views/shell_pages.h"
+#include "app/shell/frame/views/top_bar.h"
 #include "app/sync/sync_providers.h"
 #include "app/weekplan/events/week_plan_selection.h"
+#include "app/update/update_controller_provider.h"
+#include "app/update/views/update_banner.h"
 #include "tests/shell/frame/shell_fixture.h"
+#include "tests/support/screenshot.h"
+#include "tests/update/support/scripted_update_controller.h"
 
 namespace velmora {
 namespace {
@@ -190,6 +195,44 @@ TEST_F(AppFrameTest, APublishScheduledBeforeTheFrameWentAwayDoesNothing) {
   frame.reset();
   settle();
   EXPECT_EQ(presence().area, "before");
+}
+
+TEST_F(AppFrameTest, TheUpdateBannerSitsUnderTheTopBarAndTheReadyCardInTheCorner) {
+  testing::RecordedStarts recorded;
+  testing::ScriptedUpdateController* controller = nullptr;
+  container.override(updateControllerProvider, [&](Ref&) {
+    auto made = std::make_unique<testing::ScriptedUpdateController>(recorded);
+    controller = made.get();
+    return made;
+  });
+  showFrame("/settings");
+  auto* banner = frame->findChild<UpdateBanner*>();
+  QWidget* card = frame->stack()->layer(FrameStack::Layer::updateReadyCard);
+  ASSERT_NE(banner, nullptr);
+  ASSERT_NE(card, nullptr);
+  EXPECT_FALSE(banner->isVisible());
+  EXPECT_FALSE(card->isVisible());
+  EXPECT_EQ(frame->stack()->geometry().top(), frame->topBar()->geometry().bottom() + 1) << "no room while silent";
+
+  controller->setGate(VersionGate::warning(5));
+  controller->setPhase(UpdatePhase::ready(testing::offerOf130(), testing::planIn(dataFolder.file("tmp"))));
+  settle();
+  ASSERT_TRUE(banner->isVisible());
+  EXPECT_EQ(banner->geometry().top(), frame->topBar()->geometry().bottom() + 1);
+  EXPECT_EQ(banner->width(), frame->width());
+  EXPECT_EQ(frame->stack()->geometry().top(), banner->geometry().bottom() + 1);
+  ASSERT_TRUE(card->isVisible());
+  const QRect stack = frame->stack()->rect();
+  EXPECT_EQ(card->geometry().right(), stack.right() - FrameStack::kCardInset);
+  EXPECT_EQ(card->geometry().bottom(), stack.bottom() - FrameStack::kCardInset);
+  EXPECT_EQ(card->height(), card->sizeHint().height());
+  testing::saveScreenshot(*frame, QStringLiteral("frame_update_banner_and_card"));
+
+  // The shorter scheduled card moves down to keep its corner.
+  controller->setPhase(UpdatePhase::scheduled());
+  settle();
+  EXPECT_EQ(card->geometry().bottom(), stack.bottom() - FrameStack::kCardInset);
+  EXPECT_EQ(card->height(), card->sizeHint().height());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "app/shell/frame/views/page_host.h"
 #include "app/shell/frame/views/plain_screens.h"
 #include "app/ui/widgets/startup_skeleton.h"
+#include "app/update/views/update_required_screen.h"
 #include "tests/shell/frame/shell_fixture.h"
 
 namespace velmora {
@@ -31,10 +32,6 @@ class AppRootTest : public testing::ShellTest {
     container.notifier(authStateProvider).update([status](AuthState state) { return state.copyWith({.status = status}); });
   }
   void setReportedGate(VersionGate gate) { container.notifier(testing::reportedGateProvider).set(std::move(gate)); }
-  static QString placeholderName(const AppRoot& root) {
-    auto* screen = qobject_cast<NamedPlaceholderScreen*>(root.content());
-    return screen ? screen->name() : QString();
-  }
 };
 
 TEST_F(AppRootTest, ASavedSessionLeadsFromTheOutlineToTheFrameAtTheBrainstormPage) {
@@ -105,7 +102,7 @@ TEST_F(AppRootTest, ABlockedStartGateWinsAndTheSignInIsNeverMade) {
   storeConfirmedSession();
   AppRoot root(container, VersionGate::blocked("2.4.0"));
   EXPECT_EQ(root.screen(), Screen::updateRequired);
-  EXPECT_EQ(placeholderName(root), "UpdateRequiredScreen");
+  EXPECT_NE(qobject_cast<UpdateRequiredScreen*>(root.content()), nullptr);
 
   setReportedGate(VersionGate::ok());  // the check of this run finds nothing against it
   QCoreApplication::processEvents();
@@ -120,7 +117,7 @@ TEST_F(AppRootTest, AGateThatTurnsBlockedReplacesTheSignedInApplication) {
   ASSERT_TRUE(waitForScreen(root, Screen::routed));
   setReportedGate(VersionGate::blocked("3.1.0"));
   EXPECT_EQ(root.screen(), Screen::updateRequired);
-  EXPECT_EQ(placeholderName(root), "UpdateRequiredScreen");
+  EXPECT_NE(qobject_cast<UpdateRequiredScreen*>(root.content()), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -77,10 +78,11 @@ class UpdateViewsTest : public testing::ProfileTest {
     window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new View(container);
-    // The banner spans the frame's width; the card keeps its own.
+    auto* view = new View(container, window.get());
+    // The banner spans the frame's width; the card stands on its own at its hinted size, as in
+    // the frame's corner (a box layout would ask its height for the window's width).
     if constexpr (std::is_same_v<View, UpdateReadyCard>) {
-      layout->addWidget(view, 0, Qt::AlignTop | Qt::AlignLeft);
+      cornerCard = view;
     } else {
       layout->addWidget(view);
     }
@@ -96,6 +98,7 @@ class UpdateViewsTest : public testing::ProfileTest {
     controller->setGate(gate);
     controller->setPhase(phase);
     settle();
+    if (cornerCard) cornerCard->resize(cornerCard->sizeHint());
   }
 
   static void settle() {
@@ -107,6 +110,7 @@ class UpdateViewsTest : public testing::ProfileTest {
   testing::RecordedStarts recorded;
   testing::ScriptedUpdateController* controller = nullptr;
   std::unique_ptr<QWidget> window;
+  QPointer<QWidget> cornerCard;
   QStringList opened;
 };
 
@@ -210,6 +214,10 @@ TEST_F(UpdateViewsTest, TheCardIs320WideInItsCornerWithAShadowOnlyInLightThemes)
     EXPECT_EQ(cards[0]->graphicsEffect() != nullptr, std::string(preset) == "hell");
     EXPECT_EQ(UpdateReadyCard::cornerPosition(QSize(1200, 800), card.sizeHint()),
               QPoint(1200 - 20 - card.sizeHint().width(), 800 - 20 - card.sizeHint().height()));
+    for (QLabel* label : card.findChildren<QLabel*>()) {
+      if (!label->wordWrap()) continue;
+      EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+    }
     testing::saveScreenshot(card, QStringLiteral("update_ready_card_%1").arg(preset));
     setState(VersionGate::ok(), UpdatePhase::scheduled());
     testing::saveScreenshot(card, QStringLiteral("update_scheduled_card_%1").arg(preset));

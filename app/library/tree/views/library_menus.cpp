@@ -14,6 +14,7 @@
 #include "app/library/holders/node_copies.h"
 #include "app/library/tree/views/brainstorm_library.h"
 #include "app/library/tree/views/library_dialogs.h"
+#include "app/library/tree/views/library_transfer_actions.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
@@ -112,8 +113,11 @@ QMenu* showFolderMenu(BrainstormLibrary& library, const Folder& folder, const QP
        [id = folder.id()](BrainstormLibrary& lib) { lib.newBrainstorm(id); }},
       {QStringLiteral("New folder"), icons::newFolder,
        [id = folder.id()](BrainstormLibrary& lib) { showFolderNameDialog(&lib, lib.container(), id); }},
+      {QStringLiteral("Import\u2026"), icons::import, [id = folder.id()](BrainstormLibrary& lib) { runImport(lib, id); }},
   };
   if (!creationOnly) {
+    entries.push_back({QStringLiteral("Export\u2026"), icons::exportFile,
+                       [folder](BrainstormLibrary& lib) { exportFolderFromLibrary(lib, folder); }});
     entries.push_back({QStringLiteral("Rename"), icons::edit,
                        [folder](BrainstormLibrary& lib) { showFolderNameDialog(&lib, lib.container(), std::nullopt, folder); },
                        false, true});
@@ -136,6 +140,8 @@ QMenu* showBrainstormEntryMenu(BrainstormLibrary& library, const Brainstorm& bra
          container.notifier(brainstormsProvider)
              .duplicateBrainstorm(id, nodeOperationsOf(container.notifier(nodesProvider)));
        }},
+      {QStringLiteral("Export\u2026"), icons::exportFile,
+       [brainstorm](BrainstormLibrary& lib) { exportBrainstormFromLibrary(lib, brainstorm); }},
       {QStringLiteral("Delete"), icons::trash,
        [brainstorm, listAtOpen](BrainstormLibrary& lib) {
          confirmDeleteBrainstorm(&lib, lib.container(), brainstorm, listAtOpen);
@@ -151,6 +157,8 @@ QMenu* showBrainstormNewMenu(BrainstormLibrary& library, const QPoint& at) {
        [](BrainstormLibrary& lib) { lib.newBrainstorm(std::nullopt); }},
       {QStringLiteral("New folder"), icons::newFolder,
        [](BrainstormLibrary& lib) { showFolderNameDialog(&lib, lib.container()); }},
+      {QStringLiteral("Import\u2026"), icons::import, [](BrainstormLibrary& lib) { runImport(lib, std::nullopt); },
+       false, true},
   };
   return popupMenu(library, entries, at);
 }

@@ -13,6 +13,8 @@
 #include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/update/views/update_banner.h"
+#include "app/update/views/update_ready_card.h"
 
 namespace velmora {
 
@@ -20,15 +22,38 @@ FrameStack::FrameStack(QWidget* parent) : QWidget(parent) {}
 
 void FrameStack::setLayer(Layer layer, QWidget* view) {
   const auto index = static_cast<std::size_t>(layer);
+  if (layers_[index]) layers_[index]->removeEventFilter(this);
   delete layers_[index];
   layers_[index] = view;
   if (view == nullptr) return;
-  view->setParent(this);
+  // A view that hid itself (a card with nothing to say) stays hidden; it shows itself later.
+  const bool hiddenByItself = view->isHidden() && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+  if (view->parentWidget() != this) view->setParent(this);
   for (QWidget* each : layers_) {
     if (each) each->raise();  // bottom first, so the order of the layers holds
   }
+  view->installEventFilter(this);
   place(layer);
-  view->show();
+  if (!hiddenByItself) view->show();
+}
+
+bool FrameStack::event(QEvent* event) {
+  // A card that changed its size hint asks its parent for a new layout.
+  if (event->type() == QEvent::LayoutRequest) {
+    place(Layer::updateReadyCard);
+    place(Layer::feedbackPromptCard);
+  }
+  return QWidget::event(event);
+}
+
+bool FrameStack::eventFilter(QObject* watched, QEvent* event) {
+  // A card changes its height with what it says; it stays in its corner.
+  if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) {
+    for (auto layer : {Layer::updateReadyCard, Layer::feedbackPromptCard}) {
+      if (watched == this->layer(layer)) place(layer);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void FrameStack::place(Layer layer) {
@@ -65,13 +90,16 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   column->setSpacing(0);
   topBar_ = new TopBar(container_);
   column->addWidget(topBar_);
-  // The update banner takes its place here; it has no height while it has nothing to say.
+  // Made with their parents, so a view that shows itself at once never opens as a window.
+  // The banner has no height while it has nothing to say.
+  column->addWidget(new UpdateBanner(container_, this));
   stack_ = new FrameStack;
   column->addWidget(stack_, 1);
   pageHost_ = new PageHost(container_, router, std::move(pages));
   stack_->setLayer(FrameStack::Layer::page, pageHost_);
-  // The sidebar's scrim and panel and the two cards take their layers once they exist; until
-  // then the layers are empty.
+  stack_->setLayer(FrameStack::Layer::updateReadyCard, new UpdateReadyCard(container_, stack_));
+  // The sidebar's scrim and panel and the feedback card take their layers once they exist;
+  // until then the layers are empty.
 }
 
 void AppFrame::rebuild() {

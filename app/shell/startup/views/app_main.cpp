@@ -13,10 +13,12 @@
 #include "app/api/local_api_server.h"
 #include "app/core/state_container.h"
 #include "app/library/open_file/open_file_channel_handler.h"
+#include "app/library/transfer/views/desktop_file_chooser.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/instance_lock.h"
 #include "app/platform/log_file.h"
 #include "app/platform/service_address.h"
+#include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_root.h"
 #include "app/shell/startup/framework_errors.h"
 #include "app/shell/startup/start_gate.h"
@@ -112,8 +114,11 @@ void main() {
   // 9. The local API server object; it stays stopped until a profile opens with the API on.
   installLocalApiServer(std::make_unique<LocalApiServer>(container));
 
-  // 10. Files that the operating system hands over; the first pull runs on by itself.
-  static auto* openFileHandler = new OpenFileChannelHandler(container, engine.messenger());
+  // 10. Files that the operating system hands over; the first pull runs on by itself. An
+  // import opens the brainstorm page, where the imported brainstorm is selected.
+  static auto* openFileHandler = new OpenFileChannelHandler(
+      container, engine.messenger(), [](const std::string& route) { appRouter().go(route); });
+  useDesktopFileDialogs();
   registerOpenFileChannel(*openFileHandler);
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
