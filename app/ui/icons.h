@@ -73,6 +73,18 @@ inline constexpr Icon info{0xE0F9, "info"};
 inline constexpr Icon signIn{0xE10D, "log-in"};
 inline constexpr Icon archive{0xE041, "archive"};
 
+inline constexpr Icon undo{0xE2A1, "undo-2"};
+inline constexpr Icon redo{0xE2A0, "redo-2"};
+inline constexpr Icon zoomIn{0xE1B6, "zoom-in"};
+inline constexpr Icon zoomOut{0xE1B7, "zoom-out"};
+inline constexpr Icon fitView{0xE257, "scan"};
+inline constexpr Icon resetView{0xE1DB, "locate-fixed"};
+inline constexpr Icon pen{0xE130, "pen-line"};
+inline constexpr Icon spread{0xE21A, "expand"};
+inline constexpr Icon busy{0xE10A, "loader-circle"};
+inline constexpr Icon tidy{0xE0FF, "layout-grid"};
+inline constexpr Icon optimizeConnections{0xE38B, "spline"};
+
 inline constexpr Icon all[] = {
     plus,     search,        gear,       close,     more,         grip,         collapse,
     back,     forward,       reset,      edit,      trash,        send,         warning,
@@ -82,7 +94,9 @@ inline constexpr Icon all[] = {
     notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
     folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,
     arrowRight, arrowDown,   arrowLeft,  newNode,   person,       mail,         lock,
-    eye,      eyeOff,        alert,      info,      signIn,       archive,
+    eye,      eyeOff,        alert,      info,      signIn,       archive,      undo,
+    redo,     zoomIn,        zoomOut,    fitView,   resetView,    pen,          spread,
+    busy,     tidy,          optimizeConnections,
 };
 
 }  // namespace velmora::icons
