@@ -2,6 +2,7 @@
 
 #include <QLineF>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 
@@ -39,6 +40,23 @@ bool sameSpreadGroup(const std::optional<std::map<std::string, int>>& groups, co
   const std::optional<int> groupA = ga == groups->end() ? std::nullopt : std::optional<int>(ga->second);
   const std::optional<int> groupB = gb == groups->end() ? std::nullopt : std::optional<int>(gb->second);
   return groupA == groupB;
+}
+
+const char* connectionSideName(ConnectionSide side) {
+  switch (side) {
+    case ConnectionSide::top: return "top";
+    case ConnectionSide::right: return "right";
+    case ConnectionSide::bottom: return "bottom";
+    case ConnectionSide::left: return "left";
+  }
+  return "";
+}
+
+std::optional<std::int64_t> readableColourPart(const std::string& text) {
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -168,6 +186,55 @@ SpreadIteration spreadIteration(const std::vector<MindMapNode>& nodes, const std
     }
   }
   return step;
+}
+
+std::string connectionEntryKey(const std::string& entry) {
+  const std::vector<std::string> parts = splitConnectionEntry(entry);
+  if (parts.size() < 3) return entry;
+  return parts[0] + ":" + parts[1] + ":" + parts[2];
+}
+
+std::vector<MindMapNode> optimizedNodes(const std::vector<MindMapNode>& nodes, const std::set<std::string>& selectedIds) {
+  std::map<std::string, const MindMapNode*> byId;
+  for (const MindMapNode& node : nodes) byId[node.id()] = &node;
+  const bool onlySelected = !selectedIds.empty();
+  std::vector<MindMapNode> changedNodes;
+  for (const MindMapNode& source : nodes) {
+    std::vector<std::string> entries;
+    bool changed = false;
+    for (const std::string& entry : source.connections()) {
+      const std::vector<std::string> parts = splitConnectionEntry(entry);
+      const auto found = parts.size() >= 3 ? byId.find(parts[0]) : byId.end();
+      const bool considered =
+          !onlySelected || selectedIds.contains(source.id()) || (parts.size() >= 3 && selectedIds.contains(parts[0]));
+      if (found == byId.end() || !considered) {
+        entries.push_back(entry);
+        continue;
+      }
+      const MindMapNode& target = *found->second;
+      const QSizeF half((source.width() + target.width()) / 2, (source.height() + target.height()) / 2);
+      const QPointF sourceCentre(source.x() + source.width() / 2, source.y() + source.height() / 2);
+      const QPointF targetCentre(target.x() + target.width() / 2, target.y() + target.height() / 2);
+      std::string rewritten = target.id() + ":" + connectionSideName(sideToward(sourceCentre, half, targetCentre)) +
+                              ":" + connectionSideName(sideToward(targetCentre, half, sourceCentre));
+      if (parts.size() >= 4) {
+        if (const std::optional<std::int64_t> colour = readableColourPart(parts[3])) {
+          rewritten += ":" + std::to_string(*colour);
+        }
+      }
+      if (rewritten != entry) changed = true;
+      const std::string key = connectionEntryKey(rewritten);
+      const bool duplicate = std::any_of(entries.begin(), entries.end(),
+                                         [&](const std::string& kept) { return connectionEntryKey(kept) == key; });
+      if (duplicate) {
+        changed = true;
+      } else {
+        entries.push_back(std::move(rewritten));
+      }
+    }
+    if (changed) changedNodes.push_back(source.copyWith({.connections = std::move(entries)}));
+  }
+  return changedNodes;
 }
 
 }  // namespace velmora

@@ -46,4 +46,14 @@ SpreadIteration spreadIteration(const std::vector<MindMapNode>& nodes, const std
                                 const std::optional<std::map<std::string, int>>& groups,
                                 const std::set<std::string>& fixed);
 
+// The entry without its colour: target, from side and to side.
+std::string connectionEntryKey(const std::string& entry);
+
+// The nodes whose connection entries change when every entry leaves its node on the side that
+// faces its target and enters the target on the side that faces back, as copies with the new
+// entries. With a selection only entries from or to a selected node are rewritten. A readable
+// colour (a whole number ≥ 0) is kept; entries that become equal to an earlier one collapse
+// into it; entries without a known target stay as they are.
+std::vector<MindMapNode> optimizedNodes(const std::vector<MindMapNode>& nodes, const std::set<std::string>& selectedIds);
+
 }  // namespace velmora

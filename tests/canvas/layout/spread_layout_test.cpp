@@ -106,3 +106,36 @@ TEST(SpreadLayout, SideTowardComparesOffsetsRelativeToTheHalfSizes) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(OptimizedNodes, EntriesLeaveTowardTheirTargetKeepingTheirColour) {
+  const std::vector<MindMapNode> nodes = {
+      spreadBox("a", 0, 0, 100, 40, {"b:top:top:7", "b:bottom:bottom", "gone:top:top", "c:left", "c:top:right:-2"}),
+      spreadBox("b", 400, 100, 100, 40),
+      spreadBox("c", 0, 300, 100, 40, {"a:top:bottom"}),
+  };
+  const std::vector<MindMapNode> changed = optimizedNodes(nodes, {});
+  ASSERT_EQ(changed.size(), 1u) << "c's entry already faces a";
+  EXPECT_EQ(changed[0].id(), "a");
+  EXPECT_EQ(changed[0].connections(),
+            (std::vector<std::string>{"b:right:left:7", "gone:top:top", "c:left", "c:bottom:top"}))
+      << "the second entry to b collapses into the first; unknown or short entries stay; a bad colour goes";
+}
+
+TEST(OptimizedNodes, WithASelectionOnlyEntriesFromOrToSelectedNodesChange) {
+  const std::vector<MindMapNode> nodes = {
+      spreadBox("a", 0, 0, 100, 40, {"b:top:top"}),
+      spreadBox("b", 400, 0, 100, 40),
+      spreadBox("c", 0, 300, 100, 40, {"d:left:left"}),
+      spreadBox("d", 400, 300, 100, 40),
+  };
+  const std::vector<MindMapNode> changed = optimizedNodes(nodes, {"b"});
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_EQ(changed[0].connections(), std::vector<std::string>{"b:right:left"});
+  EXPECT_TRUE(optimizedNodes({changed[0], nodes[1]}, {}).empty()) << "an optimized entry stays as it is";
+}
+
+}  // namespace
+}  // namespace velmora
