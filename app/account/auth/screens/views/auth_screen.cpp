@@ -48,7 +48,7 @@ AuthScreen::AuthScreen(StateContainer& container, QWidget* parent)
   rows->addSpacing(6);
 
   const auto submit = [this] { submitAuthForm(); };
-  name_ = new AuthTextField(QStringLiteral("Name"), icons::person, {.focusedFirst = true, .submit = submit});
+  name_ = new AuthTextField(QStringLiteral("Name"), icons::profile, {.focusedFirst = true, .submit = submit});
   signUpEmail_ = new AuthTextField(QStringLiteral("Email"), icons::mail,
                                    {.keyboard = AuthTextField::Keyboard::email, .submit = submit});
   signInEmail_ = new AuthTextField(QStringLiteral("Email"), icons::mail,
