@@ -148,7 +148,9 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   view_->setHandlers({
       .pointerHover = [this](QPointF p) { pointerHover(p); },
       .pointerPress = [this](const CanvasPointerEvent& event) { return pointerHandlers_->press(event); },
+      .pressOnEmptyCanvas = [this](const CanvasPointerEvent& event) { pointerHandlers_->pressOnEmptyCanvas(event); },
       .pointerMove = [this](const CanvasPointerEvent& event) { pointerHandlers_->move(event); },
+      .wheel = [this](QPointF pivot, double dy) { pointerHandlers_->wheel(pivot, dy); },
       .pointerRelease = [this](const CanvasPointerEvent& event) { pointerHandlers_->release(event); },
       .pointerExit = [this] { container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt, 1); },
       .backgroundTap = [this] { backgroundTap(); },

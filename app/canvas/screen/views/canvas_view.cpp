@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include "app/canvas/nodes/views/node_handles.h"
@@ -106,8 +107,19 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
   const bool itemTookIt = event->isAccepted();
   if (onAnchor && handlers_.pointerPress) claimed = handlers_.pointerPress(pointer) || claimed;
   unclaimedPress_.reset();
-  if (!itemTookIt && !claimed) unclaimedPress_ = event->position();
+  if (!itemTookIt && !claimed) {
+    unclaimedPress_ = event->position();
+    if (handlers_.pressOnEmptyCanvas) handlers_.pressOnEmptyCanvas(pointer);
+  }
   event->accept();
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (!handlers_.wheel) return;
+  // The horizontal scroll never pans.
+  const double dy = CanvasPointerHandlers::wheelScrollDown(QPointF(event->pixelDelta()), QPointF(event->angleDelta()));
+  if (dy != 0) handlers_.wheel(event->position(), dy);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
