@@ -5,7 +5,9 @@
 
 #include <QGraphicsScene>
 #include <QImage>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <numbers>
@@ -445,6 +447,98 @@ TEST_F(BrainstormCanvasTest, ConnectionsMeasureInViewPixelsAtEveryZoom) {
   EXPECT_NE(shot.pixelColor(400, 70).rgb(), page.rgb());
   EXPECT_EQ(shot.pixelColor(400, 73).rgb(), page.rgb());
   EXPECT_EQ(shot.pixelColor(400, 67).rgb(), page.rgb());
+}
+
+TEST_F(BrainstormCanvasTest, DeleteTakesTheSelectedConnectionBeforeTheNodesAndBackspaceEditsALabel) {
+  putBrainstorm("b");
+  select("b");
+  nodesBox().put(testing::testNodeAt("a", "b", 100, 100).copyWith(
+      {.label = "abc", .width = 140, .height = 60, .connections = std::vector<std::string>{"t:right:left"}}));
+  putNode("t", "b", 500, 100);
+  BrainstormCanvas& p = showPage();
+  p.state().update([&] {
+    p.state().selectedIds = {"a", "t"};
+    p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left};
+  });
+  p.canvasView()->setFocus();
+  QTest::keyClick(p.canvasView(), Qt::Key_Delete);
+  EXPECT_TRUE(storedNode("a")->connections().empty());
+  EXPECT_EQ(p.state().selectedIds, (std::set<std::string>{"a", "t"}));
+  EXPECT_EQ(p.state().selectedConnection, std::nullopt);
+
+  NodeView* view = p.nodeView("a");
+  view->startLabelEditing();
+  afterFrame();
+  ASSERT_TRUE(p.state().isEditingText());
+  QTest::keyClick(p.canvasView(), Qt::Key_End);
+  QTest::keyClick(p.canvasView(), Qt::Key_Backspace);
+  EXPECT_TRUE(storedNode("a"));
+  EXPECT_EQ(view->editor()->toPlainText(), "ab");
+  // Escape also while editing: the selection goes and the pen turns off.
+  p.state().update([&] { p.state().penMode = true; });
+  QTest::keyClick(p.canvasView(), Qt::Key_Escape);
+  EXPECT_TRUE(p.state().selectedIds.empty());
+  EXPECT_FALSE(p.state().penMode);
+}
+
+TEST_F(BrainstormCanvasTest, ShortcutsSelectAllDeleteOnlyTheShownBrainstormAndUndoClearsTheSelection) {
+  putBrainstorm("b");
+  putBrainstorm("other");
+  select("b");
+  putNode("n1", "b", 100, 100);
+  putNode("n2", "b", 300, 100);
+  putNode("elsewhere", "other", 0, 0);
+  BrainstormCanvas& p = showPage();
+  p.canvasView()->setFocus();
+  QTest::keyClick(p.canvasView(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(p.state().selectedIds, (std::set<std::string>{"n1", "n2"}));
+  p.state().update([&] { p.state().selectedIds.insert("elsewhere"); });
+  QTest::keyClick(p.canvasView(), Qt::Key_Backspace);
+  EXPECT_FALSE(storedNode("n1"));
+  EXPECT_FALSE(storedNode("n2"));
+  EXPECT_TRUE(storedNode("elsewhere"));
+  EXPECT_TRUE(p.state().selectedIds.empty());
+
+  p.state().update([&] { p.state().selectedIds = {"ghost"}; });
+  QTest::keyClick(p.canvasView(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(storedNode("n1"));
+  EXPECT_TRUE(p.state().selectedIds.empty());
+}
+
+TEST_F(BrainstormCanvasTest, AHeldZoomKeyZoomsAtOnceAndItsReleaseStopsTheRepeat) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  p.canvasView()->setFocus();
+  QTest::keyPress(p.canvasView(), Qt::Key_W, Qt::AltModifier);
+  EXPECT_GT(p.state().scale, 1.0);
+  EXPECT_TRUE(p.state().heldZoomKey);
+  QTest::keyRelease(p.canvasView(), Qt::Key_W, Qt::AltModifier);
+  EXPECT_FALSE(p.state().heldZoomKey);
+}
+
+TEST_F(BrainstormCanvasTest, TheWheelZoomsAboutThePointerAndAShiftDragDrawsTheMarquee) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  const QPointF pointer(400, 300);
+  QWheelEvent down(pointer, viewport()->mapToGlobal(pointer), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport(), &down);
+  EXPECT_LT(p.state().scale, 1.0);
+  EXPECT_NEAR(((pointer - p.state().viewOffset) / p.state().scale).x(), 400, 1e-9);
+
+  QTest::mousePress(viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 20));
+  QTest::mouseMove(viewport(), screenOf({150, 150}));
+  afterFrame();
+  ASSERT_TRUE(p.marqueeLayer()->painter());
+  testing::saveScreenshot(p, "brainstorm_marquee");
+  QTest::mouseRelease(viewport(), Qt::LeftButton, {}, screenOf({150, 150}));
+  afterFrame();
+  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{"n"});
+  EXPECT_FALSE(p.marqueeLayer()->painter());
 }
 
 }  // namespace

@@ -103,6 +103,8 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   connect(state_.get(), &BrainstormCanvasState::changed, this, [this] { rebuild(); });
   connections_ = std::make_unique<CanvasConnections>(container_, *state_);
   pointerHandlers_ = std::make_unique<CanvasPointerHandlers>(container_, *state_, *connections_);
+  keyHandler_ = std::make_unique<CanvasKeyHandler>(container_, *state_, *connections_,
+                                                   [this](std::optional<QPointF> at) { addNodeAt(at); });
 
   snapAnimation_ = new QVariantAnimation(this);
   snapAnimation_->setDuration(kConnectionSnapMs);
@@ -158,13 +160,12 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
       .key =
           [this](QKeyEvent* event, bool down) {
             const std::int64_t key = shortcutKeyEventOf(*event).physicalKey;
-            if (key == 0) return;
-            if (down) {
+            if (key != 0 && down) {
               state_->heldKeys.insert(key);
-            } else if (!event->isAutoRepeat()) {
+            } else if (key != 0 && !event->isAutoRepeat()) {
               state_->heldKeys.erase(key);
-              if (state_->heldZoomKey == key) state_->stopZoomRepeat();
             }
+            keyHandler_->handle(*event, down);
           },
       .resized =
           [this] {

@@ -16,6 +16,7 @@
 #include "app/canvas/painters/peer_selection_painter.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/canvas_key_handler.h"
 #include "app/canvas/screen/canvas_pointer_handlers.h"
 #include "app/canvas/screen/views/canvas_painter_layers.h"
 #include "app/core/state_container.h"
@@ -60,6 +61,7 @@ class BrainstormCanvas : public QWidget {
   NodeView* nodeView(const std::string& id) const;
   const std::vector<MindMapNode>& displayedNodes() const { return displayedNodes_; }
   CanvasConnections& connections() { return *connections_; }
+  CanvasKeyHandler& keyHandler() { return *keyHandler_; }
   ConnectionsLayer* connectionsLayer() const { return connectionsLayer_; }
   StrokesLayer* strokesLayer() const { return strokesLayer_; }
   MarqueeLayer* marqueeLayer() const { return marqueeLayer_; }
@@ -112,6 +114,7 @@ class BrainstormCanvas : public QWidget {
   std::unique_ptr<BrainstormCanvasState> state_;
   std::unique_ptr<CanvasConnections> connections_;
   std::unique_ptr<CanvasPointerHandlers> pointerHandlers_;
+  std::unique_ptr<CanvasKeyHandler> keyHandler_;
   QStackedLayout* stack_ = nullptr;
   EmptyBrainstormHint* emptyHint_ = nullptr;
   QWidget* canvasArea_ = nullptr;
