@@ -54,6 +54,7 @@ inline constexpr Icon deadline{0xE087, "clock"};
 inline constexpr Icon priority{0xE0D1, "flag"};
 inline constexpr Icon label{0xE17F, "tag"};
 inline constexpr Icon comment{0xE117, "message-square"};
+inline constexpr Icon feedback{0xE56F, "message-square-heart"};
 inline constexpr Icon members{0xE1A4, "users"};
 
 inline constexpr Icon rotate{0xE149, "rotate-cw"};
@@ -67,7 +68,7 @@ inline constexpr Icon all[] = {
     plus,     search,        gear,       close,     more,         grip,         collapse,
     back,     forward,       reset,      edit,      trash,        send,         warning,
     signOut,  noColor,       board,      brainstorm, newBrainstorm, newFolder,  import,
-    exportFile,
+    exportFile, feedback,
     calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
     notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
     folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,

@@ -148,6 +148,7 @@ std::optional<FakeSyncServer::Route> FakeSyncServer::builtInAnswer(const Request
   if (request.path == "/sync/auth/register") return registration(request.body);
   if (request.path == "/api/signup.php") return mailCode(request.body);
   if (request.path == "/api/verify.php") return verifyCode(request.body);
+  if (request.path == "/sync/feedback") return Route{.body = R"({"ok":true})"};
   return std::nullopt;
 }
 

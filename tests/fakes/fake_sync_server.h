@@ -31,7 +31,8 @@ namespace velmora::testing {
 // Without a script, four routes act like the real services: POST /sync/auth/login and
 // /sync/auth/register over the accounts the fake keeps (addServerAccount), and the code service's
 // POST /api/signup.php and /api/verify.php, which "mail" a six-digit code per e-mail (mailedCode)
-// and count the tries left. A script for one of these paths replaces its behaviour.
+// and count the tries left; POST /sync/feedback takes any feedback. A script for one of these
+// paths replaces its behaviour.
 class FakeSyncServer : public QAbstractHttpServer {
   Q_OBJECT
 

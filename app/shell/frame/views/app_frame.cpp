@@ -13,6 +13,7 @@
 #include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/update/feedback/views/feedback_prompt_card.h"
 #include "app/update/views/update_banner.h"
 #include "app/update/views/update_ready_card.h"
 
@@ -98,8 +99,9 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   pageHost_ = new PageHost(container_, router, std::move(pages));
   stack_->setLayer(FrameStack::Layer::page, pageHost_);
   stack_->setLayer(FrameStack::Layer::updateReadyCard, new UpdateReadyCard(container_, stack_));
-  // The sidebar's scrim and panel and the feedback card take their layers once they exist;
-  // until then the layers are empty.
+  // The feedback card shares the corner; it shows only while no update is under way.
+  stack_->setLayer(FrameStack::Layer::feedbackPromptCard, new FeedbackPromptCard(container_, stack_));
+  // The sidebar's scrim and panel take their layers once they exist; until then they are empty.
 }
 
 void AppFrame::rebuild() {
