@@ -28,6 +28,8 @@ void CanvasPointerHandlers::sendCanvasCursor(const QPointF& p) {
 
 bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
   const QPointF p = event.position;
+  // Keys go to the canvas after a press on it, unless a text is being edited there.
+  if (!state_.isEditingText()) state_.requestCanvasFocus();
   state_.lastPointer = p;
   updatePenPointer();
   state_.pointerDownAt = p;

@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <cmath>
 #include <numbers>
 
 #include "app/canvas/nodes/canvas_undo_provider.h"
@@ -21,6 +22,7 @@
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/canvas/screen/views/selection_frame.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
@@ -539,6 +541,29 @@ TEST_F(BrainstormCanvasTest, TheWheelZoomsAboutThePointerAndAShiftDragDrawsTheMa
   afterFrame();
   EXPECT_EQ(p.state().selectedIds, std::set<std::string>{"n"});
   EXPECT_FALSE(p.marqueeLayer()->painter());
+}
+
+TEST_F(BrainstormCanvasTest, TheSelectionFrameMovesTheSelectedNodesTogetherAsOneStep) {
+  putBrainstorm("b");
+  select("b");
+  putNode("a", "b", 100, 100);
+  putNode("c", "b", 400, 250);
+  BrainstormCanvas& p = showPage();
+  p.state().update([&] { p.state().selectedIds = {"a"}; });
+  EXPECT_FALSE(p.selectionFrame()->isVisible());
+  p.state().update([&] { p.state().selectedIds = {"a", "c"}; });
+  afterFrame();
+  ASSERT_TRUE(p.selectionFrame()->isVisible());
+  // The box (100, 100)–(540, 310) grown by 8 px.
+  EXPECT_EQ(p.selectionFrame()->frameBoxOnScreen(), QRectF(92, 92, 456, 226));
+  testing::saveScreenshot(p, "brainstorm_selection_frame");
+  EXPECT_TRUE(std::abs(picture().pixelColor(300, 92).red() - resolveAccentColor(paletteOf()).red()) < 24);
+
+  drag(screenOf({300, 200}), screenOf({350, 230}));
+  EXPECT_EQ(storedNode("a")->x(), 150);
+  EXPECT_EQ(storedNode("c")->y(), 280);
+  EXPECT_EQ(container.read(canvasUndoProvider).undo, 1u);
+  EXPECT_TRUE(history().openTransactions().empty());
 }
 
 }  // namespace

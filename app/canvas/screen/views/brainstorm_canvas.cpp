@@ -26,6 +26,7 @@
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
@@ -103,6 +104,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   connect(state_.get(), &BrainstormCanvasState::changed, this, [this] { rebuild(); });
   connections_ = std::make_unique<CanvasConnections>(container_, *state_);
   pointerHandlers_ = std::make_unique<CanvasPointerHandlers>(container_, *state_, *connections_);
+  multiTransform_ = std::make_unique<MultiTransform>(container_, *state_);
   keyHandler_ = std::make_unique<CanvasKeyHandler>(container_, *state_, *connections_,
                                                    [this](std::optional<QPointF> at) { addNodeAt(at); });
 
@@ -133,8 +135,18 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   strokesLayer_->setZValue(canvas_layers::kPenStrokes);
   peerSelectionLayer_ = new PeerSelectionLayer(CanvasView::canvasReach());
   peerSelectionLayer_->setZValue(canvas_layers::kPeerSelections);
+  selectionFrame_ = new SelectionFrame(
+      SelectionFrameCallbacks{
+          .onStart = [this] { multiTransform_->startMultiTransform(); },
+          .onMove = [this](QPointF delta) { multiTransform_->moveMultiTransform(delta); },
+          .onScale = [this](double factor) { multiTransform_->scaleMultiTransform(factor); },
+          .onEnd = [this] { multiTransform_->endMultiTransform(); },
+      },
+      container_.read(paletteProvider));
+  selectionFrame_->setZValue(canvas_layers::kSelectionFrame);
+  selectionFrame_->setVisible(false);
   for (QGraphicsItem* layer : std::initializer_list<QGraphicsItem*>{connectionsLayer_, marqueeLayer_, strokesLayer_,
-                                                                    peerSelectionLayer_}) {
+                                                                    peerSelectionLayer_, selectionFrame_}) {
     scene_->addItem(layer);
   }
   // What moves without a rebuild repaints its layer directly.
@@ -262,6 +274,7 @@ void BrainstormCanvas::rebuild() {
     }
 
     buildPainterLayers(palette, brainstormShown, contentChanged);
+    buildSelectionFrame(palette, brainstormShown);
     followSnapTarget();
 
     const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
@@ -422,6 +435,21 @@ ConnectionsPainter BrainstormCanvas::connectionsPainter() const {
       .liveNodeRects = &s.liveNodeRects.value(),
       .peerDrafts = peerDrafts_,
   };
+}
+
+void BrainstormCanvas::buildSelectionFrame(const ThemePalette& palette, bool brainstormShown) {
+  const BrainstormCanvasState& s = *state_;
+  // A single free curve gets its knots instead of a frame.
+  const bool shown = brainstormShown && (s.selectedIds.size() > 1 ||
+                                         (selectionIsAllPen(container_, s) &&
+                                          !selectedPenCurve(s.selectedIds, container_.read(nodesProvider))));
+  if (!shown) {
+    if (selectionFrame_->isVisible()) selectionFrame_->setVisible(false);
+    return;
+  }
+  selectionFrame_->setPalette(palette);
+  selectionFrame_->setInputs({selectedNodes(container_, s), s.viewOffset, s.scale});
+  if (!selectionFrame_->isVisible()) selectionFrame_->setVisible(true);
 }
 
 void BrainstormCanvas::followSnapTarget() {
