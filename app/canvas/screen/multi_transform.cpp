@@ -27,7 +27,7 @@ bool selectionIsAllPen(StateContainer& container, const BrainstormCanvasState& s
          std::all_of(nodes.begin(), nodes.end(), [](const MindMapNode& node) { return node.shape() == "pen"; });
 }
 
-std::vector<MindMapNode> scaledAboutCentre(const std::vector<MindMapNode>& nodes, double factor) {
+QRectF selectionBounds(const std::vector<MindMapNode>& nodes) {
   if (nodes.empty()) return {};
   double left = nodes.front().x(), top = nodes.front().y();
   double right = left + nodes.front().width(), bottom = top + nodes.front().height();
@@ -37,8 +37,14 @@ std::vector<MindMapNode> scaledAboutCentre(const std::vector<MindMapNode>& nodes
     right = std::max(right, node.x() + node.width());
     bottom = std::max(bottom, node.y() + node.height());
   }
-  const double cx = (left + right) / 2;
-  const double cy = (top + bottom) / 2;
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+std::vector<MindMapNode> scaledAboutCentre(const std::vector<MindMapNode>& nodes, double factor) {
+  if (nodes.empty()) return {};
+  const QPointF centre = selectionBounds(nodes).center();
+  const double cx = centre.x();
+  const double cy = centre.y();
   const double s = std::clamp(factor, 0.2, 5.0);
   std::vector<MindMapNode> scaled;
   scaled.reserve(nodes.size());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QPointF>
+#include <QRectF>
 
 #include "app/data/records/mind_map_node.h"
 
@@ -15,6 +16,9 @@ class StateContainer;
 std::vector<MindMapNode> selectedNodes(StateContainer& container, const BrainstormCanvasState& state);
 // At least one node is selected and every selected node is a pen stroke.
 bool selectionIsAllPen(StateContainer& container, const BrainstormCanvasState& state);
+
+// The smallest box (canvas units, rotation ignored) that holds every node; empty for none.
+QRectF selectionBounds(const std::vector<MindMapNode>& nodes);
 
 // The nodes of a multi-selection scaled by `factor` (clamped to 0.2..5) about the centre of
 // their bounding box. Sizes stay within 40..800 × 30..600 (pen strokes 1..800 × 1..600); positions

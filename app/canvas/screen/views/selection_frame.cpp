@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/canvas/screen/multi_transform.h"
 #include "app/theme/color_rules.h"
 
 namespace velmora {
@@ -44,16 +45,8 @@ void SelectionFrame::setPalette(const ThemePalette& palette) {
 
 QRectF SelectionFrame::frameBoxInScene() const {
   if (inputs_.nodes.empty()) return {};
-  double left = inputs_.nodes.front().x(), top = inputs_.nodes.front().y();
-  double right = left + inputs_.nodes.front().width(), bottom = top + inputs_.nodes.front().height();
-  for (const MindMapNode& node : inputs_.nodes) {
-    left = std::min(left, node.x());
-    top = std::min(top, node.y());
-    right = std::max(right, node.x() + node.width());
-    bottom = std::max(bottom, node.y() + node.height());
-  }
   const double margin = kMargin / inputs_.zoom;
-  return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-margin, -margin, margin, margin);
+  return selectionBounds(inputs_.nodes).adjusted(-margin, -margin, margin, margin);
 }
 
 QRectF SelectionFrame::frameBoxOnScreen() const {
