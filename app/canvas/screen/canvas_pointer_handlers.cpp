@@ -136,16 +136,38 @@ void CanvasPointerHandlers::publishMarquee(bool clear) {
   container_.notifier(syncControllerProvider).sendMarquee(box);
 }
 
-void CanvasPointerHandlers::wheel(const QPointF& pivot, double dy) {
-  const double zoom = state_.scale;
-  const double next = std::clamp(zoom * std::exp(-0.0016 * dy), BrainstormCanvasState::kMinZoom,
-                                 BrainstormCanvasState::kMaxZoom);
-  if (next == zoom) return;
+void CanvasPointerHandlers::zoomAbout(const QPointF& pivot, double zoom) {
+  const double next = std::clamp(zoom, BrainstormCanvasState::kMinZoom, BrainstormCanvasState::kMaxZoom);
+  if (next == state_.scale) return;
   state_.update([&] {
-    const QPointF under = (pivot - state_.viewOffset) / zoom;
+    const QPointF under = (pivot - state_.viewOffset) / state_.scale;
     state_.scale = next;
     state_.viewOffset = pivot - under * next;
   });
+}
+
+void CanvasPointerHandlers::wheel(const QPointF& pivot, double dy) {
+  zoomAbout(pivot, state_.scale * std::exp(-0.0016 * dy));
+}
+
+bool CanvasPointerHandlers::scaleGestureBlocked(bool shiftHeld) const {
+  return state_.penMode || state_.linkSourceId || state_.marqueeActive || shiftHeld;
+}
+
+void CanvasPointerHandlers::scaleStart(const QPointF& focalGlobal, bool shiftHeld) {
+  if (scaleGestureBlocked(shiftHeld)) return;
+  state_.panAnchor = focalGlobal;
+}
+
+void CanvasPointerHandlers::scaleUpdate(const QPointF& focalGlobal, const QPointF& focalInArea, double factor,
+                                        bool shiftHeld) {
+  if (scaleGestureBlocked(shiftHeld)) return;
+  state_.update([&] {
+    state_.viewOffset += focalGlobal - state_.panAnchor;
+    state_.panAnchor = focalGlobal;
+  });
+  if (factor == 1) return;
+  zoomAbout(focalInArea, factor * state_.scale);
 }
 
 double CanvasPointerHandlers::wheelScrollDown(const QPointF& pixelDelta, const QPointF& angleDelta) {

@@ -43,6 +43,10 @@ class CanvasPointerHandlers {
   // The vertical scroll in the handlers' sense from Qt's deltas (angle: positive when up).
   static double wheelScrollDown(const QPointF& pixelDelta, const QPointF& angleDelta);
   bool isDragPanning() const { return dragPanning_; }
+  // A pinch: its focal point in window coordinates (pans compare differences of it) and in the
+  // canvas area (the zoom pivot), and the factor of this update alone, which multiplies the zoom.
+  void scaleStart(const QPointF& focalGlobal, bool shiftHeld);
+  void scaleUpdate(const QPointF& focalGlobal, const QPointF& focalInArea, double factor, bool shiftHeld);
 
  private:
   void updatePenPointer();
@@ -51,6 +55,9 @@ class CanvasPointerHandlers {
   void marqueeSelect(bool shiftHeld);
   // The marquee in canvas units to the members, or its end.
   void publishMarquee(bool clear);
+  // The zoom about a pivot (screen point), the canvas point under it kept in place.
+  void zoomAbout(const QPointF& pivot, double zoom);
+  bool scaleGestureBlocked(bool shiftHeld) const;
 
   StateContainer& container_;
   BrainstormCanvasState& state_;

@@ -141,5 +141,27 @@ TEST_F(CanvasPointerHandlersTest, MiddleButtonCtrlAndEmptyCanvasDragsPanButShift
   }
 }
 
+TEST_F(CanvasPointerHandlersTest, APinchPansByItsFocalPointAndMultipliesTheZoomByEachUpdatesFactor) {
+  handlers->scaleStart({100, 100}, false);
+  handlers->scaleUpdate({110, 100}, {110, 100}, 1, false);
+  EXPECT_EQ(state->viewOffset, QPointF(10, 0));
+  EXPECT_EQ(state->scale, 1);
+  handlers->scaleUpdate({110, 100}, {110, 100}, 1.5, false);
+  handlers->scaleUpdate({110, 100}, {110, 100}, 1.5, false);
+  EXPECT_DOUBLE_EQ(state->scale, 2.25);  // per update, not a running total
+  const QPointF under = (QPointF(110, 100) - state->viewOffset) / state->scale;
+  EXPECT_NEAR(under.x(), 100, 1e-9);
+  handlers->scaleUpdate({110, 100}, {110, 100}, 10, false);
+  EXPECT_EQ(state->scale, 4);
+
+  // Nothing while Shift is held or a marquee is dragged.
+  const QPointF offset = state->viewOffset;
+  handlers->scaleUpdate({300, 300}, {300, 300}, 0.5, true);
+  state->marqueeActive = true;
+  handlers->scaleUpdate({300, 300}, {300, 300}, 0.5, false);
+  EXPECT_EQ(state->viewOffset, offset);
+  EXPECT_EQ(state->scale, 4);
+}
+
 }  // namespace
 }  // namespace velmora

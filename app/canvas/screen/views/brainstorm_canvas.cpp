@@ -69,6 +69,8 @@ bool focusIsEditableText() {
   return false;
 }
 
+bool shiftIsHeldNow() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
+
 // The unrotated screen box of a node, edges included.
 bool screenBoxContains(const MindMapNode& node, const BrainstormCanvasState& state, const QPointF& p) {
   const QPointF topLeft = state.toScreen(QPointF(node.x(), node.y()));
@@ -165,6 +167,11 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
       .pressOnEmptyCanvas = [this](const CanvasPointerEvent& event) { pointerHandlers_->pressOnEmptyCanvas(event); },
       .pointerMove = [this](const CanvasPointerEvent& event) { pointerHandlers_->move(event); },
       .wheel = [this](QPointF pivot, double dy) { pointerHandlers_->wheel(pivot, dy); },
+      .scaleStart = [this](QPointF focal) { pointerHandlers_->scaleStart(focal, shiftIsHeldNow()); },
+      .scaleUpdate =
+          [this](QPointF focal, QPointF pivot, double factor) {
+            pointerHandlers_->scaleUpdate(focal, pivot, factor, shiftIsHeldNow());
+          },
       .pointerRelease = [this](const CanvasPointerEvent& event) { pointerHandlers_->release(event); },
       .pointerExit = [this] { container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt, 1); },
       .backgroundTap = [this] { backgroundTap(); },

@@ -31,6 +31,9 @@ class CanvasView : public QGraphicsView {
     std::function<void(const CanvasPointerEvent&)> pointerMove;
     // The pivot (view point) and the scroll in pixels, positive downwards.
     std::function<void(QPointF, double)> wheel;
+    // A pinch: its focal point in the window and in the view, and this update's own factor.
+    std::function<void(QPointF)> scaleStart;
+    std::function<void(QPointF, QPointF, double)> scaleUpdate;
     std::function<void(const CanvasPointerEvent&)> pointerRelease;
     std::function<void()> pointerExit;
     std::function<void()> backgroundTap;
@@ -59,6 +62,7 @@ class CanvasView : public QGraphicsView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
