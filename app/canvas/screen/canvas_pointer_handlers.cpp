@@ -5,6 +5,7 @@
 
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/multi_transform.h"
 #include "app/core/state_container.h"
 #include "app/sync/sync_providers.h"
 
@@ -44,6 +45,9 @@ bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
     return false;
   }
   if (!primary) return false;
+  // The frame of a multi-selection takes presses inside it, also over a connection: taking the
+  // connection would drop the selection the user is about to move.
+  if (selectionFrameCovers(container_, state_, p)) return false;
   if (const std::optional<ConnectionRoute> route = connections_.hitConnection(p)) {
     state_.update([&] {
       state_.selectedConnection = route;

@@ -4,6 +4,7 @@
 
 #include "app/canvas/nodes/canvas_undo_provider.h"
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/painters/curve_edit_handles.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/core/state_container.h"
 
@@ -38,6 +39,20 @@ QRectF selectionBounds(const std::vector<MindMapNode>& nodes) {
     bottom = std::max(bottom, node.y() + node.height());
   }
   return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+bool selectionFrameShown(StateContainer& container, const BrainstormCanvasState& state) {
+  if (state.selectedIds.size() > 1) return true;
+  return selectionIsAllPen(container, state) && !selectedPenCurve(state.selectedIds, container.read(nodesProvider));
+}
+
+bool selectionFrameCovers(StateContainer& container, const BrainstormCanvasState& state, const QPointF& screenPoint) {
+  if (!selectionFrameShown(container, state)) return false;
+  const QRectF box = selectionBounds(selectedNodes(container, state));
+  if (box.isNull()) return false;
+  // The 8 px margin and the handles reaching 6 px beyond it.
+  const QRectF onScreen(box.topLeft() * state.scale + state.viewOffset, box.size() * state.scale);
+  return onScreen.adjusted(-14, -14, 14, 14).contains(screenPoint);
 }
 
 std::vector<MindMapNode> scaledAboutCentre(const std::vector<MindMapNode>& nodes, double factor) {

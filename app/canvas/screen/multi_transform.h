@@ -17,6 +17,12 @@ std::vector<MindMapNode> selectedNodes(StateContainer& container, const Brainsto
 // At least one node is selected and every selected node is a pen stroke.
 bool selectionIsAllPen(StateContainer& container, const BrainstormCanvasState& state);
 
+// The selection frame is shown: more than one node selected, or only pen strokes and not a single
+// free curve (whose knots are edited instead).
+bool selectionFrameShown(StateContainer& container, const BrainstormCanvasState& state);
+// The frame box with its handles covers the screen point.
+bool selectionFrameCovers(StateContainer& container, const BrainstormCanvasState& state, const QPointF& screenPoint);
+
 // The smallest box (canvas units, rotation ignored) that holds every node; empty for none.
 QRectF selectionBounds(const std::vector<MindMapNode>& nodes);
 

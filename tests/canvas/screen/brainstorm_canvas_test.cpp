@@ -546,22 +546,25 @@ TEST_F(BrainstormCanvasTest, TheWheelZoomsAboutThePointerAndAShiftDragDrawsTheMa
 TEST_F(BrainstormCanvasTest, TheSelectionFrameMovesTheSelectedNodesTogetherAsOneStep) {
   putBrainstorm("b");
   select("b");
-  putNode("a", "b", 100, 100);
-  putNode("c", "b", 400, 250);
+  nodesBox().put(testing::testNodeAt("a", "b", 100, 100).copyWith(
+      {.width = 140, .height = 60, .connections = std::vector<std::string>{"c:right:left"}}));
+  putNode("c", "b", 400, 100);
   BrainstormCanvas& p = showPage();
   p.state().update([&] { p.state().selectedIds = {"a"}; });
   EXPECT_FALSE(p.selectionFrame()->isVisible());
   p.state().update([&] { p.state().selectedIds = {"a", "c"}; });
   afterFrame();
   ASSERT_TRUE(p.selectionFrame()->isVisible());
-  // The box (100, 100)–(540, 310) grown by 8 px.
-  EXPECT_EQ(p.selectionFrame()->frameBoxOnScreen(), QRectF(92, 92, 456, 226));
+  // The box (100, 100)–(540, 160) grown by 8 px.
+  EXPECT_EQ(p.selectionFrame()->frameBoxOnScreen(), QRectF(92, 92, 456, 76));
   testing::saveScreenshot(p, "brainstorm_selection_frame");
   EXPECT_TRUE(std::abs(picture().pixelColor(300, 92).red() - resolveAccentColor(paletteOf()).red()) < 24);
 
-  drag(screenOf({300, 200}), screenOf({350, 230}));
+  // Started on the connection between them (y = 130), the drag still moves the selection.
+  drag(screenOf({320, 130}), screenOf({370, 160}));
   EXPECT_EQ(storedNode("a")->x(), 150);
-  EXPECT_EQ(storedNode("c")->y(), 280);
+  EXPECT_EQ(storedNode("c")->y(), 130);
+  EXPECT_EQ(p.state().selectedIds, (std::set<std::string>{"a", "c"}));
   EXPECT_EQ(container.read(canvasUndoProvider).undo, 1u);
   EXPECT_TRUE(history().openTransactions().empty());
 }

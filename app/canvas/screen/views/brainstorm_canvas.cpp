@@ -446,10 +446,7 @@ ConnectionsPainter BrainstormCanvas::connectionsPainter() const {
 
 void BrainstormCanvas::buildSelectionFrame(const ThemePalette& palette, bool brainstormShown) {
   const BrainstormCanvasState& s = *state_;
-  // A single free curve gets its knots instead of a frame.
-  const bool shown = brainstormShown && (s.selectedIds.size() > 1 ||
-                                         (selectionIsAllPen(container_, s) &&
-                                          !selectedPenCurve(s.selectedIds, container_.read(nodesProvider))));
+  const bool shown = brainstormShown && selectionFrameShown(container_, s);
   if (!shown) {
     if (selectionFrame_->isVisible()) selectionFrame_->setVisible(false);
     return;
