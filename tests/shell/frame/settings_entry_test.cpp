@@ -1,4 +1,4 @@
-// The settings as a user reaches them in the running frame: the dialog from the top bar's gear,
+// The settings as a user reaches them in the running frame: the dialog from the sidebar's rail,
 // and the route page through the router. Pictures of both for review.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,9 @@
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_frame.h"
 #include "app/shell/frame/views/page_host.h"
-#include "app/shell/frame/views/settings_entry_button.h"
+#include "app/shell/sidebar/views/sidebar_icon_button.h"
+#include "app/shell/sidebar/views/sidebar_panel.h"
+#include "app/shell/sidebar/views/sidebar_rail.h"
 #include "app/shell/frame/views/top_bar.h"
 #include "app/shortcuts/views/shortcuts_page.h"
 #include "app/ui/theme/application_theme.h"
@@ -57,8 +59,8 @@ class SettingsEntryTest : public testing::ShellTest {
     testing::useBundledTheme();
   }
 
-  SettingsDialog* openFromTopBar() {
-    QTest::mouseClick(frame->topBar()->settingsButton(), Qt::LeftButton);
+  SettingsDialog* openFromSidebar() {
+    QTest::mouseClick(frame->sidebarPanel()->rail()->settingsButton(), Qt::LeftButton);
     auto* dialog = frame->findChild<SettingsDialog*>();
     EXPECT_NE(dialog, nullptr);
     QCoreApplication::processEvents();
@@ -72,8 +74,8 @@ class SettingsEntryTest : public testing::ShellTest {
   std::unique_ptr<AppFrame> frame;
 };
 
-TEST_F(SettingsEntryTest, TheGearOpensTheDialogOnAppearanceInEveryTheme) {
-  QPointer<SettingsDialog> dialog = openFromTopBar();
+TEST_F(SettingsEntryTest, TheRailsSettingsButtonOpensTheDialogOnAppearanceInEveryTheme) {
+  QPointer<SettingsDialog> dialog = openFromSidebar();
   ASSERT_TRUE(appearance(*dialog));
   for (int tile = 0; tile < 5; ++tile) {
     ThemeTile* chosen = appearance(*dialog)->themeTiles()[tile];

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "app/account/settings/window/views/settings_dialog.h"
 #include "app/data/providers/shell_state_providers.h"
 #include "app/shell/frame/views/location_publisher.h"
 #include "app/shell/frame/views/page_host.h"
@@ -82,6 +83,9 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
                    QWidget* parent)
     : QWidget(parent), container_(container) {
   setFocusPolicy(Qt::StrongFocus);
+  if (!sidebarActions.openSettings) {
+    sidebarActions.openSettings = [this](QWidget* at) { openSettingsDialog(at, container_); };
+  }
   // Sync starts with the first signed-in frame: following the controller's state makes it.
   syncSubscription_ = container_.listen(syncControllerProvider, [this](const SyncState&) { rebuild(); });
   paletteSubscription_ = container_.listen(paletteProvider, [this](const ThemePalette&) { update(); });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/core/state_container.h"
+#include "app/data/providers/shell_state_providers.h"
 #include "app/shell/sidebar/views/sidebar_actions.h"
 
 namespace velmora {
