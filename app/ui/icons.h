@@ -29,6 +29,7 @@ inline constexpr Icon signOut{0xE10E, "log-out"};
 inline constexpr Icon noColor{0xE051, "ban"};
 
 inline constexpr Icon board{0xE170, "square-kanban"};
+inline constexpr Icon boardsArea{0xE4DC, "kanban"};
 inline constexpr Icon brainstorm{0xE1C2, "lightbulb"};
 inline constexpr Icon newBrainstorm{0xE0C9, "file-plus"};
 inline constexpr Icon newFolder{0xE0D9, "folder-plus"};
@@ -54,6 +55,7 @@ inline constexpr Icon deadline{0xE087, "clock"};
 inline constexpr Icon priority{0xE0D1, "flag"};
 inline constexpr Icon label{0xE17F, "tag"};
 inline constexpr Icon comment{0xE117, "message-square"};
+inline constexpr Icon feedback{0xE56F, "message-square-heart"};
 inline constexpr Icon members{0xE1A4, "users"};
 
 inline constexpr Icon rotate{0xE149, "rotate-cw"};
@@ -73,12 +75,12 @@ inline constexpr Icon all[] = {
     plus,     search,        gear,       close,     more,         grip,         collapse,
     back,     forward,       reset,      edit,      trash,        send,         warning,
     signOut,  noColor,       board,      brainstorm, newBrainstorm, newFolder,  import,
-    exportFile,
+    exportFile, feedback,
     calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
     notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
     folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,
     arrowRight, arrowDown,   arrowLeft,  newNode,      profile,      appearance,
-    keyboard, darkTheme,     lightTheme,
+    keyboard, darkTheme,     lightTheme, boardsArea,
 };
 
 }  // namespace velmora::icons

@@ -9,7 +9,7 @@
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/tree/library_actions.h"
 #include "app/library/tree/views/library_dialog.h"
-#include "app/library/tree/views/plain_dialog_route.h"
+#include "app/ui/widgets/plain_dialog_route.h"
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {

@@ -9,10 +9,13 @@
 #include "app/shell/frame/views/location_publisher.h"
 #include "app/shell/frame/views/page_host.h"
 #include "app/shell/frame/views/top_bar.h"
+#include "app/shell/sidebar/views/sidebar_panel.h"
+#include "app/shell/sidebar/views/sidebar_scrim.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/update/feedback/views/feedback_prompt_card.h"
 #include "app/update/views/update_banner.h"
 #include "app/update/views/update_ready_card.h"
 
@@ -75,7 +78,8 @@ void FrameStack::resizeEvent(QResizeEvent*) {
   }
 }
 
-AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages, QWidget* parent)
+AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages, SidebarActions sidebarActions,
+                   QWidget* parent)
     : QWidget(parent), container_(container) {
   setFocusPolicy(Qt::StrongFocus);
   // Sync starts with the first signed-in frame: following the controller's state makes it.
@@ -97,9 +101,13 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   column->addWidget(stack_, 1);
   pageHost_ = new PageHost(container_, router, std::move(pages));
   stack_->setLayer(FrameStack::Layer::page, pageHost_);
+  sidebarScrim_ = new SidebarScrim(container_, pageHost_, stack_);
+  stack_->setLayer(FrameStack::Layer::sidebarScrim, sidebarScrim_);
+  sidebarPanel_ = new SidebarPanel(container_, router, std::move(sidebarActions), stack_);
+  stack_->setLayer(FrameStack::Layer::sidebarPanel, sidebarPanel_);
   stack_->setLayer(FrameStack::Layer::updateReadyCard, new UpdateReadyCard(container_, stack_));
-  // The sidebar's scrim and panel and the feedback card take their layers once they exist;
-  // until then the layers are empty.
+  // The feedback card shares the corner; it shows only while no update is under way.
+  stack_->setLayer(FrameStack::Layer::feedbackPromptCard, new FeedbackPromptCard(container_, stack_));
 }
 
 void AppFrame::rebuild() {

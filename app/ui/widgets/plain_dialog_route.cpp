@@ -1,4 +1,4 @@
-#include "app/library/tree/views/plain_dialog_route.h"
+#include "app/ui/widgets/plain_dialog_route.h"
 
 #include <QDialog>
 #include <QMouseEvent>
