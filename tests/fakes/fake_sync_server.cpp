@@ -97,6 +97,7 @@ bool FakeSyncServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
   Request recorded;
   recorded.method = methodName(request.method());
   recorded.path = request.url().path().toStdString();
+  recorded.rawPath = request.url().path(QUrl::FullyEncoded).toStdString();
   recorded.query = request.url().query().toStdString();
   for (const auto& [name, value] : request.headers()) {
     recorded.headers.emplace_back(name.toLower().toStdString(), value.toStdString());
@@ -105,6 +106,7 @@ bool FakeSyncServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
   requests_.push_back(recorded);
 
   const bool scripted = routes_.count({recorded.method, recorded.path}) > 0;
+  if (!scripted && takeSpaceRequest(recorded, socket)) return true;
   const std::optional<Route> builtIn = scripted ? std::nullopt : builtInAnswer(recorded);
   const Route route = builtIn ? *builtIn : scriptFor(recorded.method, recorded.path);
   if (route.held) {

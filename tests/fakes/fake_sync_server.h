@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/fakes/fake_remote_space.h"
 
 class QTcpSocket;
 
@@ -35,6 +38,12 @@ namespace velmora::testing {
 // (or addSession names) open DELETE /sync/auth/me, which deletes the token's account when the
 // body's password is its password, and POST /sync/me/avatar, which answers the hash of the data.
 // A script for one of these paths replaces its behaviour.
+//
+// Spaces: GET /sync/spaces lists the spaces of space(), and GET /sync/spaces/<id>/pull,
+// POST .../push and GET .../watch answer from their records with change batches. A watch with
+// nothing new is held until a change comes or watchHold ends, then answered with an empty batch.
+// Per route ("spaces", "pull", "push", "watch") spaceFaults can drop the connection unanswered,
+// delay, answer 500 or hold requests until releaseHeldSpaceRequests, in either order.
 class FakeSyncServer : public QAbstractHttpServer {
   Q_OBJECT
 
@@ -50,6 +59,7 @@ class FakeSyncServer : public QAbstractHttpServer {
   struct Request {
     std::string method{};
     std::string path{};  // without the query
+    std::string rawPath{};  // as sent, percent-encoded
     std::string query{};  // "" when none
     std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
     std::string body;
@@ -78,6 +88,22 @@ class FakeSyncServer : public QAbstractHttpServer {
   std::optional<std::string> mailedCode(const std::string& email) const;
   // Wrong codes accepted before a code is used up.
   static constexpr int kCodeTries = 3;
+
+  // The space with that remote id, made empty at its first use.
+  FakeRemoteSpace& space(const std::string& remoteId);
+  struct SpaceRouteFaults {
+    bool drop = false;  // close the connection without an answer
+    std::chrono::milliseconds delay{0};
+    int status = 0;     // answer this status with {"error": "Server error"} instead
+    bool held = false;  // wait for releaseHeldSpaceRequests
+  };
+  SpaceRouteFaults& spaceFaults(const std::string& route);
+  // Whether a push's answer holds the pushed records too.
+  bool echoPushes = false;
+  std::chrono::milliseconds watchHold{20'000};
+  std::size_t heldSpaceRequestCount() const { return heldSpaceRequests_.size(); }
+  // Answers the held space requests from the spaces as they stand now, oldest or newest first.
+  void releaseHeldSpaceRequests(bool newestFirst = false);
 
   const std::vector<Request>& requests() const { return requests_; }
   // The recorded requests to one path, in order.
@@ -108,6 +134,24 @@ class FakeSyncServer : public QAbstractHttpServer {
     int triesLeft = kCodeTries;
   };
 
+  struct SpaceRequest {
+    QPointer<QTcpSocket> socket;
+    std::string route;
+    std::string remoteId;
+    Request request;
+  };
+  struct WaitingWatch {
+    int number;
+    QPointer<QTcpSocket> socket;
+    std::string remoteId;
+    std::int64_t since;
+  };
+
+  // Takes the request when it is one of the space routes.
+  bool takeSpaceRequest(const Request& request, QTcpSocket* socket);
+  void answerSpaceRequest(const SpaceRequest& request);
+  void answerWaitingWatches(const std::string& remoteId);
+
   Route scriptFor(const std::string& method, const std::string& path) const;
   // The behaviour of the four built-in routes; none for any other path.
   std::optional<Route> builtInAnswer(const Request& request);
@@ -130,6 +174,12 @@ class FakeSyncServer : public QAbstractHttpServer {
   std::map<std::string, MailedCode> codes_{};        // by lower-cased e-mail
   std::map<std::string, std::string> tokenOwners_{};  // lower-cased e-mail by token
   int tokensIssued_ = 0;
+  std::map<std::string, std::unique_ptr<FakeRemoteSpace>> spaces_{};
+  std::vector<std::string> spaceOrder_{};
+  std::map<std::string, SpaceRouteFaults> spaceFaults_{};
+  std::vector<SpaceRequest> heldSpaceRequests_{};
+  std::vector<WaitingWatch> waitingWatches_{};
+  int watchesHeld_ = 0;
 };
 
 }  // namespace velmora::testing

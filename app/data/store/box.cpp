@@ -19,7 +19,7 @@ Box::~Box() = default;
 
 void Box::load() {
   index_.setOwner(weak_from_this());
-  file_->load(*store_, index_);
+  recoveredAtOpen_ = file_->load(*store_, index_);
 }
 
 void Box::checkBoxOpen() const {

@@ -31,6 +31,9 @@ class Box : public std::enable_shared_from_this<Box> {
   const std::string& name() const { return name_; }
   const HandledType& valueType() const { return valueType_; }
   bool isOpen() const { return open_; }
+  // True when opening cut a damaged tail off the file: records written before the damage
+  // may be gone, so a missing record here is not a sign that someone deleted it.
+  bool recoveredAtOpen() const { return recoveredAtOpen_; }
 
   // Throws CaskError "Box has already been closed." once the box is closed.
   void checkBoxOpen() const;
@@ -104,6 +107,7 @@ class Box : public std::enable_shared_from_this<Box> {
   KeyIndex index_;
   ByteWriter writer_;  // the bytes of the write under way
   bool open_ = true;
+  bool recoveredAtOpen_ = false;
   bool compacting_ = false;  // set while compacting, and kept after a failed compaction
 };
 

@@ -110,7 +110,7 @@ std::unique_ptr<BoxFile> BoxFile::open(const std::string& name, const std::strin
   return file;
 }
 
-void BoxFile::load(const TypeRegistry& registry, KeyIndex& index) {
+bool BoxFile::load(const TypeRegistry& registry, KeyIndex& index) {
   const std::int64_t fileSize = writeOffset_;
   ChunkReader reader(fd_, kLoadChunk);
   std::int64_t damagedAt = -1;
@@ -142,6 +142,7 @@ void BoxFile::load(const TypeRegistry& registry, KeyIndex& index) {
     if (::ftruncate(fd_, damagedAt) != 0) fail("Could not cut back", path_);
     writeOffset_ = damagedAt;
   }
+  return damagedAt >= 0;
 }
 
 std::int64_t BoxFile::appendFrames(std::span<const std::uint8_t> frames) {

@@ -30,8 +30,8 @@ class BoxFile {
 
   // Reads every frame into the index. A damaged tail is cut off at the first frame that
   // cannot be read ("Recovering corrupted box."); damage inside a frame whose CRC is right
-  // is raised and the file is left untouched.
-  void load(const TypeRegistry& registry, KeyIndex& index);
+  // is raised and the file is left untouched. True when a tail was cut off.
+  bool load(const TypeRegistry& registry, KeyIndex& index);
 
   // Writes whole frames in one call at the write offset and returns where they begin. A
   // failed or short write is cut back off, so the file stays as it was, and is raised.

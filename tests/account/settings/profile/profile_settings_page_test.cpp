@@ -32,6 +32,7 @@
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/widgets/avatar.h"
+#include "app/update/feedback/views/feedback_dialog.h"
 #include "tests/shell/frame/shell_fixture.h"
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
@@ -205,6 +206,22 @@ TEST_F(ProfileSettingsPageTest, TheDeleteDialogShowsTheRefusalAndAClickOutsideCl
   ASSERT_NE(barrier, nullptr);
   QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(4, 4));
   ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }));
+}
+
+TEST_F(ProfileSettingsPageTest, WriteOpensTheFeedbackDialogAndSignOutClosesTheSettingsFirst) {
+  ProfileSettingsPage* page = openProfilePage();
+  ASSERT_NE(page, nullptr);
+  click(page->writeButton());
+  settle();
+  QPointer<FeedbackDialog> feedback = frame->findChild<FeedbackDialog*>();
+  ASSERT_NE(feedback, nullptr);
+  feedback->reject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return feedback.isNull() || !feedback->isVisible(); }));
+
+  QPointer<SettingsDialog> settings = frame->findChild<SettingsDialog*>();
+  click(page->signOutButton());
+  EXPECT_TRUE(settings.isNull() || !settings->isVisible()) << "the dialog closes before the sign-out";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return container.read(authStateProvider).status == AuthStatus::signedOut; }));
 }
 
 }  // namespace

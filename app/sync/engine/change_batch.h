@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+// The changes of one answer of the sync server (pull, push and watch alike), in the order in
+// which the answer lists them.
+struct ChangeBatch {
+  using Json = nlohmann::ordered_json;
+
+  std::int64_t version = 0;
+  // Entity name and its records, entities in the order of their first key in the answer.
+  std::vector<std::pair<std::string, std::vector<Json>>> upserts;
+  // Entity name and the ids it deletes, ordered the same way.
+  std::vector<std::pair<std::string, std::vector<std::string>>> deletes;
+
+  bool empty() const { return upserts.empty() && deletes.empty(); }
+};
+
+// An answer that is not a change batch: no "version", or a value of the wrong type. The
+// message names the key.
+class ChangeBatchError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads an answer object. "changes" keys are "<entity>.upserts" (a list of objects) and
+// "<entity>.<anything else>" (a list of id texts, read as deletes); a key that does not split
+// into exactly two parts at "." is ignored. "version" must be a number and is cut to an
+// integer; "space", when present, must be an object. Raises ChangeBatchError otherwise.
+ChangeBatch parseChangeBatch(const nlohmann::ordered_json& answer);
+
+}  // namespace velmora

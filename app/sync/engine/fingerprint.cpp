@@ -1,0 +1,79 @@
+#include "app/sync/engine/fingerprint.h"
+
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace velmora {
+
+const std::string* RecordTexts::find(std::string_view id) const {
+  const auto found = index_.find(std::string(id));
+  if (found == index_.end()) return nullptr;
+  const std::optional<std::string>& text = entries_[found->second].second;
+  return text ? &*text : nullptr;
+}
+
+void RecordTexts::set(const std::string& id, std::string text) {
+  const auto found = index_.find(id);
+  if (found == index_.end()) {
+    index_.emplace(id, entries_.size());
+    entries_.emplace_back(id, std::move(text));
+    ++live_;
+    return;
+  }
+  std::optional<std::string>& slot = entries_[found->second].second;
+  if (!slot) ++live_;
+  slot = std::move(text);
+}
+
+void RecordTexts::erase(const std::string& id) {
+  const auto found = index_.find(id);
+  if (found == index_.end()) return;
+  // The slot stays as a gap, so every other entry keeps its index; an id set again later
+  // takes its old place back.
+  std::optional<std::string>& slot = entries_[found->second].second;
+  if (slot) --live_;
+  slot.reset();
+}
+
+RecordTexts& Fingerprint::of(std::string_view entity) {
+  for (auto& [name, texts] : entities_) {
+    if (name == entity) return texts;
+  }
+  return entities_.emplace_back(std::string(entity), RecordTexts{}).second;
+}
+
+const RecordTexts* Fingerprint::find(std::string_view entity) const {
+  for (const auto& [name, texts] : entities_) {
+    if (name == entity) return &texts;
+  }
+  return nullptr;
+}
+
+const std::string* Fingerprint::text(std::string_view entity, std::string_view id) const {
+  const RecordTexts* texts = find(entity);
+  return texts ? texts->find(id) : nullptr;
+}
+
+std::string Fingerprint::toJsonText() const {
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
+  for (const auto& [entity, texts] : entities_) {
+    nlohmann::ordered_json records = nlohmann::ordered_json::object();
+    texts.forEach([&records](const std::string& id, const std::string& text) { records[id] = text; });
+    object[entity] = std::move(records);
+  }
+  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+Fingerprint Fingerprint::fromJsonText(std::string_view text) {
+  const nlohmann::ordered_json object = nlohmann::ordered_json::parse(text);
+  if (!object.is_object()) throw std::runtime_error("A snapshot must be a JSON object");
+  Fingerprint fingerprint;
+  for (const auto& [entity, records] : object.items()) {
+    if (!records.is_object()) throw std::runtime_error("The snapshot of " + entity + " is not an object");
+    RecordTexts& texts = fingerprint.of(entity);
+    for (const auto& [id, recordText] : records.items()) texts.set(id, recordText.get<std::string>());
+  }
+  return fingerprint;
+}
+
+}  // namespace velmora

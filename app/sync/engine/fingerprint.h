@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace velmora {
+
+// Record JSON texts by id, in the order in which the ids were first added. Team spaces hold
+// thousands of records, so lookups go through a hash index.
+class RecordTexts {
+ public:
+  const std::string* find(std::string_view id) const;
+  // A new id goes to the end; an existing one keeps its place.
+  void set(const std::string& id, std::string text);
+  void erase(const std::string& id);
+  std::size_t size() const { return live_; }
+
+  // Calls visit(id, text) for every entry in order.
+  template <class Visit>
+  void forEach(Visit visit) const {
+    for (const auto& [id, text] : entries_) {
+      if (text) visit(id, *text);
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> entries_;  // none: erased
+  std::unordered_map<std::string, std::size_t> index_;
+  std::size_t live_ = 0;
+};
+
+// The records of one space as JSON texts, entity by entity: what the space holds now (a fresh
+// fingerprint) or what it held after the last exchange (the snapshot).
+class Fingerprint {
+ public:
+  // The entity's texts, added empty at the end when missing.
+  RecordTexts& of(std::string_view entity);
+  const RecordTexts* find(std::string_view entity) const;
+  const std::string* text(std::string_view entity, std::string_view id) const;
+
+  const std::vector<std::pair<std::string, RecordTexts>>& entities() const { return entities_; }
+
+  // {"<entity>": {"<id>": "<record JSON text>", ...}, ...}
+  std::string toJsonText() const;
+  // Raises for a text that is not of that form (nlohmann's errors or std::runtime_error).
+  static Fingerprint fromJsonText(std::string_view text);
+
+ private:
+  std::vector<std::pair<std::string, RecordTexts>> entities_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,37 @@
+#include "app/sync/engine/space_diff.h"
+
+#include "app/sync/engine/sync_entity.h"
+
+namespace velmora {
+
+SpaceDiff diffSpace(const Fingerprint& current, const Fingerprint& snapshot) {
+  using DiffJson = nlohmann::ordered_json;
+  SpaceDiff diff;
+  static const RecordTexts kNoTexts;
+  for (const SyncEntity entity : kSyncEntities) {
+    const std::string name(syncEntityName(entity));
+    const RecordTexts* now = current.find(name);
+    const RecordTexts* before = snapshot.find(name);
+    if (!now) now = &kNoTexts;
+    if (!before) before = &kNoTexts;
+
+    DiffJson upserts = DiffJson::array();
+    now->forEach([&](const std::string& id, const std::string& text) {
+      const std::string* old = before->find(id);
+      if (old && *old == text) return;
+      upserts.push_back(DiffJson::parse(text));
+      diff.pushed.emplace_back(name, id, text);
+    });
+    DiffJson deletes = DiffJson::array();
+    before->forEach([&](const std::string& id, const std::string&) {
+      if (now->find(id)) return;
+      deletes.push_back(id);
+      diff.removed.emplace_back(name, id);
+    });
+    if (!upserts.empty()) diff.upserts[name] = std::move(upserts);
+    if (!deletes.empty()) diff.deletes[name] = std::move(deletes);
+  }
+  return diff;
+}
+
+}  // namespace velmora

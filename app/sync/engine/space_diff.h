@@ -1,0 +1,30 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "app/sync/engine/fingerprint.h"
+
+namespace velmora {
+
+// What one exchange sends: the push body's "upserts" and "deletes" maps (an entity only with
+// at least one entry, entities in their order), and the texts that the snapshot takes for
+// them once the server has the push.
+struct SpaceDiff {
+  nlohmann::ordered_json upserts = nlohmann::ordered_json::object();
+  nlohmann::ordered_json deletes = nlohmann::ordered_json::object();
+  std::vector<std::tuple<std::string, std::string, std::string>> pushed;  // entity, id, text
+  std::vector<std::pair<std::string, std::string>> removed;               // entity, id
+
+  bool empty() const { return pushed.empty() && removed.empty(); }
+};
+
+// Every record whose text differs from the snapshot's, or that the snapshot lacks, is an
+// upsert (in the order of the current texts); every id of the snapshot that is gone now is a
+// delete (in the snapshot's order).
+SpaceDiff diffSpace(const Fingerprint& current, const Fingerprint& snapshot);
+
+}  // namespace velmora

@@ -1,0 +1,377 @@
+#include "app/sync/engine/sync_engine.h"
+
+#include <exception>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "app/data/records/json_fields.h"
+#include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/ui_state_keys.h"
+#include "app/data/store/box.h"
+#include "app/data/store/cask.h"
+#include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
+#include "app/sync/engine/space_diff.h"
+#include "app/sync/engine/space_owners.h"
+#include "app/sync/engine/sync_records.h"
+#include "app/sync/remote_path.h"
+#include "app/sync/sync_server_client.h"
+
+namespace velmora {
+
+namespace {
+
+using EngineJson = nlohmann::ordered_json;
+
+std::string entityNameOf(SyncEntity entity) { return std::string(syncEntityName(entity)); }
+
+// The boxes whose loss of records hides records of the entity: its own box and, for records
+// that belong to a space through a board or brainstorm, that box too.
+std::vector<std::string_view> boxesBehind(SyncEntity entity) {
+  switch (entity) {
+    case SyncEntity::tasks:
+    case SyncEntity::labels: return {syncEntityBoxName(entity), "boards"};
+    case SyncEntity::nodes: return {syncEntityBoxName(entity), "brainstorms"};
+    default: return {syncEntityBoxName(entity)};
+  }
+}
+
+bool boxWasRecovered(std::string_view boxName) {
+  const std::shared_ptr<store::Box> box = store::Cask::instance().findOpenBox(boxName);
+  return box && box->recoveredAtOpen();
+}
+
+}  // namespace
+
+// Applies one batch for one space and keeps the space owners and the snapshot in step.
+class SyncEngine::BatchApplier {
+ public:
+  BatchApplier(const std::string& spaceId, Fingerprint& snapshot, const std::set<SyncEntity>& restoreMissing)
+      : spaceId_(spaceId), snapshot_(snapshot), restoreMissing_(restoreMissing), owners_(SpaceOwners::read()) {}
+
+  int apply(const ChangeBatch& batch) {
+    int count = 0;
+    for (const auto& [name, records] : batch.upserts) {
+      const std::optional<SyncEntity> entity = syncEntityNamed(name);
+      for (const EngineJson& record : records) {
+        if (!entity) {
+          ++count;
+          continue;
+        }
+        try {
+          const bool stored = visitSyncEntity(*entity, [&]<class T>(std::type_identity<T>) {
+            return upsert<T>(*entity, record);
+          });
+          if (stored) ++count;
+        } catch (const JsonReadError& error) {
+          logError("Konnte " + name + " nicht übernehmen", error, currentStackTrace());
+        } catch (const nlohmann::ordered_json::exception& error) {
+          logError("Konnte " + name + " nicht übernehmen", error, currentStackTrace());
+        }
+      }
+    }
+    for (const auto& [name, ids] : batch.deletes) {
+      const std::optional<SyncEntity> entity = syncEntityNamed(name);
+      for (const std::string& id : ids) {
+        if (!entity) {
+          ++count;
+          continue;
+        }
+        const bool removed =
+            visitSyncEntity(*entity, [&]<class T>(std::type_identity<T>) { return remove<T>(*entity, id); });
+        if (removed) ++count;
+      }
+    }
+    refreshSnapshot();
+    return count;
+  }
+
+ private:
+  template <class T>
+  std::optional<std::string> ownerOf(const T& record) const {
+    if constexpr (std::is_same_v<T, Category>) {
+      return spaceId_;  // shared by every space
+    } else {
+      return owners_.ownerOf(record);
+    }
+  }
+  bool isForeign(const std::optional<std::string>& owner) const { return owner && *owner != spaceId_; }
+
+  template <class T>
+  bool upsert(SyncEntity entity, const EngineJson& object) {
+    using Kind = SyncRecordKind<T>;
+    const T record = Kind::placed(Kind::read(object), spaceId_);
+    const std::string& id = record.id();
+    const RecordBox<T> box = Kind::box();
+    const std::optional<T> local = box.get(id);
+    // Checks both the record that would be replaced and, for tasks, labels and nodes, the
+    // board or brainstorm that the received one attaches to.
+    if ((local && isForeign(ownerOf(*local))) || isForeign(ownerOf(record))) {
+      logInfo("Nicht übernommen: " + entityNameOf(entity) + " " + id + " gehört zu einem anderen Space");
+      return false;
+    }
+    const std::string* known = snapshot_.text(syncEntityName(entity), id);
+    if (known && *known == syncTextOf(record)) {
+      // Nothing new from the server; the local record may hold an edit (or a deletion) that
+      // has not been sent yet, unless its box lost it.
+      if (local || !restoreMissing_.count(entity)) return false;
+    }
+    box.put(record);
+    if constexpr (std::is_same_v<T, Board>) owners_.setBoard(id, spaceId_);
+    if constexpr (std::is_same_v<T, Brainstorm>) owners_.setBrainstorm(id, spaceId_);
+    touched_.emplace_back(entity, id);
+    return true;
+  }
+
+  template <class T>
+  bool remove(SyncEntity entity, const std::string& id) {
+    const RecordBox<T> box = SyncRecordKind<T>::box();
+    if (const std::optional<T> local = box.get(id); local && isForeign(ownerOf(*local))) {
+      logInfo("Nicht gelöscht: " + entityNameOf(entity) + " " + id + " gehört zu einem anderen Space");
+      return false;
+    }
+    box.remove(id);
+    touched_.emplace_back(entity, id);
+    if constexpr (std::is_same_v<T, Board>) {
+      owners_.removeBoard(id);
+      const RecordBox<Task> tasks = tasksBox();
+      for (const Task& task : tasks.values()) {
+        if (task.boardId() != id) continue;
+        tasks.remove(task.id());
+        touched_.emplace_back(SyncEntity::tasks, task.id());
+      }
+    }
+    // The nodes of a deleted brainstorm stay until their own deletes arrive.
+    if constexpr (std::is_same_v<T, Brainstorm>) owners_.removeBrainstorm(id);
+    return true;
+  }
+
+  // The snapshot takes the text of every record the batch changed as it is stored now, or
+  // loses it when the record is gone or not in this space.
+  void refreshSnapshot() {
+    for (const auto& [entity, id] : touched_) {
+      RecordTexts& texts = snapshot_.of(syncEntityName(entity));
+      visitSyncEntity(entity, [&]<class T>(std::type_identity<T>) {
+        const std::optional<T> local = SyncRecordKind<T>::box().get(id);
+        if (local && ownerOf(*local) == spaceId_) {
+          texts.set(id, syncTextOf(*local));
+        } else {
+          texts.erase(id);
+        }
+      });
+    }
+  }
+
+  const std::string& spaceId_;
+  Fingerprint& snapshot_;
+  const std::set<SyncEntity>& restoreMissing_;
+  SpaceOwners owners_;
+  std::vector<std::pair<SyncEntity, std::string>> touched_;
+};
+
+SyncEngine::SyncEngine(StoreHandle handle, Clock clock) : handle_(handle), clock_(std::move(clock)) {}
+
+SyncEngine::~SyncEngine() = default;
+
+Fingerprint SyncEngine::fingerprintSpace(const std::string& spaceId) const {
+  Fingerprint fingerprint;
+  for (const SyncEntity entity : kSyncEntities) fingerprint.of(syncEntityName(entity));
+
+  std::unordered_set<std::string> boardIds;
+  RecordTexts& boards = fingerprint.of("boards");
+  for (const Board& board : boardsBox().values()) {
+    if (spaceOfRecord(board.spaceId()) != spaceId) continue;
+    boards.set(board.id(), syncTextOf(board));
+    boardIds.insert(board.id());
+  }
+  std::unordered_set<std::string> brainstormIds;
+  RecordTexts& brainstorms = fingerprint.of("brainstorms");
+  for (const Brainstorm& brainstorm : brainstormsBox().values()) {
+    if (spaceOfRecord(brainstorm.spaceId()) != spaceId) continue;
+    brainstorms.set(brainstorm.id(), syncTextOf(brainstorm));
+    brainstormIds.insert(brainstorm.id());
+  }
+
+  RecordTexts& tasks = fingerprint.of("tasks");
+  for (const Task& task : tasksBox().values()) {
+    if (boardIds.count(task.boardId())) tasks.set(task.id(), syncTextOf(task));
+  }
+  RecordTexts& folders = fingerprint.of("folders");
+  for (const Folder& folder : foldersBox().values()) {
+    if (spaceOfRecord(folder.spaceId()) == spaceId) folders.set(folder.id(), syncTextOf(folder));
+  }
+  RecordTexts& events = fingerprint.of("events");
+  for (const Event& event : eventsBox().values()) {
+    if (spaceOfRecord(event.spaceId()) == spaceId) events.set(event.id(), syncTextOf(event));
+  }
+  RecordTexts& nodes = fingerprint.of("nodes");
+  for (const MindMapNode& node : nodesBox().values()) {
+    if (brainstormIds.count(node.mindmapId())) nodes.set(node.id(), syncTextOf(node));
+  }
+  RecordTexts& labels = fingerprint.of("labels");
+  for (const Label& label : labelsBox().values()) {
+    if (label.boardId() && boardIds.count(*label.boardId())) labels.set(label.id(), syncTextOf(label));
+  }
+  RecordTexts& categories = fingerprint.of("categories");
+  for (const Category& category : categoriesBox().values()) categories.set(category.id(), syncTextOf(category));
+  return fingerprint;
+}
+
+void SyncEngine::saveSyncSnapshot(const std::string& spaceId, const Fingerprint& snapshot) const {
+  uiStateBox()->putValue(syncSnapshotKey(spaceId), store::Value(snapshot.toJsonText()));
+}
+
+Fingerprint SyncEngine::loadSyncSnapshot(const std::string& spaceId) const {
+  const std::optional<std::string> text = readText(*uiStateBox(), syncSnapshotKey(spaceId));
+  if (!text) return {};
+  try {
+    return Fingerprint::fromJsonText(*text);
+  } catch (const std::exception& error) {
+    logError("Sync-Stand von " + spaceId + " unlesbar", error);
+    return {};
+  }
+}
+
+std::int64_t SyncEngine::readSyncVersion(const std::string& spaceId) const {
+  const store::Value value = uiStateBox()->getValue(syncVersionKey(spaceId));
+  if (const std::int64_t* version = value.getIf<std::int64_t>()) return *version;
+  return 0;
+}
+
+void SyncEngine::storeVersion(const std::string& spaceId, std::int64_t version) const {
+  uiStateBox()->putValue(syncVersionKey(spaceId), store::Value(version));
+}
+
+void SyncEngine::storeTime(const std::string& spaceId) const {
+  const DateTime now = clock_ ? clock_() : DateTime::now();
+  uiStateBox()->putValue(syncAtKey(spaceId), store::Value(now.toLocal().toIsoString()));
+}
+
+std::set<SyncEntity> SyncEngine::entitiesAwaitingFullPull(const std::string& spaceId) const {
+  std::set<SyncEntity> entities;
+  if (fullyPulledSpaces_.count(spaceId)) return entities;
+  for (const SyncEntity entity : kSyncEntities) {
+    for (const std::string_view box : boxesBehind(entity)) {
+      if (boxWasRecovered(box)) entities.insert(entity);
+    }
+  }
+  return entities;
+}
+
+int SyncEngine::applyChangeBatch(const std::string& spaceId, const ChangeBatch& batch, Fingerprint& snapshot,
+                                 const std::set<SyncEntity>& restoreMissing) {
+  BatchApplier applier(spaceId, snapshot, restoreMissing);
+  return applier.apply(batch);
+}
+
+QCoro::Task<ChangeBatch> SyncEngine::pullChanges(SyncServerClient& client, std::string remoteId, std::int64_t since) {
+  SyncServerClient::Query query{{"since", std::to_string(since)}};
+  const JsonObject answer = co_await client.getJson(spacePath(remoteId, "/pull"), std::move(query));
+  co_return parseChangeBatch(answer);
+}
+
+QCoro::Task<ChangeBatch> SyncEngine::pushChanges(SyncServerClient& client, std::string remoteId, std::int64_t since,
+                                                 EngineJson upserts, EngineJson deletes) {
+  EngineJson body = EngineJson::object();
+  body["since"] = since;
+  body["upserts"] = std::move(upserts);
+  body["deletes"] = std::move(deletes);
+  const JsonObject answer = co_await client.postJson(spacePath(remoteId, "/push"), std::move(body));
+  co_return parseChangeBatch(answer);
+}
+
+QCoro::Task<int> SyncEngine::syncSpace(SyncServerClient& client, std::string spaceId, std::string remoteId) {
+  const std::shared_ptr<SyncEngine> self = shared_from_this();
+  const SpaceExchangeTurns::SpaceTurn turn = co_await turns_.take(spaceId);
+  if (disposed_) co_return 0;
+
+  int applied = 0;
+  // Records that a repaired box lost would look deleted to the diff below: fetch everything
+  // first, so that no member loses them.
+  if (std::set<SyncEntity> lost = entitiesAwaitingFullPull(spaceId); !lost.empty()) {
+    applied += co_await fullPull(client, spaceId, remoteId, std::move(lost));
+    if (disposed_) co_return applied;
+  }
+
+  Fingerprint snapshot = loadSyncSnapshot(spaceId);
+  const SpaceDiff diff = diffSpace(fingerprintSpace(spaceId), snapshot);
+  const std::int64_t since = readSyncVersion(spaceId);
+  ChangeBatch batch;
+  if (diff.empty()) {
+    batch = co_await pullChanges(client, remoteId, since);
+  } else {
+    batch = co_await pushChanges(client, remoteId, since, diff.upserts, diff.deletes);
+  }
+  if (disposed_) co_return applied;
+
+  // The snapshot learns what the server now has from us, not what the boxes hold meanwhile.
+  for (const auto& [entity, id, text] : diff.pushed) snapshot.of(entity).set(id, text);
+  for (const auto& [entity, id] : diff.removed) snapshot.of(entity).erase(id);
+  applied += applyChangeBatch(spaceId, batch, snapshot);
+  saveSyncSnapshot(spaceId, snapshot);
+  storeVersion(spaceId, batch.version);
+  storeTime(spaceId);
+  co_return applied;
+}
+
+QCoro::Task<int> SyncEngine::fullPull(SyncServerClient& client, const std::string& spaceId,
+                                      const std::string& remoteId, std::set<SyncEntity> restoreMissing) {
+  if (recoveryLogged_.insert(spaceId).second) {
+    std::string names;
+    for (const SyncEntity entity : restoreMissing) names += (names.empty() ? "" : ", ") + entityNameOf(entity);
+    logWarning("Box beim Öffnen repariert: " + spaceId + " holt alle Einträge neu, bevor Löschungen von " + names +
+               " gesendet werden");
+  }
+  const ChangeBatch batch = co_await pullChanges(client, remoteId, 0);
+  if (disposed_) co_return 0;
+  Fingerprint snapshot = loadSyncSnapshot(spaceId);
+  const int applied = applyChangeBatch(spaceId, batch, snapshot, restoreMissing);
+  saveSyncSnapshot(spaceId, snapshot);
+  storeVersion(spaceId, batch.version);
+  fullyPulledSpaces_.insert(spaceId);
+  co_return applied;
+}
+
+QCoro::Task<int> SyncEngine::applyAndRecord(std::string spaceId, ChangeBatch batch) {
+  const std::shared_ptr<SyncEngine> self = shared_from_this();
+  const SpaceExchangeTurns::SpaceTurn turn = co_await turns_.take(spaceId);
+  if (disposed_) co_return 0;
+  // An exchange that ran while this batch waited answered with everything up to a later
+  // version; applying the older batch now would put older records over newer ones.
+  if (turn.waited() && readSyncVersion(spaceId) > batch.version) {
+    logInfo("Überholte Änderungen für " + spaceId + " verworfen (Version " + std::to_string(batch.version) + ")");
+    co_return 0;
+  }
+  Fingerprint snapshot = loadSyncSnapshot(spaceId);
+  const int applied = applyChangeBatch(spaceId, batch, snapshot);
+  if (applied > 0) saveSyncSnapshot(spaceId, snapshot);
+  storeVersion(spaceId, batch.version);
+  storeTime(spaceId);
+  co_return applied;
+}
+
+QCoro::Task<int> SyncEngine::initialPull(SyncServerClient& client, std::string spaceId, std::string remoteId) {
+  const std::shared_ptr<SyncEngine> self = shared_from_this();
+  const SpaceExchangeTurns::SpaceTurn turn = co_await turns_.take(spaceId);
+  if (disposed_) co_return 0;
+  const ChangeBatch batch = co_await pullChanges(client, remoteId, 0);
+  if (disposed_) co_return 0;
+  Fingerprint snapshot = loadSyncSnapshot(spaceId);
+  // Everything the server holds belongs here, also what an earlier stay in the space left
+  // in the snapshot.
+  const std::set<SyncEntity> everything(kSyncEntities.begin(), kSyncEntities.end());
+  const int applied = applyChangeBatch(spaceId, batch, snapshot, everything);
+  saveSyncSnapshot(spaceId, snapshot);
+  storeVersion(spaceId, batch.version);
+  fullyPulledSpaces_.insert(spaceId);
+  co_return applied;
+}
+
+void SyncEngine::dispose() {
+  if (disposed_) return;
+  disposed_ = true;
+  turns_.wakeAll();
+}
+
+}  // namespace velmora

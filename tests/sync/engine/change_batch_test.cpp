@@ -1,0 +1,93 @@
+// Reading change batches: what the server may send and what ends the exchange.
+#include "app/sync/engine/change_batch.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fuzz/change_batch_input.h"
+#include "tests/support/temp_data_folder.h"
+
+namespace velmora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Pair;
+
+TEST(ChangeBatchTest, KeepsUpsertsAndDeletesApartInTheOrderOfTheAnswer) {
+  const ChangeBatch batch = parseChangeBatch(Json::parse(R"({
+    "changes": {
+      "boards.deletes": ["b1"],
+      "tasks.upserts": [{"id": "t1"}],
+      "boards.upserts": [{"id": "b2"}, {"id": "b3"}],
+      "nodes.removed": ["n1"],
+      "nodots": [1],
+      "too.many.dots": [2],
+      "tasks.upserts": [{"id": "t2"}]
+    },
+    "version": 7.9,
+    "space": {"name": "ignored"}
+  })"));
+
+  EXPECT_EQ(batch.version, 7);
+  ASSERT_EQ(batch.upserts.size(), 2u);
+  EXPECT_EQ(batch.upserts[0].first, "tasks");
+  EXPECT_EQ(batch.upserts[1].first, "boards");
+  EXPECT_EQ(batch.upserts[1].second, (std::vector<Json>{{{"id", "b2"}}, {{"id", "b3"}}}));
+  // Any kind but "upserts" is read as deletes.
+  EXPECT_THAT(batch.deletes, ElementsAre(Pair("boards", ElementsAre("b1")), Pair("nodes", ElementsAre("n1"))));
+}
+
+TEST(ChangeBatchTest, WithoutChangesItIsEmpty) {
+  const ChangeBatch batch = parseChangeBatch(Json::parse(R"({"version": -3})"));
+  EXPECT_TRUE(batch.empty());
+  EXPECT_EQ(batch.version, -3);
+}
+
+TEST(ChangeBatchTest, AnAnswerThatIsNoBatchIsRefusedWithTheKeyInTheMessage) {
+  struct Case {
+    const char* answer;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"changes": {}})", "no \"version\""},
+      {R"({"version": "3"})", "\"version\" is not a number"},
+      {R"({"version": true})", "\"version\" is not a number"},
+      {R"({"version": 1e300})", "out of range"},
+      {R"({"version": 18446744073709551615})", "out of range"},
+      {R"({"version": 1, "changes": []})", "\"changes\" is not an object"},
+      {R"({"version": 1, "changes": {"tasks.upserts": {"id": "t"}}})", "tasks.upserts is not a list"},
+      {R"({"version": 1, "changes": {"tasks.upserts": ["t1"]}})", "not an object"},
+      {R"({"version": 1, "changes": {"tasks.deletes": [{"id": "t1"}]}})", "not a text"},
+      {R"({"version": 1, "space": "team"})", "\"space\" is not an object"},
+      {R"([1])", "not an object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    try {
+      parseChangeBatch(Json::parse(c.answer));
+      ADD_FAILURE() << "accepted";
+    } catch (const ChangeBatchError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(c.message));
+    }
+  }
+}
+
+// Replays the inputs the fuzzer kept: each is read or refused, never a crash or another error.
+TEST(ChangeBatchTest, EveryKeptFuzzInputIsReadSafely) {
+  int replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(VELMORA_CHANGE_BATCH_CORPUS)) {
+    const std::string bytes = testing::readFile(entry.path().string());
+    EXPECT_NO_THROW(readUntrustedChangeBatch(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+        << entry.path();
+    ++replayed;
+  }
+  EXPECT_GT(replayed, 0);
+}
+
+}  // namespace
+}  // namespace velmora
