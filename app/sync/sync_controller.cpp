@@ -1,6 +1,8 @@
 #include "app/sync/sync_controller.h"
 
+#include <QPointer>
 #include <QUrl>
+#include <exception>
 #include <utility>
 
 #include "app/data/providers/derived_providers.h"
@@ -76,6 +78,29 @@ void SyncController::disconnect() {
 
 std::unique_ptr<SyncServerClient> SyncController::newServerClient() const {
   return std::make_unique<SyncServerClient>(state().serverUrl, state().token, limits_);
+}
+
+QCoro::Task<std::optional<std::string>> SyncController::uploadOwnAvatar(QByteArray bytes, std::string mimeType) {
+  std::optional<std::string> failure;
+  if (!state().token) {
+    failure = "Not connected to the server.";
+    co_return failure;
+  }
+  const std::unique_ptr<SyncServerClient> client = newServerClient();
+  JsonObject body{{"typ", mimeType}, {"data", bytes.toBase64().toStdString()}};
+  try {
+    QCoro::Task<JsonObject> sent = client->postJson("/me/avatar", std::move(body));
+    const JsonObject answer = co_await std::move(sent);
+    if (!answer.contains("avatar") || !answer.at("avatar").is_string()) {
+      failure = "The server did not take the picture.";
+    }
+  } catch (const std::exception& error) {
+    // A SyncServerError's message is the server's text; a rejected session ends nothing here.
+    failure = error.what();
+  }
+  // TEAM SPACES (not built yet): refresh the spaces here after a success, so the new picture
+  // shows everywhere.
+  co_return failure;
 }
 
 void SyncController::startSync() {

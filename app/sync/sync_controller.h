@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QCoroTask>
 #include <QObject>
 #include <memory>
 #include <optional>
@@ -44,6 +46,10 @@ class SyncController : public QObject, public Notifier<SyncState> {
 
   // A fresh client for the current address and token.
   std::unique_ptr<SyncServerClient> newServerClient() const;
+
+  // Sends the user's own profile picture (POST /me/avatar); none on success, else the text to
+  // show. A rejected session does not end the session here.
+  QCoro::Task<std::optional<std::string>> uploadOwnAvatar(QByteArray bytes, std::string mimeType);
 
   // Starts the periodic passes, the change listening, the live connection and the first pass.
   void startSync();

@@ -1,5 +1,7 @@
 #include "tests/fakes/fake_sync_server.h"
 
+#include <QCryptographicHash>
+
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QRandomGenerator>
@@ -145,7 +147,9 @@ std::optional<std::string> FakeSyncServer::mailedCode(const std::string& email) 
 }
 
 std::optional<FakeSyncServer::Route> FakeSyncServer::builtInAnswer(const Request& request) {
+  if (request.method == "DELETE" && request.path == "/sync/auth/me") return deleteOwnAccount(request);
   if (request.method != "POST") return std::nullopt;
+  if (request.path == "/sync/me/avatar") return storeOwnAvatar(request);
   if (request.path == "/sync/auth/login") return login(request.body);
   if (request.path == "/sync/auth/register") return registration(request.body);
   if (request.path == "/api/signup.php") return mailCode(request.body);
@@ -161,9 +165,7 @@ FakeSyncServer::Route FakeSyncServer::login(const std::string& body) {
   if (found == accounts_.end() || found->second.password != textOf(request, "password")) {
     return jsonAnswer(401, {{"error", "Wrong email or password"}});
   }
-  ++tokensIssued_;
-  return jsonAnswer(200, {{"token", "token-" + std::to_string(tokensIssued_)},
-                          {"user", {{"name", found->second.name}, {"email", email}}}});
+  return jsonAnswer(200, {{"token", issueToken(email)}, {"user", {{"name", found->second.name}, {"email", email}}}});
 }
 
 FakeSyncServer::Route FakeSyncServer::registration(const std::string& body) {
@@ -176,9 +178,48 @@ FakeSyncServer::Route FakeSyncServer::registration(const std::string& body) {
     return jsonAnswer(409, {{"error", "Email is already registered"}});
   }
   if (found == accounts_.end()) accounts_[email] = {password, textOf(request, "name")};
+  return jsonAnswer(200, {{"token", issueToken(email)}, {"user", {{"name", accounts_[email].name}, {"email", email}}}});
+}
+
+std::string FakeSyncServer::issueToken(const std::string& email) {
   ++tokensIssued_;
-  return jsonAnswer(200, {{"token", "token-" + std::to_string(tokensIssued_)},
-                          {"user", {{"name", accounts_[email].name}, {"email", email}}}});
+  std::string token = "token-" + std::to_string(tokensIssued_);
+  tokenOwners_[token] = email;
+  return token;
+}
+
+void FakeSyncServer::addSession(const std::string& token, const std::string& email) {
+  tokenOwners_[token] = lowerCased(email);
+}
+
+std::optional<std::string> FakeSyncServer::sessionOwner(const Request& request) const {
+  const std::optional<std::string> authorization = request.header("authorization");
+  const std::string prefix = "Bearer ";
+  if (!authorization || authorization->rfind(prefix, 0) != 0) return std::nullopt;
+  const auto found = tokenOwners_.find(authorization->substr(prefix.size()));
+  if (found == tokenOwners_.end() || accounts_.count(found->second) == 0) return std::nullopt;
+  return found->second;
+}
+
+FakeSyncServer::Route FakeSyncServer::deleteOwnAccount(const Request& request) {
+  const std::optional<std::string> email = sessionOwner(request);
+  if (!email) return jsonAnswer(401, {{"error", "Unauthorized"}});
+  if (accounts_.at(*email).password != textOf(parsedBody(request.body), "password")) {
+    return jsonAnswer(403, {{"error", "Wrong password"}});
+  }
+  accounts_.erase(*email);
+  return jsonAnswer(200, {{"ok", true}});
+}
+
+FakeSyncServer::Route FakeSyncServer::storeOwnAvatar(const Request& request) {
+  if (!sessionOwner(request)) return jsonAnswer(401, {{"error", "Unauthorized"}});
+  const Json body = parsedBody(request.body);
+  if (textOf(body, "typ").empty() || textOf(body, "data").empty()) {
+    return jsonAnswer(400, {{"error", "Image missing"}});
+  }
+  const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(textOf(body, "data")),
+                                                     QCryptographicHash::Sha256);
+  return jsonAnswer(200, {{"avatar", digest.toHex().toStdString()}});
 }
 
 FakeSyncServer::Route FakeSyncServer::mailCode(const std::string& body) {

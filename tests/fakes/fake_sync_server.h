@@ -35,8 +35,10 @@ namespace velmora::testing {
 // Without a script, four routes act like the real services: POST /sync/auth/login and
 // /sync/auth/register over the accounts the fake keeps (addServerAccount), and the code service's
 // POST /api/signup.php and /api/verify.php, which "mail" a six-digit code per e-mail (mailedCode)
-// and count the tries left; POST /sync/feedback takes any feedback. A script for one of these
-// paths replaces its behaviour.
+// and count the tries left; POST /sync/feedback takes any feedback. The tokens the fake issues
+// (or addSession names) open DELETE /sync/auth/me, which deletes the token's account when the
+// body's password is its password, and POST /sync/me/avatar, which answers the hash of the data.
+// A script for one of these paths replaces its behaviour.
 //
 // Spaces: GET /sync/spaces lists the spaces of space(), and GET /sync/spaces/<id>/pull,
 // POST .../push and GET .../watch answer from their records with change batches. A watch with
@@ -82,6 +84,8 @@ class FakeSyncServer : public QAbstractHttpServer {
   // registration of the e-mail under another password is refused.
   void addServerAccount(const std::string& email, const std::string& password, const std::string& name);
   bool hasServerAccount(const std::string& email) const;
+  // A session of the account with that e-mail, as a login would have issued it.
+  void addSession(const std::string& token, const std::string& email);
   // The code last "mailed" to the e-mail by /api/signup.php, if any.
   std::optional<std::string> mailedCode(const std::string& email) const;
   // Told of each code as it is "mailed" (the stand-alone fake service prints it).
@@ -159,6 +163,11 @@ class FakeSyncServer : public QAbstractHttpServer {
   Route registration(const std::string& body);
   Route mailCode(const std::string& body);
   Route verifyCode(const std::string& body);
+  Route deleteOwnAccount(const Request& request);
+  Route storeOwnAvatar(const Request& request);
+  std::string issueToken(const std::string& email);
+  // The e-mail of the account whose token the request carries, while that account exists.
+  std::optional<std::string> sessionOwner(const Request& request) const;
   static void respond(QTcpSocket* socket, const Route& route);
 
   quint16 port_ = 0;
@@ -167,6 +176,7 @@ class FakeSyncServer : public QAbstractHttpServer {
   std::vector<Held> held_{};
   std::map<std::string, ServerAccount> accounts_{};  // by lower-cased e-mail
   std::map<std::string, MailedCode> codes_{};        // by lower-cased e-mail
+  std::map<std::string, std::string> tokenOwners_{};  // lower-cased e-mail by token
   int tokensIssued_ = 0;
   std::map<std::string, std::unique_ptr<FakeRemoteSpace>> spaces_{};
   std::vector<std::string> spaceOrder_{};

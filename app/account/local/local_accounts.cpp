@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/account/local/local_account_changes.h"
 #include "app/account/password/account_email.h"
 #include "app/account/password/auth_error.h"
 #include "app/account/password/unicode_text.h"
@@ -16,7 +17,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kWrongPassword = "Wrong email or password.";
-constexpr std::size_t kMinimumPasswordLength = 8;
 
 // A missing or non-text "salt" or "hash" is a damaged file, not a wrong password; at() and
 // get_ref() raise nlohmann's errors for it, which the controller reports as unexpected.
@@ -91,7 +91,7 @@ Account createLocalAccount(const AccountStore& store, std::string_view email, st
   if (trimmedName.empty()) throw AuthError("Please enter a name.");
   const std::string normalizedEmail = normalizeAccountEmail(email);
   if (!looksLikeEmail(normalizedEmail)) throw AuthError("Please enter a valid email address.");
-  if (utf16Length(password) < kMinimumPasswordLength) {
+  if (utf16Length(password) < kMinimumAccountPasswordLength) {
     throw AuthError("Use at least 8 characters for your password.");
   }
   std::vector<Json> entries = store.readAccountsFile();

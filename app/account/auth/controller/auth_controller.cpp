@@ -33,8 +33,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A profile set aside is kept to recover its boards, not to carry a server session.
-void deleteSessionKeysOfOpenProfile() {
+}  // namespace
+
+AuthController::AuthController(StateContainer& container) : container_(container) {
+  QTimer::singleShot(0, this, [this] { static_cast<void>(start()); });
+}
+
+AuthController::~AuthController() = default;
+
+void AuthController::deleteSessionKeysOfOpenProfile() {
+  // A profile set aside is kept to recover its boards, not to carry a server session.
   try {
     if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) {
       uiState->deleteKeys({store::Key(kSyncTokenKey), store::Key(kSyncAccountNameKey),
@@ -44,14 +52,6 @@ void deleteSessionKeysOfOpenProfile() {
     logWarning(std::string("Sitzung des Profils nicht gelöscht: ") + error.what());
   }
 }
-
-}  // namespace
-
-AuthController::AuthController(StateContainer& container) : container_(container) {
-  QTimer::singleShot(0, this, [this] { static_cast<void>(start()); });
-}
-
-AuthController::~AuthController() = default;
 
 EmailCodeClient& AuthController::codeClient() {
   if (!codeClient_) {

@@ -55,6 +55,15 @@ class AuthController : public QObject {
   // Moves the profile's folder aside after a failed start; true when done. A failure keeps the
   // failed state with "Could not reset: …".
   bool setProfileAside(const std::string& profileId);
+  // The settings' account operations; each gives none on success, else the text for the dialog.
+  // A new salt and hash for the signed-in local account; the session stays.
+  QCoro::Task<std::optional<std::string>> changeAccountPassword(std::string currentPassword,
+                                                                std::string newPassword);
+  // Deletes the server account (with a session), then the local one, sets the profile folder
+  // aside and signs out. Needs the server's health check, and checks the local password before
+  // anything is deleted anywhere.
+  QCoro::Task<std::optional<std::string>> deleteCurrentAccount(std::string password);
+
   // Renames the profile folder to "<folder>-broken-<local time>" and gives the path where it lies
   // now (the plain path when there was no folder).
   std::string renameProfileFolderAside(const std::string& profileId);
@@ -93,6 +102,8 @@ class AuthController : public QObject {
  private:
   void applyHttpApiSetting();
   void stopHttpApi();
+  // Drops the server session keys from the open profile's ui_state; failures are only logged.
+  static void deleteSessionKeysOfOpenProfile();
   // Made at the first use, after the tests' service settings are in place.
   EmailCodeClient& codeClient();
   // Sets the error and busy false, keeping everything else.

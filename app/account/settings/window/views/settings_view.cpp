@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/account/settings/appearance/views/appearance_settings_page.h"
+#include "app/account/settings/profile/views/profile_settings_page.h"
 #include "app/account/settings/views/settings_page.h"
 #include "app/account/settings/window/views/settings_navigation.h"
 #include "app/shortcuts/views/shortcuts_page.h"
@@ -49,7 +50,7 @@ void SettingsView::select(SettingsSection section) {
 QWidget* SettingsView::buildPage(SettingsSection section) {
   switch (section) {
     case SettingsSection::profile:
-      return new SettingsPage(QStringLiteral("Profile"), QString(), {}, {});
+      return new ProfileSettingsPage(container_);
     case SettingsSection::shortcuts:
       return new ShortcutsPage(container_);
     case SettingsSection::appearance:

@@ -1,0 +1,124 @@
+#include <QPointer>
+#include <exception>
+#include <memory>
+
+#include "app/account/auth/controller/auth_controller.h"
+#include "app/account/auth/controller/delete_server_account.h"
+#include "app/account/auth/controller/error_text.h"
+#include "app/account/local/local_account_changes.h"
+#include "app/account/password/auth_error.h"
+#include "app/data/accounts/account_store.h"
+#include "app/data/profile/profile_storage.h"
+#include "app/platform/log_file.h"
+#include "app/platform/stack_trace.h"
+#include "app/sync/service_settings.h"
+#include "app/sync/sync_controller.h"
+#include "app/sync/sync_server_client.h"
+#include "app/sync/sync_server_error.h"
+
+namespace velmora {
+
+namespace {
+
+// The result of the account steps that run without waiting: none, or the text for the dialog.
+// Unexpected errors are logged under `logLine` and become `fallback` (or their own text).
+template <class Steps>
+std::optional<std::string> runAccountSteps(const char* logLine, std::optional<std::string> fallback, Steps steps) {
+  try {
+    steps();
+    return std::nullopt;
+  } catch (const AuthError& error) {
+    return error.message();
+  } catch (...) {
+    logError(logLine, errorText(std::current_exception()), currentStackTrace());
+    return fallback ? *fallback : unexpectedErrorText(std::current_exception());
+  }
+}
+
+// The server's refusal as text, or none once the server account is gone. Errors that are no
+// SyncServerError pass on as they are.
+QCoro::Task<std::optional<std::string>> serverDeletionRefusal(SyncServerClient& client, std::string password) {
+  std::optional<std::string> refusal;
+  std::exception_ptr other;
+  try {
+    co_await deleteServerAccount(client, std::move(password));
+  } catch (const SyncServerError& error) {
+    refusal = error.message();
+  } catch (...) {
+    other = std::current_exception();
+  }
+  if (other) std::rethrow_exception(other);
+  co_return refusal;
+}
+
+constexpr const char* kDeleteFailedLogLine = "Konto löschen fehlgeschlagen";
+
+}  // namespace
+
+QCoro::Task<std::optional<std::string>> AuthController::changeAccountPassword(std::string currentPassword,
+                                                                              std::string newPassword) {
+  std::optional<std::string> result;
+  if (!state().account) {
+    result = "Not signed in.";
+    co_return result;
+  }
+  const std::string accountId = state().account->id();
+  // A damaged entry or a file that cannot be written still ends the dialog's busy state.
+  result = runAccountSteps("Passwort ändern fehlgeschlagen", std::nullopt, [&] {
+    changeLocalPassword(accountStore(), currentPassword, newPassword, accountId);
+    logInfo("Passwort geändert");
+  });
+  co_return result;
+}
+
+QCoro::Task<std::optional<std::string>> AuthController::deleteCurrentAccount(std::string password) {
+  QPointer<AuthController> self(this);
+  std::optional<std::string> result;
+  if (!state().account) {
+    result = "Not signed in.";
+    co_return result;
+  }
+  const std::string accountId = state().account->id();
+  const SyncState sync = syncController().state();
+  const ServiceSettings& settings = container_.read(serviceSettingsProvider);
+  auto client = std::make_unique<SyncServerClient>(sync.serverUrl, sync.token, settings.syncLimits);
+  const bool healthy = co_await client->checkHealth();
+  if (self.isNull()) co_return result;
+  if (!healthy) {
+    result = "No connection. Deleting an account needs the internet.";
+    co_return result;
+  }
+
+  // The local check comes first: a password the server takes but this computer refuses must
+  // not leave a deleted server account behind a failed deletion.
+  result = runAccountSteps(kDeleteFailedLogLine, "Could not delete the account.",
+                           [&] { checkAccountPassword(accountStore(), accountId, password, "Wrong password."); });
+  if (result) co_return result;
+  if (sync.token) {
+    std::exception_ptr failed;
+    try {
+      result = co_await serverDeletionRefusal(*client, password);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    if (self.isNull()) co_return std::nullopt;
+    if (failed) {
+      logError(kDeleteFailedLogLine, errorText(failed), currentStackTrace());
+      result = "Could not delete the account.";
+    }
+    if (result) co_return result;
+  }
+
+  result = runAccountSteps(kDeleteFailedLogLine, "Could not delete the account.", [&] {
+    removeLocalAccount(accountStore(), password, accountId);
+    // The folder set aside keeps the boards, not the bearer token.
+    if (openProfileId() == accountId) deleteSessionKeysOfOpenProfile();
+    closeProfileStorage();
+    const std::string path = renameProfileFolderAside(accountId);
+    logWarning("Konto gelöscht, Daten liegen unter: " + path);
+    setState(AuthState{.status = AuthStatus::signedOut, .accounts = accountStore().listAccounts()});
+  });
+  co_return result;
+}
+
+}  // namespace velmora

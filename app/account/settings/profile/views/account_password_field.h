@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLineEdit>
+#include <functional>
+
+namespace velmora {
+
+// A hidden-text input of the account dialog with its label inside: the field colour, a 1 px
+// border that turns 1.5 px in the accent while focused, and Enter running the submit action.
+class AccountPasswordField : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  AccountPasswordField(const QString& label, bool autofocus, std::function<void()> submit, QWidget* parent = nullptr);
+
+  bool autofocus() const { return autofocus_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool autofocus_;
+  std::function<void()> submit_;
+};
+
+}  // namespace velmora
