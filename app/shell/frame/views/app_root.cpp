@@ -5,7 +5,6 @@
 
 #include "app/account/auth/auth_state.h"
 #include "app/account/auth/controller/auth_controller.h"
-#include "app/account/settings/window/views/settings_dialog.h"
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_frame.h"
 #include "app/shell/frame/views/plain_screens.h"
@@ -55,11 +54,7 @@ void AppRoot::rebuild() {
   // The shown screen keeps its state through changes that leave it in place.
   if (content_ && next == screen_) return;
   switch (next) {
-    case Screen::routed: {
-      SidebarActions actions{.openSettings = [this](QWidget* context) { openSettingsDialog(context, container_); }};
-      showScreen(next, new AppFrame(container_, appRouter(), shellPages(), std::move(actions)));
-      break;
-    }
+    case Screen::routed: showScreen(next, new AppFrame(container_, appRouter(), shellPages())); break;
     case Screen::startupSkeleton: showScreen(next, new StartupSkeleton); break;
     case Screen::dataError: showScreen(next, makeDataErrorScreen(container_)); break;
     case Screen::verifyEmail: showScreen(next, makeVerifyEmailScreen(container_)); break;

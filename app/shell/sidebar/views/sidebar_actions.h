@@ -9,7 +9,7 @@ namespace velmora {
 // What the sidebar hands to the rest of the program.
 struct SidebarActions {
   // Opens the settings dialog at its default section, over the given view, without waiting
-  // for it. Without one the Settings entries only close the panel.
+  // for it. The frame fills it with the settings dialog when it is given none.
   std::function<void(QWidget* context)> openSettings;
 };
 
