@@ -29,6 +29,7 @@ inline constexpr Icon signOut{0xE10E, "log-out"};
 inline constexpr Icon noColor{0xE051, "ban"};
 
 inline constexpr Icon board{0xE170, "square-kanban"};
+inline constexpr Icon boardsArea{0xE4DC, "kanban"};
 inline constexpr Icon brainstorm{0xE1C2, "lightbulb"};
 inline constexpr Icon newBrainstorm{0xE0C9, "file-plus"};
 inline constexpr Icon newFolder{0xE0D9, "folder-plus"};
@@ -72,7 +73,7 @@ inline constexpr Icon all[] = {
     calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
     notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
     folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,
-    arrowRight, arrowDown,   arrowLeft,  newNode,
+    arrowRight, arrowDown,   arrowLeft,  newNode,      boardsArea,
 };
 
 }  // namespace velmora::icons

@@ -160,6 +160,10 @@ TEST_F(ImportTest, BadFilesAreNamedWithAReasonAndCreateNothingWhileGoodOnesImpor
   flipped[60] = static_cast<char>(flipped[60] ^ 0x5a);
   const std::string large = brainstormText("Large") + std::string(5000, ' ');
 
+  // Beside the data folder lies the shared temporary folder: only what this import would add
+  // there counts.
+  const QString escapeTarget = QString::fromStdString(dataFolder.path() + "/../x");
+  const bool escapeTargetExisted = QFile::exists(escapeTarget);
   const std::vector<std::string> paths = {
       writeInput("good.velmora", good),
       writeInput("truncated.velmora", truncated),
@@ -196,7 +200,7 @@ TEST_F(ImportTest, BadFilesAreNamedWithAReasonAndCreateNothingWhileGoodOnesImpor
   for (const auto& folder : container.read(foldersProvider)) folderNames.insert(folder.name());
   EXPECT_EQ(folderNames, (std::set<std::string>{"Good", "x"})) << "\"..\" parts name no folder";
   EXPECT_EQ(result.foldersCreated, 2);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(dataFolder.path() + "/../x")));
+  EXPECT_EQ(QFile::exists(escapeTarget), escapeTargetExisted);
 }
 
 TEST(ImportArchiveTest, PassingTheTotalLimitEndsTheArchiveKeepingEarlierEntries) {

@@ -147,6 +147,7 @@ void BrainstormLibrary::rebuild() {
   }
   layout_->addStretch(1);
   scroll_->setWidget(content_);
+  content_->setAutoFillBackground(false);  // setWidget turns it on; the rows lie on the panel's own surface
   layout_->activate();
 }
 

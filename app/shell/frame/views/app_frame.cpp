@@ -9,6 +9,8 @@
 #include "app/shell/frame/views/location_publisher.h"
 #include "app/shell/frame/views/page_host.h"
 #include "app/shell/frame/views/top_bar.h"
+#include "app/shell/sidebar/views/sidebar_panel.h"
+#include "app/shell/sidebar/views/sidebar_scrim.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"
@@ -76,7 +78,8 @@ void FrameStack::resizeEvent(QResizeEvent*) {
   }
 }
 
-AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages, QWidget* parent)
+AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages, SidebarActions sidebarActions,
+                   QWidget* parent)
     : QWidget(parent), container_(container) {
   setFocusPolicy(Qt::StrongFocus);
   // Sync starts with the first signed-in frame: following the controller's state makes it.
@@ -98,10 +101,13 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   column->addWidget(stack_, 1);
   pageHost_ = new PageHost(container_, router, std::move(pages));
   stack_->setLayer(FrameStack::Layer::page, pageHost_);
+  sidebarScrim_ = new SidebarScrim(container_, pageHost_, stack_);
+  stack_->setLayer(FrameStack::Layer::sidebarScrim, sidebarScrim_);
+  sidebarPanel_ = new SidebarPanel(container_, router, std::move(sidebarActions), stack_);
+  stack_->setLayer(FrameStack::Layer::sidebarPanel, sidebarPanel_);
   stack_->setLayer(FrameStack::Layer::updateReadyCard, new UpdateReadyCard(container_, stack_));
   // The feedback card shares the corner; it shows only while no update is under way.
   stack_->setLayer(FrameStack::Layer::feedbackPromptCard, new FeedbackPromptCard(container_, stack_));
-  // The sidebar's scrim and panel take their layers once they exist; until then they are empty.
 }
 
 void AppFrame::rebuild() {

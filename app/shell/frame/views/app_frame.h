@@ -5,12 +5,15 @@
 
 #include "app/core/state_container.h"
 #include "app/shell/frame/views/shell_pages.h"
+#include "app/shell/sidebar/views/sidebar_actions.h"
 
 namespace velmora {
 
 class AppRouter;
 class LocationPublisher;
 class PageHost;
+class SidebarPanel;
+class SidebarScrim;
 class TopBar;
 
 // The layers below the top bar, bottom to top. The page and the sidebar layers fill the area;
@@ -46,12 +49,15 @@ class AppFrame : public QWidget {
   Q_OBJECT
 
  public:
-  AppFrame(StateContainer& container, AppRouter& router, PageTable pages, QWidget* parent = nullptr);
+  AppFrame(StateContainer& container, AppRouter& router, PageTable pages, SidebarActions sidebarActions = {},
+           QWidget* parent = nullptr);
 
   PageHost* pageHost() const { return pageHost_; }
   TopBar* topBar() const { return topBar_; }
   FrameStack* stack() const { return stack_; }
   LocationPublisher* publisher() const { return publisher_; }
+  SidebarPanel* sidebarPanel() const { return sidebarPanel_; }
+  SidebarScrim* sidebarScrim() const { return sidebarScrim_; }
 
   // Stops following state and publishing, for a frame that is being replaced: it may outlive
   // the signed-in profile by a turn of the event loop.
@@ -69,6 +75,8 @@ class AppFrame : public QWidget {
   TopBar* topBar_;
   FrameStack* stack_;
   PageHost* pageHost_;
+  SidebarScrim* sidebarScrim_;
+  SidebarPanel* sidebarPanel_;
   LocationPublisher* publisher_;
   bool focusTaken_ = false;
   Subscription syncSubscription_;
