@@ -1,5 +1,6 @@
 #include "app/sync/sync_controller.h"
 
+#include <QTimer>
 #include <QUrl>
 #include <utility>
 
@@ -19,11 +20,12 @@ bool isLoopbackServer(std::string_view address) {
 }
 
 SyncController::SyncController(StateContainer& container, std::string defaultServerUrl,
-                               SyncServerLimits limits)
+                               SyncServerLimits limits, SyncIntervals intervals)
     : Notifier<SyncState>(SyncState{.serverUrl = defaultServerUrl}),
       container_(container),
       defaultServerUrl_(std::move(defaultServerUrl)),
-      limits_(limits) {}
+      limits_(limits),
+      intervals_(intervals) {}
 
 SyncController::~SyncController() { dispose(); }
 
@@ -69,7 +71,9 @@ void SyncController::adoptSession(const std::string& accountEmail, const std::st
 }
 
 void SyncController::disconnect() {
-  // SYNC ENGINE (not built yet): cancel the periodic timer and close the live connection here.
+  // The debounce timer runs out by itself: the pass it starts does nothing without a token, and
+  // the watch loops end at their next turn.
+  periodicTimer_.reset();
   setState(state().copyWith({.phase = SyncPhase::off, .clearAccount = true}));
   deleteSessionKeys();
 }
@@ -78,10 +82,6 @@ std::unique_ptr<SyncServerClient> SyncController::newServerClient() const {
   return std::make_unique<SyncServerClient>(state().serverUrl, state().token, limits_);
 }
 
-void SyncController::startSync() {
-  // SYNC ENGINE (not built yet): the periodic passes, the local change listening, the live connection and the first
-  // pass with its watch loops start here.
-}
 
 void SyncController::setPresence(std::optional<std::string> area, std::optional<std::string> docId,
                                  std::vector<std::string> activeItemIds,
@@ -125,7 +125,13 @@ void SyncController::sendCursor(std::optional<PresencePoint> point, std::optiona
 
 void SyncController::dispose() {
   disposed_ = true;
-  // SYNC ENGINE (not built yet): cancel both timers and close the live connection here.
+  stopTimers();
+  localChangeSubscriptions_.clear();
+}
+
+void SyncController::stopTimers() {
+  periodicTimer_.reset();
+  debounceTimer_.reset();
 }
 
 void SyncController::deleteSessionKeys() {
