@@ -14,6 +14,7 @@
 #include "app/data/profile/profile_storage.h"
 #include "app/data/records/board.h"
 #include "app/data/records/brainstorm.h"
+#include "app/data/records/category.h"
 #include "app/data/records/event.h"
 #include "app/data/records/folder.h"
 #include "app/data/records/mind_map_node.h"
@@ -25,6 +26,7 @@
 #include "app/platform/log_file.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
+#include "app/weekplan/categories/categories_provider.h"
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/support/wait_for_task.h"
@@ -253,6 +255,55 @@ TEST_F(SyncPassesTest, ARejectedWatchSignsTheSessionOutWithoutLeakingTheToken) {
   ASSERT_TRUE(waitFor([&] { return !controller().isWatching(kTeam); }));
   EXPECT_THAT(log(), ::testing::HasSubstr("Sitzung vom Server abgelehnt"));
   EXPECT_THAT(log(), ::testing::Not(::testing::HasSubstr(kToken)));
+}
+
+TEST_F(SyncPassesTest, MembersAreRewrittenOnlyWhenOrderIdsOrRolesChange) {
+  const auto member = [](std::string id, std::string name, std::string role) {
+    return Json{{"userId", id}, {"name", name}, {"email", id + "@example.org"}, {"role", role}};
+  };
+  struct Case {
+    const char* what;
+    Json server;
+    std::vector<std::string> storedNames;
+  };
+  const Case cases[] = {
+      {"first list", Json::array({member("u1", "Ada", "owner"), member("u2", "Bo", "editor")}), {"Ada", "Bo"}},
+      {"names only", Json::array({member("u1", "Ada L.", "owner"), member("u2", "Bo B.", "editor")}), {"Ada", "Bo"}},
+      {"swapped", Json::array({member("u2", "Bo", "editor"), member("u1", "Ada", "owner")}), {"Bo", "Ada"}},
+      {"role", Json::array({member("u2", "Bo", "viewer"), member("u1", "Ada", "owner")}), {"Bo", "Ada"}},
+  };
+  addTeamSpace();
+  startAndSettle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.space(kRemote).info["members"] = c.server;
+    runPass();
+    std::vector<std::string> names;
+    for (const SpaceMember& stored : spacesBox().get(kTeam)->members()) names.push_back(stored.name());
+    EXPECT_EQ(names, c.storedNames);
+  }
+  EXPECT_EQ(spacesBox().get(kTeam)->members()[0].role(), "viewer");
+}
+
+TEST_F(SyncPassesTest, WithASessionEventsKeepCategoriesThatTheFirstPassBringsBack) {
+  addTeamSpace();
+  eventsBox().put(eventFromJson({{"id", "e1"}, {"title", "E"}, {"startDate", "2026-01-05T00:00:00.000"},
+                                 {"endDate", "2026-01-05T00:00:00.000"}, {"spaceId", kTeam},
+                                 {"category", "c-team"}, {"colorIndex", 4}}));
+  server.space(kRemote).upsert("categories", {{"id", "c-team"}, {"name", "Team work"}, {"colorIndex", 4}});
+  startAndSettle();
+  ASSERT_TRUE(waitFor([&] { return categoriesBox().get("c-team").has_value(); }));
+  EXPECT_EQ(eventsBox().get("e1")->category(), "c-team");
+  for (const Json& push : server.space(kRemote).pushes()) {
+    if (!push["upserts"].contains("events")) continue;
+    for (const Json& event : push["upserts"]["events"]) EXPECT_EQ(event.value("category", ""), "c-team");
+  }
+
+  // A category that nobody has is still cleared, once the pass is done.
+  eventsBox().put(eventsBox().get("e1")->copyWith({.category = std::string("c-gone")}));
+  container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
+  controller();
+  ASSERT_TRUE(waitFor([&] { return eventsBox().get("e1")->category().empty(); }));
 }
 
 }  // namespace
