@@ -26,13 +26,16 @@ struct CursorMessage {
   friend bool operator==(const CursorMessage&, const CursorMessage&) = default;
 };
 
-// The open connection to the team space's server. It throttles drafts and cursors itself.
+// The open connection to the team space's server. It throttles drafts, cursors, marquees and link drafts itself.
 class LiveConnection {
  public:
   virtual ~LiveConnection() = default;
   virtual void sendPresence(const PresenceMessage& message) = 0;
   virtual void sendItemDraft(const ItemDraft& draft) = 0;
   virtual void sendCursor(const CursorMessage& cursor) = 0;
+  // None ends the marquee or the connection drawing at the other clients.
+  virtual void sendMarquee(const std::optional<PresenceRect>& box) = 0;
+  virtual void sendLinkDraft(const std::optional<LinkDraft>& draft) = 0;
 };
 
 }  // namespace velmora

@@ -34,6 +34,8 @@ struct PeerPresence {
   std::vector<std::string> activeItemIds{};
   std::optional<PeerActivity> activity{};
   std::optional<PresencePoint> cursor{};  // in the sender's document coordinates
+  // The connection's own id: one user may be on the space from several clients.
+  std::string clientId{};
   friend bool operator==(const PeerPresence&, const PeerPresence&) = default;
 };
 
@@ -56,10 +58,24 @@ struct ItemDraft {
   friend bool operator==(const ItemDraft&, const ItemDraft&) = default;
 };
 
+// A connection that a member is drawing on a canvas: from a side of a node to the pointer (x, y
+// in canvas units), and to the anchor it would connect to when there is one. Sides are names.
+struct LinkDraft {
+  std::string fromId;
+  std::string side;
+  double x = 0;
+  double y = 0;
+  std::optional<std::string> targetId{};
+  std::optional<std::string> targetSide{};
+  friend bool operator==(const LinkDraft&, const LinkDraft&) = default;
+};
+
 // The presence of one team space.
 struct SpacePresence {
   std::vector<PeerPresence> peers;
   std::map<std::string, ItemDraft> itemDrafts;  // by item id
+  std::map<std::string, PresenceRect> marquees;  // by client id, in canvas units
+  std::map<std::string, LinkDraft> linkDrafts;   // by client id
   friend bool operator==(const SpacePresence&, const SpacePresence&) = default;
 };
 

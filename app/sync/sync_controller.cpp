@@ -123,6 +123,16 @@ void SyncController::sendCursor(std::optional<PresencePoint> point, std::optiona
   liveConnection_->sendCursor(CursorMessage{point, viewport, zoom});
 }
 
+void SyncController::sendMarquee(const std::optional<PresenceRect>& box) {
+  if (!liveConnection_ || !teamSpaceRemoteId()) return;
+  liveConnection_->sendMarquee(box);
+}
+
+void SyncController::sendLinkDraft(const std::optional<LinkDraft>& draft) {
+  if (!liveConnection_ || !teamSpaceRemoteId()) return;
+  liveConnection_->sendLinkDraft(draft);
+}
+
 void SyncController::dispose() {
   disposed_ = true;
   stopTimers();

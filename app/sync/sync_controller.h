@@ -98,6 +98,8 @@ class SyncController : public QObject, public Notifier<SyncState> {
   void publishSelection(std::vector<std::string> itemIds, std::optional<PeerActivity> activity);
   void sendItemDraft(const ItemDraft& draft);
   void sendCursor(std::optional<PresencePoint> point, std::optional<PresenceRect> viewport, double zoom = 1);
+  void sendMarquee(const std::optional<PresenceRect>& box);
+  void sendLinkDraft(const std::optional<LinkDraft>& draft);
 
   // Stops the timers and the live connection; later work of this controller does nothing.
   void dispose();

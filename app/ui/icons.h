@@ -65,15 +65,22 @@ inline constexpr Icon arrowDown{0xE042, "arrow-down"};
 inline constexpr Icon arrowLeft{0xE048, "arrow-left"};
 inline constexpr Icon newNode{0xE3C6, "brain"};
 
+inline constexpr Icon profile{0xE19F, "user"};
+inline constexpr Icon appearance{0xE1DD, "palette"};
+inline constexpr Icon keyboard{0xE284, "keyboard"};
+inline constexpr Icon darkTheme{0xE11E, "moon"};
+inline constexpr Icon lightTheme{0xE178, "sun"};
+inline constexpr Icon pin{0xE259, "pin"};
+inline constexpr Icon unpin{0xE2B6, "pin-off"};
+inline constexpr Icon paste{0xE3E8, "clipboard-paste"};
+
 inline constexpr Icon all[] = {
-    plus,     search,        gear,       close,     more,         grip,         collapse,
-    back,     forward,       reset,      edit,      trash,        send,         warning,
-    signOut,  noColor,       board,      brainstorm, newBrainstorm, newFolder,  import,
-    exportFile, feedback,
-    calendar, calendarWeek,  calendarYear, description, checklist, check,       done,
-    notDone,  deadline,      priority,   label,     comment,      members,      folderClosed,
-    folderOpen, expanded,    duplicate,  enterKey,  space,        rotate,       arrowUp,
-    arrowRight, arrowDown,   arrowLeft,  newNode,      boardsArea,
+    plus, search, gear, close, more, grip, collapse, back, forward, reset, edit, trash, send,
+    warning, signOut, noColor, board, boardsArea, brainstorm, newBrainstorm, newFolder, import,
+    exportFile, folderClosed, folderOpen, expanded, duplicate, enterKey, space, calendar,
+    calendarWeek, calendarYear, description, checklist, check, done, notDone, deadline, priority,
+    label, comment, feedback, members, rotate, arrowUp, arrowRight, arrowDown, arrowLeft, newNode,
+    profile, appearance, keyboard, darkTheme, lightTheme, pin, unpin, paste,
 };
 
 }  // namespace velmora::icons

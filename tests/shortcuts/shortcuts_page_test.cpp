@@ -14,7 +14,7 @@
 
 #include "app/account/settings/app_settings_notifier.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
-#include "app/shortcuts/views/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/shortcuts/views/scope_tabs.h"
 #include "app/shortcuts/views/shortcut_row.h"
 #include "app/ui/theme/application_theme.h"

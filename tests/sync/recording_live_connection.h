@@ -15,10 +15,14 @@ class RecordingLiveConnection : public LiveConnection {
   void sendPresence(const PresenceMessage& message) override { presences.push_back(message); }
   void sendItemDraft(const ItemDraft& draft) override { drafts.push_back(draft); }
   void sendCursor(const CursorMessage& cursor) override { cursors.push_back(cursor); }
+  void sendMarquee(const std::optional<PresenceRect>& box) override { marquees.push_back(box); }
+  void sendLinkDraft(const std::optional<LinkDraft>& draft) override { linkDrafts.push_back(draft); }
 
   std::vector<PresenceMessage> presences;
   std::vector<ItemDraft> drafts;
   std::vector<CursorMessage> cursors;
+  std::vector<std::optional<PresenceRect>> marquees;
+  std::vector<std::optional<LinkDraft>> linkDrafts;
 };
 
 inline Space teamSpace(std::string remoteId = "remote-1") {

@@ -1,5 +1,6 @@
 #include "app/account/settings/app_settings_notifier.h"
 
+#include <QColor>
 #include <utility>
 
 #include "app/shortcuts/shortcut_registry.h"
@@ -15,6 +16,20 @@ AppSettings withOverrides(const AppSettings& settings, TextMap overrides) {
 
 AppSettingsNotifier::AppSettingsNotifier(std::shared_ptr<AppSettingsStorage> storage)
     : Notifier<AppSettings>(storage->loadAppSettings()), storage_(std::move(storage)) {}
+
+void AppSettingsNotifier::setTheme(const ThemePreset& preset) {
+  save(state().copyWith({.isDark = preset.isDark, .themeId = preset.id.toStdString()}));
+}
+
+void AppSettingsNotifier::setAccentColor(std::int64_t argb) {
+  save(state().copyWith({.accentColor = argb}));
+}
+
+void AppSettingsNotifier::saveCustomColors(const QColor& page, const QColor& card, const QColor& text) {
+  save(state().copyWith({.isDark = buildCustomPalette(page, card, text).isDark,
+                         .themeId = std::string(kCustomPresetId),
+                         .customColors = customColorsText(page, card, text)}));
+}
 
 void AppSettingsNotifier::setShortcut(const std::string& id, const ShortcutBinding& binding) {
   TextMap overrides = state().shortcutOverrides();

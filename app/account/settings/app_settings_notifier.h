@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,9 @@
 #include "app/data/records/app_settings.h"
 #include "app/core/state_container.h"
 #include "app/shortcuts/shortcut_binding.h"
+#include "app/theme/theme_preset.h"
+
+class QColor;
 
 namespace velmora {
 
@@ -16,6 +20,14 @@ namespace velmora {
 class AppSettingsNotifier : public Notifier<AppSettings> {
  public:
   explicit AppSettingsNotifier(std::shared_ptr<AppSettingsStorage> storage);
+
+  // Chooses a preset (built-in or the custom one) and its dark flag; the custom colours stay,
+  // so the custom palette remains selectable after a built-in preset was chosen.
+  void setTheme(const ThemePreset& preset);
+  void setAccentColor(std::int64_t argb);
+  // Stores the three colours and selects them; the theme is dark when the text is brighter
+  // than the page.
+  void saveCustomColors(const QColor& page, const QColor& card, const QColor& text);
 
   // Stores the binding as an override of the action, or removes the override when the
   // binding equals the action's default.

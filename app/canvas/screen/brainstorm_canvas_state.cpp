@@ -253,6 +253,10 @@ QRectF BrainstormCanvasState::visibleCanvasRect(const QSizeF& size) const {
   return {-viewOffset / scale, size / scale};
 }
 
+void BrainstormCanvasState::requestCanvasFocus() const {
+  if (hooks_.requestCanvasFocus) hooks_.requestCanvasFocus();
+}
+
 bool BrainstormCanvasState::isEditingText() const {
   return hooks_.focusIsEditableText ? hooks_.focusIsEditableText() : false;
 }

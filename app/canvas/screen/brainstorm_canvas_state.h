@@ -166,6 +166,7 @@ class BrainstormCanvasState : public QObject {
 
   // ---- queries ----
   bool isEditingText() const;
+  void requestCanvasFocus() const;
   // Other members' in-flight placements in the active team space, by item id.
   std::map<std::string, ItemDraft> remoteDraftsOfView() const;
   bool readCanEdit() const;

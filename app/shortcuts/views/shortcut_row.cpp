@@ -20,7 +20,7 @@
 #include "app/shortcuts/views/amber.h"
 #include "app/shortcuts/views/color_transition.h"
 #include "app/shortcuts/views/conflict_badge.h"
-#include "app/shortcuts/views/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 #include "app/shortcuts/views/key_chip.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QTest>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <numbers>
 
@@ -22,6 +23,7 @@
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
+#include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
 #include "tests/ui/theme/theme_test_support.h"
 
@@ -294,6 +296,155 @@ TEST_F(BrainstormCanvasTest, ARotatedSelectedNodeShowsFillBorderAndHandles) {
   EXPECT_TRUE(seenAlong({86, 31}, {86, 42}, colorForIndex(1))) << "border across the top edge";
   EXPECT_TRUE(seenAlong({17, 24}, {31, 24}, resolveAccentColor(paletteOf()))) << "topLeft handle";
   EXPECT_FALSE(seenAlong({60, 5}, {60, 20}, resolveAccentColor(paletteOf()))) << "nothing above the ring";
+}
+
+
+TEST_F(BrainstormCanvasTest, ADragFromASideAnchorSnapsOntoAnotherNodesAnchorAndConnectsThem) {
+  putBrainstorm("b");
+  select("b");
+  putNode("a", "b", 100, 100);
+  putNode("t", "b", 500, 100);
+  BrainstormCanvas& p = showPage();
+  // A click near the right edge selects the node and shows the anchor next to the pointer.
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({230, 130}));
+  afterFrame();
+  const QPoint anchor = screenOfItem(p.nodeView("a")->anchor(ConnectionSide::right));
+  QTest::mousePress(viewport(), Qt::LeftButton, {}, anchor);
+  QTest::mouseMove(viewport(), anchor + QPoint(100, 20));
+  afterFrame();
+  EXPECT_TRUE(p.state().linkDragActive);
+  EXPECT_EQ(p.state().linkSnapTarget, std::nullopt);
+  ASSERT_TRUE(p.connectionsLayer()->painter());
+  EXPECT_EQ(p.connectionsLayer()->painter()->draftSource, "a");
+
+  // Within 28 px of the left anchor (500, 130) of "t": the draft snaps, fading in over 150 ms.
+  QTest::mouseMove(viewport(), screenOf({510, 140}));
+  afterFrame();
+  EXPECT_EQ(p.state().linkSnapTarget, (NodeAnchor{"t", ConnectionSide::left}));
+  EXPECT_EQ(p.snapAnimation()->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(p.snapAnimation()->endValue().toDouble(), 1.0);
+  testing::finishAnimations(p);
+  EXPECT_EQ(p.connectionSnap(), 1.0);
+  EXPECT_EQ(p.connectionsLayer()->painter()->connectionSnap, 1.0);
+
+  QTest::mouseRelease(viewport(), Qt::LeftButton, {}, screenOf({510, 140}));
+  afterFrame();
+  EXPECT_THAT(storedNode("a")->connections(), ElementsAre("t:right:left"));
+  EXPECT_EQ(p.state().linkSourceId, std::nullopt);
+  EXPECT_EQ(p.snapAnimation()->endValue().toDouble(), 0.0);
+}
+
+TEST_F(BrainstormCanvasTest, ADragFromAnAnchorToEmptyCanvasCreatesAConnectedNodeThatOpensItsEditor) {
+  putBrainstorm("b");
+  select("b");
+  putNode("a", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({170, 130}));
+  afterFrame();
+  const QPoint anchor = screenOfItem(p.nodeView("a")->anchor(ConnectionSide::bottom));
+  drag(anchor, anchor + QPoint(0, 200));
+  const std::vector<MindMapNode>& nodes = container.read(nodesProvider);
+  ASSERT_EQ(nodes.size(), 2u);
+  const MindMapNode& made = nodes[0].id() == "a" ? nodes[1] : nodes[0];
+  EXPECT_THAT(storedNode("a")->connections(), ElementsAre(made.id() + ":bottom:top"));
+  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{made.id()});
+  ASSERT_TRUE(p.nodeView(made.id()));
+  EXPECT_TRUE(p.nodeView(made.id())->isEditing());
+}
+
+TEST_F(BrainstormCanvasTest, APressOnAConnectionSelectsItUnlessANodeUnderItTakesThePress) {
+  putBrainstorm("b");
+  select("b");
+  nodesBox().put(testing::testNodeAt("a", "b", 100, 100).copyWith(
+      {.width = 140, .height = 60, .connections = std::vector<std::string>{"t:right:left"}}));
+  putNode("t", "b", 600, 100);
+  BrainstormCanvas& p = showPage();
+  // The connection runs straight along y = 130 from (250, 130) to (590, 130).
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({420, 132}));
+  afterFrame();
+  EXPECT_EQ(p.state().selectedConnection, (ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left}));
+  EXPECT_TRUE(p.state().selectedIds.empty());
+
+  putNode("over", "b", 380, 100, 80, 60);
+  container.notifier(nodesProvider).reloadNodes();
+  afterFrame();
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({420, 132}));
+  afterFrame();
+  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{"over"});
+  EXPECT_EQ(p.state().selectedConnection, std::nullopt);
+}
+
+MindMapNode penStrokeNode(const std::string& id, const std::string& kind, const std::string& points, double x,
+                          double y, std::int64_t color) {
+  MindMapNode::Fields fields = testing::testNodeAt(id, "b", x, y).fields();
+  fields.shape = "pen";
+  fields.size = kind;
+  fields.width = 120;
+  fields.height = 90;
+  fields.penPoints = points;
+  fields.strokeWidth = 3;
+  fields.colorIndex = color;
+  return MindMapNode(std::move(fields));
+}
+
+TEST_F(BrainstormCanvasTest, ConnectionsAndPenStrokesOfEveryKindAreDrawnInViewPixels) {
+  putBrainstorm("b");
+  select("b");
+  uiStateBox()->putValue(store::Key("brainstormView:b"), store::Value(store::RealList{20, 10, 1}));
+  nodesBox().put(testing::testNodeAt("a", "b", 40, 40).copyWith(
+      {.label = "Source", .colorIndex = 3, .width = 140, .height = 60,
+       .connectedTo = std::vector<std::string>{"legacy"},
+       .connections = std::vector<std::string>{"t:right:left:4", "s:bottom:top", "t:right:top"}}));
+  nodesBox().put(testing::testNodeAt("t", "b", 420, 60).copyWith({.label = "Coloured", .width = 140, .height = 60}));
+  nodesBox().put(testing::testNodeAt("s", "b", 120, 260).copyWith({.label = "Selected", .width = 140, .height = 60}));
+  nodesBox().put(testing::testNodeAt("legacy", "b", 420, 240).copyWith({.label = "Legacy", .width = 140, .height = 60}));
+  const char* kinds[] = {"linie", "ellipse", "rechteck", "dreieck", "vieleck", "bogen", "kurve"};
+  const char* points[] = {"0,0 1,1", "0,0 1,1", "0,0 1,1", "0.5,0 1,1 0,1", "0.5,0 1,0.4 0.8,1 0.2,1 0,0.4",
+                          "0,1 0.5,0 1,1", "0,0.5 0.2,0 0.4,1 0.6,0 0.8,1 1,0.5"};
+  for (int i = 0; i < 7; ++i) {
+    nodesBox().put(penStrokeNode(std::string("pen-") + kinds[i], kinds[i], points[i], 20 + i * 135, 430, i + 1));
+  }
+  BrainstormCanvas& p = showPage();
+  p.state().update([&] {
+    p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::bottom, "s", ConnectionSide::top};
+  });
+  afterFrame();
+  testing::saveScreenshot(p, "brainstorm_connections_and_strokes");
+  const QImage shot = picture();
+  auto near = [](const QColor& seen, const QColor& wanted) {
+    return std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green()) +
+               std::abs(seen.blue() - wanted.blue()) < 40;
+  };
+  auto seenInColumn = [&](int x, int fromY, int toY, const QColor& wanted) {
+    for (int y = fromY; y <= toY; ++y) {
+      if (near(shot.pixelColor(x, y), wanted)) return true;
+    }
+    return false;
+  };
+  // The coloured connection between the right anchor (210, 80) and the left anchor (430, 100), at
+  // opacity 0.8 over the page.
+  EXPECT_TRUE(seenInColumn(330, 80, 100, lerpColor(paletteOf().preset.page, colorForIndex(4), 0.8)));
+  // The selected one runs down from the bottom anchor (110, 110) in the accent colour.
+  EXPECT_TRUE(near(shot.pixelColor(20 + 110, 10 + 120), resolveAccentColor(paletteOf())));
+  // The linie stroke from (20, 430) to (140, 520), 3 units wide.
+  EXPECT_TRUE(near(shot.pixelColor(20 + 80, 10 + 475), colorForIndex(1)));
+}
+
+TEST_F(BrainstormCanvasTest, ConnectionsMeasureInViewPixelsAtEveryZoom) {
+  putBrainstorm("b");
+  select("b");
+  uiStateBox()->putValue(store::Key("brainstormView:b"), store::Value(store::RealList{10, 20, 2}));
+  nodesBox().put(testing::testNodeAt("a", "b", 0, 0).copyWith(
+      {.width = 100, .height = 50, .connections = std::vector<std::string>{"t:right:left"}}));
+  putNode("t", "b", 300, 0, 100, 50);
+  BrainstormCanvas& p = showPage();
+  ASSERT_EQ(p.state().scale, 2);
+  const QImage shot = picture();
+  const QColor page = paletteOf().preset.page;
+  // The anchors (110, 25) and (290, 25) show at y = 25 × 2 + 20; the line is k × 2 = 3 px wide.
+  EXPECT_NE(shot.pixelColor(400, 70).rgb(), page.rgb());
+  EXPECT_EQ(shot.pixelColor(400, 73).rgb(), page.rgb());
+  EXPECT_EQ(shot.pixelColor(400, 67).rgb(), page.rgb());
 }
 
 }  // namespace

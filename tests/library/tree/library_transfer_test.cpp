@@ -84,7 +84,9 @@ TEST_F(LibraryTransferTest, AFolderExportedFromItsMenuImportsBackAsANewTreeAndOp
               ElementsAre("New brainstorm", "New folder", "Import\u2026", "Export\u2026", "Rename", "Delete"));
   choose(openMenu(), QStringLiteral("Export\u2026"));
   const std::string written = dataFolder.file("trip.velmora");
-  EXPECT_EQ(shownMessage(), QString::fromStdString("Exported: " + written));
+  // A long path is elided in its middle to fit the window, so only its ends are certain.
+  EXPECT_TRUE(shownMessage().startsWith(QStringLiteral("Exported: /"))) << shownMessage().toStdString();
+  EXPECT_TRUE(shownMessage().endsWith(QStringLiteral("/trip.velmora"))) << shownMessage().toStdString();
   ASSERT_TRUE(QFile::exists(QString::fromStdString(written)));
 
   openAnswer = {written};

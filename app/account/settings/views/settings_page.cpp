@@ -1,10 +1,13 @@
 #include "app/account/settings/views/settings_page.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/account/settings/views/settings_close_button.h"
+#include "app/account/settings/views/settings_scope.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 
@@ -30,6 +33,12 @@ SettingsPage::SettingsPage(const QString& title, const QString& subtitle,
   titles->addWidget(subtitle_);
   header->addLayout(titles, 1);
   for (QWidget* action : headerActions) header->addWidget(action, 0, Qt::AlignVCenter);
+  // Holds the 12 px gap and the close button, hidden while there is nothing to close.
+  closeSlot_ = new QWidget;
+  auto* closeLayout = new QHBoxLayout(closeSlot_);
+  closeLayout->setContentsMargins(12, 0, 0, 0);
+  closeSlot_->hide();
+  header->addWidget(closeSlot_, 0, Qt::AlignVCenter);
 
   auto* column = new QWidget;
   column->setObjectName(QStringLiteral("settingsColumn"));
@@ -56,6 +65,28 @@ SettingsPage::SettingsPage(const QString& title, const QString& subtitle,
   applyPalette();
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this,
           &SettingsPage::applyPalette);
+}
+
+SettingsCloseButton* SettingsPage::closeButton() const {
+  return closeSlot_->isHidden() ? nullptr : closeButton_;
+}
+
+bool SettingsPage::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) followScope();
+  return QWidget::event(event);
+}
+
+void SettingsPage::followScope() {
+  SettingsCloseAction close = settingsCloseAction(this);
+  if (!close) {
+    closeSlot_->hide();
+    return;
+  }
+  delete closeButton_;
+  closeButton_ = new SettingsCloseButton(closeSlot_);
+  closeSlot_->layout()->addWidget(closeButton_);
+  connect(closeButton_, &SettingsCloseButton::clicked, this, [close = std::move(close)] { close(); });
+  closeSlot_->show();
 }
 
 void SettingsPage::applyPalette() {

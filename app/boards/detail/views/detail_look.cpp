@@ -9,40 +9,11 @@
 
 namespace velmora {
 
-ColorRole slotColor(QColor ThemePreset::*slot) {
-  return [slot](const ThemePalette& palette) { return palette.preset.*slot; };
-}
-
 ColorRole accentColor() {
   return [](const ThemePalette& palette) { return resolveAccentColor(palette); };
 }
 
-ColorRole fixedColor(QColor color) {
-  return [color](const ThemePalette&) { return color; };
-}
-
 QFont bodyFont(qreal pixelSize, int weight) { return themeFont(FontFace::body, weight, pixelSize); }
-
-SlotLabel::SlotLabel(const QString& text, QFont font, ColorRole color, QWidget* parent)
-    : QLabel(text, parent), color_(std::move(color)) {
-  setFont(font);
-  setTextFormat(Qt::PlainText);
-  applyColor();
-  connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, &SlotLabel::applyColor);
-}
-
-void SlotLabel::setColorRole(ColorRole color) {
-  color_ = std::move(color);
-  applyColor();
-}
-
-QColor SlotLabel::color() const { return color_(paletteOf(this)); }
-
-void SlotLabel::applyColor() {
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, color());
-  setPalette(palette);
-}
 
 GlyphView::GlyphView(icons::Icon icon, qreal pixelSize, ColorRole color, QWidget* parent)
     : QWidget(parent), icon_(icon), pixelSize_(pixelSize), color_(std::move(color)) {

@@ -13,6 +13,8 @@
 #include "app/theme/theme_preset.h"
 #include "app/ui/icons.h"
 #include "app/ui/widgets/hover_aware_widget.h"
+#include "app/ui/widgets/palette_color.h"
+#include "app/ui/widgets/slot_label.h"
 
 namespace velmora {
 
@@ -23,26 +25,10 @@ inline const QColor kMediumAmber{0xF5, 0x9E, 0x0B};
 inline const QColor kAlertRed{0xEF, 0x44, 0x44};
 
 // A colour taken from the palette each time it is drawn, so views follow theme changes.
-using ColorRole = std::function<QColor(const ThemePalette&)>;
-ColorRole slotColor(QColor ThemePreset::*slot);
+using ColorRole = PaletteColor;
 ColorRole accentColor();
-ColorRole fixedColor(QColor color);
 
 QFont bodyFont(qreal pixelSize, int weight = 400);
-
-// A text in a palette colour that follows theme changes.
-class SlotLabel : public QLabel {
-  Q_OBJECT
-
- public:
-  SlotLabel(const QString& text, QFont font, ColorRole color, QWidget* parent = nullptr);
-  void setColorRole(ColorRole color);
-  QColor color() const;
-
- private:
-  void applyColor();
-  ColorRole color_;
-};
 
 // One icon glyph in a palette colour, square.
 class GlyphView : public QWidget {

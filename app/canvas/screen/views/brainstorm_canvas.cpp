@@ -14,10 +14,13 @@
 #include <QStackedLayout>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVariantAnimation>
 
 #include "app/canvas/nodes/canvas_undo_provider.h"
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 #include "app/canvas/nodes/views/node_view.h"
+#include "app/canvas/painters/curve_edit_handles.h"
+#include "app/canvas/painters/peer_canvas_presence.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
 #include "app/canvas/screen/views/canvas_view.h"
@@ -30,6 +33,7 @@
 #include "app/shortcuts/qt_key_events.h"
 #include "app/sync/presence_provider.h"
 #include "app/sync/sync_providers.h"
+#include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
 
@@ -39,6 +43,13 @@ namespace {
 
 constexpr const char* kPicture = "assets/empty/brainstorm.png";
 constexpr int kNodePictureCacheKb = 96 * 1024;
+constexpr int kConnectionSnapMs = 150;
+
+// The old list while the content is the same, so painters that compare by identity stay put.
+template <class T>
+void shareIfChanged(std::shared_ptr<const T>& shared, const T& value) {
+  if (!shared || *shared != value) shared = std::make_shared<const T>(value);
+}
 
 // An editable text holds the focus: a text widget, or the label editor inside the canvas scene.
 bool focusIsEditableText() {
@@ -90,6 +101,18 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
                       .focusIsEditableText = [] { return focusIsEditableText(); },
                   });
   connect(state_.get(), &BrainstormCanvasState::changed, this, [this] { rebuild(); });
+  connections_ = std::make_unique<CanvasConnections>(container_, *state_);
+  pointerHandlers_ = std::make_unique<CanvasPointerHandlers>(container_, *state_, *connections_);
+
+  snapAnimation_ = new QVariantAnimation(this);
+  snapAnimation_->setDuration(kConnectionSnapMs);
+  QEasingCurve snapCurve(QEasingCurve::BezierSpline);
+  snapCurve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+  snapAnimation_->setEasingCurve(snapCurve);
+  connect(snapAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+    connectionSnap_ = value.toDouble();
+    if (connectionsLayer_->painter()) connectionsLayer_->setPainter(connectionsPainter());
+  });
 
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
@@ -100,6 +123,21 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->setStackingMode(QStackedLayout::StackAll);
   areaStack->setContentsMargins(0, 0, 0, 0);
   view_ = new CanvasView(scene_, canvasArea_);
+  connectionsLayer_ = new ConnectionsLayer(CanvasView::canvasReach());
+  connectionsLayer_->setZValue(canvas_layers::kConnections);
+  marqueeLayer_ = new MarqueeLayer(CanvasView::canvasReach());
+  marqueeLayer_->setZValue(canvas_layers::kMarquee);
+  strokesLayer_ = new StrokesLayer(CanvasView::canvasReach());
+  strokesLayer_->setZValue(canvas_layers::kPenStrokes);
+  peerSelectionLayer_ = new PeerSelectionLayer(CanvasView::canvasReach());
+  peerSelectionLayer_->setZValue(canvas_layers::kPeerSelections);
+  for (QGraphicsItem* layer : std::initializer_list<QGraphicsItem*>{connectionsLayer_, marqueeLayer_, strokesLayer_,
+                                                                    peerSelectionLayer_}) {
+    scene_->addItem(layer);
+  }
+  // What moves without a rebuild repaints its layer directly.
+  state_->liveNodeRects.addListener([this](const auto&) { connectionsLayer_->update(); });
+  state_->penPointer.addListener([this](const auto&) { strokesLayer_->update(); });
   canvasHint_ = new EmptyCanvasHint(canvasArea_);
   areaStack->addWidget(canvasHint_);
   areaStack->addWidget(view_);
@@ -109,6 +147,9 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
 
   view_->setHandlers({
       .pointerHover = [this](QPointF p) { pointerHover(p); },
+      .pointerPress = [this](const CanvasPointerEvent& event) { return pointerHandlers_->press(event); },
+      .pointerMove = [this](const CanvasPointerEvent& event) { pointerHandlers_->move(event); },
+      .pointerRelease = [this](const CanvasPointerEvent& event) { pointerHandlers_->release(event); },
       .pointerExit = [this] { container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt, 1); },
       .backgroundTap = [this] { backgroundTap(); },
       .doubleClick = [this](QPointF p) { return doubleClickAt(p); },
@@ -153,6 +194,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
 }
 
 BrainstormCanvas::~BrainstormCanvas() {
+  snapAnimation_->stop();
   subscriptions_.clear();
   disconnect(state_.get(), nullptr, this, nullptr);
   disposeNodeViews();
@@ -197,6 +239,10 @@ void BrainstormCanvas::rebuild() {
       displayedNodes_ = displayedNodesOf(container_.read(nodesProvider), selected, drafts_);
     }
     publishPresenceAfterFrame();
+    // The connection being drawn goes to the members after the frame, once per change of its key.
+    QTimer::singleShot(0, this, [this] {
+      if (state_->isShown()) connections_->refreshLinkDraft();
+    });
 
     stack_->setCurrentWidget(canvasArea_);
     view_->setBackgroundColor(palette.preset.page);
@@ -211,6 +257,9 @@ void BrainstormCanvas::rebuild() {
     } else {
       for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
     }
+
+    buildPainterLayers(palette, brainstormShown, contentChanged);
+    followSnapTarget();
 
     const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
     canvasHint_->setShortcutText(QString::fromStdString(addNode ? formatShortcut(*addNode) : std::string()));
@@ -279,6 +328,107 @@ BrainstormCanvas::NodeInputsKey BrainstormCanvas::nodeInputsKey() const {
   const BrainstormCanvasState& s = *state_;
   return {s.selectedIds, s.linkDragActive, s.linkSourceId, s.linkDragPoint, s.colorPreview, s.editRequestNodeId,
           s.penMode};
+}
+
+void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged) {
+  const BrainstormCanvasState& s = *state_;
+  view_->setGrid(GridPainter{s.viewOffset, s.scale, palette.preset.grid});
+  if (!brainstormShown) {
+    connectionsLayer_->clearPainter();
+    strokesLayer_->clearPainter();
+    marqueeLayer_->clearPainter();
+    peerSelectionLayer_->clearPainter();
+    return;
+  }
+  if (contentChanged || !shownNodes_) {
+    shownNodes_ = std::make_shared<const std::vector<MindMapNode>>(displayedNodes_);
+    std::vector<MindMapNode> pens;
+    std::copy_if(displayedNodes_.begin(), displayedNodes_.end(), std::back_inserter(pens), isPenNode);
+    shownPenNodes_ = std::make_shared<const std::vector<MindMapNode>>(std::move(pens));
+    const std::optional<Space>& space = container_.read(activeSpaceProvider);
+    const PresenceState& presence = container_.read(presenceProvider);
+    const std::string& brainstormId = *container_.read(selectedBrainstormIdProvider);
+    shareIfChanged(peerDrafts_, peerLinkDrafts(space, presence, brainstormId));
+    shareIfChanged(peerMarquees_, peerMarquees(space, presence, brainstormId));
+    peerSelections_ = peerSelections(space, presence, brainstormId);
+  }
+  shareIfChanged(shownSelection_, s.selectedIds);
+  if (s.currentStroke) {
+    shareIfChanged(shownStroke_, *s.currentStroke);
+  } else {
+    shownStroke_.reset();
+  }
+  const QColor accent = resolveAccentColor(palette);
+  connectionsLayer_->setPainter(connectionsPainter());
+
+  const std::vector<MindMapNode>& heldNodes = container_.read(nodesProvider);
+  const std::optional<MindMapNode> editedCurve = selectedPenCurve(s.selectedIds, heldNodes);
+  strokesLayer_->setPainter(StrokesPainter{
+      .penNodes = shownPenNodes_,
+      .viewOffset = s.viewOffset,
+      .zoom = s.scale,
+      .selection = shownSelection_,
+      .accentColor = accent,
+      .handlePoints = handlePointsOf(s.selectedIds, heldNodes, s.scale, std::nullopt),
+      .editedCurveId = editedCurve ? std::optional<std::string>(editedCurve->id()) : std::nullopt,
+      .handleFill = palette.preset.surface,
+      .liveStroke = shownStroke_,
+      .penColor = colorForIndex(s.penColor),
+      .penWidth = s.penWidth,
+      .morph = std::nullopt,
+      .penPointer = &s.penPointer.value(),
+      .cursorColor = palette.preset.textSecondary,
+      .cursorRadius = s.eraserMode ? std::max(2 * s.penWidth, 6.0) : s.penWidth * s.scale / 2,
+  });
+
+  if (s.marqueeActive && s.marqueeStart && s.marqueeEnd) {
+    marqueeLayer_->setPainter(MarqueePainter{*s.marqueeStart, *s.marqueeEnd, accent});
+  } else {
+    marqueeLayer_->clearPainter();
+  }
+  peerSelectionLayer_->setPainter(PeerSelectionPainter{
+      .nodes = shownNodes_,
+      .viewOffset = s.viewOffset,
+      .zoom = s.scale,
+      .peerSelections = peerSelections_,
+      .outlineColor = palette.preset.textSecondary,
+      .peerMarquees = peerMarquees_,
+  });
+}
+
+ConnectionsPainter BrainstormCanvas::connectionsPainter() const {
+  const BrainstormCanvasState& s = *state_;
+  const ThemePalette& palette = container_.read(paletteProvider);
+  // The drag shows once it has moved past its start threshold.
+  const bool dragShown = s.linkDragActive;
+  return ConnectionsPainter{
+      .nodes = shownNodes_,
+      .viewOffset = s.viewOffset,
+      .zoom = s.scale,
+      .draftSource = dragShown ? s.linkSourceId : std::nullopt,
+      .draftSourceSide = dragShown ? s.linkSourceSide : std::nullopt,
+      .draftPoint = dragShown ? s.linkDragPoint : std::nullopt,
+      .draftTarget = s.linkTargetCandidate ? std::optional<std::string>(s.linkTargetCandidate->first) : std::nullopt,
+      .draftTargetSide =
+          s.linkTargetCandidate ? std::optional<ConnectionSide>(s.linkTargetCandidate->second) : std::nullopt,
+      .connectionSnap = connectionSnap_,
+      .selectedConnection = s.selectedConnection,
+      .hoveredConnection = s.hoveredConnection,
+      .accentColor = resolveAccentColor(palette),
+      .lineColor = palette.preset.textSecondary,
+      .liveNodeRects = &s.liveNodeRects.value(),
+      .peerDrafts = peerDrafts_,
+  };
+}
+
+void BrainstormCanvas::followSnapTarget() {
+  const double goal = state_->linkSnapTarget ? 1.0 : 0.0;
+  if (goal == snapGoal_) return;
+  snapGoal_ = goal;
+  snapAnimation_->stop();
+  snapAnimation_->setStartValue(connectionSnap_);
+  snapAnimation_->setEndValue(goal);
+  snapAnimation_->start();
 }
 
 void BrainstormCanvas::publishPresenceAfterFrame() {
@@ -459,6 +609,8 @@ NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
     undo().pushUndoSnapshot();
     if (const std::optional<MindMapNode> node = heldNode(id)) nodes().updateNode(node->copyWith({.label = label}));
   };
+  callbacks.onAnchorPressed = [this, id](ConnectionSide side) { connections_->onAnchorPressed(id, side); };
+  callbacks.onAnchorDrop = [this, id](ConnectionSide side) { connections_->onAnchorDrop(id, side); };
   callbacks.onEditDone = [this, id] {
     if (state_->editRequestNodeId != id) return;
     state_->update([&] { state_->editRequestNodeId.reset(); });

@@ -12,18 +12,25 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/canvas/painters/connections_painter.h"
+#include "app/canvas/painters/peer_selection_painter.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/canvas_pointer_handlers.h"
+#include "app/canvas/screen/views/canvas_painter_layers.h"
 #include "app/core/state_container.h"
 #include "app/data/records/mind_map_node.h"
 
 class QGraphicsScene;
 class QStackedLayout;
+class QVariantAnimation;
 
 namespace velmora {
 
 class CanvasView;
 class EmptyBrainstormHint;
 class EmptyCanvasHint;
+struct ThemePalette;
 class NodeView;
 struct NodeViewInputs;
 struct NodeViewCallbacks;
@@ -52,6 +59,14 @@ class BrainstormCanvas : public QWidget {
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
   const std::vector<MindMapNode>& displayedNodes() const { return displayedNodes_; }
+  CanvasConnections& connections() { return *connections_; }
+  ConnectionsLayer* connectionsLayer() const { return connectionsLayer_; }
+  StrokesLayer* strokesLayer() const { return strokesLayer_; }
+  MarqueeLayer* marqueeLayer() const { return marqueeLayer_; }
+  PeerSelectionLayer* peerSelectionLayer() const { return peerSelectionLayer_; }
+  // How far the dragged connection is pulled onto the anchor under it, 0 to 1, and its animation.
+  double connectionSnap() const { return connectionSnap_; }
+  QVariantAnimation* snapAnimation() const { return snapAnimation_; }
 
   // A 140 × 60 node centred on the screen point (the last pointer position when none), selected
   // and with its editor opening. Nothing for a viewer or without a selected brainstorm.
@@ -77,6 +92,11 @@ class BrainstormCanvas : public QWidget {
   NodeInputsKey nodeInputsKey() const;
   NodeViewCallbacks callbacksFor(const std::string& id);
   void publishPresenceAfterFrame();
+  // The painters of this build; lists they compare by identity are new objects only when their
+  // content changed.
+  void buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged);
+  ConnectionsPainter connectionsPainter() const;
+  void followSnapTarget();
   void backgroundTap();
   bool doubleClickAt(QPointF screenPoint);
   void pointerHover(QPointF screenPoint);
@@ -90,6 +110,8 @@ class BrainstormCanvas : public QWidget {
   StateContainer& container_;
   QString dataFolder_;
   std::unique_ptr<BrainstormCanvasState> state_;
+  std::unique_ptr<CanvasConnections> connections_;
+  std::unique_ptr<CanvasPointerHandlers> pointerHandlers_;
   QStackedLayout* stack_ = nullptr;
   EmptyBrainstormHint* emptyHint_ = nullptr;
   QWidget* canvasArea_ = nullptr;
@@ -97,6 +119,20 @@ class BrainstormCanvas : public QWidget {
   CanvasView* view_ = nullptr;
   EmptyCanvasHint* canvasHint_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
+  ConnectionsLayer* connectionsLayer_ = nullptr;
+  StrokesLayer* strokesLayer_ = nullptr;
+  MarqueeLayer* marqueeLayer_ = nullptr;
+  PeerSelectionLayer* peerSelectionLayer_ = nullptr;
+  QVariantAnimation* snapAnimation_ = nullptr;
+  double connectionSnap_ = 0;
+  double snapGoal_ = 0;
+  std::shared_ptr<const std::vector<MindMapNode>> shownNodes_;
+  std::shared_ptr<const std::vector<MindMapNode>> shownPenNodes_;
+  std::shared_ptr<const std::set<std::string>> shownSelection_;
+  std::shared_ptr<const std::vector<QPointF>> shownStroke_;
+  std::shared_ptr<const std::vector<PeerLinkDraft>> peerDrafts_;
+  std::shared_ptr<const std::vector<PeerMarquee>> peerMarquees_;
+  std::map<std::string, bool> peerSelections_;
   std::vector<MindMapNode> displayedNodes_;
   std::map<std::string, ItemDraft> drafts_;
   // A watched holder changed since the last build: the displayed nodes are taken again.

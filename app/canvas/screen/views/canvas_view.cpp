@@ -8,13 +8,28 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/canvas/nodes/views/node_handles.h"
+
 namespace velmora {
 
 namespace {
 // How far the canvas reaches from its origin in every direction, in canvas units; at the
 // largest zoom that is still well inside the scroll bars' integer range.
 constexpr double kCanvasReach = 1e6;
+
+CanvasPointerEvent canvasPointerEventOf(const QMouseEvent& event) {
+  int buttons = 0;
+  if (event.buttons().testFlag(Qt::LeftButton)) buttons |= 1;
+  if (event.buttons().testFlag(Qt::RightButton)) buttons |= 2;
+  if (event.buttons().testFlag(Qt::MiddleButton)) buttons |= 4;
+  return {event.position(), event.scenePosition(), buttons, event.modifiers()};
+}
+
+// Only the fraction of a pixel of the offset moves the cached grid; whole pixels scroll it.
+double pixelFraction(double v) { return v - std::floor(v); }
 }  // namespace
+
+QRectF CanvasView::canvasReach() { return {-kCanvasReach, -kCanvasReach, 2 * kCanvasReach, 2 * kCanvasReach}; }
 
 CanvasView::CanvasView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(scene, parent) {
   setFrameShape(QFrame::NoFrame);
@@ -27,10 +42,10 @@ CanvasView::CanvasView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(s
   setRenderHint(QPainter::TextAntialiasing);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  // The page colour never changes with the view: a cached background makes a pan a blit.
+  // The grid is fixed to the canvas: a cached background makes a pan by whole pixels a blit.
   setCacheMode(QGraphicsView::CacheBackground);
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
-  setSceneRect(QRectF(-kCanvasReach, -kCanvasReach, 2 * kCanvasReach, 2 * kCanvasReach));
+  setSceneRect(canvasReach());
   applyView();
 }
 
@@ -60,28 +75,50 @@ void CanvasView::applyView() {
   verticalScrollBar()->setValue(static_cast<int>(scrollY));
 }
 
+void CanvasView::setGrid(const GridPainter& grid) {
+  if (grid_ && !grid.gridNeedsRepaint(*grid_)) return;
+  const bool onlyScrolled = grid_ && grid.zoom == grid_->zoom && grid.dotColor == grid_->dotColor &&
+                            pixelFraction(grid.viewOffset.x()) == pixelFraction(grid_->viewOffset.x()) &&
+                            pixelFraction(grid.viewOffset.y()) == pixelFraction(grid_->viewOffset.y());
+  grid_ = grid;
+  if (onlyScrolled) return;
+  resetCachedContent();
+  viewport()->update();
+}
+
 void CanvasView::drawBackground(QPainter* painter, const QRectF& rect) {
-  // The grid painter draws here, over the page colour.
   painter->fillRect(rect, background_);
+  if (!grid_) return;
+  // The grid measures in view pixels: drawn with the view transform reset.
+  painter->save();
+  painter->resetTransform();
+  grid_->paint(*painter, QSizeF(viewport()->size()));
+  painter->restore();
 }
 
 void CanvasView::mousePressEvent(QMouseEvent* event) {
+  const CanvasPointerEvent pointer = canvasPointerEventOf(*event);
+  const bool onAnchor = dynamic_cast<SideAnchorItem*>(itemAt(event->position().toPoint())) != nullptr;
+  bool claimed = false;
+  if (!onAnchor && handlers_.pointerPress) claimed = handlers_.pointerPress(pointer);
   event->setAccepted(false);
   QGraphicsView::mousePressEvent(event);
+  const bool itemTookIt = event->isAccepted();
+  if (onAnchor && handlers_.pointerPress) claimed = handlers_.pointerPress(pointer) || claimed;
   unclaimedPress_.reset();
-  if (!event->isAccepted()) {
-    unclaimedPress_ = event->position();
-    event->accept();
-  }
+  if (!itemTookIt && !claimed) unclaimedPress_ = event->position();
+  event->accept();
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {
   if (handlers_.pointerHover && event->buttons() == Qt::NoButton) handlers_.pointerHover(event->position());
   QGraphicsView::mouseMoveEvent(event);
+  if (handlers_.pointerMove && event->buttons() != Qt::NoButton) handlers_.pointerMove(canvasPointerEventOf(*event));
 }
 
 void CanvasView::mouseReleaseEvent(QMouseEvent* event) {
   QGraphicsView::mouseReleaseEvent(event);
+  if (handlers_.pointerRelease) handlers_.pointerRelease(canvasPointerEventOf(*event));
   if (unclaimedPress_) {
     const QPointF moved = event->position() - *unclaimedPress_;
     unclaimedPress_.reset();

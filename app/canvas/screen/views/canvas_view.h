@@ -7,17 +7,27 @@
 #include <QGraphicsView>
 #include <QPointF>
 
+#include "app/canvas/painters/grid_painter.h"
+#include "app/canvas/screen/canvas_pointer_handlers.h"
+
 namespace velmora {
 
 // The interactive canvas area: a graphics view over the brainstorm scene in canvas units whose
 // transform is the state's view (a canvas point p shows at p × scale + offset). It reports raw
-// input to the page and lets the node views take what lands on them.
+// input to the page and lets the node views take what lands on them; the dotted grid is its
+// background.
 class CanvasView : public QGraphicsView {
   Q_OBJECT
 
  public:
   struct Handlers {
     std::function<void(QPointF)> pointerHover;
+    // Every press, pressed move and release over the canvas, also those a node view takes. A
+    // press reaches a side anchor first and the canvas's handler then, anything else the other
+    // way round. A press the handler claims (true) is no tap on empty canvas.
+    std::function<bool(const CanvasPointerEvent&)> pointerPress;
+    std::function<void(const CanvasPointerEvent&)> pointerMove;
+    std::function<void(const CanvasPointerEvent&)> pointerRelease;
     std::function<void()> pointerExit;
     std::function<void()> backgroundTap;
     // True when the page used the double click (a new node), false to leave it to the items.
@@ -33,6 +43,10 @@ class CanvasView : public QGraphicsView {
   // Shows canvas point p at p × scale + offset of the viewport.
   void setView(double scale, const QPointF& offset);
   bool isLaidOut() const { return laidOut_; }
+  void setGrid(const GridPainter& grid);
+  const std::optional<GridPainter>& grid() const { return grid_; }
+  // The scene rectangle the canvas reaches; layers that span the canvas cover it.
+  static QRectF canvasReach();
 
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
@@ -50,6 +64,7 @@ class CanvasView : public QGraphicsView {
 
   Handlers handlers_;
   QColor background_;
+  std::optional<GridPainter> grid_;
   double scale_ = 1.0;
   QPointF offset_{0, 0};
   bool laidOut_ = false;

@@ -2,22 +2,29 @@
 
 #include <QPainter>
 
+#include "app/account/settings/window/views/settings_route_page.h"
 #include "app/boards/views/tasks_page.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
+#include "app/shell/frame/views/page_header.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/weekplan/screen/views/week_plan_screen.h"
 
 namespace velmora {
 
 PageTable shellPages() {
   return {
-      {"/home", [](StateContainer&) -> QWidget* { return new EmptyPage; }},
+      {"/home",
+       [](StateContainer& container) -> QWidget* {
+         return new WeekPlanScreen(container, [](const QString& section, const std::optional<QString>& item,
+                                                 QWidget* trailing) { return new PageHeader(section, item, trailing); });
+       }},
       {"/tasks", [](StateContainer& container) -> QWidget* { return new TasksPage(container); }},
       {"/brainstorm",
        [](StateContainer& container) -> QWidget* {
          return new BrainstormCanvas(container, BrainstormCanvas::runDataFolder());
        }},
-      {"/settings", [](StateContainer&) -> QWidget* { return new EmptyPage; }},
+      {"/settings", [](StateContainer& container) -> QWidget* { return new SettingsRoutePage(container); }},
   };
 }
 

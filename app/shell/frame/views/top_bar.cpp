@@ -4,6 +4,7 @@
 
 #include "app/data/providers/derived_providers.h"
 #include "app/shell/frame/views/new_menu_button.h"
+#include "app/shell/frame/views/settings_entry_button.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/app_logo.h"
@@ -24,7 +25,8 @@ TopBar::TopBar(StateContainer& container, QWidget* parent)
       logo_(new AppLogo(kLogoSize, this)),
       // The search field takes this box once it exists.
       searchSlot_(new QWidget(this)),
-      newButton_(new NewMenuButton(container, false, this)) {
+      newButton_(new NewMenuButton(container, false, this)),
+      settingsButton_(new SettingsEntryButton(container, this)) {
   setFixedHeight(TopBarLayout::kHeight);
   searchSlot_->setObjectName("searchSlot");
   connect(newButton_, &NewMenuButton::sizeChanged, this, &TopBar::layOut);
@@ -53,6 +55,8 @@ void TopBar::layOut() {
   // The logo row lies above the centred row.
   logo_->setGeometry(TopBarLayout::kPadding, (height() - kLogoSize) / 2, kLogoSize, kLogoSize);
   logo_->raise();
+  settingsButton_->move(width() - TopBarLayout::kPadding - SettingsEntryButton::kSize,
+                        (height() - SettingsEntryButton::kSize) / 2);
   update();
 }
 

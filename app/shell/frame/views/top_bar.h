@@ -9,6 +9,7 @@ namespace velmora {
 
 class AppLogo;
 class NewMenuButton;
+class SettingsEntryButton;
 
 // The bar across the top of every routed page: the logo with the product word at the left, the
 // search field and the New button centred. What shows depends on the width at every layout.
@@ -21,6 +22,7 @@ class TopBar : public QWidget {
   const TopBarLayout& currentLayout() const { return layout_; }
   QWidget* searchSlot() const { return searchSlot_; }
   NewMenuButton* newMenuButton() const { return newButton_; }
+  SettingsEntryButton* settingsButton() const { return settingsButton_; }
   // Where the product word is drawn; empty while it is hidden.
   QRect productWordRect() const;
 
@@ -37,6 +39,7 @@ class TopBar : public QWidget {
   AppLogo* logo_;
   QWidget* searchSlot_;
   NewMenuButton* newButton_;
+  SettingsEntryButton* settingsButton_;
   Subscription spaceSubscription_;
 };
 

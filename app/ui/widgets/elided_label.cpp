@@ -1,4 +1,4 @@
-#include "app/shortcuts/views/elided_label.h"
+#include "app/ui/widgets/elided_label.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -6,14 +6,6 @@
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {
-
-PaletteColor slotColor(QColor ThemePreset::*slot) {
-  return [slot](const ThemePalette& palette) { return palette.preset.*slot; };
-}
-
-PaletteColor fixedColor(QColor color) {
-  return [color](const ThemePalette&) { return color; };
-}
 
 ElidedLabel::ElidedLabel(const QFont& font, PaletteColor color, bool fixedWidth, QWidget* parent)
     : QWidget(parent), color_(std::move(color)), fixedWidth_(fixedWidth) {
@@ -30,7 +22,8 @@ void ElidedLabel::setText(const QString& text) {
 
 QSize ElidedLabel::sizeHint() const {
   const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text_), metrics.height()};
+  // One pixel more than the rounded advance, so that a label at its own width is never elided.
+  return {metrics.horizontalAdvance(text_) + 1, metrics.height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const {

@@ -5,18 +5,12 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/theme/theme_palette.h"
+#include "app/ui/widgets/palette_color.h"
 
 namespace velmora {
 
-// Picks a text colour from the palette the label is shown with, at every paint, so the label
-// follows theme changes by itself.
-using PaletteColor = std::function<QColor(const ThemePalette&)>;
-PaletteColor slotColor(QColor ThemePreset::*slot);
-PaletteColor fixedColor(QColor color);
-
-// One line of text that ends in an ellipsis when it does not fit. By default it takes the free
-// width; `fixedWidth` makes it as wide as its text.
+// One line of text in a palette colour, picked at every paint, that ends in an ellipsis when it
+// does not fit. By default it takes the free width; `fixedWidth` makes it as wide as its text.
 class ElidedLabel : public QWidget {
   Q_OBJECT
 

@@ -1,0 +1,90 @@
+#include "app/account/settings/appearance/views/appearance_settings_page.h"
+
+#include <QVBoxLayout>
+
+#include "app/account/settings/app_settings_notifier.h"
+#include "app/account/settings/appearance/contrast_ratio.h"
+#include "app/account/settings/appearance/views/accent_swatch.h"
+#include "app/account/settings/appearance/views/custom_colors_editor.h"
+#include "app/account/settings/appearance/views/theme_tile.h"
+#include "app/account/settings/views/settings_page.h"
+#include "app/account/settings/views/settings_section_block.h"
+#include "app/theme/color_rules.h"
+#include "app/theme/theme_palette.h"
+#include "app/ui/widgets/color_button.h"
+#include "app/ui/widgets/flow_row.h"
+
+namespace velmora {
+namespace {
+constexpr int kThemeTileGap = 12;
+constexpr int kAccentGap = 10;
+constexpr qreal kAccentButtonSize = 28;
+}  // namespace
+
+AppearanceSettingsPage::AppearanceSettingsPage(StateContainer& container, QWidget* parent)
+    : QWidget(parent), container_(container) {
+  const AppSettings& settings = container.read(appSettingsProvider);
+  tiles_ = new FlowRow(kThemeTileGap);
+
+  auto* accents = new FlowRow(kAccentGap);
+  for (QRgb choice : accentChoices) {
+    auto* swatch = new AccentSwatch(choice, false);
+    connect(swatch, &AccentSwatch::clicked, this,
+            [this, choice] { container_.notifier(appSettingsProvider).setAccentColor(choice); });
+    swatches_.append(swatch);
+    accents->addItem(swatch);
+  }
+  accentButton_ = new ColorButton(container, settings.accentColor(), std::nullopt, kAccentButtonSize);
+  // The picker may answer with a palette number; the accent is always stored as ARGB.
+  connect(accentButton_, &ColorButton::selected, this, [this](std::int64_t value) {
+    container_.notifier(appSettingsProvider).setAccentColor(argbOf(colorForIndex(value)));
+  });
+  accents->addItem(accentButton_);
+
+  editor_ = new CustomColorsEditor(container, settings.customColors(), colorFromArgb(settings.accentColor()));
+
+  page_ = new SettingsPage(
+      QStringLiteral("Appearance"), QStringLiteral("How Velmora looks on this computer."), {},
+      {new SettingsSectionBlock({.title = QStringLiteral("Theme")}, tiles_),
+       new SettingsSectionBlock(
+           {.title = QStringLiteral("Accent color"),
+            .description = QStringLiteral("Used for selection, active tabs and buttons.")},
+           accents),
+       new SettingsSectionBlock({.title = QStringLiteral("Custom"), .badge = QStringLiteral("BETA")}, editor_)});
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(page_);
+
+  rebuild();
+  settingsSubscription_ = container.listen(appSettingsProvider, [this](const AppSettings&) { rebuild(); });
+}
+
+QList<ThemeTile*> AppearanceSettingsPage::themeTiles() const {
+  QList<ThemeTile*> tiles;
+  for (QWidget* item : tiles_->items()) tiles.append(static_cast<ThemeTile*>(item));
+  return tiles;
+}
+
+void AppearanceSettingsPage::rebuild() {
+  const AppSettings& settings = container_.read(appSettingsProvider);
+  const std::optional<ThemePreset> custom = parseCustomPalette(settings.customColors());
+  const bool customChosen = custom && settings.themeId() == std::string(kCustomPresetId);
+  // Custom colours that no longer read back fall back to the built-in preset of the dark flag.
+  const ThemePreset& current = customChosen ? *custom : presetPalette(settings.themeId(), settings.isDark());
+
+  tiles_->clearItems();
+  std::vector<ThemePreset> shown = builtInPresets();
+  if (custom) shown.push_back(*custom);
+  for (const ThemePreset& preset : shown) {
+    auto* tile = new ThemeTile(preset, preset == current);
+    connect(tile, &ThemeTile::tapped, this,
+            [this, preset] { container_.notifier(appSettingsProvider).setTheme(preset); });
+    tiles_->addItem(tile);
+  }
+
+  for (AccentSwatch* swatch : swatches_) swatch->setSelected(settings.accentColor() == static_cast<std::int64_t>(swatch->color()));
+  accentButton_->setValue(settings.accentColor());
+  editor_->setAccent(colorFromArgb(settings.accentColor()));
+}
+
+}  // namespace velmora

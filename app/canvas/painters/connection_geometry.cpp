@@ -1,0 +1,179 @@
+#include "app/canvas/painters/connection_geometry.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+std::vector<std::string_view> splitEntryParts(std::string_view entry) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t colon = entry.find(':', start);
+    if (colon == std::string_view::npos) {
+      parts.push_back(entry.substr(start));
+      return parts;
+    }
+    parts.push_back(entry.substr(start, colon - start));
+    start = colon + 1;
+  }
+}
+
+std::optional<std::int64_t> decimalInteger(std::string_view text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+QPointF sideDirection(ConnectionSide side) {
+  switch (side) {
+    case ConnectionSide::top: return {0, -1};
+    case ConnectionSide::right: return {1, 0};
+    case ConnectionSide::bottom: return {0, 1};
+    case ConnectionSide::left: return {-1, 0};
+  }
+  return {0, 0};
+}
+
+double anchorDistance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+}  // namespace
+
+const char* sideName(ConnectionSide side) {
+  switch (side) {
+    case ConnectionSide::top: return "top";
+    case ConnectionSide::right: return "right";
+    case ConnectionSide::bottom: return "bottom";
+    case ConnectionSide::left: return "left";
+  }
+  return "";
+}
+
+std::optional<ConnectionSide> sideFromName(std::string_view text) {
+  for (const ConnectionSide side : kConnectionSides) {
+    if (text == sideName(side)) return side;
+  }
+  return std::nullopt;
+}
+
+std::optional<ConnectionEntry> readConnectionEntry(std::string_view entry) {
+  const std::vector<std::string_view> parts = splitEntryParts(entry);
+  if (parts.size() < 3) return std::nullopt;
+  const std::optional<ConnectionSide> from = sideFromName(parts[1]);
+  const std::optional<ConnectionSide> to = sideFromName(parts[2]);
+  if (!from || !to) return std::nullopt;
+  ConnectionEntry read{.targetId = std::string(parts[0]), .fromSide = *from, .toSide = *to};
+  if (parts.size() >= 4) read.colorIndex = decimalInteger(parts[3]).value_or(-1);
+  return read;
+}
+
+std::string connectionKey(const ConnectionRoute& route) {
+  return route.targetId + ":" + sideName(route.fromSide) + ":" + sideName(route.toSide);
+}
+
+std::string entryKey(std::string_view entry) {
+  const std::vector<std::string_view> parts = splitEntryParts(entry);
+  if (parts.size() < 3) return std::string(entry);
+  return std::string(parts[0]) + ":" + std::string(parts[1]) + ":" + std::string(parts[2]);
+}
+
+QPointF connectionAnchor(const MindMapNode& node, ConnectionSide side, double zoom, const QPointF& offset) {
+  const double halfW = node.width() * zoom / 2;
+  const double halfH = node.height() * zoom / 2;
+  const QPointF centre(node.x() * zoom + offset.x() + halfW, node.y() * zoom + offset.y() + halfH);
+  const double outside = 10 * zoom;
+  QPointF d;
+  switch (side) {
+    case ConnectionSide::top: d = {0, -halfH - outside}; break;
+    case ConnectionSide::right: d = {halfW + outside, 0}; break;
+    case ConnectionSide::bottom: d = {0, halfH + outside}; break;
+    case ConnectionSide::left: d = {-halfW - outside, 0}; break;
+  }
+  const double c = std::cos(node.rotation());
+  const double s = std::sin(node.rotation());
+  return centre + QPointF(d.x() * c - d.y() * s, d.x() * s + d.y() * c);
+}
+
+QPointF sideHandlePoint(const QPointF& p, ConnectionSide side, double length) {
+  return p + sideDirection(side) * length;
+}
+
+ConnectionCurve connectionCurve(const QPointF& start, ConnectionSide startSide, const QPointF& end,
+                                ConnectionSide endSide, double zoom) {
+  const double handle = std::max(0.4 * anchorDistance(start, end), 60 * zoom);
+  return {start, sideHandlePoint(start, startSide, handle), sideHandlePoint(end, endSide, handle), end};
+}
+
+QPointF connectionCurvePoint(const ConnectionCurve& curve, double t) {
+  const double u = 1 - t;
+  return curve.start * (u * u * u) + curve.c1 * (3 * u * u * t) + curve.c2 * (3 * u * t * t) + curve.end * (t * t * t);
+}
+
+bool nearConnectionCurve(const QPointF& p, const QPointF& start, const QPointF& end, ConnectionSide startSide,
+                         ConnectionSide endSide, double zoom) {
+  const ConnectionCurve curve = connectionCurve(start, startSide, end, endSide, zoom);
+  for (int j = 0; j <= 20; ++j) {
+    if (anchorDistance(connectionCurvePoint(curve, j / 20.0), p) < 8) return true;
+  }
+  return false;
+}
+
+std::optional<NodeAnchor> hitAnchor(const QPointF& p, const std::vector<MindMapNode>& nodes, double zoom,
+                                    const QPointF& offset, const std::optional<std::string>& skipId) {
+  for (const MindMapNode& node : nodes) {
+    if (skipId && node.id() == *skipId) continue;
+    const double left = node.x() * zoom + offset.x();
+    const double top = node.y() * zoom + offset.y();
+    const double w = node.width() * zoom;
+    const double h = node.height() * zoom;
+    for (const ConnectionSide side : kConnectionSides) {
+      QPointF anchor;
+      switch (side) {
+        case ConnectionSide::top: anchor = {left + w / 2, top}; break;
+        case ConnectionSide::right: anchor = {left + w, top + h / 2}; break;
+        case ConnectionSide::bottom: anchor = {left + w / 2, top + h}; break;
+        case ConnectionSide::left: anchor = {left, top + h / 2}; break;
+      }
+      if (anchorDistance(anchor, p) <= 28) return NodeAnchor{node.id(), side};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<ConnectionRoute> hitConnection(const QPointF& p, const std::vector<MindMapNode>& nodes, double zoom,
+                                             const QPointF& offset) {
+  for (const MindMapNode& node : nodes) {
+    for (const std::string& text : node.connections()) {
+      const std::optional<ConnectionEntry> entry = readConnectionEntry(text);
+      if (!entry) continue;
+      const MindMapNode* target = findNodeById(nodes, entry->targetId);
+      if (!target) continue;
+      if (nearConnectionCurve(p, connectionAnchor(node, entry->fromSide, zoom, offset),
+                              connectionAnchor(*target, entry->toSide, zoom, offset), entry->fromSide,
+                              entry->toSide, zoom)) {
+        return ConnectionRoute{node.id(), entry->fromSide, entry->targetId, entry->toSide};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+ConnectionSide sideFacing(const QPointF& point, const QSizeF& halfSizes, const QPointF& other) {
+  const double nx = (other.x() - point.x()) / halfSizes.width();
+  const double ny = (other.y() - point.y()) / halfSizes.height();
+  if (std::abs(nx) >= std::abs(ny)) return nx >= 0 ? ConnectionSide::right : ConnectionSide::left;
+  return ny >= 0 ? ConnectionSide::bottom : ConnectionSide::top;
+}
+
+const MindMapNode* findNodeById(const std::vector<MindMapNode>& nodes, std::string_view id) {
+  for (const MindMapNode& node : nodes) {
+    if (node.id() == id) return &node;
+  }
+  return nullptr;
+}
+
+}  // namespace velmora

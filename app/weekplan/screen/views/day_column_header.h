@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+#include "app/weekplan/calendar/calendar_date.h"
+
+namespace velmora {
+
+class AddButton;
+
+// "Mon 9" in the accent on today (on an accent-tinted ground), the day's peer dots and the add
+// button at the right.
+class DayColumnHeader : public QWidget {
+  Q_OBJECT
+
+ public:
+  DayColumnHeader(CalendarDate day, bool isToday, QWidget* parent = nullptr);
+
+  void setDay(CalendarDate day, bool isToday);
+  QString text() const;
+  AddButton* addButton() const { return add_; }
+  // Where the presence views put the dots of the people on this day.
+  QWidget* peerDotsSlot() const { return peerDots_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  CalendarDate day_;
+  bool isToday_;
+  QWidget* peerDots_;
+  AddButton* add_;
+};
+
+// "Mon" to "Sun" followed by the day of the month.
+QString dayColumnTitle(CalendarDate day);
+
+}  // namespace velmora

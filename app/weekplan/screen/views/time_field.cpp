@@ -1,0 +1,61 @@
+#include "app/weekplan/screen/views/time_field.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QMouseEvent>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+#include "app/ui/icons.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/weekplan/screen/views/date_field.h"
+
+namespace velmora {
+
+std::string formatEventTime(QTime time) { return time.toString("HH:mm").toStdString(); }
+
+std::optional<QTime> pickEventTime(QWidget* anchor) {
+  QDialog dialog(anchor ? anchor->window() : nullptr);
+  dialog.setObjectName("eventTimePicker");
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* edit = new QTimeEdit(QTime::currentTime());
+  edit->setDisplayFormat("HH:mm");
+  layout->addWidget(edit);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  if (anchor) dialog.move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return edit->time();
+}
+
+TimeField::TimeField(std::optional<std::string> time, Changed onChange, QWidget* parent)
+    : HoverAwareWidget(parent), time_(std::move(time)), onChange_(std::move(onChange)), picker_(pickEventTime) {
+  setObjectName("timeField");
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QString TimeField::text() const { return time_ ? QString::fromStdString(*time_) : QStringLiteral("--:--"); }
+
+QSize TimeField::sizeHint() const { return {200, 40}; }
+
+void TimeField::openPicker() {
+  const std::optional<QTime> picked = picker_(this);
+  if (!picked || !picked->isValid()) return;
+  time_ = formatEventTime(*picked);
+  update();
+  if (onChange_) onChange_(*time_);
+}
+
+void TimeField::paintEvent(QPaintEvent*) {
+  const ThemePreset& p = paletteOf(this).preset;
+  paintPickerFieldBox(*this, text(), time_ ? p.text : p.textMuted, icons::deadline);
+}
+
+void TimeField::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) openPicker();
+}
+
+}  // namespace velmora

@@ -1,0 +1,210 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <QPainter>
+#include <memory>
+#include <numbers>
+
+#include "app/canvas/painters/connections_painter.h"
+#include "app/canvas/painters/grid_painter.h"
+#include "app/canvas/painters/marquee_painter.h"
+#include "app/canvas/painters/minimap_painter.h"
+#include "app/canvas/painters/peer_selection_painter.h"
+#include "app/canvas/painters/strokes_painter.h"
+#include "app/theme/color_rules.h"
+#include "tests/canvas/test_node.h"
+
+namespace velmora {
+namespace {
+
+const QColor kInk(255, 0, 0);
+const QColor kOther(0, 0, 255);
+
+// Paints onto a transparent 400 × 300 picture in view pixels.
+template <class Painter>
+QImage rendered(const Painter& painter) {
+  QImage image(400, 300, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter canvas(&image);
+  painter.paint(canvas, QSizeF(image.size()));
+  return image;
+}
+
+int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
+bool inked(const QImage& image, int x, int y) { return alphaAt(image, x, y) > 60; }
+// A dot centred on the corner of four pixels colours each of them a little.
+int alphaAroundCorner(const QImage& image, int x, int y) {
+  return std::max({alphaAt(image, x - 1, y - 1), alphaAt(image, x, y - 1), alphaAt(image, x - 1, y), alphaAt(image, x, y)});
+}
+bool isBlank(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) != 0) return false;
+    }
+  }
+  return true;
+}
+bool hasRgb(QRgb pixel, const QColor& color) {
+  return std::abs(qRed(pixel) - color.red()) <= 3 && std::abs(qGreen(pixel) - color.green()) <= 3 &&
+         std::abs(qBlue(pixel) - color.blue()) <= 3;
+}
+
+MindMapNode boxNode(const std::string& id, double x, double y, double w, double h) {
+  return testing::testNodeAt(id, "m", x, y).copyWith({.width = w, .height = h});
+}
+
+std::shared_ptr<const std::vector<MindMapNode>> listOf(std::vector<MindMapNode> nodes) {
+  return std::make_shared<const std::vector<MindMapNode>>(std::move(nodes));
+}
+
+TEST(GridPainterTest, DotsStayOnMultiplesOfTwentyCanvasUnitsAndVanishBelowEightPixels) {
+  // Offset (−30, 5): the first column lies at x = 10, the first row at y = 5.
+  const QImage grid = rendered(GridPainter{{-30, 5}, 1, kInk});
+  EXPECT_GT(alphaAroundCorner(grid, 10, 5), 0);
+  EXPECT_GT(alphaAroundCorner(grid, 30, 25), 0);
+  EXPECT_EQ(alphaAroundCorner(grid, 20, 5), 0);
+  EXPECT_EQ(alphaAroundCorner(grid, 1, 5), 0);
+  EXPECT_EQ(GridPainter::firstDotAt(-30, 20), 10);
+  EXPECT_EQ(GridPainter::firstDotAt(-40, 20), 0);
+
+  EXPECT_TRUE(isBlank(rendered(GridPainter{{0, 0}, 0.39, kInk})));
+  EXPECT_GT(alphaAroundCorner(rendered(GridPainter{{0, 0}, 0.4, kInk}), 8, 8), 0);
+}
+
+TEST(MarqueePainterTest, DashesFivePixelsOnFiveOffFromEachCornerAndEitherDirectionDrawsTheSame) {
+  const QImage marquee = rendered(MarqueePainter{{50, 50}, {62, 90}, kInk});
+  // The 12 px top edge: dashes over 0..5 and 10..12, only the faint outline between.
+  EXPECT_EQ(alphaAt(marquee, 52, 50), 255);
+  EXPECT_LT(alphaAt(marquee, 57, 50), 200);
+  EXPECT_EQ(alphaAt(marquee, 61, 50), 255);
+  EXPECT_EQ(marquee, rendered(MarqueePainter{{62, 90}, {50, 50}, kInk}));
+}
+
+TEST(ConnectionsPainterTest, ASidedConnectionLeavesTheTurnedAnchorWithAnArrowAtItsTarget) {
+  const MindMapNode source = boxNode("a", 100, 100, 100, 60)
+                                 .copyWith({.connections = std::vector<std::string>{"b:top:left"},
+                                            .rotation = std::numbers::pi / 2});
+  const MindMapNode target = boxNode("b", 300, 0, 60, 40);
+  const QImage image = rendered(ConnectionsPainter{.nodes = listOf({source, target}), .lineColor = kInk});
+  // "top" of the turned node sits 40 px right of its centre (150, 130) and the line leaves it
+  // upward; nothing starts at the unrotated top anchor.
+  EXPECT_TRUE(inked(image, 190, 127));
+  EXPECT_FALSE(inked(image, 150, 88));
+  // The target's left anchor (290, 20) and the open head drawn back from it.
+  EXPECT_TRUE(inked(image, 289, 20));
+  EXPECT_TRUE(inked(image, 284, 17) || inked(image, 284, 23));
+}
+
+TEST(ConnectionsPainterTest, AFreeDraftIsDashedAndEndsInADot) {
+  const ConnectionsPainter draft{.nodes = listOf({boxNode("a", 0, 0, 100, 100)}),
+                                 .draftSource = "a",
+                                 .draftSourceSide = ConnectionSide::right,
+                                 .draftPoint = QPointF(310, 50),
+                                 .lineColor = kInk};
+  const QImage image = rendered(draft);
+  // From the anchor (110, 50): 6 px dashes with 4 px gaps.
+  EXPECT_TRUE(inked(image, 113, 50));
+  EXPECT_EQ(alphaAt(image, 118, 50), 0);
+  EXPECT_TRUE(inked(image, 123, 50));
+  EXPECT_TRUE(inked(image, 315, 50));  // the dot of radius 6
+  EXPECT_EQ(alphaAt(image, 318, 50), 0);
+}
+
+TEST(ConnectionsPainterTest, ColourSelectionAndLiveBoxesDecideTheLook) {
+  const MindMapNode target = boxNode("b", 300, 0, 60, 100);
+  const MindMapNode source = boxNode("a", 0, 0, 100, 100).copyWith({.connections = std::vector<std::string>{"b:right:left:4"}});
+  ConnectionsPainter painter{.nodes = listOf({source, target}), .accentColor = kOther, .lineColor = kInk};
+  // Along the straight line from (110, 50) to (290, 50).
+  EXPECT_TRUE(hasRgb(rendered(painter).pixel(200, 50), colorForIndex(4)));
+  EXPECT_EQ(alphaAt(rendered(painter), 200, 50), 204);  // opacity 0.8
+  painter.selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "b", ConnectionSide::left};
+  EXPECT_TRUE(hasRgb(rendered(painter).pixel(200, 50), kOther));
+  EXPECT_EQ(alphaAt(rendered(painter), 200, 50), 255);
+  // A node dragged live takes the connection with it before it is stored.
+  const std::map<std::string, NodeBox> live = {{"b", NodeBox{300, 150, 60, 100}}};
+  painter.liveNodeRects = &live;
+  EXPECT_FALSE(inked(rendered(painter), 200, 50));
+}
+
+TEST(ConnectionsPainterTest, RepaintsForANewListObjectEvenWithEqualContent) {
+  const auto nodes = listOf({boxNode("a", 0, 0, 10, 10)});
+  const ConnectionsPainter old{.nodes = nodes};
+  const ConnectionsPainter same{.nodes = nodes};
+  const ConnectionsPainter copied{.nodes = listOf(*nodes)};
+  const ConnectionsPainter snapping{.nodes = nodes, .connectionSnap = 0.5};
+  EXPECT_FALSE(same.connectionsNeedRepaint(old));
+  EXPECT_TRUE(copied.connectionsNeedRepaint(old));
+  EXPECT_TRUE(snapping.connectionsNeedRepaint(old));
+}
+
+MindMapNode penStroke(const std::string& id, const std::string& kind, const std::string& points, double width) {
+  MindMapNode::Fields fields = boxNode(id, 100, 50, 200, 80).fields();
+  fields.shape = "pen";
+  fields.size = kind;
+  fields.penPoints = points;
+  fields.strokeWidth = width;
+  fields.colorIndex = 5;
+  return MindMapNode(std::move(fields));
+}
+
+TEST(StrokesPainterTest, PenPointsAreFractionsOfTheNodeBox) {
+  const QImage image = rendered(StrokesPainter{.penNodes = listOf({penStroke("p", "linie", "0,0 1,1", 0)})});
+  // From (100, 50) to (300, 130), 2 units wide for a width that is not above 0.
+  EXPECT_TRUE(inked(image, 100, 50));
+  EXPECT_TRUE(inked(image, 200, 90));
+  EXPECT_TRUE(inked(image, 300, 130));
+  EXPECT_FALSE(inked(image, 200, 94));
+  EXPECT_FALSE(inked(image, 304, 132));
+  // One point draws nothing; a selected stroke gets an outline 6 px outside its points.
+  EXPECT_TRUE(isBlank(rendered(StrokesPainter{.penNodes = listOf({penStroke("p", "linie", "0,0", 4)})})));
+  const QImage selected = rendered(StrokesPainter{.penNodes = listOf({penStroke("p", "linie", "0,0 1,1", 1)}),
+                                                  .selection = std::make_shared<const std::set<std::string>>(
+                                                      std::set<std::string>{"p"}),
+                                                  .accentColor = kOther});
+  EXPECT_GT(qBlue(selected.pixel(200, 136)), 100);
+}
+
+TEST(PeerSelectionPainterTest, OutlinesPeerNodesWithAShadowWhileDragged) {
+  PeerSelectionPainter painter{.nodes = listOf({boxNode("n", 100, 100, 100, 50)}),
+                               .peerSelections = {{"n", false}},
+                               .outlineColor = kInk};
+  const QImage still = rendered(painter);
+  // Margin 4 px at zoom 1: the outline runs along y = 96.
+  EXPECT_TRUE(inked(still, 150, 96));
+  EXPECT_EQ(alphaAt(still, 150, 170), 0);
+  painter.peerSelections["n"] = true;
+  const QImage dragged = rendered(painter);
+  EXPECT_GT(alphaAt(dragged, 150, 170), 20);
+  EXPECT_EQ(qRed(dragged.pixel(150, 170)), 0);
+  // Far out the margin and corner stay within 2..8 and 2..9 px.
+  painter.zoom = 3;
+  painter.viewOffset = QPointF(-250, -250);
+  painter.peerSelections["n"] = false;
+  const QImage near = rendered(painter);  // the box's top at y = 50, the outline 8 px above
+  EXPECT_TRUE(inked(near, 200, 42));
+  EXPECT_EQ(alphaAt(near, 200, 38), 0);
+}
+
+TEST(MinimapPainterTest, ScalesTheWorldIntoTheMapCentred) {
+  // Twice as wide as high: scaled by 180 / 360 and centred vertically (30 px above and below).
+  const MinimapPainter map{.nodes = listOf({boxNode("n", 0, 0, 40, 40).copyWith({.colorIndex = -1})}),
+                           .worldBounds = QRectF(0, 0, 360, 120),
+                           .viewOffset = QPointF(-2000, -2000),
+                           .zoom = 1,
+                           .viewportSize = QSizeF(10, 10),
+                           .accentColor = kOther};
+  QImage image(180, 120, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter canvas(&image);
+  map.paint(canvas, QPointF(0, 0));
+  canvas.end();
+  EXPECT_EQ(qAlpha(image.pixel(10, 40)), 179);
+  EXPECT_TRUE(hasRgb(image.pixel(10, 40), colorForIndex(-1)));
+  EXPECT_EQ(qAlpha(image.pixel(10, 25)), 0);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,381 @@
+// The week plan page in the routed frame over a real profile: tile clicks and drags, the day
+// columns' drop gaps, navigation, deadline cards, the tile menu and the event dialog.
+#include "app/weekplan/screen/views/week_plan_screen.h"
+
+#include "app/ui/widgets/add_button.h"
+#include "app/weekplan/screen/views/calendar_arrow_button.h"
+#include "app/weekplan/screen/views/today_button.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+#include "app/boards/holders/task_list_notifier.h"
+#include "app/data/repositories/box_accessors.h"
+#include "app/shell/frame/app_router.h"
+#include "app/shell/frame/views/app_frame.h"
+#include "app/shell/frame/views/page_host.h"
+#include "app/shell/frame/views/shell_pages.h"
+#include "app/ui/drag/window_drag.h"
+#include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/widgets/toast.h"
+#include "app/weekplan/categories/categories_provider.h"
+#include "app/weekplan/events/events_provider.h"
+#include "app/weekplan/events/week_plan_selection.h"
+#include "app/weekplan/screen/views/day_column.h"
+#include "app/weekplan/screen/views/day_column_header.h"
+#include "app/weekplan/screen/views/deadline_card.h"
+#include "app/weekplan/screen/views/drop_gap.h"
+#include "app/weekplan/screen/views/event_dialog.h"
+#include "app/weekplan/screen/views/event_menu.h"
+#include "app/weekplan/screen/views/event_tile.h"
+#include "app/weekplan/screen/views/week_grid.h"
+#include "app/weekplan/screen/week_navigation.h"
+#include "app/weekplan/undo/week_plan_undo.h"
+#include "tests/boards/holders/board_records.h"
+#include "tests/shell/frame/shell_fixture.h"
+#include "tests/support/finish_animations.h"
+#include "tests/support/screenshot.h"
+#include "tests/ui/theme/theme_test_support.h"
+#include "tests/weekplan/support/week_plan_fixtures.h"
+
+namespace velmora {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using testing::eventAt;
+
+constexpr CalendarDate kMonday{2026, 12, 14};
+constexpr CalendarDate kThursday{2026, 12, 17};
+
+class WeekPlanPageTest : public testing::ShellTest {
+ protected:
+  WeekPlanPageTest() { openProfileStorage("ada"); }
+  ~WeekPlanPageTest() override {
+    for (BlurredDialogRoute* route : frame ? frame->findChildren<BlurredDialogRoute*>() : QList<BlurredDialogRoute*>{}) {
+      delete route;
+    }
+  }
+
+  WeekPlanScreen& showPage(int width = 1400, int height = 800) {
+    router = std::make_unique<AppRouter>("/home");
+    frame = std::make_unique<AppFrame>(container, *router, shellPages());
+    frame->resize(width, height);
+    frame->show();
+    frame->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    settle();
+    auto* screen = dynamic_cast<WeekPlanScreen*>(frame->pageHost()->page());
+    EXPECT_NE(screen, nullptr);
+    return *screen;
+  }
+  void settle() {
+    for (int round = 0; round < 2; ++round) {
+      QApplication::processEvents();
+      if (frame) testing::finishAnimations(*frame);
+    }
+    QApplication::processEvents();
+  }
+  WeekPlanScreen& page() const { return *dynamic_cast<WeekPlanScreen*>(frame->pageHost()->page()); }
+  DayColumn* column(CalendarDate day) const { return page().weekGrid()->columnOf(day); }
+  EventTile* tile(CalendarDate day, const std::string& id) const { return column(day)->tileOf(id); }
+  QPoint inFrame(QWidget* widget, QPoint at) const { return widget->mapTo(frame.get(), at); }
+  QPoint centreInFrame(QWidget* widget) const { return inFrame(widget, widget->rect().center()); }
+
+  void storeEvents(const std::vector<Event>& events) {
+    for (const Event& event : events) eventsBox().put(event);
+    container.notifier(eventsProvider).reloadEvents();
+    settle();
+  }
+  std::map<std::string, Event> stored() const {
+    std::map<std::string, Event> byId;
+    for (const Event& event : eventsBox().values()) byId.emplace(event.id(), event);
+    return byId;
+  }
+  std::size_t undoSteps() { return container.read(weekPlanUndoProvider).undo.size(); }
+
+  void click(QWidget* widget, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(widget, Qt::LeftButton, modifiers, widget->rect().center());
+    settle();
+  }
+  // Presses on the widget at `grab` and moves far enough to start a drag.
+  void pressAndLift(QWidget* handle, QPoint grab) {
+    QTest::mousePress(handle, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(handle, grab + QPoint(6, 0));
+    ASSERT_NE(WindowDrag::current(), nullptr);
+    settle();
+  }
+  void moveTo(QPoint inFramePosition) {
+    QTest::mouseMove(frame.get(), inFramePosition);
+    settle();
+  }
+  void releaseAt(QPoint inFramePosition) {
+    QTest::mouseRelease(frame.get(), Qt::LeftButton, {}, inFramePosition);
+    settle();
+  }
+  // The dialog on screen; a closed one lingers until its route deletes it.
+  EventDialog* openDialog() const {
+    for (EventDialog* dialog : frame->findChildren<EventDialog*>()) {
+      if (dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+  }
+
+  std::unique_ptr<AppRouter> router;
+  std::unique_ptr<AppFrame> frame;
+};
+
+TEST_F(WeekPlanPageTest, ClicksSelectTilesShiftTogglesAndAClickOnFreeSpaceClearsTheSelection) {
+  container.notifier(weekStartProvider).set(atLocalTime(kMonday, 0, 0));
+  storeEvents({eventAt("a", kMonday, 9, 0), eventAt("b", kMonday, 10, 0, std::nullopt, 1), eventAt("c", kThursday, 9, 0)});
+  showPage();
+  using Ids = std::set<std::string>;
+  click(tile(kMonday, "a"));
+  EXPECT_EQ(container.read(selectedEventIdsProvider), (Ids{"a"}));
+  click(tile(kThursday, "c"), Qt::ShiftModifier);
+  click(tile(kMonday, "b"), Qt::ShiftModifier);
+  EXPECT_EQ(container.read(selectedEventIdsProvider), (Ids{"a", "b", "c"}));
+  click(tile(kMonday, "a"), Qt::ShiftModifier);
+  EXPECT_EQ(container.read(selectedEventIdsProvider), (Ids{"b", "c"}));
+  click(tile(kMonday, "b"));
+  EXPECT_EQ(container.read(selectedEventIdsProvider), (Ids{"b"}));
+
+  QWidget* content = column(kThursday)->contentArea();
+  QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(content->width() / 2, content->height() - 10));
+  settle();
+  EXPECT_THAT(container.read(selectedEventIdsProvider), IsEmpty());
+
+  QTest::mouseDClick(tile(kMonday, "a"), Qt::LeftButton, {}, tile(kMonday, "a")->rect().center());
+  settle();
+  ASSERT_NE(openDialog(), nullptr);
+  EXPECT_EQ(openDialog()->saveButton()->text(), "update event");
+  EXPECT_EQ(openDialog()->titleField()->text(), "Event a");
+}
+
+TEST_F(WeekPlanPageTest, DraggingASelectionOfThreeMovesAllToThursdayInOneUndoStepAndADragOutsideMovesNothing) {
+  container.notifier(weekStartProvider).set(atLocalTime(kMonday, 0, 0));
+  storeEvents({eventAt("a", kMonday, 9, 0, std::nullopt, 1), eventAt("b", kMonday, 9, 0, std::nullopt, 2),
+               eventAt("c", kMonday, 9, 0, std::nullopt, 3)});
+  showPage();
+  container.notifier(selectedEventIdsProvider).set({"a", "b", "c"});
+  settle();
+
+  pressAndLift(tile(kMonday, "b"), QPoint(20, 10));
+  EXPECT_THAT(container.read(draggedEventIdsProvider), ElementsAre("a", "b", "c"));
+  EXPECT_THAT(column(kMonday)->shownTiles(), IsEmpty());
+  for (const char* id : {"a", "b", "c"}) EXPECT_EQ(tile(kMonday, id)->height(), 0) << id;
+  moveTo(centreInFrame(column(kThursday)));
+  EXPECT_THAT(column(kThursday)->gapTitles(), ElementsAre("Event a", "Event b", "Event c"));
+  ASSERT_TRUE(column(kThursday)->gapIndex().has_value());
+  EXPECT_EQ(*column(kThursday)->gapIndex(), 0);
+  testing::saveScreenshot(*frame, "weekplan_drag_selection_placeholder");
+  releaseAt(centreInFrame(column(kThursday)));
+
+  for (const auto& [id, event] : stored()) EXPECT_EQ(localDateOf(event.startDate()), kThursday) << id;
+  EXPECT_EQ(undoSteps(), 1u);
+  EXPECT_THAT(container.read(draggedEventIdsProvider), IsEmpty());
+  EXPECT_EQ(column(kThursday)->shownTiles().size(), 3u);
+
+  // Released over the header, outside every column: the tiles come back where they were.
+  pressAndLift(tile(kThursday, "a"), QPoint(20, 10));
+  moveTo(centreInFrame(column(kMonday)));
+  EXPECT_EQ(column(kThursday)->shownTiles().size(), 0u);
+  releaseAt(centreInFrame(page().header()));
+  EXPECT_THAT(container.read(draggedEventIdsProvider), IsEmpty());
+  EXPECT_EQ(column(kThursday)->shownTiles().size(), 3u);
+  EXPECT_GT(tile(kThursday, "a")->height(), 0);
+  for (const auto& [id, event] : stored()) EXPECT_EQ(localDateOf(event.startDate()), kThursday) << id;
+  EXPECT_EQ(undoSteps(), 1u);
+}
+
+TEST_F(WeekPlanPageTest, TheGapOpensBelowATileWhoseCentreIsLessThanTwentyPixelsBelowTheFeedbacksTop) {
+  container.notifier(weekStartProvider).set(atLocalTime(kMonday, 0, 0));
+  storeEvents({eventAt("x", kMonday, 9, 0), eventAt("p", kThursday, 9, 0, std::nullopt, 1),
+               eventAt("q", kThursday, 9, 0, std::nullopt, 2)});
+  showPage();
+  const QPoint grab(20, 10);
+  const int centreOfP = centreInFrame(tile(kThursday, "p")).y();
+  const int columnX = centreInFrame(column(kThursday)).x();
+  pressAndLift(tile(kMonday, "x"), grab);
+  // The feedback keeps the grab offset, so its top edge is the pointer minus that offset.
+  moveTo({columnX, centreOfP - 25 + grab.y()});
+  EXPECT_EQ(column(kThursday)->dropIndex(), 0);
+  EXPECT_TRUE(column(kThursday)->gapIndex() == 0);
+  moveTo({columnX, centreOfP - 15 + grab.y()});
+  EXPECT_EQ(column(kThursday)->dropIndex(), 1);
+  releaseAt({columnX, centreOfP - 15 + grab.y()});
+
+  const std::map<std::string, Event> events = stored();
+  EXPECT_EQ(localDateOf(events.at("x").startDate()), kThursday);
+  EXPECT_LT(events.at("p").sortOrder(), events.at("x").sortOrder());
+  EXPECT_LT(events.at("x").sortOrder(), events.at("q").sortOrder());
+}
+
+TEST_F(WeekPlanPageTest, StepsAcrossADaylightSavingChangeShowSevenConsecutiveDatesAndTheGridKeepsItsWidth) {
+  testing::LocalZone zone("Europe/Berlin");
+  container.notifier(weekStartProvider).set(atLocalTime({2026, 3, 23}, 0, 0));
+  WeekPlanScreen& screen = showPage();
+  auto shownDates = [&] {
+    std::vector<std::string> titles;
+    for (DayColumn* day : screen.weekGrid()->columns()) titles.push_back(dayColumnTitle(day->inputs().day).toStdString());
+    return titles;
+  };
+  EXPECT_THAT(shownDates(), ElementsAre("Mon 23", "Tue 24", "Wed 25", "Thu 26", "Fri 27", "Sat 28", "Sun 29"));
+  click(screen.nextButton());
+  EXPECT_THAT(shownDates(), ElementsAre("Mon 30", "Tue 31", "Wed 1", "Thu 2", "Fri 3", "Sat 4", "Sun 5"));
+  EXPECT_EQ(page().headerItem(), "March 2026");
+  click(page().previousButton());
+  click(page().previousButton());
+  EXPECT_THAT(shownDates(), ElementsAre("Mon 16", "Tue 17", "Wed 18", "Thu 19", "Fri 20", "Sat 21", "Sun 22"));
+  EXPECT_EQ(localDateOf(container.read(selectedDayProvider)),
+            addCalendarDays(localDateOf(DateTime::now()), -7)) << "the selected day steps along";
+
+  click(page().todayButton());
+  const CalendarDate today = localDateOf(DateTime::now());
+  WeekGrid* grid = page().weekGrid();
+  frame->resize(1400, 800);
+  settle();
+  const DayColumn* todays = grid->columnOf(today);
+  ASSERT_NE(todays, nullptr);
+  const DayColumn* other = grid->columns()[todays == grid->columns()[0] ? 1 : 0];
+  EXPECT_NEAR(double(todays->width()) / other->width(), 1.5, 0.02);
+  EXPECT_EQ(grid->row()->width(), grid->scrollArea()->viewport()->width());
+  testing::saveScreenshot(*frame, "weekplan_today_dark");
+
+  frame->resize(700 + 48, 800);
+  settle();
+  EXPECT_LT(grid->scrollArea()->viewport()->width(), WeekGrid::kMinimumRowWidth);
+  EXPECT_EQ(grid->row()->width(), WeekGrid::kMinimumRowWidth);
+  EXPECT_GT(grid->scrollArea()->horizontalScrollBar()->maximum(), 0);
+}
+
+TEST_F(WeekPlanPageTest, DeadlineCardsShowOpenTasksOnTheirDayAndTheTileMenuPastesOnlyWithAFilledClipboard) {
+  const DateTime now = DateTime::now();
+  const CalendarDate today = localDateOf(now);
+  const CalendarDate yesterday = addCalendarDays(today, -1);
+  boardsBox().put(testing::boardWithColumns("b", {"todo"}));
+  Task::Fields late = testing::card("late", "b", "todo").fields();
+  late.title = "Tax return";
+  late.deadline = atLocalTime(yesterday, 17, 0);
+  Task::Fields done = testing::card("done", "b", "todo").fields();
+  done.deadline = atLocalTime(yesterday, 9, 0);
+  done.completedAt = now;
+  Task::Fields dueToday = testing::card("today", "b", "todo").fields();
+  dueToday.title = "Call back";
+  dueToday.deadline = atLocalTime(today, 23, 59);
+  for (const Task::Fields& fields : {late, done, dueToday}) tasksBox().put(Task(fields));
+  container.notifier(tasksProvider).reloadTasks();
+  container.notifier(weekStartProvider).set(mondayOf(atLocalTime(yesterday, 12, 0)));
+  storeEvents({eventAt("e", yesterday, 9, 0, "09:00"), eventAt("f", yesterday, 10, 0)});
+  showPage();
+
+  const std::vector<DeadlineCard*> cards = column(yesterday)->deadlineCards();
+  ASSERT_EQ(cards.size(), 1u) << "the completed task shows no card";
+  EXPECT_EQ(cards[0]->task().id(), "late");
+  EXPECT_EQ(cards[0]->cardColor(), kDeadlineRed);
+  EXPECT_TRUE(cards[0]->showsOverdue());
+  if (DayColumn* todays = column(today)) {
+    ASSERT_EQ(todays->deadlineCards().size(), 1u);
+    EXPECT_EQ(todays->deadlineCards()[0]->cardColor(), kDeadlineAmber);
+    EXPECT_FALSE(todays->deadlineCards()[0]->showsOverdue());
+  }
+  click(tile(yesterday, "e"));
+  testing::saveScreenshot(*frame, "weekplan_week_dark");
+  testing::useBundledTheme("hell");
+  frame->update();
+  settle();
+  testing::saveScreenshot(*frame, "weekplan_week_light");
+  testing::useBundledTheme("dunkel");
+
+  EventTile* tileE = tile(yesterday, "e");
+  auto menuEntry = [&](const char* value) -> QAction* {
+    QMenu* menu = frame->findChild<QMenu*>("eventMenu");
+    if (!menu) return nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->data().toString() == value) return action;
+    }
+    return nullptr;
+  };
+  tileE->showEventMenu(tileE->mapToGlobal(QPoint(10, 10)));
+  ASSERT_NE(menuEntry("paste"), nullptr);
+  EXPECT_FALSE(menuEntry("paste")->isEnabled());
+  EXPECT_EQ(menuEntry("pin")->text(), "Pin (weekly)");
+  menuEntry("copy")->trigger();
+  frame->findChild<QMenu*>("eventMenu")->close();
+  settle();
+  ASSERT_EQ(container.read(eventClipboardProvider).size(), 1u);
+  ASSERT_NE(currentToast(frame.get()), nullptr);
+  EXPECT_EQ(currentToast(frame.get())->text(), "Event copied");
+  EXPECT_EQ(currentToast(frame.get())->width(), 200);
+
+  EventTile* tileF = tile(yesterday, "f");
+  tileF->showEventMenu(tileF->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(menuEntry("paste")->isEnabled());
+  menuEntry("paste")->trigger();
+  frame->findChild<QMenu*>("eventMenu")->close();
+  settle();
+  EXPECT_EQ(stored().size(), 3u);
+  EXPECT_EQ(column(yesterday)->shownTiles().size(), 3u);
+  EXPECT_EQ(undoSteps(), 1u);
+}
+
+TEST_F(WeekPlanPageTest, TheDialogSavesABlankTitleWithTheFirstCategoryAndCancellingLeavesNoUndoStep) {
+  container.notifier(weekStartProvider).set(atLocalTime(kMonday, 0, 0));
+  WeekPlanScreen& screen = showPage();
+  container.read(categoriesProvider);  // the holder seeds the defaults right after its first read
+  settle();
+  const std::vector<Category> categories = container.read(categoriesProvider);
+  ASSERT_FALSE(categories.empty()) << "a new profile has the default categories";
+
+  QWidget* content = column(kThursday)->contentArea();
+  QTest::mouseDClick(content, Qt::LeftButton, {}, QPoint(content->width() / 2, content->height() / 2));
+  settle();
+  EventDialog* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->saveButton()->text(), "save event");
+  EXPECT_EQ(dialog->state().category, categories.front().id()) << "selected after the first frame";
+  EXPECT_FALSE(dialog->titleField()->hasFocus());
+  testing::saveScreenshot(*frame, "weekplan_event_dialog");
+  dialog->titleField()->setText(" ");
+  click(dialog->saveButton());
+  ASSERT_EQ(openDialog(), nullptr);
+  ASSERT_EQ(stored().size(), 1u);
+  const Event saved = stored().begin()->second;
+  EXPECT_EQ(saved.title(), " ");
+  EXPECT_FALSE(saved.startTime().has_value());
+  EXPECT_EQ(saved.startDate(), atLocalTime(kThursday, 0, 0));
+  EXPECT_EQ(saved.endDate(), saved.startDate());
+  EXPECT_EQ(saved.category(), categories.front().id());
+  EXPECT_EQ(undoSteps(), 1u);
+
+  click(column(kMonday)->addButton());
+  ASSERT_NE(openDialog(), nullptr);
+  openDialog()->titleField()->setText("Kept back");
+  click(openDialog()->cancelButton());
+  EXPECT_EQ(openDialog(), nullptr);
+  EXPECT_EQ(stored().size(), 1u);
+  EXPECT_EQ(undoSteps(), 1u) << "a dialog that changed nothing leaves no step";
+
+  for (const Category& category : categories) container.notifier(categoriesProvider).deleteCategory(category.id());
+  EventDialog* bare = openEventDialog(&screen, container, std::nullopt, atLocalTime(kMonday, 0, 0));
+  settle();
+  EXPECT_FALSE(bare->state().category.has_value());
+  bare->titleField()->setText("Walk");
+  click(bare->saveButton());
+  const std::map<std::string, Event> all = stored();
+  const auto walk = std::find_if(all.begin(), all.end(), [](const auto& e) { return e.second.title() == "Walk"; });
+  ASSERT_NE(walk, all.end());
+  EXPECT_EQ(walk->second.category(), "personal");
+}
+
+}  // namespace
+}  // namespace velmora
