@@ -13,6 +13,7 @@
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/spaces_notifier.h"
 #include "app/data/records/date_time.h"
+#include "app/data/repositories/box_accessors.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
 #include "app/platform/log_file.h"
@@ -49,15 +50,23 @@ bool SyncController::hasTeamSpace(const std::string& spaceId, const std::string&
 }
 
 void SyncController::startSync() {
+  // A session taken before any profile opened (a sign-up) syncs once that profile's controller
+  // loads it; without boxes there is nothing to sync or listen to.
+  if (!uiStateBoxIfOpen()) return;
   periodicTimer_ = std::make_unique<QTimer>();
   periodicTimer_->setInterval(intervals_.periodic);
   QObject::connect(periodicTimer_.get(), &QTimer::timeout, this, [this] { static_cast<void>(syncNow()); });
   periodicTimer_->start();
   // A pass changes other holders, which the computation that builds this controller must not.
   QTimer::singleShot(0, this, [this] {
-    if (disposed_ || !state().token) return;
-    listenForLocalChanges();
-    connectLive();
+    if (disposed_ || !state().token || !uiStateBoxIfOpen()) return;
+    try {
+      listenForLocalChanges();
+      connectLive();
+    } catch (const std::exception& error) {
+      logError("Abgleich fehlgeschlagen", error, currentStackTrace());
+      return;
+    }
     static_cast<void>(firstPass());
   });
 }
