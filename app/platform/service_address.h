@@ -4,8 +4,9 @@
 
 namespace velmora {
 
-// The service's base address, a build setting (VELMORA_SERVICE_BASE_ADDRESS). The sync server,
-// the e-mail code service and the usage upload all live below it.
+// The service's base address: the environment variable VELMORA_SERVICE_BASE_ADDRESS when it is
+// set and not empty at the first call, else the build setting of the same name. The sync
+// server, the e-mail code service, the update check and the usage upload all live below it.
 std::string serviceBaseAddress();
 
 // The sync server's default address: the base followed by "/sync".

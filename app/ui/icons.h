@@ -74,6 +74,27 @@ inline constexpr Icon pin{0xE259, "pin"};
 inline constexpr Icon unpin{0xE2B6, "pin-off"};
 inline constexpr Icon paste{0xE3E8, "clipboard-paste"};
 
+inline constexpr Icon mail{0xE10F, "mail"};
+inline constexpr Icon lock{0xE10B, "lock"};
+inline constexpr Icon eye{0xE0BA, "eye"};
+inline constexpr Icon eyeOff{0xE0BB, "eye-off"};
+inline constexpr Icon alert{0xE077, "circle-alert"};
+inline constexpr Icon info{0xE0F9, "info"};
+inline constexpr Icon signIn{0xE10D, "log-in"};
+inline constexpr Icon archive{0xE041, "archive"};
+
+inline constexpr Icon undo{0xE2A1, "undo-2"};
+inline constexpr Icon redo{0xE2A0, "redo-2"};
+inline constexpr Icon zoomIn{0xE1B6, "zoom-in"};
+inline constexpr Icon zoomOut{0xE1B7, "zoom-out"};
+inline constexpr Icon fitView{0xE257, "scan"};
+inline constexpr Icon resetView{0xE1DB, "locate-fixed"};
+inline constexpr Icon pen{0xE130, "pen-line"};
+inline constexpr Icon spread{0xE21A, "expand"};
+inline constexpr Icon busy{0xE10A, "loader-circle"};
+inline constexpr Icon tidy{0xE0FF, "layout-grid"};
+inline constexpr Icon optimizeConnections{0xE38B, "spline"};
+
 inline constexpr Icon all[] = {
     plus, search, gear, close, more, grip, collapse, back, forward, reset, edit, trash, send,
     warning, signOut, noColor, board, boardsArea, brainstorm, newBrainstorm, newFolder, import,
@@ -81,6 +102,8 @@ inline constexpr Icon all[] = {
     calendarWeek, calendarYear, description, checklist, check, done, notDone, deadline, priority,
     label, comment, feedback, members, rotate, arrowUp, arrowRight, arrowDown, arrowLeft, newNode,
     profile, appearance, keyboard, darkTheme, lightTheme, pin, unpin, paste,
+    mail, lock, eye, eyeOff, alert, info, signIn, archive, undo, redo, zoomIn, zoomOut, fitView,
+    resetView, pen, spread, busy, tidy, optimizeConnections,
 };
 
 }  // namespace velmora::icons

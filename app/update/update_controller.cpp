@@ -8,15 +8,13 @@
 #include "app/data/store/box.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/log_file.h"
+#include "app/platform/service_address.h"
 #include "app/update/gate/deadline_record_file.h"
 #include "app/update/gate/evaluate_version_gate.h"
 #include "app/update/gate/merge_deadline_record.h"
 #include "app/update/install/detached_process.h"
 #include "app/update/install/install_plan.h"
 
-#ifndef VELMORA_SERVICE_BASE_ADDRESS
-#error "VELMORA_SERVICE_BASE_ADDRESS names the service's base address; the build sets it."
-#endif
 #ifndef VELMORA_UPDATE_PUBLIC_KEY
 #error "VELMORA_UPDATE_PUBLIC_KEY is the packages' verification key; the build sets it."
 #endif
@@ -44,7 +42,7 @@ class CheckEnd {
 
 UpdateSettings builtInUpdateSettings() {
   UpdateSettings settings;
-  settings.serviceBaseAddress = VELMORA_SERVICE_BASE_ADDRESS;
+  settings.serviceBaseAddress = serviceBaseAddress();
   settings.publicKey = VELMORA_UPDATE_PUBLIC_KEY;
   settings.dataFolder = resolveDataFolder();
   settings.platform = currentInstallPlatform();

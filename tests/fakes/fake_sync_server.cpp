@@ -55,8 +55,8 @@ std::optional<std::string> FakeSyncServer::Request::header(const std::string& lo
   return std::nullopt;
 }
 
-FakeSyncServer::FakeSyncServer() {
-  port_ = listen(QHostAddress::LocalHost, 0);
+FakeSyncServer::FakeSyncServer(quint16 port) {
+  port_ = listen(QHostAddress::LocalHost, port);
   if (port_ == 0) throw std::runtime_error("The fake sync server cannot listen");
   on("GET", "/sync/health");
 }
@@ -185,6 +185,7 @@ FakeSyncServer::Route FakeSyncServer::mailCode(const std::string& body) {
   const std::string email = lowerCased(textOf(parsedBody(body), "email"));
   if (email.find('@') == std::string::npos) return jsonAnswer(400, {{"ok", false}, {"error", "invalid_email"}});
   codes_[email] = {std::to_string(QRandomGenerator::global()->bounded(100000, 1000000)), kCodeTries};
+  if (codeMailed) codeMailed(email, codes_[email].code);
   return jsonAnswer(200, {{"ok", true}});
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,8 +66,9 @@ class FakeSyncServer : public QAbstractHttpServer {
     std::optional<std::string> header(const std::string& lowerCaseName) const;
   };
 
-  // Answers GET /sync/health with 200 from the start, as a running server does.
-  FakeSyncServer();
+  // Answers GET /sync/health with 200 from the start, as a running server does. Port 0 takes an
+  // ephemeral one; the stand-alone fake service listens on the port it is given.
+  explicit FakeSyncServer(quint16 port = 0);
   ~FakeSyncServer() override;
 
   // "http://127.0.0.1:<port>", the service base address.
@@ -82,6 +84,8 @@ class FakeSyncServer : public QAbstractHttpServer {
   bool hasServerAccount(const std::string& email) const;
   // The code last "mailed" to the e-mail by /api/signup.php, if any.
   std::optional<std::string> mailedCode(const std::string& email) const;
+  // Told of each code as it is "mailed" (the stand-alone fake service prints it).
+  std::function<void(const std::string& email, const std::string& code)> codeMailed{};
   // Wrong codes accepted before a code is used up.
   static constexpr int kCodeTries = 3;
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "tests/fakes/fake_sync_server.h"
 #include "tests/runner/polling.h"
 #include "tests/runner/virtual_screen.h"
 #include "tests/support/child_process.h"
@@ -57,23 +58,33 @@ TEST(WindowOnScreen, ShowsTheMainWindowAndForASecondStartTheAlreadyRunningScreen
   VirtualScreen screen;
   ASSERT_TRUE(screen.running()) << "Xvfb could not be started";
   testing::TempDataFolder dataFolder;
+  // The program's service, faked on 127.0.0.1 and named by the environment instead of the build.
+  testing::FakeSyncServer service;
   const std::vector<std::string> environment{"VELMORA_DATA_DIR=" + dataFolder.path(), "QT_QPA_PLATFORM=xcb",
-                                             screen.displayVariable()};
+                                             screen.displayVariable(),
+                                             "VELMORA_SERVICE_BASE_ADDRESS=" + service.address()};
 
   const int first = testing::startProgram(VELMORA_EXECUTABLE, {}, environment);
   ASSERT_TRUE(testing::waitFor([&] { return screen.viewableWindows("Velmora").size() == 1; }));
   const std::uint32_t mainWindow = screen.viewableWindows("Velmora").front();
   EXPECT_EQ(screen.geometry(mainWindow), QRect(10, 10, 1280, 720));
-  // An empty data folder asks for a sign-in: after the short start-up outline, the sign-in
-  // screen's stand-in names itself in the middle of the page.
-  const QRect nameArea(440, 300, 400, 80);
+  // An empty data folder asks for a sign-up: after the short start-up outline, the form's column
+  // in the middle with its button in the accent.
+  const QRect column(460, 60, 360, 600);
+  const QColor accent("#8B5CF6");
   const QImage mainShot = settledGrab(screen, mainWindow, [&](const QImage& image) {
-    return pixelsNear(image, nameArea, Qt::white, 60) > 0;
+    return pixelsNear(image, column, accent, 24) > 2000;
   });
   ASSERT_FALSE(mainShot.isNull());
   saveScreen(mainShot, "runner_main_window");
-  EXPECT_GT(pixelsNear(mainShot, nameArea, Qt::white, 60), 20);
+  EXPECT_GT(pixelsNear(mainShot, column, Qt::white, 60), 200) << "the title and the field labels";
+  EXPECT_EQ(pixelsNear(mainShot, QRect(0, 0, 400, 720), accent, 24), 0) << "nothing beside the column";
   EXPECT_EQ(mainShot.pixelColor(1100, 8), mainShot.pixelColor(1100, 400)) << "no top bar before the sign-in";
+  // Without a session the start asks the service nothing; the version check is the one request.
+  ASSERT_TRUE(service.waitForRequests(1, 20000));
+  for (const testing::FakeSyncServer::Request& request : service.requests()) {
+    EXPECT_EQ(request.path, "/api/version.php") << request.method << " " << request.path;
+  }
 
   const int second = testing::startProgram(VELMORA_EXECUTABLE, {}, environment);
   ASSERT_TRUE(testing::waitFor([&] { return screen.viewableWindows("Velmora").size() == 2; }));

@@ -25,6 +25,14 @@ class LabelListNotifier : public Notifier<std::vector<Label>> {
   // viewer. Trimming and the empty-name check belong to the callers.
   std::optional<Label> addLabel(std::optional<std::string> boardId, std::int64_t colorValue, std::string name);
 
+  // Stores the label under its id and reloads; nothing for a viewer.
+  void updateLabel(const Label& label);
+
+  // Takes the label off every event and every card that carries it, in every space (records
+  // without it are not written), deletes it, and reloads the labels, the events and the cards,
+  // in that order. Nothing for a viewer.
+  void deleteLabel(const std::string& labelId);
+
   // Gives boardless labels the board of the first card that carries them; runs once at
   // creation. Its errors reach no caller.
   void assignLabelBoards() noexcept;

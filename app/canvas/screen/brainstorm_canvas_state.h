@@ -112,6 +112,9 @@ class BrainstormCanvasState : public QObject {
   std::optional<std::pair<std::string, ConnectionSide>> linkTargetCandidate;
   std::optional<std::string> lastLinkDraftText;
 
+  // The selected nodes as a frame move or scale began; set exactly while that transform runs.
+  std::optional<std::vector<MindMapNode>> multiSnapshot;
+
   // ---- layout tools and held zoom keys ----
   bool layoutRunning = false;
   std::optional<std::int64_t> heldZoomKey;

@@ -1,7 +1,11 @@
 #include "app/canvas/screen/canvas_pointer_handlers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/multi_transform.h"
 #include "app/core/state_container.h"
 #include "app/sync/sync_providers.h"
 
@@ -25,12 +29,25 @@ void CanvasPointerHandlers::sendCanvasCursor(const QPointF& p) {
 
 bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
   const QPointF p = event.position;
+  // Keys go to the canvas after a press on it, unless a text is being edited there.
+  if (!state_.isEditingText()) state_.requestCanvasFocus();
   state_.lastPointer = p;
   updatePenPointer();
   state_.pointerDownAt = p;
+  dragPanning_ = false;
   const bool ctrl = event.modifiers.testFlag(Qt::ControlModifier);
-  // The middle button and Ctrl with the primary button pan; they select nothing.
-  if (event.buttons != CanvasPointerEvent::kPrimaryButton || ctrl) return false;
+  const bool primary = event.buttons == CanvasPointerEvent::kPrimaryButton;
+  if (event.buttons == CanvasPointerEvent::kMiddleButton || (primary && ctrl)) {
+    state_.update([&] {
+      state_.panning = true;
+      state_.panAnchor = event.globalPosition;
+    });
+    return false;
+  }
+  if (!primary) return false;
+  // The frame of a multi-selection takes presses inside it, also over a connection: taking the
+  // connection would drop the selection the user is about to move.
+  if (selectionFrameCovers(container_, state_, p)) return false;
   if (const std::optional<ConnectionRoute> route = connections_.hitConnection(p)) {
     state_.update([&] {
       state_.selectedConnection = route;
@@ -39,7 +56,22 @@ bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
     state_.requestCanvasFocus();
     return true;
   }
+  if (event.modifiers.testFlag(Qt::ShiftModifier)) {
+    state_.update([&] {
+      state_.marqueeActive = true;
+      state_.marqueeStart = p;
+      state_.marqueeEnd = p;
+    });
+  }
   return false;
+}
+
+void CanvasPointerHandlers::pressOnEmptyCanvas(const CanvasPointerEvent& event) {
+  const bool blocked = state_.penMode || state_.linkSourceId || state_.marqueeActive || state_.panning ||
+                       event.modifiers.testFlag(Qt::ShiftModifier);
+  if (blocked || event.buttons != CanvasPointerEvent::kPrimaryButton) return;
+  dragPanning_ = true;
+  state_.panAnchor = event.globalPosition;
 }
 
 void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
@@ -47,7 +79,15 @@ void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
   state_.lastPointer = p;
   updatePenPointer();
   sendCanvasCursor(p);
-  if (!state_.panning && !state_.marqueeActive) {
+  if (state_.panning || dragPanning_) {
+    state_.update([&] {
+      state_.viewOffset += event.globalPosition - state_.panAnchor;
+      state_.panAnchor = event.globalPosition;
+    });
+  } else if (state_.marqueeActive) {
+    state_.update([&] { state_.marqueeEnd = p; });
+    publishMarquee(false);
+  } else {
     const std::optional<ConnectionRoute> route = connections_.hitConnection(p);
     if (route != state_.hoveredConnection) state_.update([&] { state_.hoveredConnection = route; });
   }
@@ -58,7 +98,85 @@ void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
 }
 
 void CanvasPointerHandlers::release(const CanvasPointerEvent& event) {
+  if (state_.marqueeActive) marqueeSelect(event.modifiers.testFlag(Qt::ShiftModifier));
   if (state_.linkSourceId) connections_.releaseConnectionDrag(event.position);
+  dragPanning_ = false;
+  state_.update([&] {
+    state_.panning = false;
+    state_.marqueeActive = false;
+    state_.marqueeStart.reset();
+    state_.marqueeEnd.reset();
+  });
+  publishMarquee(true);
+}
+
+void CanvasPointerHandlers::marqueeSelect(bool shiftHeld) {
+  if (!state_.marqueeStart || !state_.marqueeEnd) return;
+  const QRectF r = QRectF(state_.toCanvas(*state_.marqueeStart), state_.toCanvas(*state_.marqueeEnd)).normalized();
+  std::set<std::string> found;
+  for (const MindMapNode& node : connections_.brainstormNodes()) {
+    // Strict: a node that only touches the marquee's edge is not taken.
+    if (r.right() > node.x() && node.x() + node.width() > r.left() && r.bottom() > node.y() &&
+        node.y() + node.height() > r.top()) {
+      found.insert(node.id());
+    }
+  }
+  if (found.empty()) return;
+  state_.update([&] {
+    if (shiftHeld) {
+      state_.selectedIds.insert(found.begin(), found.end());
+    } else {
+      state_.selectedIds = std::move(found);
+    }
+  });
+}
+
+void CanvasPointerHandlers::publishMarquee(bool clear) {
+  std::optional<PresenceRect> box;
+  if (!clear && state_.marqueeStart && state_.marqueeEnd) {
+    const QRectF r = QRectF(state_.toCanvas(*state_.marqueeStart), state_.toCanvas(*state_.marqueeEnd)).normalized();
+    box = PresenceRect{r.x(), r.y(), r.width(), r.height()};
+  }
+  container_.notifier(syncControllerProvider).sendMarquee(box);
+}
+
+void CanvasPointerHandlers::zoomAbout(const QPointF& pivot, double zoom) {
+  const double next = std::clamp(zoom, BrainstormCanvasState::kMinZoom, BrainstormCanvasState::kMaxZoom);
+  if (next == state_.scale) return;
+  state_.update([&] {
+    const QPointF under = (pivot - state_.viewOffset) / state_.scale;
+    state_.scale = next;
+    state_.viewOffset = pivot - under * next;
+  });
+}
+
+void CanvasPointerHandlers::wheel(const QPointF& pivot, double dy) {
+  zoomAbout(pivot, state_.scale * std::exp(-0.0016 * dy));
+}
+
+bool CanvasPointerHandlers::scaleGestureBlocked(bool shiftHeld) const {
+  return state_.penMode || state_.linkSourceId || state_.marqueeActive || shiftHeld;
+}
+
+void CanvasPointerHandlers::scaleStart(const QPointF& focalGlobal, bool shiftHeld) {
+  if (scaleGestureBlocked(shiftHeld)) return;
+  state_.panAnchor = focalGlobal;
+}
+
+void CanvasPointerHandlers::scaleUpdate(const QPointF& focalGlobal, const QPointF& focalInArea, double factor,
+                                        bool shiftHeld) {
+  if (scaleGestureBlocked(shiftHeld)) return;
+  state_.update([&] {
+    state_.viewOffset += focalGlobal - state_.panAnchor;
+    state_.panAnchor = focalGlobal;
+  });
+  if (factor == 1) return;
+  zoomAbout(focalInArea, factor * state_.scale);
+}
+
+double CanvasPointerHandlers::wheelScrollDown(const QPointF& pixelDelta, const QPointF& angleDelta) {
+  if (!pixelDelta.isNull()) return -pixelDelta.y();
+  return -angleDelta.y() / 120.0 * kWheelPixelsPerNotch;
 }
 
 }  // namespace velmora

@@ -28,18 +28,43 @@ class CanvasPointerHandlers {
  public:
   CanvasPointerHandlers(StateContainer& container, BrainstormCanvasState& state, CanvasConnections& connections);
 
+  // Qt reports a wheel notch as 120 eighths of a degree; one notch scrolls this many pixels
+  // when the platform gives no pixel delta.
+  static constexpr double kWheelPixelsPerNotch = 100;
+
   // True when the press selected a connection, so it is not also a tap on empty canvas.
   bool press(const CanvasPointerEvent& event);
+  // A primary press that neither a node view nor the steps above took: dragging it pans.
+  void pressOnEmptyCanvas(const CanvasPointerEvent& event);
   void move(const CanvasPointerEvent& event);
   void release(const CanvasPointerEvent& event);
+  // dy in logical pixels, positive when scrolling down (zooms out), about the pivot (screen).
+  void wheel(const QPointF& pivot, double dy);
+  // The vertical scroll in the handlers' sense from Qt's deltas (angle: positive when up).
+  static double wheelScrollDown(const QPointF& pixelDelta, const QPointF& angleDelta);
+  bool isDragPanning() const { return dragPanning_; }
+  // A pinch: its focal point in window coordinates (pans compare differences of it) and in the
+  // canvas area (the zoom pivot), and the factor of this update alone, which multiplies the zoom.
+  void scaleStart(const QPointF& focalGlobal, bool shiftHeld);
+  void scaleUpdate(const QPointF& focalGlobal, const QPointF& focalInArea, double factor, bool shiftHeld);
 
  private:
   void updatePenPointer();
   void sendCanvasCursor(const QPointF& p);
+  // The strict overlap of the marquee with the nodes' unrotated boxes; Shift adds.
+  void marqueeSelect(bool shiftHeld);
+  // The marquee in canvas units to the members, or its end.
+  void publishMarquee(bool clear);
+  // The zoom about a pivot (screen point), the canvas point under it kept in place.
+  void zoomAbout(const QPointF& pivot, double zoom);
+  bool scaleGestureBlocked(bool shiftHeld) const;
 
   StateContainer& container_;
   BrainstormCanvasState& state_;
   CanvasConnections& connections_;
+  // The pan that a one-pointer drag on empty canvas makes; it shares `panAnchor` with the
+  // middle-button and Ctrl pans.
+  bool dragPanning_ = false;
 };
 
 }  // namespace velmora

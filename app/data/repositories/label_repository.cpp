@@ -17,4 +17,6 @@ Label LabelRepository::createLabel(std::string name, std::int64_t colorValue,
 
 void LabelRepository::saveLabel(const Label& label) const { labelsBox().put(label); }
 
+void LabelRepository::deleteLabelRecord(const std::string& id) const { labelsBox().remove(id); }
+
 }  // namespace velmora

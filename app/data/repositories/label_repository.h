@@ -18,6 +18,7 @@ class LabelRepository : public RepositoryBase {
   Label createLabel(std::string name, std::int64_t colorValue,
                     std::optional<std::string> boardId) const;
   void saveLabel(const Label& label) const;
+  void deleteLabelRecord(const std::string& id) const;
 };
 
 }  // namespace velmora

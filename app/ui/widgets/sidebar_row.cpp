@@ -44,6 +44,11 @@ SidebarRow::SidebarRow(Content content, QWidget* trailing, QWidget* parent)
 QSize SidebarRow::sizeHint() const { return {240, kBoxHeight + kGapBelow}; }
 QSize SidebarRow::minimumSizeHint() const { return {0, kBoxHeight + kGapBelow}; }
 
+void SidebarRow::setContent(Content content) {
+  content_ = std::move(content);
+  update();
+}
+
 void SidebarRow::setFaded(bool faded) {
   if (faded_ == faded) return;
   faded_ = faded;

@@ -34,6 +34,7 @@ class SidebarRow : public HoverAwareWidget {
   explicit SidebarRow(Content content, QWidget* trailing = nullptr, QWidget* parent = nullptr);
 
   const Content& content() const { return content_; }
+  void setContent(Content content);
   QWidget* trailing() const { return trailing_; }
   bool hasContextMenu() const { return static_cast<bool>(content_.onContextMenu); }
   // Where the label is drawn, and the text drawn there (elided to fit).

@@ -6,6 +6,7 @@
 #include "app/core/state_container.h"
 #include "app/data/records/date_time.h"
 #include "app/weekplan/calendar/calendar_date.h"
+#include "app/weekplan/calendar/pending_calendar_zoom.h"
 
 namespace velmora {
 
@@ -26,10 +27,5 @@ DateTime localMidnightOf(const DateTime& moment);
 
 // The first day of the week grid; the plan opens on the current week.
 inline const StateProvider<DateTime> weekStartProvider{[](Ref&) { return mondayOf(DateTime::now()); }};
-
-// A zoom index asked for from outside the screen (the sidebar's calendar entries); the screen
-// takes it after its next build and clears it.
-inline const StateProvider<std::optional<int>> pendingCalendarZoomProvider{
-    [](Ref&) { return std::optional<int>{}; }};
 
 }  // namespace velmora

@@ -1,11 +1,14 @@
 #include "app/boards/views/task_card.h"
+#include "app/boards/detail/views/task_detail_dialog.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 
 #include "app/boards/colours/member_color.h"
 #include "app/boards/holders/task_undo.h"
@@ -22,10 +25,12 @@
 #include "app/ui/drag/drop_target.h"
 #include "app/ui/drag/window_drag.h"
 #include "tests/sync/recording_live_connection.h"
+#include "tests/support/screenshot.h"
 
 namespace velmora {
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 
 class TaskCardTest : public testing::CardViewTest {
@@ -190,7 +195,18 @@ class TeamTaskCardTest : public TaskCardTest {
 TEST_F(TeamTaskCardTest, AClickSendsEditingWhileTheDetailIsOpenAndNoneAfterIt) {
   TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
   QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 10));
-  EXPECT_THAT(sentActivities(), ElementsAre("editing t1", "none"));
+  QCoreApplication::processEvents();
+  const QList<TaskDetailDialog*> open = card->window()->findChildren<TaskDetailDialog*>();
+  ASSERT_EQ(open.size(), 1);
+  std::vector<std::string> whileOpen = sentActivities();
+  ASSERT_FALSE(whileOpen.empty());
+  EXPECT_THAT(whileOpen, Each(std::string("editing t1")));
+
+  open.front()->reject();
+  QCoreApplication::processEvents();
+  const std::vector<std::string> after = sentActivities();
+  ASSERT_GT(after.size(), whileOpen.size());
+  EXPECT_EQ(after.back(), "none");
 }
 
 TEST_F(TeamTaskCardTest, TheCardTakesTheColourOfAMemberWorkingOnItUntilTheyStop) {
@@ -273,6 +289,114 @@ TEST_F(TaskCardTest, ADropTargetReceivesTheCardsTask) {
   QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(400, 300));
   EXPECT_EQ(catcher->caught, "t1");
   EXPECT_FALSE(card->isDragged());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+class TaskDetailFromCardTest : public TaskCardTest {
+ protected:
+  TaskDetailDialog* openDetail(TaskCard* card) {
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(40, 10));
+    settle();
+    const QList<TaskDetailDialog*> open = window.findChildren<TaskDetailDialog*>();
+    return open.size() == 1 ? open.front() : nullptr;
+  }
+  std::string title(const char* id) const { return tasksBox().get(id)->title(); }
+};
+
+TEST_F(TaskDetailFromCardTest, AClickOpensTheDetailAndATitleEditIsOneUndoStepOnceItCloses) {
+  window.resize(1100, 800);
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  TaskDetailDialog* detail = openDetail(card);
+  ASSERT_NE(detail, nullptr);
+  EXPECT_EQ(detail->width(), 900);
+  EXPECT_EQ(detail->breadcrumb(), "boards/todo");
+  testing::saveScreenshot(window, "task_detail_dialog_dark");
+
+  QTest::mouseClick(detail->titleLabel(), Qt::LeftButton);
+  settle();
+  ASSERT_NE(detail->titleField(), nullptr);
+  detail->titleField()->selectAll();
+  QTest::keyClicks(detail->titleField(), "  Renamed  ");
+  QTest::keyClick(detail->titleField(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(title("t1"), "Renamed") << "trimmed";
+
+  detail->reject();
+  settle();
+  undoTaskChange(container);
+  EXPECT_EQ(title("t1"), "t1") << "one step brings the old title back";
+  undoTaskChange(container);  // nothing else was recorded
+  EXPECT_EQ(title("t1"), "t1");
+}
+
+TEST_F(TaskDetailFromCardTest, ABlankTitleIsDroppedAndADeletedTaskClosesTheDetailAfterTheFrame) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  QPointer<TaskDetailDialog> detail = openDetail(card);
+  ASSERT_TRUE(detail);
+  detail->startTitleEditing();
+  settle();
+  detail->titleField()->selectAll();
+  QTest::keyClicks(detail->titleField(), "   ");
+  QTest::keyClick(detail->titleField(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(title("t1"), "t1");
+  ASSERT_NE(detail->titleLabel(), nullptr);
+  EXPECT_EQ(detail->titleLabel()->text(), "t1");
+
+  container.notifier(tasksProvider).deleteTask("t1");
+  EXPECT_TRUE(detail->isVisible()) << "it closes after the frame, not during the change";
+  settle();
+  EXPECT_TRUE(!detail || !detail->isVisible());
+}
+
+TEST_F(TaskDetailFromCardTest, ATitleBeingTypedOutlivesAChangeMadeElsewhere) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  TaskDetailDialog* detail = openDetail(card);
+  ASSERT_NE(detail, nullptr);
+  detail->startTitleEditing();
+  settle();
+  detail->titleField()->selectAll();
+  QTest::keyClicks(detail->titleField(), "Half typed");
+  // A team member's change reloads the list while the field is open.
+  container.notifier(tasksProvider).updateTask(tasksBox().get("t1")->copyWith({.description = "From elsewhere"}));
+  settle();
+  ASSERT_NE(detail->titleField(), nullptr) << "still editing";
+  EXPECT_EQ(detail->titleField()->text(), "Half typed");
+  EXPECT_EQ(title("t1"), "t1") << "nothing committed yet";
+}
+
+TEST_F(TaskDetailFromCardTest, TheAddMenuOffersPriorityOnlyWhileItsSectionIsHiddenAndMembersNever) {
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo"));
+  TaskDetailDialog* detail = openDetail(card);
+  ASSERT_NE(detail, nullptr);
+  const auto enabled = [this](const QString& text) {
+    QAction* action = entry(openMenu(), text);
+    return action != nullptr && action->isEnabled();
+  };
+  EXPECT_FALSE(detail->showsPrioritySection());
+  ASSERT_NE(detail->showTaskAddMenu(), nullptr);
+  EXPECT_TRUE(enabled("Priority"));
+  EXPECT_FALSE(enabled("Members   with team"));
+  openMenu()->close();
+
+  detail->showTaskAddMenu();
+  entry(openMenu(), "Priority")->trigger();
+  openMenu()->close();
+  settle();
+  EXPECT_TRUE(detail->showsPrioritySection()) << "shown without changing the priority";
+  EXPECT_EQ(tasksBox().get("t1")->priority(), "medium");
+  detail->showTaskAddMenu();
+  EXPECT_FALSE(enabled("Priority"));
+  entry(openMenu(), "Checklist")->trigger();
+  openMenu()->close();
+  settle();
+  EXPECT_EQ(tasksBox().get("t1")->checklists().size(), 1U);
+  EXPECT_THAT(detail->shownSections(), ElementsAre("title", "properties", "priority", "description", "checklist"));
 }
 
 }  // namespace

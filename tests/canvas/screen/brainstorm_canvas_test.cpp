@@ -5,9 +5,12 @@
 
 #include <QGraphicsScene>
 #include <QImage>
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <cmath>
 #include <numbers>
 
 #include "app/canvas/nodes/canvas_undo_provider.h"
@@ -19,6 +22,7 @@
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/canvas/screen/views/selection_frame.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
@@ -445,6 +449,124 @@ TEST_F(BrainstormCanvasTest, ConnectionsMeasureInViewPixelsAtEveryZoom) {
   EXPECT_NE(shot.pixelColor(400, 70).rgb(), page.rgb());
   EXPECT_EQ(shot.pixelColor(400, 73).rgb(), page.rgb());
   EXPECT_EQ(shot.pixelColor(400, 67).rgb(), page.rgb());
+}
+
+TEST_F(BrainstormCanvasTest, DeleteTakesTheSelectedConnectionBeforeTheNodesAndBackspaceEditsALabel) {
+  putBrainstorm("b");
+  select("b");
+  nodesBox().put(testing::testNodeAt("a", "b", 100, 100).copyWith(
+      {.label = "abc", .width = 140, .height = 60, .connections = std::vector<std::string>{"t:right:left"}}));
+  putNode("t", "b", 500, 100);
+  BrainstormCanvas& p = showPage();
+  p.state().update([&] {
+    p.state().selectedIds = {"a", "t"};
+    p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left};
+  });
+  p.canvasView()->setFocus();
+  QTest::keyClick(p.canvasView(), Qt::Key_Delete);
+  EXPECT_TRUE(storedNode("a")->connections().empty());
+  EXPECT_EQ(p.state().selectedIds, (std::set<std::string>{"a", "t"}));
+  EXPECT_EQ(p.state().selectedConnection, std::nullopt);
+
+  NodeView* view = p.nodeView("a");
+  view->startLabelEditing();
+  afterFrame();
+  ASSERT_TRUE(p.state().isEditingText());
+  QTest::keyClick(p.canvasView(), Qt::Key_End);
+  QTest::keyClick(p.canvasView(), Qt::Key_Backspace);
+  EXPECT_TRUE(storedNode("a"));
+  EXPECT_EQ(view->editor()->toPlainText(), "ab");
+  // Escape also while editing: the selection goes and the pen turns off.
+  p.state().update([&] { p.state().penMode = true; });
+  QTest::keyClick(p.canvasView(), Qt::Key_Escape);
+  EXPECT_TRUE(p.state().selectedIds.empty());
+  EXPECT_FALSE(p.state().penMode);
+}
+
+TEST_F(BrainstormCanvasTest, ShortcutsSelectAllDeleteOnlyTheShownBrainstormAndUndoClearsTheSelection) {
+  putBrainstorm("b");
+  putBrainstorm("other");
+  select("b");
+  putNode("n1", "b", 100, 100);
+  putNode("n2", "b", 300, 100);
+  putNode("elsewhere", "other", 0, 0);
+  BrainstormCanvas& p = showPage();
+  p.canvasView()->setFocus();
+  QTest::keyClick(p.canvasView(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(p.state().selectedIds, (std::set<std::string>{"n1", "n2"}));
+  p.state().update([&] { p.state().selectedIds.insert("elsewhere"); });
+  QTest::keyClick(p.canvasView(), Qt::Key_Backspace);
+  EXPECT_FALSE(storedNode("n1"));
+  EXPECT_FALSE(storedNode("n2"));
+  EXPECT_TRUE(storedNode("elsewhere"));
+  EXPECT_TRUE(p.state().selectedIds.empty());
+
+  p.state().update([&] { p.state().selectedIds = {"ghost"}; });
+  QTest::keyClick(p.canvasView(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(storedNode("n1"));
+  EXPECT_TRUE(p.state().selectedIds.empty());
+}
+
+TEST_F(BrainstormCanvasTest, AHeldZoomKeyZoomsAtOnceAndItsReleaseStopsTheRepeat) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  p.canvasView()->setFocus();
+  QTest::keyPress(p.canvasView(), Qt::Key_W, Qt::AltModifier);
+  EXPECT_GT(p.state().scale, 1.0);
+  EXPECT_TRUE(p.state().heldZoomKey);
+  QTest::keyRelease(p.canvasView(), Qt::Key_W, Qt::AltModifier);
+  EXPECT_FALSE(p.state().heldZoomKey);
+}
+
+TEST_F(BrainstormCanvasTest, TheWheelZoomsAboutThePointerAndAShiftDragDrawsTheMarquee) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  const QPointF pointer(400, 300);
+  QWheelEvent down(pointer, viewport()->mapToGlobal(pointer), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport(), &down);
+  EXPECT_LT(p.state().scale, 1.0);
+  EXPECT_NEAR(((pointer - p.state().viewOffset) / p.state().scale).x(), 400, 1e-9);
+
+  QTest::mousePress(viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 20));
+  QTest::mouseMove(viewport(), screenOf({150, 150}));
+  afterFrame();
+  ASSERT_TRUE(p.marqueeLayer()->painter());
+  testing::saveScreenshot(p, "brainstorm_marquee");
+  QTest::mouseRelease(viewport(), Qt::LeftButton, {}, screenOf({150, 150}));
+  afterFrame();
+  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{"n"});
+  EXPECT_FALSE(p.marqueeLayer()->painter());
+}
+
+TEST_F(BrainstormCanvasTest, TheSelectionFrameMovesTheSelectedNodesTogetherAsOneStep) {
+  putBrainstorm("b");
+  select("b");
+  nodesBox().put(testing::testNodeAt("a", "b", 100, 100).copyWith(
+      {.width = 140, .height = 60, .connections = std::vector<std::string>{"c:right:left"}}));
+  putNode("c", "b", 400, 100);
+  BrainstormCanvas& p = showPage();
+  p.state().update([&] { p.state().selectedIds = {"a"}; });
+  EXPECT_FALSE(p.selectionFrame()->isVisible());
+  p.state().update([&] { p.state().selectedIds = {"a", "c"}; });
+  afterFrame();
+  ASSERT_TRUE(p.selectionFrame()->isVisible());
+  // The box (100, 100)–(540, 160) grown by 8 px.
+  EXPECT_EQ(p.selectionFrame()->frameBoxOnScreen(), QRectF(92, 92, 456, 76));
+  testing::saveScreenshot(p, "brainstorm_selection_frame");
+  EXPECT_TRUE(std::abs(picture().pixelColor(300, 92).red() - resolveAccentColor(paletteOf()).red()) < 24);
+
+  // Started on the connection between them (y = 130), the drag still moves the selection.
+  drag(screenOf({320, 130}), screenOf({370, 160}));
+  EXPECT_EQ(storedNode("a")->x(), 150);
+  EXPECT_EQ(storedNode("c")->y(), 130);
+  EXPECT_EQ(p.state().selectedIds, (std::set<std::string>{"a", "c"}));
+  EXPECT_EQ(container.read(canvasUndoProvider).undo, 1u);
+  EXPECT_TRUE(history().openTransactions().empty());
 }
 
 }  // namespace

@@ -32,10 +32,6 @@ class AppRootTest : public testing::ShellTest {
     container.notifier(authStateProvider).update([status](AuthState state) { return state.copyWith({.status = status}); });
   }
   void setReportedGate(VersionGate gate) { container.notifier(testing::reportedGateProvider).set(std::move(gate)); }
-  static QString placeholderName(const AppRoot& root) {
-    auto* screen = qobject_cast<NamedPlaceholderScreen*>(root.content());
-    return screen ? screen->name() : QString();
-  }
 };
 
 TEST_F(AppRootTest, ASavedSessionLeadsFromTheOutlineToTheFrameAtTheBrainstormPage) {
@@ -78,18 +74,19 @@ TEST_F(AppRootTest, EachSignInStateHasItsScreen) {
   struct Case {
     AuthStatus status;
     Screen screen;
-    QString placeholder;
+    const char* view;
   };
   const Case cases[] = {
-      {AuthStatus::failed, Screen::dataError, "DataErrorScreen"},
-      {AuthStatus::needsEmailConfirmation, Screen::verifyEmail, "VerifyEmailScreen"},
-      {AuthStatus::signedOut, Screen::auth, "AuthScreen"},
+      {AuthStatus::failed, Screen::dataError, "velmora::DataErrorScreen"},
+      {AuthStatus::needsEmailConfirmation, Screen::verifyEmail, "velmora::VerifyEmailScreen"},
+      {AuthStatus::signedOut, Screen::auth, "velmora::AuthScreen"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(authStatusText(c.status).data());
     setAuthStatus(c.status);
     EXPECT_EQ(root.screen(), c.screen);
-    EXPECT_EQ(placeholderName(root), c.placeholder);
+    ASSERT_NE(root.content(), nullptr);
+    EXPECT_STREQ(root.content()->metaObject()->className(), c.view);
   }
   // A warning gate is the frame's banner, not a screen of its own.
   setReportedGate(VersionGate::warning(3));

@@ -31,12 +31,17 @@ class ShellTest : public TempDataFolderTest {
   ShellTest() {
     useBundledTheme();
     server.on("GET", "/sync/health").status = 503;
-    container.override(serviceSettingsProvider, [this](Ref&) {
+    useTestServices(container);
+  }
+  // Points a container at the fake service with short limits and lets the test set its gate.
+  void useTestServices(StateContainer& target) {
+    target.override(serviceSettingsProvider, [this](Ref&) {
       using namespace std::chrono_literals;
       return ServiceSettings{.baseAddress = server.address(),
-                             .syncLimits = {.request = 200ms, .watch = 400ms, .health = 200ms}};
+                             .syncLimits = {.request = 200ms, .watch = 400ms, .health = 200ms},
+                             .codeServiceLimit = 2000ms};
     });
-    container.override(versionGateProvider, [](Ref& ref) { return ref.watch(reportedGateProvider); });
+    target.override(versionGateProvider, [](Ref& ref) { return ref.watch(reportedGateProvider); });
   }
   ~ShellTest() override { closeProfileStorage(); }
 

@@ -6,19 +6,29 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <QWidgetAction>
 
 #include "app/boards/holders/board_list_notifier.h"
+#include "app/boards/holders/task_list_notifier.h"
+#include "app/data/repositories/box_accessors.h"
+#include "app/library/tree/views/library_dialog.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/library/holders/collapsed_folders_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
-#include "app/shell/sidebar/views/board_drag_chip.h"
+#include "app/boards/sidebar/views/board_drag_chip.h"
+#include "app/boards/sidebar/views/board_folder_row.h"
 #include "app/shell/sidebar/views/board_sidebar_row.h"
 #include "app/ui/drag/window_drag.h"
 #include "tests/boards/holders/board_records.h"
+#include "tests/data/repositories/profile_test.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
 #include "tests/support/screenshot.h"
 
@@ -64,11 +74,20 @@ class BoardsSidebarListTest : public testing::SidebarTest {
     return *list;
   }
 
-  // Each row as its indent and label, "  " standing for the 16 px of a board inside a folder.
+  // Each row on show as its label, "  " standing for the 16 px of a board inside a folder.
   std::vector<std::string> shownRows() const {
     std::vector<std::string> shown;
-    for (SidebarRow* row : list->rows()) {
-      shown.push_back((row->content().indent > 0 ? "  " : "") + row->content().label.toStdString());
+    const auto addBoard = [&shown](const QWidget* widget) {
+      const auto* row = qobject_cast<const SidebarRow*>(widget);
+      if (row && !row->isHidden()) shown.push_back((row->content().indent > 0 ? "  " : "") + row->content().label.toStdString());
+    };
+    for (QWidget* item : list->items()) {
+      if (auto* folderRow = qobject_cast<BoardFolderRow*>(item)) {
+        shown.push_back(folderRow->header()->folder().name());
+        for (QWidget* child : folderRow->children()) addBoard(child);
+      } else {
+        addBoard(item);
+      }
     }
     return shown;
   }
@@ -102,17 +121,18 @@ TEST_F(BoardsSidebarListTest, FoldersComeFirstThenLooseBoardsAndAQueryListsMatch
   showList();
   for (const Case& each : cases) {
     list->setQuery(QString::fromUtf8(each.query));
+    settle();
     EXPECT_THAT(shownRows(), ElementsAreArray(each.rows)) << "query \"" << each.query << "\"";
   }
 }
 
 TEST_F(BoardsSidebarListTest, ACollapsedFolderHidesItsBoardsAndATapOnItsRowTogglesIt) {
   showList();
-  click(list->rows().front());  // "Areas"
+  click(list->folderRows().front()->header());  // "Areas"
   settle();
   EXPECT_THAT(shownRows(), ElementsAreArray({"Areas", "Someday", "Chores", "Lost board", "ALPINE trip"}));
   EXPECT_TRUE(container.notifier(collapsedFoldersProvider).isCollapsed("f1"));
-  click(list->rows().front());
+  click(list->folderRows().front()->header());
   settle();
   EXPECT_EQ(shownRows().size(), 7U);
 }
@@ -189,6 +209,171 @@ TEST_F(BoardsSidebarListTest, ADraggedRowStaysFadedWhileTheChipFollowsThePointer
   EXPECT_EQ(WindowDrag::current(), nullptr);
   EXPECT_FALSE(alpha->isFaded());
   EXPECT_THAT(chosen, ElementsAreArray({"b1"})) << "the release that ends a drag is no tap";
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+class BoardFoldersInTheListTest : public BoardsSidebarListTest {
+ protected:
+  BoardFolderRow* folderRow(const std::string& name) const {
+    for (BoardFolderRow* row : list->folderRows()) {
+      if (row->header()->folder().name() == name) return row;
+    }
+    return nullptr;
+  }
+  static QMenu* openMenu() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); }
+  static std::vector<QString> entries(QMenu* menu) {
+    std::vector<QString> texts;
+    for (QAction* action : menu->actions()) {
+      if (!action->text().isEmpty()) texts.push_back(action->text());
+    }
+    return texts;
+  }
+  void choose(QMenu* menu, const QString& text) {
+    for (QAction* action : menu->actions()) {
+      auto* entry = qobject_cast<QWidgetAction*>(action);
+      if (entry && action->text() == text) {
+        click(entry->defaultWidget());
+        settle();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no entry " << text.toStdString();
+  }
+  LibraryDialog* shownDialog() const {
+    for (LibraryDialog* dialog : window->findChildren<LibraryDialog*>()) {
+      if (dialog->isVisible()) return dialog;
+    }
+    return nullptr;
+  }
+  void press(QWidget* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+      if (button->text() == text) {
+        click(button);
+        settle();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+  }
+  std::optional<std::string> folderOf(const std::string& id) {
+    for (const Board& board : container.read(boardsProvider)) {
+      if (board.id() == id) return board.folderId();
+    }
+    return std::nullopt;
+  }
+  // Drags the board's row onto the folder's head; release false: the board still hovers it.
+  void dragBoardOnto(const QString& board, BoardFolderHeader* header, bool release = true) {
+    BoardSidebarRow* row = boardRow(board);
+    ASSERT_NE(row, nullptr);
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    const QPoint target = header->mapToGlobal(header->rect().center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(row->mapFromGlobal(target)), QPointF(target), Qt::NoButton,
+                     Qt::LeftButton, {});
+    QApplication::sendEvent(row, &move);
+    if (!release) return;
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(row->mapFromGlobal(target)), QPointF(target), Qt::LeftButton,
+                   Qt::NoButton, {});
+    QApplication::sendEvent(row, &up);
+    settle();
+  }
+};
+
+TEST_F(BoardFoldersInTheListTest, ABoardDroppedOnACollapsedFolderMovesThereAndExpandsItOnItsOwnFolderNothing) {
+  showList();
+  window->resize(264, 300);
+  container.notifier(collapsedFoldersProvider).toggleFolderCollapsed("f2");
+  settle();
+
+  dragBoardOnto("Chores", folderRow("Someday")->header(), false);
+  EXPECT_TRUE(folderRow("Someday")->header()->isDragOver());
+  testing::saveScreenshot(*window, "sidebar_folder_row_while_a_board_hovers");
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(), QPointF(folderRow("Someday")->header()->mapToGlobal(QPoint(20, 17))),
+                 Qt::LeftButton, Qt::NoButton, {});
+  QApplication::sendEvent(boardRow("Chores"), &up);
+  settle();
+  EXPECT_EQ(folderOf("b3"), "f2");
+  EXPECT_FALSE(container.notifier(collapsedFoldersProvider).isCollapsed("f2"));
+  EXPECT_THAT(shownRows(), ElementsAreArray({"Areas", "  Alpha", "  Big Plan", "Someday", "  Chores", "Lost board",
+                                             "ALPINE trip"}));
+
+  const std::int64_t before = boardsBox().box().file().writeOffset();
+  dragBoardOnto("Alpha", folderRow("Areas")->header());
+  EXPECT_THAT(testing::writtenKeysFrom(boardsBox().box(), before), ::testing::IsEmpty());
+  EXPECT_EQ(folderOf("b1"), "f1");
+
+  container.notifier(collapsedFoldersProvider).toggleFolderCollapsed("f1");
+  settle();
+  testing::saveScreenshot(*window, "sidebar_boards_open_and_collapsed_folder");
+}
+
+TEST_F(BoardFoldersInTheListTest, AViewerGetsNoMenusAndNoDropButStillCollapsesAFolder) {
+  container.notifier(listEditRightProvider).set(false);
+  showList();
+  QTest::mouseClick(folderRow("Areas")->header(), Qt::RightButton);
+  QTest::mouseClick(boardRow("Chores"), Qt::RightButton);
+  EXPECT_EQ(openMenu(), nullptr);
+  EXPECT_FALSE(folderRow("Areas")->header()->acceptsDrag(QStringLiteral("b3")));
+  click(folderRow("Areas")->header());
+  settle();
+  EXPECT_TRUE(container.notifier(collapsedFoldersProvider).isCollapsed("f1"));
+}
+
+TEST_F(BoardFoldersInTheListTest, DeletingAFolderFromItsMenuAsksNothingAndRenamingStoresTheName) {
+  board("b6", "Third", "f1");
+  showList();
+  QTest::mouseClick(folderRow("Areas")->header(), Qt::RightButton);
+  QMenu* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_THAT(entries(menu), ElementsAreArray({"Rename", "Delete folder"}));
+  choose(menu, "Rename");
+  LibraryDialog* dialog = shownDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->nameField()->setText(QStringLiteral("  Projects "));
+  press(dialog, "Rename");
+  ASSERT_NE(folderRow("Projects"), nullptr) << "stored trimmed";
+
+  QTest::mouseClick(folderRow("Projects")->header(), Qt::RightButton);
+  choose(openMenu(), "Delete folder");
+  EXPECT_EQ(shownDialog(), nullptr) << "no question";
+  for (const char* id : {"b1", "b2", "b6"}) EXPECT_EQ(folderOf(id), std::nullopt) << id;
+  EXPECT_EQ(folderRow("Projects"), nullptr);
+}
+
+TEST_F(BoardFoldersInTheListTest, ABoardsMenuRenamesDuplicatesAndAfterTheQuestionDeletes) {
+  showList();
+  QTest::mouseClick(boardRow("Chores"), Qt::RightButton);
+  QMenu* menu = openMenu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_THAT(entries(menu), ElementsAreArray({"Rename", "Duplicate", "Delete"}));
+  choose(menu, "Rename");
+  LibraryDialog* dialog = shownDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->nameField()->text(), "Chores");
+  dialog->nameField()->setText(QStringLiteral("Errands"));
+  QTest::keyClick(dialog->nameField(), Qt::Key_Return);
+  settle();
+  ASSERT_NE(boardRow("Errands"), nullptr);
+
+  QTest::mouseClick(boardRow("Errands"), Qt::RightButton);
+  choose(openMenu(), "Duplicate");
+  ASSERT_NE(boardRow("Errands copy"), nullptr);
+
+  container.notifier(tasksProvider).createTask("b3", "todo", "Buy milk");
+  QTest::mouseClick(boardRow("Errands"), Qt::RightButton);
+  choose(openMenu(), "Delete");
+  dialog = shownDialog();
+  ASSERT_NE(dialog, nullptr);
+  std::vector<QString> texts;
+  for (QLabel* label : dialog->findChildren<QLabel*>()) texts.push_back(label->text());
+  EXPECT_THAT(texts, ::testing::IsSupersetOf({QStringLiteral("Delete \"Errands\"?"), QStringLiteral("Its 1 card go with it.")}));
+  press(dialog, "Delete");
+  EXPECT_EQ(boardRow("Errands"), nullptr);
+  EXPECT_TRUE(container.read(tasksProvider).empty()) << "its cards go with it";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWidgetAction>
 
 #include <variant>
 
@@ -19,7 +20,9 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/data/providers/shell_state_providers.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/library/holders/folder_list_notifier.h"
 #include "app/library/tree/views/brainstorm_library.h"
+#include "app/library/tree/views/library_dialog.h"
 #include "app/shell/sidebar/sidebar_areas.h"
 #include "app/shell/sidebar/views/boards_sidebar_list.h"
 #include "app/shell/sidebar/views/sidebar_area_button.h"
@@ -32,7 +35,7 @@
 #include "app/shell/sidebar/views/sidebar_settings_entry.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/widgets/sidebar_row.h"
-#include "app/weekplan/calendar/pending_calendar_zoom.h"
+#include "app/weekplan/screen/week_navigation.h"
 #include "app/weekplan/calendar/views/calendar_range_list.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
 #include "tests/support/screenshot.h"
@@ -276,6 +279,38 @@ TEST_F(SidebarFrameTest, TheNewButtonShowsOnlyWhereTheUserMayCreateAndOpensTheLi
   EXPECT_EQ(menu->actions().front()->text(), "New brainstorm");
   EXPECT_EQ(menu->pos().y(), content()->newButton()->mapToGlobal(QPoint(0, content()->newButton()->height() + 4)).y());
   menu->close();
+}
+
+TEST_F(SidebarFrameTest, TheBoardsAddMenuOpensUnderItsButtonAndMakesABoardFolder) {
+  showFrame("/tasks");
+  selectSidebarArea(container, SidebarArea::boards);
+  settle();
+  SidebarIconButton* button = content()->newButton();
+  ASSERT_NE(button, nullptr);
+  click(button);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height() + 4)));
+  std::vector<QString> texts;
+  for (QAction* action : menu->actions()) texts.push_back(action->text());
+  EXPECT_THAT(texts, ElementsAre("New board", "New folder"));
+
+  auto* folderEntry = qobject_cast<QWidgetAction*>(menu->actions().back());
+  ASSERT_NE(folderEntry, nullptr);
+  click(folderEntry->defaultWidget());
+  settle();
+  LibraryDialog* prompt = nullptr;
+  for (LibraryDialog* dialog : frame->findChildren<LibraryDialog*>()) {
+    if (dialog->isVisible()) prompt = dialog;
+  }
+  ASSERT_NE(prompt, nullptr);
+  QTest::keyClicks(prompt->nameField(), "  Clients ");
+  QTest::keyClick(prompt->nameField(), Qt::Key_Return);
+  settle();
+  const std::vector<Folder>& folders = container.read(boardFoldersProvider);
+  ASSERT_EQ(folders.size(), 1U);
+  EXPECT_EQ(folders.front().name(), "Clients");
+  ASSERT_EQ(content()->boardsList()->folderRows().size(), 1U);
 }
 
 TEST_F(SidebarFrameTest, TheBoxIsTheRailClosedAndTheFullHeightPanelOpenWithoutReflowingItsContent) {

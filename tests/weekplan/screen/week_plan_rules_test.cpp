@@ -9,6 +9,7 @@
 #include "app/weekplan/screen/drop_rules.h"
 #include "app/weekplan/screen/event_dialog_state.h"
 #include "app/weekplan/screen/week_navigation.h"
+#include "app/weekplan/screen/zoom_rules.h"
 #include "tests/boards/holders/board_records.h"
 #include "tests/weekplan/support/week_plan_fixtures.h"
 
@@ -188,6 +189,51 @@ TEST(EventDialogStateTest, AnEditKeepsWhatTheFormDoesNotShowAndAPinnedEventKeeps
   EXPECT_EQ(eventFromDialog(pinning, "Pinned", unpinned)->pinnedWeekday(), 4) << "the weekday of the new start";
   pinning.isPinned = false;
   EXPECT_FALSE(eventFromDialog(pinning, "Loose", unpinned)->pinnedWeekday().has_value());
+}
+
+TEST(ZoomRulesTest, MonthStepsMonthGridsAndTheLevelsOfARequest) {
+  EXPECT_EQ(focusedMonthOfWeek(atLocalTime({2025, 12, 29}, 0, 0)), (CalendarDate{2026, 1, 1}));
+  EXPECT_EQ(focusedMonthOfWeek(atLocalTime({2026, 3, 23}, 0, 0)), (CalendarDate{2026, 3, 1}));
+  struct Step {
+    CalendarDate from;
+    int months;
+    CalendarDate to;
+  } steps[] = {{{2026, 12, 1}, 1, {2027, 1, 1}}, {{2026, 1, 1}, -1, {2025, 12, 1}},
+               {{2026, 6, 1}, 12, {2027, 6, 1}}, {{2026, 6, 1}, -18, {2024, 12, 1}}};
+  for (const Step& step : steps) EXPECT_EQ(addCalendarMonths(step.from, step.months), step.to);
+
+  LocalZone zone("Europe/Berlin");
+  // June 2026 starts on a Monday, March 2026 on a Sunday and holds the spring change.
+  EXPECT_EQ(monthGridDates({2026, 6, 1}).front(), (CalendarDate{2026, 6, 1}));
+  const std::array<CalendarDate, 42> march = monthGridDates({2026, 3, 1});
+  EXPECT_EQ(march.front(), (CalendarDate{2026, 2, 23}));
+  for (std::size_t i = 1; i < march.size(); ++i) EXPECT_EQ(calendarDaysBetween(march[i - 1], march[i]), 1);
+
+  EXPECT_EQ(clampedZoom(7), CalendarZoom::year);
+  EXPECT_EQ(clampedZoom(-3), CalendarZoom::week);
+  EXPECT_EQ(clampedZoom(1), CalendarZoom::month);
+  EXPECT_EQ(calendarViewKey(CalendarZoom::month, {2026, 3, 1}), "month-2026-3");
+  EXPECT_EQ(calendarViewKey(CalendarZoom::year, {2026, 3, 1}), "year-2026");
+  for (const auto& [height, rows] : std::vector<std::pair<int, int>>{{22, 0}, {39, 0}, {40, 1}, {58, 2}, {1000, 10}}) {
+    EXPECT_EQ(monthCellRows(height), rows) << height;
+  }
+  EXPECT_EQ(yearViewColumns(900), 3);
+  EXPECT_EQ(yearViewColumns(901), 4);
+}
+
+TEST(ZoomRulesTest, TheScrollGestureSwitchesPerFortyAtMostOncePerThreeHundredFiftyMilliseconds) {
+  ZoomScrollGesture gesture;
+  const DateTime start = atLocalTime({2026, 12, 16}, 12, 0);
+  auto at = [&](int ms) { return DateTime::fromMicrosecondsSinceEpoch(start.microsecondsSinceEpoch() + ms * 1000); };
+  EXPECT_FALSE(gesture.scroll(-60, CalendarZoom::week, at(0))) << "up from the week: nothing";
+  EXPECT_EQ(gesture.sum(), 0) << "the sum restarts at the first level too";
+  EXPECT_FALSE(gesture.scroll(30, CalendarZoom::week, at(10)));
+  EXPECT_EQ(gesture.scroll(10, CalendarZoom::week, at(20)), CalendarZoom::month);
+  EXPECT_FALSE(gesture.scroll(60, CalendarZoom::month, at(200)));
+  EXPECT_EQ(gesture.sum(), 60) << "locked, but the sum keeps growing";
+  EXPECT_EQ(gesture.scroll(0.5, CalendarZoom::month, at(380)), CalendarZoom::year);
+  EXPECT_FALSE(gesture.scroll(80, CalendarZoom::year, at(800)));
+  EXPECT_EQ(gesture.sum(), 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
@@ -68,6 +69,8 @@ bool focusIsEditableText() {
   return false;
 }
 
+bool shiftIsHeldNow() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
+
 // The unrotated screen box of a node, edges included.
 bool screenBoxContains(const MindMapNode& node, const BrainstormCanvasState& state, const QPointF& p) {
   const QPointF topLeft = state.toScreen(QPointF(node.x(), node.y()));
@@ -103,6 +106,9 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   connect(state_.get(), &BrainstormCanvasState::changed, this, [this] { rebuild(); });
   connections_ = std::make_unique<CanvasConnections>(container_, *state_);
   pointerHandlers_ = std::make_unique<CanvasPointerHandlers>(container_, *state_, *connections_);
+  multiTransform_ = std::make_unique<MultiTransform>(container_, *state_);
+  keyHandler_ = std::make_unique<CanvasKeyHandler>(container_, *state_, *connections_,
+                                                   [this](std::optional<QPointF> at) { addNodeAt(at); });
 
   snapAnimation_ = new QVariantAnimation(this);
   snapAnimation_->setDuration(kConnectionSnapMs);
@@ -131,8 +137,18 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   strokesLayer_->setZValue(canvas_layers::kPenStrokes);
   peerSelectionLayer_ = new PeerSelectionLayer(CanvasView::canvasReach());
   peerSelectionLayer_->setZValue(canvas_layers::kPeerSelections);
+  selectionFrame_ = new SelectionFrame(
+      SelectionFrameCallbacks{
+          .onStart = [this] { multiTransform_->startMultiTransform(); },
+          .onMove = [this](QPointF delta) { multiTransform_->moveMultiTransform(delta); },
+          .onScale = [this](double factor) { multiTransform_->scaleMultiTransform(factor); },
+          .onEnd = [this] { multiTransform_->endMultiTransform(); },
+      },
+      container_.read(paletteProvider));
+  selectionFrame_->setZValue(canvas_layers::kSelectionFrame);
+  selectionFrame_->setVisible(false);
   for (QGraphicsItem* layer : std::initializer_list<QGraphicsItem*>{connectionsLayer_, marqueeLayer_, strokesLayer_,
-                                                                    peerSelectionLayer_}) {
+                                                                    peerSelectionLayer_, selectionFrame_}) {
     scene_->addItem(layer);
   }
   // What moves without a rebuild repaints its layer directly.
@@ -148,7 +164,14 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   view_->setHandlers({
       .pointerHover = [this](QPointF p) { pointerHover(p); },
       .pointerPress = [this](const CanvasPointerEvent& event) { return pointerHandlers_->press(event); },
+      .pressOnEmptyCanvas = [this](const CanvasPointerEvent& event) { pointerHandlers_->pressOnEmptyCanvas(event); },
       .pointerMove = [this](const CanvasPointerEvent& event) { pointerHandlers_->move(event); },
+      .wheel = [this](QPointF pivot, double dy) { pointerHandlers_->wheel(pivot, dy); },
+      .scaleStart = [this](QPointF focal) { pointerHandlers_->scaleStart(focal, shiftIsHeldNow()); },
+      .scaleUpdate =
+          [this](QPointF focal, QPointF pivot, double factor) {
+            pointerHandlers_->scaleUpdate(focal, pivot, factor, shiftIsHeldNow());
+          },
       .pointerRelease = [this](const CanvasPointerEvent& event) { pointerHandlers_->release(event); },
       .pointerExit = [this] { container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt, 1); },
       .backgroundTap = [this] { backgroundTap(); },
@@ -156,13 +179,12 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
       .key =
           [this](QKeyEvent* event, bool down) {
             const std::int64_t key = shortcutKeyEventOf(*event).physicalKey;
-            if (key == 0) return;
-            if (down) {
+            if (key != 0 && down) {
               state_->heldKeys.insert(key);
-            } else if (!event->isAutoRepeat()) {
+            } else if (key != 0 && !event->isAutoRepeat()) {
               state_->heldKeys.erase(key);
-              if (state_->heldZoomKey == key) state_->stopZoomRepeat();
             }
+            keyHandler_->handle(*event, down);
           },
       .resized =
           [this] {
@@ -259,6 +281,7 @@ void BrainstormCanvas::rebuild() {
     }
 
     buildPainterLayers(palette, brainstormShown, contentChanged);
+    buildSelectionFrame(palette, brainstormShown);
     followSnapTarget();
 
     const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
@@ -419,6 +442,18 @@ ConnectionsPainter BrainstormCanvas::connectionsPainter() const {
       .liveNodeRects = &s.liveNodeRects.value(),
       .peerDrafts = peerDrafts_,
   };
+}
+
+void BrainstormCanvas::buildSelectionFrame(const ThemePalette& palette, bool brainstormShown) {
+  const BrainstormCanvasState& s = *state_;
+  const bool shown = brainstormShown && selectionFrameShown(container_, s);
+  if (!shown) {
+    if (selectionFrame_->isVisible()) selectionFrame_->setVisible(false);
+    return;
+  }
+  selectionFrame_->setPalette(palette);
+  selectionFrame_->setInputs({selectedNodes(container_, s), s.viewOffset, s.scale});
+  if (!selectionFrame_->isVisible()) selectionFrame_->setVisible(true);
 }
 
 void BrainstormCanvas::followSnapTarget() {

@@ -16,7 +16,9 @@
 #include "app/canvas/painters/peer_selection_painter.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/canvas_key_handler.h"
 #include "app/canvas/screen/canvas_pointer_handlers.h"
+#include "app/canvas/screen/multi_transform.h"
 #include "app/canvas/screen/views/canvas_painter_layers.h"
 #include "app/core/state_container.h"
 #include "app/data/records/mind_map_node.h"
@@ -32,6 +34,7 @@ class EmptyBrainstormHint;
 class EmptyCanvasHint;
 struct ThemePalette;
 class NodeView;
+class SelectionFrame;
 struct NodeViewInputs;
 struct NodeViewCallbacks;
 
@@ -60,10 +63,13 @@ class BrainstormCanvas : public QWidget {
   NodeView* nodeView(const std::string& id) const;
   const std::vector<MindMapNode>& displayedNodes() const { return displayedNodes_; }
   CanvasConnections& connections() { return *connections_; }
+  CanvasKeyHandler& keyHandler() { return *keyHandler_; }
   ConnectionsLayer* connectionsLayer() const { return connectionsLayer_; }
   StrokesLayer* strokesLayer() const { return strokesLayer_; }
   MarqueeLayer* marqueeLayer() const { return marqueeLayer_; }
   PeerSelectionLayer* peerSelectionLayer() const { return peerSelectionLayer_; }
+  SelectionFrame* selectionFrame() const { return selectionFrame_; }
+  MultiTransform& multiTransform() { return *multiTransform_; }
   // How far the dragged connection is pulled onto the anchor under it, 0 to 1, and its animation.
   double connectionSnap() const { return connectionSnap_; }
   QVariantAnimation* snapAnimation() const { return snapAnimation_; }
@@ -97,6 +103,7 @@ class BrainstormCanvas : public QWidget {
   void buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged);
   ConnectionsPainter connectionsPainter() const;
   void followSnapTarget();
+  void buildSelectionFrame(const ThemePalette& palette, bool brainstormShown);
   void backgroundTap();
   bool doubleClickAt(QPointF screenPoint);
   void pointerHover(QPointF screenPoint);
@@ -112,6 +119,8 @@ class BrainstormCanvas : public QWidget {
   std::unique_ptr<BrainstormCanvasState> state_;
   std::unique_ptr<CanvasConnections> connections_;
   std::unique_ptr<CanvasPointerHandlers> pointerHandlers_;
+  std::unique_ptr<CanvasKeyHandler> keyHandler_;
+  std::unique_ptr<MultiTransform> multiTransform_;
   QStackedLayout* stack_ = nullptr;
   EmptyBrainstormHint* emptyHint_ = nullptr;
   QWidget* canvasArea_ = nullptr;
@@ -123,6 +132,7 @@ class BrainstormCanvas : public QWidget {
   StrokesLayer* strokesLayer_ = nullptr;
   MarqueeLayer* marqueeLayer_ = nullptr;
   PeerSelectionLayer* peerSelectionLayer_ = nullptr;
+  SelectionFrame* selectionFrame_ = nullptr;
   QVariantAnimation* snapAnimation_ = nullptr;
   double connectionSnap_ = 0;
   double snapGoal_ = 0;

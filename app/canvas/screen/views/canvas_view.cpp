@@ -6,6 +6,10 @@
 #include <QScrollBar>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QGestureEvent>
+#include <QNativeGestureEvent>
+#include <QPinchGesture>
+#include <QWheelEvent>
 #include <QPainter>
 
 #include "app/canvas/nodes/views/node_handles.h"
@@ -46,6 +50,7 @@ CanvasView::CanvasView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(s
   setCacheMode(QGraphicsView::CacheBackground);
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setSceneRect(canvasReach());
+  viewport()->grabGesture(Qt::PinchGesture);
   applyView();
 }
 
@@ -106,8 +111,49 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
   const bool itemTookIt = event->isAccepted();
   if (onAnchor && handlers_.pointerPress) claimed = handlers_.pointerPress(pointer) || claimed;
   unclaimedPress_.reset();
-  if (!itemTookIt && !claimed) unclaimedPress_ = event->position();
+  if (!itemTookIt && !claimed) {
+    unclaimedPress_ = event->position();
+    if (handlers_.pressOnEmptyCanvas) handlers_.pressOnEmptyCanvas(pointer);
+  }
   event->accept();
+}
+
+bool CanvasView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Gesture) {
+    auto* gestures = static_cast<QGestureEvent*>(event);
+    if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+      const QPointF inView = viewport()->mapFromGlobal(pinch->centerPoint());
+      const QPointF inWindow = viewport()->mapTo(window(), inView);
+      if (pinch->state() == Qt::GestureStarted && handlers_.scaleStart) handlers_.scaleStart(inWindow);
+      // scaleFactor is this update's own step; totalScaleFactor would compound.
+      if (pinch->state() == Qt::GestureUpdated && handlers_.scaleUpdate) {
+        handlers_.scaleUpdate(inWindow, inView, pinch->scaleFactor());
+      }
+      gestures->accept(pinch);
+      return true;
+    }
+  }
+  if (event->type() == QEvent::NativeGesture) {
+    auto* gesture = static_cast<QNativeGestureEvent*>(event);
+    const QPointF inView = gesture->position();
+    const QPointF inWindow = viewport()->mapTo(window(), inView);
+    if (gesture->gestureType() == Qt::BeginNativeGesture && handlers_.scaleStart) handlers_.scaleStart(inWindow);
+    // The native zoom reports each step as a fraction more or less.
+    if (gesture->gestureType() == Qt::ZoomNativeGesture && handlers_.scaleUpdate) {
+      handlers_.scaleUpdate(inWindow, inView, 1 + gesture->value());
+    }
+    event->accept();
+    return true;
+  }
+  return QGraphicsView::viewportEvent(event);
+}
+
+void CanvasView::wheelEvent(QWheelEvent* event) {
+  event->accept();
+  if (!handlers_.wheel) return;
+  // The horizontal scroll never pans.
+  const double dy = CanvasPointerHandlers::wheelScrollDown(QPointF(event->pixelDelta()), QPointF(event->angleDelta()));
+  if (dy != 0) handlers_.wheel(event->position(), dy);
 }
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event) {

@@ -26,7 +26,14 @@ class CanvasView : public QGraphicsView {
     // press reaches a side anchor first and the canvas's handler then, anything else the other
     // way round. A press the handler claims (true) is no tap on empty canvas.
     std::function<bool(const CanvasPointerEvent&)> pointerPress;
+    // A primary press that no node view and no step of pointerPress took.
+    std::function<void(const CanvasPointerEvent&)> pressOnEmptyCanvas;
     std::function<void(const CanvasPointerEvent&)> pointerMove;
+    // The pivot (view point) and the scroll in pixels, positive downwards.
+    std::function<void(QPointF, double)> wheel;
+    // A pinch: its focal point in the window and in the view, and this update's own factor.
+    std::function<void(QPointF)> scaleStart;
+    std::function<void(QPointF, QPointF, double)> scaleUpdate;
     std::function<void(const CanvasPointerEvent&)> pointerRelease;
     std::function<void()> pointerExit;
     std::function<void()> backgroundTap;
@@ -54,6 +61,8 @@ class CanvasView : public QGraphicsView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;

@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 
-#include "app/shell/sidebar/views/board_drag_chip.h"
+#include "app/boards/sidebar/views/board_drag_chip.h"
 #include "app/ui/drag/window_drag.h"
 
 namespace velmora {

@@ -9,6 +9,8 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/library/holders/collapsed_folders_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
+#include "app/boards/sidebar/views/board_folder_row.h"
+#include "app/boards/sidebar/views/board_sidebar_menus.h"
 #include "app/shell/sidebar/boards_sidebar_entries.h"
 #include "app/shell/sidebar/views/board_sidebar_row.h"
 
@@ -52,9 +54,14 @@ void BoardsSidebarList::setQuery(const QString& query) {
 }
 
 void BoardsSidebarList::rebuild() {
-  for (SidebarRow* row : rows_) row->deleteLater();
-  for (SidebarRow* row : rows_) row->hide();
+  // Later, not now: a tap or a drop on a row may be what rebuilds the list.
+  for (QWidget* item : items_) {
+    item->hide();
+    item->deleteLater();
+  }
+  items_.clear();
   rows_.clear();
+  folderRows_.clear();
 
   const bool canEdit = container_.read(canEditProvider);
   const std::string query = query_.toStdString();
@@ -63,21 +70,21 @@ void BoardsSidebarList::rebuild() {
   // Dragging files a board into a folder, which a filtered flat list does not show.
   const bool draggable = canEdit && query.empty();
   for (const BoardsSidebarFolder& shown : entries.folders) {
-    const std::string folderId = shown.folder.id();
-    auto* row = new SidebarRow({.icon = shown.collapsed ? icons::folderClosed : icons::folderOpen,
-                                .label = QString::fromStdString(shown.folder.name()),
-                                .onTap = [this, folderId] {
-                                  container_.notifier(collapsedFoldersProvider).toggleFolderCollapsed(folderId);
-                                }});
-    layout_->insertWidget(layout_->count() - 1, row);
-    rows_.push_back(row);
-    if (shown.collapsed) continue;
-    for (const Board& board : shown.boards) addBoardRow(board, kBoardInFolderIndent, draggable);
+    std::vector<QWidget*> children;
+    for (const Board& board : shown.boards) children.push_back(makeBoardRow(board, kBoardInFolderIndent, draggable));
+    auto* folderRow = new BoardFolderRow(container_, shown.folder, shown.collapsed, canEdit, std::move(children));
+    addItem(folderRow);
+    folderRows_.push_back(folderRow);
   }
-  for (const Board& board : entries.looseBoards) addBoardRow(board, 0, draggable);
+  for (const Board& board : entries.looseBoards) addItem(makeBoardRow(board, 0, draggable));
 }
 
-SidebarRow* BoardsSidebarList::addBoardRow(const Board& board, qreal indent, bool draggable) {
+void BoardsSidebarList::addItem(QWidget* item) {
+  layout_->insertWidget(layout_->count() - 1, item);
+  items_.push_back(item);
+}
+
+SidebarRow* BoardsSidebarList::makeBoardRow(const Board& board, qreal indent, bool draggable) {
   const bool canEdit = container_.read(canEditProvider);
   const std::string id = board.id();
   const QString name = QString::fromStdString(board.name());
@@ -88,16 +95,14 @@ SidebarRow* BoardsSidebarList::addBoardRow(const Board& board, qreal indent, boo
                               .onTap = [this, id] {
                                 if (onSelect_) onSelect_(id);
                               }};
-  if (canEdit) content.onContextMenu = [this, id](QPoint at) { showBoardMenu(id, at); };
+  auto* row = new BoardSidebarRow(id, name, draggable, {});
+  if (canEdit) {
+    content.onContextMenu = [this, row, board](QPoint at) { showBoardMenu(row, container_, board, at); };
+  }
+  row->setContent(std::move(content));
   // The other members on the board (PeerDots) take the trailing place once presence shows here.
-  auto* row = new BoardSidebarRow(id, name, draggable, std::move(content));
-  layout_->insertWidget(layout_->count() - 1, row);
   rows_.push_back(row);
   return row;
-}
-
-void BoardsSidebarList::showBoardMenu(const std::string&, QPoint) {
-  // Rename, duplicate and delete of a board come with the board folders and their menus.
 }
 
 }  // namespace velmora

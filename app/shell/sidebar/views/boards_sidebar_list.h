@@ -16,6 +16,7 @@ class QVBoxLayout;
 namespace velmora {
 
 class Board;
+class BoardFolderRow;
 class SidebarRow;
 
 // The boards of the current space in the open sidebar: the board folders with their boards,
@@ -33,13 +34,16 @@ class BoardsSidebarList : public QWidget {
 
   void setQuery(const QString& query);
   const QString& query() const { return query_; }
-  // Every row on show, top to bottom: folder rows and board rows.
+  // The rows of the boards, top to bottom (those inside collapsed folders included, hidden).
   const std::vector<SidebarRow*>& rows() const { return rows_; }
+  const std::vector<BoardFolderRow*>& folderRows() const { return folderRows_; }
+  // The list's own entries, top to bottom: folder rows (with their boards) and loose boards.
+  const std::vector<QWidget*>& items() const { return items_; }
 
  private:
   void rebuild();
-  SidebarRow* addBoardRow(const Board& board, qreal indent, bool draggable);
-  void showBoardMenu(const std::string& boardId, QPoint globalPosition);
+  void addItem(QWidget* item);
+  SidebarRow* makeBoardRow(const Board& board, qreal indent, bool draggable);
 
   StateContainer& container_;
   OnSelect onSelect_;
@@ -47,7 +51,9 @@ class BoardsSidebarList : public QWidget {
   QScrollArea* scroll_;
   QWidget* content_;
   QVBoxLayout* layout_;
+  std::vector<QWidget*> items_;
   std::vector<SidebarRow*> rows_;
+  std::vector<BoardFolderRow*> folderRows_;
   std::vector<Subscription> subscriptions_;
 };
 

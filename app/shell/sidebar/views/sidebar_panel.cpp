@@ -77,7 +77,7 @@ SidebarPanel::SidebarPanel(StateContainer& container, AppRouter& router, Sidebar
   outline_ = new SidebarBoxOutline(clip_);
   openSubscription_ = container_.listen(sidebarOpenProvider, [this](bool open) { follow(open); });
   paletteSubscription_ = container_.listen(paletteProvider, [this](const ThemePalette&) {
-    update();
+    placeBox();  // light presets add shadows, and with them the margin that takes the pointer
     clip_->update();
     outline_->update();
   });

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/boards/sidebar/views/board_sidebar_menus.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/library/tree/views/brainstorm_library.h"
@@ -21,7 +22,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/providers/theme_providers.h"
-#include "app/weekplan/calendar/pending_calendar_zoom.h"
+#include "app/weekplan/screen/week_navigation.h"
 #include "app/weekplan/calendar/views/calendar_range_list.h"
 
 namespace velmora {
@@ -162,9 +163,7 @@ void SidebarPanelContent::openPanelNewMenu(SidebarArea area, QWidget* anchor) {
     case SidebarArea::brainstorm:
       if (library_) showBrainstormNewMenu(*library_, below);
       break;
-    case SidebarArea::boards:
-      // The boards' add menu (new board, new folder) plugs in here with the board folders.
-      break;
+    case SidebarArea::boards: showBoardsAddMenu(anchor, container_); break;
     case SidebarArea::weekplan: break;
   }
 }

@@ -17,6 +17,7 @@
 #include "app/platform/data_folder.h"
 #include "app/platform/instance_lock.h"
 #include "app/platform/log_file.h"
+#include "app/platform/service_address.h"
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_root.h"
 #include "app/shell/startup/framework_errors.h"
@@ -91,6 +92,8 @@ void main() {
 
   // 3. The log file; when it cannot be opened, logging stays off and the start goes on.
   openLogFile(resolveDataFolder());
+  // The service address is read here, once, before any client is made.
+  serviceBaseAddress();
 
   // 4. Framework errors go to the log.
   installFrameworkErrorHandler(engine);

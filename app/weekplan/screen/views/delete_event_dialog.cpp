@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-DeleteEventDialog::DeleteEventDialog(const ThemePalette& palette, const QString& undoHint,
+DeleteEventDialog::DeleteEventDialog(const ThemePalette& palette, const QString& title, const QString& text,
                                      std::function<void()> onDelete, QWidget* parent)
     : QDialog(parent), palette_(palette), onDelete_(std::move(onDelete)) {
   setObjectName("deleteEventDialog");
@@ -17,8 +17,8 @@ DeleteEventDialog::DeleteEventDialog(const ThemePalette& palette, const QString&
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(16);
-  column->addWidget(dialogTitle(tr("Delete event?"), p.text));
-  column->addWidget(dialogText(tr("Undo with ") + undoHint + ".", p.textSecondary));
+  column->addWidget(dialogTitle(title, p.text));
+  if (!text.isEmpty()) column->addWidget(dialogText(text, p.textSecondary));
   auto* actions = new QHBoxLayout;
   actions->addStretch();
   QPushButton* cancel = dialogAction(tr("Cancel"), p.textMuted);

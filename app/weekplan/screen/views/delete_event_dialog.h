@@ -8,14 +8,14 @@
 
 namespace velmora {
 
-// "Delete event?" with the way back ("Undo with Ctrl+Z."): Delete runs onDelete and closes,
-// Cancel, Escape or a click beside it only closes.
+// A question such as "Delete event?", optionally with a line below it: Delete runs onDelete and
+// closes, Cancel, Escape or a click beside it only closes.
 class DeleteEventDialog : public QDialog {
   Q_OBJECT
 
  public:
-  DeleteEventDialog(const ThemePalette& palette, const QString& undoHint, std::function<void()> onDelete,
-                    QWidget* parent = nullptr);
+  DeleteEventDialog(const ThemePalette& palette, const QString& title, const QString& text,
+                    std::function<void()> onDelete, QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

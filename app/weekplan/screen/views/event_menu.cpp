@@ -93,7 +93,8 @@ void handleEventMenuChoice(QWidget* context, StateContainer& container, const Ev
 BlurredDialogRoute* confirmDeleteEvent(QWidget* context, StateContainer& container, const Event& event) {
   StateContainer* state = &container;
   const std::string id = event.id();
-  auto* dialog = new DeleteEventDialog(paletteOf(context), shortcutHint(container, "home.undo"), [state, id] {
+  const QString undoLine = QObject::tr("Undo with ") + shortcutHint(container, "home.undo") + ".";
+  auto* dialog = new DeleteEventDialog(paletteOf(context), QObject::tr("Delete event?"), undoLine, [state, id] {
     snapshotWeekPlan(*state);
     state->notifier(eventsProvider).deleteEvent(id);
   });

@@ -1,4 +1,4 @@
-#include "app/shell/sidebar/views/board_drag_chip.h"
+#include "app/boards/sidebar/views/board_drag_chip.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,0 +1,397 @@
+#include "app/boards/detail/views/task_detail_dialog.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/boards/colours/label_color.h"
+#include "app/boards/detail/checklist_rules.h"
+#include "app/boards/detail/views/checklist_view.h"
+#include "app/boards/detail/views/comments_section.h"
+#include "app/boards/detail/views/deadline_picker.h"
+#include "app/boards/detail/views/deadline_section.h"
+#include "app/boards/detail/views/description_section.h"
+#include "app/boards/detail/views/detail_icon_button.h"
+#include "app/boards/detail/views/detail_look.h"
+#include "app/boards/detail/views/priority_section.h"
+#include "app/boards/detail/views/property_chip.h"
+#include "app/boards/detail/views/task_label_chip.h"
+#include "app/boards/holders/board_list_notifier.h"
+#include "app/boards/holders/label_list_notifier.h"
+#include "app/boards/holders/task_list_notifier.h"
+#include "app/data/providers/selection_providers.h"
+#include "app/sync/sync_providers.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/theme/decorations.h"
+#include "app/ui/theme/icon_painter.h"
+#include "app/ui/theme/providers/theme_providers.h"
+
+namespace velmora {
+namespace {
+
+constexpr qreal kDetailBoxRadius = 16;
+
+QFont detailTitleFont() { return themeFont(FontFace::heading, 700, 18); }
+
+// A vertical gap of the main column.
+void addDetailGap(QVBoxLayout* column, int height) { column->addSpacing(height); }
+
+QWidget* namedSection(QWidget* section, const char* name) {
+  section->setObjectName(QString::fromLatin1(name));
+  return section;
+}
+
+}  // namespace
+
+TaskDetailDialog::TaskDetailDialog(StateContainer& container, std::string taskId, QWidget* parent)
+    : QDialog(parent), container_(container), taskId_(std::move(taskId)) {
+  setAttribute(Qt::WA_TranslucentBackground);
+  setFixedWidth(kWidth);
+  setMaximumHeight(kMaxHeight);
+  resize(kWidth, kMaxHeight);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(1, 1, 1, 1);
+  outer->setSpacing(0);
+
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("detailHeader"));
+  auto* headerRow = new QHBoxLayout(header);
+  headerRow->setContentsMargins(24, 12, 16, 12);
+  breadcrumb_ = new SlotLabel(QString(), themeFont(FontFace::body, 400, 12), slotColor(&ThemePreset::textMuted));
+  breadcrumb_->setMinimumWidth(0);
+  breadcrumb_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  headerRow->addWidget(breadcrumb_, 1);
+  auto* close = new DetailIconButton(icons::close, QStringLiteral("Close"));
+  connect(close, &DetailIconButton::clicked, this, [this] { reject(); });
+  headerRow->addWidget(close);
+  outer->addWidget(header);
+
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  mainScroll_ = new QScrollArea;
+  mainScroll_->setFrameShape(QFrame::NoFrame);
+  mainScroll_->setWidgetResizable(true);
+  mainScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mainScroll_->viewport()->setAutoFillBackground(false);
+  body->addWidget(mainScroll_, 1);
+  outer->addLayout(body, 1);
+
+  const std::optional<Task> task = currentTask();
+  if (task) {
+    auto* commentsColumn = new QWidget;
+    commentsColumn->setObjectName(QStringLiteral("commentsColumn"));
+    commentsColumn->setFixedWidth(kCommentsWidth);
+    auto* commentsLayout = new QVBoxLayout(commentsColumn);
+    commentsLayout->setContentsMargins(16, 16, 16, 16);
+    comments_ = new CommentsSection(container_, *task);
+    commentsLayout->addWidget(comments_);
+    body->addWidget(commentsColumn);
+  }
+
+  const auto onChange = [this](const auto&) { refresh(); };
+  subscriptions_.push_back(container_.listen(tasksProvider, onChange));
+  subscriptions_.push_back(container_.listen(boardsProvider, onChange));
+  subscriptions_.push_back(container_.listen(labelsProvider, onChange));
+  subscriptions_.push_back(container_.listen(paletteProvider, [this](const ThemePalette&) {
+    update();
+    refresh();
+  }));
+  connect(this, &QDialog::finished, this, [this] { releasePresence(); });
+  refresh();
+  QTimer::singleShot(0, this, [this] { takePresence(); });
+}
+
+TaskDetailDialog::~TaskDetailDialog() = default;
+
+std::optional<Task> TaskDetailDialog::currentTask() const {
+  const std::vector<Task>& tasks = container_.read(tasksProvider);
+  const auto found = std::ranges::find_if(tasks, [this](const Task& task) { return task.id() == taskId_; });
+  if (found == tasks.end()) return std::nullopt;
+  return *found;
+}
+
+QString TaskDetailDialog::breadcrumb() const { return breadcrumb_->text(); }
+
+bool TaskDetailDialog::showsPrioritySection() const {
+  const std::vector<QString> sections = shownSections();
+  return std::ranges::find(sections, QStringLiteral("priority")) != sections.end();
+}
+
+std::vector<QString> TaskDetailDialog::shownSections() const {
+  std::vector<QString> names;
+  if (!main_) return names;
+  for (QWidget* child : main_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!child->objectName().isEmpty() && !child->isHidden()) names.push_back(child->objectName());
+  }
+  return names;
+}
+
+void TaskDetailDialog::store(const Task& task) { container_.notifier(tasksProvider).updateTask(task); }
+
+void TaskDetailDialog::refresh() {
+  const std::optional<Task> task = currentTask();
+  if (!task) {
+    if (main_) main_->hide();
+    if (!closing_) {
+      closing_ = true;
+      // Gone (deleted here, by an undo, a sync or a team member): close after the frame.
+      QTimer::singleShot(0, this, [this] {
+        if (isVisible()) reject();
+      });
+    }
+    return;
+  }
+  QString crumb = QStringLiteral("boards");
+  for (const Board& board : container_.read(boardsProvider)) {
+    if (board.id() != task->boardId()) continue;
+    for (const BoardColumn& column : board.columns()) {
+      if (column.id() == task->columnId()) {
+        crumb = QStringLiteral("boards/") + QString::fromStdString(column.name());
+        break;
+      }
+    }
+    break;
+  }
+  breadcrumb_->setText(crumb);
+  if (comments_) comments_->setTask(*task);
+  rebuildMain(*task);
+}
+
+void TaskDetailDialog::rebuildMain(const Task& task) {
+  // The old column goes later: a change made by one of its controls is what rebuilds it. Its
+  // title field loses the focus on the way out, which must not commit a title being typed.
+  if (main_) {
+    rebuilding_ = true;
+    mainScroll_->takeWidget();
+    main_->hide();
+    main_->deleteLater();
+    rebuilding_ = false;
+  }
+  titleLabel_ = nullptr;
+  titleField_ = nullptr;
+  main_ = new QWidget;
+  auto* column = new QVBoxLayout(main_);
+  column->setContentsMargins(24, 20, 24, 24);
+  column->setSpacing(0);
+
+  if (editingTitle_) {
+    titleField_ = new QLineEdit(titleText_);
+    titleField_->setPlaceholderText(QStringLiteral("Title"));
+    titleField_->setFont(detailTitleFont());
+    titleField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; padding: 0; }")
+                                   .arg(paletteOf(this).preset.text.name()));
+    connect(titleField_, &QLineEdit::textEdited, this, [this](const QString& text) { titleText_ = text; });
+    connect(titleField_, &QLineEdit::returnPressed, this, &TaskDetailDialog::commitTitle);
+    titleField_->installEventFilter(this);
+    column->addWidget(namedSection(titleField_, "title"));
+    QTimer::singleShot(0, titleField_, [field = QPointer<QLineEdit>(titleField_)] {
+      if (field) field->setFocus(Qt::OtherFocusReason);
+    });
+  } else {
+    const bool done = task.completedAt().has_value();
+    titleLabel_ = new QLabel(QString::fromStdString(task.title()));
+    QFont font = detailTitleFont();
+    font.setStrikeOut(done);
+    titleLabel_->setFont(font);
+    titleLabel_->setWordWrap(true);
+    titleLabel_->setCursor(Qt::PointingHandCursor);
+    const ThemePreset& preset = paletteOf(this).preset;
+    titleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg((done ? preset.textMuted : preset.text).name()));
+    titleLabel_->installEventFilter(this);
+    column->addWidget(namedSection(titleLabel_, "title"));
+  }
+
+  addDetailGap(column, 16);
+  auto* properties = new QWidget;
+  auto* chips = new QHBoxLayout(properties);
+  chips->setContentsMargins(0, 0, 0, 0);
+  chips->setSpacing(8);
+  const bool done = task.completedAt().has_value();
+  completionChip_ = new PropertyChip(done ? icons::done : icons::notDone,
+                                     done ? QStringLiteral("completed") : QStringLiteral("complete"), done);
+  connect(completionChip_, &PropertyChip::clicked, this, [this, task] {
+    // Only the completion changes: the card stays in its column and no daily count is added.
+    if (task.completedAt()) {
+      store(task.copyWith({.clearCompletedAt = true}));
+    } else {
+      store(task.copyWith({.completedAt = DateTime::now()}));
+    }
+  });
+  addChip_ = new PropertyChip(icons::plus, QStringLiteral("add"), false);
+  connect(addChip_, &PropertyChip::clicked, this, [this] { showTaskAddMenu(); });
+  dateChip_ = new PropertyChip(icons::calendar, QStringLiteral("date"), false);
+  connect(dateChip_, &PropertyChip::clicked, this, [this, task] { pickTaskDeadline(container_, task, dateChip_); });
+  chips->addWidget(completionChip_);
+  chips->addWidget(addChip_);
+  // The labels chip joins here with the labels popover.
+  chips->addWidget(dateChip_);
+  chips->addStretch(1);
+  column->addWidget(namedSection(properties, "properties"));
+
+  if (!task.tags().empty()) {
+    addDetailGap(column, 20);
+    auto* labelRow = new QWidget;
+    auto* labelChips = new QHBoxLayout(labelRow);
+    labelChips->setContentsMargins(0, 0, 0, 0);
+    labelChips->setSpacing(8);
+    const std::vector<Label>& labels = container_.read(labelsProvider);
+    for (const std::string& id : task.tags()) {
+      const auto label = std::ranges::find_if(labels, [&id](const Label& each) { return each.id() == id; });
+      if (label == labels.end()) continue;  // a label deleted meanwhile
+      auto* chip = new TaskLabelChip(QString::fromStdString(label->name()), labelColor(paletteOf(this), *label));
+      connect(chip, &TaskLabelChip::removeClicked, this, [this, task, id] {
+        std::vector<std::string> kept;
+        for (const std::string& tag : task.tags()) {
+          if (tag != id) kept.push_back(tag);
+        }
+        store(task.copyWith({.tags = std::move(kept)}));
+      });
+      labelChips->addWidget(chip);
+    }
+    labelChips->addStretch(1);
+    column->addWidget(namedSection(labelRow, "labels"));
+  }
+
+  if (task.deadline()) {
+    addDetailGap(column, 24);
+    column->addWidget(namedSection(new DeadlineSection(container_, task), "deadline"));
+  }
+  if (showPriority_ || task.priority() != "medium") {
+    // Once chosen from the add menu it stays until the dialog closes, also back on "medium".
+    showPriority_ = true;
+    addDetailGap(column, 24);
+    column->addWidget(namedSection(new PrioritySection(container_, task), "priority"));
+  }
+  addDetailGap(column, 24);
+  DescriptionEditing editing{
+      .isEditing = [this] { return editingDescription_; },
+      .setEditing =
+          [this](bool on) {
+            editingDescription_ = on;
+            QTimer::singleShot(0, this, [this] { refresh(); });
+          },
+      .text = &descriptionText_};
+  column->addWidget(namedSection(new DescriptionSection(container_, task, editing), "description"));
+  for (const Checklist& checklist : task.checklists()) {
+    addDetailGap(column, 24);
+    const std::string id = checklist.id();
+    auto* view = new ChecklistView(
+        checklist, [this, task](const Checklist& changed) { replaceChecklist(container_, task, changed); },
+        [this, task, id] { removeChecklist(container_, task, id); });
+    column->addWidget(namedSection(view, "checklist"));
+  }
+  column->addStretch(1);
+  mainScroll_->setWidget(main_);
+  main_->setAutoFillBackground(false);
+}
+
+void TaskDetailDialog::startTitleEditing() {
+  const std::optional<Task> task = currentTask();
+  if (!task) return;
+  titleText_ = QString::fromStdString(task->title());
+  editingTitle_ = true;
+  refresh();
+}
+
+void TaskDetailDialog::commitTitle() {
+  if (!editingTitle_) return;
+  editingTitle_ = false;
+  const std::optional<Task> task = currentTask();
+  const std::string typed = titleText_.trimmed().toStdString();
+  // An empty title is dropped: the old one shows again.
+  if (task && !typed.empty() && typed != task->title()) {
+    store(task->copyWith({.title = typed}));  // rebuilds through the task list
+  } else {
+    QTimer::singleShot(0, this, [this] { refresh(); });
+  }
+}
+
+bool TaskDetailDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == titleLabel_ && event->type() == QEvent::MouseButtonRelease) {
+    startTitleEditing();
+    return true;
+  }
+  if (watched == titleField_ && event->type() == QEvent::FocusOut && !rebuilding_) commitTitle();
+  return QDialog::eventFilter(watched, event);
+}
+
+QMenu* TaskDetailDialog::showTaskAddMenu() {
+  const std::optional<Task> task = currentTask();
+  if (!task || !addChip_ || !addChip_->isVisible()) return nullptr;
+  const ThemePreset& preset = paletteOf(this).preset;
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setFont(themeFont(FontFace::body, 400, 12));
+  menu->setStyleSheet(QStringLiteral("QMenu { background: %1; border: 1px solid %2; padding: 4px; }"
+                                     "QMenu::item { color: %3; padding: 6px 16px 6px 8px; }"
+                                     "QMenu::item:disabled { color: %4; }"
+                                     "QMenu::item:selected { background: %5; }"
+                                     "QMenu::separator { height: 16px; }")
+                          .arg(preset.surface.name(), preset.border.name(), preset.text.name(), preset.textMuted.name(),
+                               preset.raisedStrong.name()));
+  QAction* checklist = menu->addAction(makeIcon(icons::checklist, preset.textSecondary, 15), QStringLiteral("Checklist"));
+  QAction* priority = menu->addAction(makeIcon(icons::priority, preset.textSecondary, 15), QStringLiteral("Priority"));
+  priority->setEnabled(!showPriority_ && task->priority() == "medium");
+  menu->addSeparator();
+  QAction* members = menu->addAction(makeIcon(icons::members, preset.textMuted, 15), QStringLiteral("Members   with team"));
+  members->setEnabled(false);
+  const QPointer<TaskDetailDialog> self(this);
+  connect(checklist, &QAction::triggered, this, [self] {
+    if (!self) return;
+    if (const std::optional<Task> current = self->currentTask()) addChecklist(self->container_, *current);
+  });
+  connect(priority, &QAction::triggered, this, [self] {
+    if (!self) return;
+    self->showPriority_ = true;
+    self->refresh();
+  });
+  menu->popup(addChip_->mapToGlobal(QPoint(0, addChip_->height() + 4)));
+  return menu;
+}
+
+void TaskDetailDialog::takePresence() {
+  if (!isVisible() || presenceTaken_) return;
+  presenceTaken_ = true;
+  boardAtOpen_ = container_.read(selectedBoardIdProvider);
+  const std::string document = "task:" + taskId_;
+  container_.notifier(openItemProvider).set(OpenItem{"boards", document});
+  container_.notifier(syncControllerProvider).setPresence("boards", document, {taskId_}, PeerActivity::editing);
+}
+
+void TaskDetailDialog::releasePresence() {
+  if (!presenceTaken_) return;
+  presenceTaken_ = false;
+  container_.notifier(openItemProvider).set(std::nullopt);
+  container_.notifier(syncControllerProvider).setPresence("boards", boardAtOpen_);
+}
+
+void TaskDetailDialog::paintEvent(QPaintEvent*) {
+  const ThemePalette& palette = paletteOf(this);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter.setPen(QPen(palette.preset.border, 1));
+  painter.setBrush(palette.preset.surface);
+  painter.drawRoundedRect(box, kDetailBoxRadius, kDetailBoxRadius);
+  // The header's bottom rule and the comments column's left rule.
+  const int headerBottom = breadcrumb_->parentWidget()->geometry().bottom();
+  painter.drawLine(QPointF(1, headerBottom + 0.5), QPointF(width() - 1, headerBottom + 0.5));
+  if (comments_) {
+    const qreal x = comments_->parentWidget()->geometry().left() - 0.5;
+    painter.drawLine(QPointF(x, headerBottom + 1), QPointF(x, height() - 1));
+  }
+  paintOutlineDecoration(painter, QRectF(rect()), outlineDecoration(palette, kDetailBoxRadius));
+}
+
+}  // namespace velmora

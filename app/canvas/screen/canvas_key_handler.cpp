@@ -1,0 +1,137 @@
+#include "app/canvas/screen/canvas_key_handler.h"
+
+#include <vector>
+
+#include <QKeyEvent>
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_connections.h"
+#include "app/core/state_container.h"
+#include "app/data/providers/selection_providers.h"
+#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/shortcuts/qt_key_events.h"
+#include "app/sync/sync_providers.h"
+
+namespace velmora {
+
+namespace {
+
+// The brainstorm's nodes as stored, without other members' drafts.
+std::vector<MindMapNode> storedNodesOfBrainstorm(StateContainer& container, const std::string& brainstormId) {
+  std::vector<MindMapNode> nodes;
+  for (const MindMapNode& node : container.read(nodesProvider)) {
+    if (node.mindmapId() == brainstormId) nodes.push_back(node);
+  }
+  return nodes;
+}
+
+}  // namespace
+
+CanvasKeyHandler::CanvasKeyHandler(StateContainer& container, BrainstormCanvasState& state,
+                                   CanvasConnections& connections, AddNodeAt addNodeAt)
+    : container_(container), state_(state), connections_(connections), addNodeAt_(std::move(addNodeAt)) {}
+
+void CanvasKeyHandler::handle(const QKeyEvent& event, bool down) {
+  // A held key repeats as presses and releases; neither counts.
+  if (event.isAutoRepeat()) return;
+  const std::int64_t physical = shortcutKeyEventOf(event).physicalKey;
+  if (!down) {
+    if (state_.heldZoomKey && *state_.heldZoomKey == physical) state_.stopZoomRepeat();
+    return;
+  }
+  const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
+  if (!brainstormId) return;
+  const bool editing = state_.isEditingText();
+  if (!editing) {
+    if (const std::optional<std::string> action = matchShortcut(container_, ShortcutScope::brainstorm, event)) {
+      runCanvasCommand(*action, *brainstormId);
+      return;
+    }
+  }
+  if (event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace) {
+    if (editing) return;
+    if (state_.selectedConnection) {
+      connections_.deleteSelectedConnection();
+    } else if (!state_.selectedIds.empty()) {
+      deleteSelectedNodes();
+    }
+    return;
+  }
+  if (event.key() == Qt::Key_Escape) escape();
+}
+
+void CanvasKeyHandler::escape() {
+  state_.update([&] {
+    state_.selectedIds.clear();
+    state_.selectedConnection.reset();
+    state_.linkSourceId.reset();
+    state_.linkDragActive = false;
+    state_.linkSnapTarget.reset();
+    state_.linkSourceSide.reset();
+    state_.linkDragPoint.reset();
+    state_.marqueeActive = false;
+    state_.marqueeStart.reset();
+    state_.marqueeEnd.reset();
+    state_.penMode = false;
+    state_.currentStroke.reset();
+    state_.eraserMode = false;
+  });
+  container_.notifier(syncControllerProvider).sendMarquee(std::nullopt);
+}
+
+void CanvasKeyHandler::runCanvasCommand(const std::string& actionId, const std::string& brainstormId) {
+  const std::vector<MindMapNode> nodes = storedNodesOfBrainstorm(container_, brainstormId);
+  auto afterUndoStep = [this](bool restored) {
+    if (!restored) return;
+    state_.update([&] {
+      state_.selectedIds.clear();
+      state_.selectedConnection.reset();
+    });
+  };
+  if (actionId == "brainstorm.addNode") {
+    if (addNodeAt_) addNodeAt_(std::nullopt);
+  } else if (actionId == "brainstorm.selectAll") {
+    state_.update([&] {
+      state_.selectedIds.clear();
+      for (const MindMapNode& node : nodes) state_.selectedIds.insert(node.id());
+      state_.selectedConnection.reset();
+    });
+  } else if (actionId == "brainstorm.undo") {
+    afterUndoStep(container_.notifier(nodesProvider).undoCanvas());
+  } else if (actionId == "brainstorm.redo") {
+    afterUndoStep(container_.notifier(nodesProvider).redoCanvas());
+  } else if (actionId == "brainstorm.zoomOut" || actionId == "brainstorm.zoomIn") {
+    if (const std::optional<std::int64_t> key = state_.zoomKeyOf(actionId)) {
+      state_.startZoomKey(*key, actionId == "brainstorm.zoomIn" ? 1 : -1);
+    }
+  } else if (actionId == "brainstorm.zoomReset") {
+    state_.setZoom(true, 1.0);
+  } else if (actionId == "brainstorm.fit") {
+    state_.zoomToFit(nodes);
+  } else if (actionId == "brainstorm.resetView") {
+    state_.update([&] {
+      state_.scale = 1.0;
+      state_.viewOffset = QPointF(0, 0);
+    });
+  }
+  // Fit text, spread, tidy, optimize connections, copy, paste and duplicate belong to the layout
+  // and clipboard tools; "brainstorm.aiSummarize" and "brainstorm.aiSettings" do nothing here.
+}
+
+void CanvasKeyHandler::deleteSelectedNodes() {
+  if (state_.selectedIds.empty()) return;
+  container_.notifier(canvasUndoProvider).pushUndoSnapshot();
+  const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
+  std::vector<std::string> shown;
+  for (const std::string& id : state_.selectedIds) {
+    for (const MindMapNode& node : container_.read(nodesProvider)) {
+      if (node.id() == id && brainstormId && node.mindmapId() == *brainstormId) shown.push_back(id);
+    }
+  }
+  for (const std::string& id : shown) container_.notifier(nodesProvider).deleteNode(id);
+  state_.update([&] { state_.selectedIds.clear(); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,114 @@
+#include "app/canvas/screen/multi_transform.h"
+
+#include <algorithm>
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/painters/curve_edit_handles.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/core/state_container.h"
+
+namespace velmora {
+
+namespace {
+constexpr char kMultiTransaction[] = "multi";
+}  // namespace
+
+std::vector<MindMapNode> selectedNodes(StateContainer& container, const BrainstormCanvasState& state) {
+  std::vector<MindMapNode> nodes;
+  for (const MindMapNode& node : container.read(nodesProvider)) {
+    if (state.selectedIds.contains(node.id())) nodes.push_back(node);
+  }
+  return nodes;
+}
+
+bool selectionIsAllPen(StateContainer& container, const BrainstormCanvasState& state) {
+  const std::vector<MindMapNode> nodes = selectedNodes(container, state);
+  return !nodes.empty() &&
+         std::all_of(nodes.begin(), nodes.end(), [](const MindMapNode& node) { return node.shape() == "pen"; });
+}
+
+QRectF selectionBounds(const std::vector<MindMapNode>& nodes) {
+  if (nodes.empty()) return {};
+  double left = nodes.front().x(), top = nodes.front().y();
+  double right = left + nodes.front().width(), bottom = top + nodes.front().height();
+  for (const MindMapNode& node : nodes) {
+    left = std::min(left, node.x());
+    top = std::min(top, node.y());
+    right = std::max(right, node.x() + node.width());
+    bottom = std::max(bottom, node.y() + node.height());
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+bool selectionFrameShown(StateContainer& container, const BrainstormCanvasState& state) {
+  if (state.selectedIds.size() > 1) return true;
+  return selectionIsAllPen(container, state) && !selectedPenCurve(state.selectedIds, container.read(nodesProvider));
+}
+
+bool selectionFrameCovers(StateContainer& container, const BrainstormCanvasState& state, const QPointF& screenPoint) {
+  if (!selectionFrameShown(container, state)) return false;
+  const QRectF box = selectionBounds(selectedNodes(container, state));
+  if (box.isNull()) return false;
+  // The 8 px margin and the handles reaching 6 px beyond it.
+  const QRectF onScreen(box.topLeft() * state.scale + state.viewOffset, box.size() * state.scale);
+  return onScreen.adjusted(-14, -14, 14, 14).contains(screenPoint);
+}
+
+std::vector<MindMapNode> scaledAboutCentre(const std::vector<MindMapNode>& nodes, double factor) {
+  if (nodes.empty()) return {};
+  const QPointF centre = selectionBounds(nodes).center();
+  const double cx = centre.x();
+  const double cy = centre.y();
+  const double s = std::clamp(factor, 0.2, 5.0);
+  std::vector<MindMapNode> scaled;
+  scaled.reserve(nodes.size());
+  for (const MindMapNode& node : nodes) {
+    const bool pen = node.shape() == "pen";
+    scaled.push_back(node.copyWith({.x = cx + (node.x() - cx) * s,
+                                    .y = cy + (node.y() - cy) * s,
+                                    .width = std::clamp(node.width() * s, pen ? 1.0 : 40.0, 800.0),
+                                    .height = std::clamp(node.height() * s, pen ? 1.0 : 30.0, 600.0)}));
+  }
+  return scaled;
+}
+
+MultiTransform::MultiTransform(StateContainer& container, BrainstormCanvasState& state)
+    : container_(container), state_(state) {}
+
+void MultiTransform::startMultiTransform() {
+  container_.notifier(canvasUndoProvider).beginEdit(kMultiTransaction);
+  state_.multiSnapshot = selectedNodes(container_, state_);
+}
+
+void MultiTransform::moveMultiTransform(const QPointF& delta) {
+  if (!state_.multiSnapshot) return;
+  const QPointF d = delta / state_.scale;
+  std::vector<MindMapNode> moved;
+  for (const MindMapNode& node : *state_.multiSnapshot) {
+    moved.push_back(node.copyWith({.x = node.x() + d.x(), .y = node.y() + d.y()}));
+  }
+  container_.notifier(nodesProvider).replaceNodesInMemory(moved);
+}
+
+void MultiTransform::scaleMultiTransform(double factor) {
+  if (!state_.multiSnapshot || state_.multiSnapshot->empty()) return;
+  container_.notifier(nodesProvider).replaceNodesInMemory(scaledAboutCentre(*state_.multiSnapshot, factor));
+}
+
+void MultiTransform::endMultiTransform() {
+  const std::optional<std::vector<MindMapNode>> snapshot = std::exchange(state_.multiSnapshot, std::nullopt);
+  if (snapshot) {
+    MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
+    std::vector<MindMapNode> changed;
+    for (const MindMapNode& node : nodes.state()) {
+      const bool inSnapshot = std::any_of(snapshot->begin(), snapshot->end(),
+                                          [&](const MindMapNode& taken) { return taken.id() == node.id(); });
+      if (inSnapshot) changed.push_back(node);
+    }
+    for (MindMapNode& node : changed) nodes.updateNode(std::move(node));
+  }
+  container_.notifier(canvasUndoProvider).endEdit(kMultiTransaction);
+}
+
+}  // namespace velmora

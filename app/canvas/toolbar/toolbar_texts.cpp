@@ -1,0 +1,23 @@
+#include "app/canvas/toolbar/toolbar_texts.h"
+
+#include <cmath>
+
+#include "app/shortcuts/shortcut_binding.h"
+#include "app/shortcuts/shortcut_registry.h"
+
+namespace velmora {
+
+std::string toolbarTooltip(const std::string& label, const std::optional<std::string>& shortcutId,
+                           const ShortcutBindings& bindings) {
+  if (!shortcutId) return label;
+  const ShortcutBinding* binding = bindings.find(*shortcutId);
+  if (!binding) return label;
+  return label + " (" + formatShortcut(*binding) + ")";
+}
+
+std::string zoomPercentText(double zoom) {
+  // std::lround rounds halves away from zero, as a percentage reader expects.
+  return std::to_string(std::lround(zoom * 100)) + "%";
+}
+
+}  // namespace velmora

@@ -1,0 +1,88 @@
+#include "app/weekplan/screen/views/zoom_switch.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
+
+namespace velmora {
+
+namespace {
+constexpr int kSwitchInset = 3;
+constexpr int kSegmentPadX = 12;
+constexpr int kSegmentPadY = 5;
+const std::array<const char*, 3> kSegmentLabels = {"week", "month", "year"};
+
+QFont segmentFont(bool selected) { return themeFont(FontFace::body, selected ? 600 : 400, 12); }
+int segmentWidth(int index) {
+  return QFontMetrics(segmentFont(true)).horizontalAdvance(kSegmentLabels[static_cast<std::size_t>(index)]) +
+         2 * kSegmentPadX;
+}
+}  // namespace
+
+ZoomSwitch::ZoomSwitch(CalendarZoom zoom, std::function<void(CalendarZoom)> onChanged, QWidget* parent)
+    : QWidget(parent), zoom_(zoom), onChanged_(std::move(onChanged)) {
+  setObjectName("zoomSwitch");
+  setToolTip(tr("Shift + scroll to zoom"));
+  setMouseTracking(true);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QRect ZoomSwitch::segmentRect(CalendarZoom zoom) const {
+  int x = kSwitchInset;
+  const int index = static_cast<int>(zoom);
+  for (int i = 0; i < index; ++i) x += segmentWidth(i);
+  return {x, kSwitchInset, segmentWidth(index), height() - 2 * kSwitchInset};
+}
+
+QSize ZoomSwitch::sizeHint() const {
+  const int width = segmentWidth(0) + segmentWidth(1) + segmentWidth(2) + 2 * kSwitchInset;
+  return {width, QFontMetrics(segmentFont(true)).height() + 2 * kSegmentPadY + 2 * kSwitchInset + 2};
+}
+
+void ZoomSwitch::paintEvent(QPaintEvent*) {
+  const ThemePreset& p = paletteOf(this).preset;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath frame;
+  frame.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  painter.fillPath(frame, p.field);
+  painter.setPen(QPen(p.border, 1));
+  painter.drawPath(frame);
+  for (int i = 0; i < 3; ++i) {
+    const auto level = static_cast<CalendarZoom>(i);
+    const bool selected = level == zoom_;
+    const QRect segment = segmentRect(level);
+    if (selected) {
+      QPainterPath box;
+      box.addRoundedRect(QRectF(segment).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+      painter.fillPath(box, p.card);
+      painter.setPen(QPen(p.border, 1));
+      painter.drawPath(box);
+    }
+    painter.setFont(segmentFont(selected));
+    painter.setPen(selected ? p.text : p.textMuted);
+    painter.drawText(segment, Qt::AlignCenter, kSegmentLabels[static_cast<std::size_t>(i)]);
+  }
+}
+
+void ZoomSwitch::mouseMoveEvent(QMouseEvent* event) {
+  bool overSegment = false;
+  for (int i = 0; i < 3; ++i) overSegment |= segmentRect(static_cast<CalendarZoom>(i)).contains(event->position().toPoint());
+  setCursor(overSegment ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ZoomSwitch::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  for (int i = 0; i < 3; ++i) {
+    const auto level = static_cast<CalendarZoom>(i);
+    if (!segmentRect(level).contains(event->position().toPoint())) continue;
+    if (level != zoom_ && onChanged_) onChanged_(level);
+    return;
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,167 @@
+#include "app/canvas/screen/canvas_pointer_handlers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_connections.h"
+#include "tests/canvas/screen/canvas_screen_test_support.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kPrimary = CanvasPointerEvent::kPrimaryButton;
+constexpr int kMiddle = CanvasPointerEvent::kMiddleButton;
+
+CanvasPointerEvent at(QPointF p, int buttons = kPrimary, Qt::KeyboardModifiers modifiers = {}) {
+  // The window position is the screen point moved by a fixed margin: only differences count.
+  return {p, p + QPointF(7, 9), buttons, modifiers};
+}
+
+// Nodes n1 (0, 0) and n2 (200, 0), 100 × 100, shown at zoom 1 with no offset.
+class CanvasPointerHandlersTest : public testing::CanvasProfileTest {
+ protected:
+  void SetUp() override {
+    CanvasProfileTest::SetUp();
+    putBrainstorm("b");
+    select("b");
+    putNode("n1", "b", 0, 0, 100, 100);
+    putNode("n2", "b", 200, 0, 100, 100);
+    state = std::make_unique<BrainstormCanvasState>(container, CanvasViewHooks{});
+    connections = std::make_unique<CanvasConnections>(container, *state);
+    handlers = std::make_unique<CanvasPointerHandlers>(container, *state, *connections);
+  }
+
+  std::unique_ptr<BrainstormCanvasState> state;
+  std::unique_ptr<CanvasConnections> connections;
+  std::unique_ptr<CanvasPointerHandlers> handlers;
+};
+
+TEST_F(CanvasPointerHandlersTest, TheWheelZoomsAboutThePointerWithinTheZoomRange) {
+  struct Case {
+    double zoom;
+    double dy;
+    bool changes;
+  };
+  const Case cases[] = {{1, 100, true}, {1, -250, true}, {4, -100, false}, {0.04, 100, false}, {3.99, -500, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << ", dy " << c.dy);
+    state->scale = c.zoom;
+    state->viewOffset = QPointF(40, -30);
+    const QPointF pivot(300, 200);
+    const QPointF before = (pivot - state->viewOffset) / state->scale;
+    handlers->wheel(pivot, c.dy);
+    EXPECT_EQ(state->scale != c.zoom, c.changes);
+    if (!c.changes) {
+      EXPECT_EQ(state->viewOffset, QPointF(40, -30));
+    }
+    const QPointF after = (pivot - state->viewOffset) / state->scale;
+    EXPECT_NEAR(after.x(), before.x(), 1e-9);
+    EXPECT_NEAR(after.y(), before.y(), 1e-9);
+    EXPECT_GE(state->scale, 0.04);
+    EXPECT_LE(state->scale, 4.0);
+  }
+  // Scrolling down zooms out; Qt's angle delta is positive upwards and 120 per notch.
+  EXPECT_EQ(CanvasPointerHandlers::wheelScrollDown({0, 0}, {0, 120}), -CanvasPointerHandlers::kWheelPixelsPerNotch);
+  EXPECT_EQ(CanvasPointerHandlers::wheelScrollDown({0, -12}, {0, 120}), 12);
+  EXPECT_EQ(CanvasPointerHandlers::wheelScrollDown({0, 0}, {120, 0}), 0);
+}
+
+TEST_F(CanvasPointerHandlersTest, AMarqueeSelectsNodesItOverlapsStrictlyAndShiftAtTheReleaseAdds) {
+  struct Case {
+    const char* name;
+    QPointF from;
+    QPointF to;
+    bool shiftAtRelease;
+    std::set<std::string> after;
+  };
+  const Case cases[] = {
+      {"overlaps n1", {-10, -10}, {50, 50}, false, {"n1"}},
+      {"dragged up and left over both", {250, 50}, {50, 90}, false, {"n1", "n2"}},
+      {"only touches n1's right edge", {100, 10}, {150, 60}, false, {"old"}},
+      {"empty: the selection stays", {120, 120}, {180, 180}, false, {"old"}},
+      {"Shift still held adds", {210, 10}, {220, 20}, true, {"old", "n2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state->selectedIds = {"old"};
+    handlers->press(at(c.from, kPrimary, Qt::ShiftModifier));
+    EXPECT_TRUE(state->marqueeActive);
+    handlers->move(at(c.to, kPrimary, Qt::ShiftModifier));
+    EXPECT_EQ(state->marqueeEnd, c.to);
+    handlers->release(at(c.to, 0, c.shiftAtRelease ? Qt::ShiftModifier : Qt::NoModifier));
+    EXPECT_EQ(state->selectedIds, c.after);
+    EXPECT_FALSE(state->marqueeActive);
+    EXPECT_EQ(state->marqueeStart, std::nullopt);
+  }
+}
+
+TEST_F(CanvasPointerHandlersTest, TheMarqueeGoesToTheMembersInCanvasUnitsAndEndsWithTheRelease) {
+  joinTeamSpace();
+  state->scale = 2;
+  state->viewOffset = QPointF(10, 20);
+  handlers->press(at({10, 20}, kPrimary, Qt::ShiftModifier));
+  handlers->move(at({110, 220}, kPrimary, Qt::ShiftModifier));
+  handlers->release(at({110, 220}, 0));
+  ASSERT_EQ(connection.marquees.size(), 2u);
+  EXPECT_EQ(connection.marquees[0], (PresenceRect{0, 0, 50, 100}));
+  EXPECT_EQ(connection.marquees[1], std::nullopt);
+}
+
+TEST_F(CanvasPointerHandlersTest, MiddleButtonCtrlAndEmptyCanvasDragsPanButShiftDoesNot) {
+  struct Case {
+    const char* name;
+    int buttons;
+    Qt::KeyboardModifiers modifiers;
+    bool onEmptyCanvas;
+    QPointF offset;
+    bool panningFlag;
+  };
+  const Case cases[] = {
+      {"middle button", kMiddle, {}, false, {30, 40}, true},
+      {"Ctrl with the primary button", kPrimary, Qt::ControlModifier, false, {30, 40}, true},
+      {"primary on empty canvas", kPrimary, {}, true, {30, 40}, false},
+      {"Shift on empty canvas draws a marquee", kPrimary, Qt::ShiftModifier, true, {0, 0}, false},
+      {"secondary button", 2, {}, false, {0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state->viewOffset = QPointF(0, 0);
+    handlers->press(at({500, 500}, c.buttons, c.modifiers));
+    if (c.onEmptyCanvas) handlers->pressOnEmptyCanvas(at({500, 500}, c.buttons, c.modifiers));
+    EXPECT_EQ(state->panning, c.panningFlag);
+    handlers->move(at({510, 520}, c.buttons, c.modifiers));
+    handlers->move(at({530, 540}, c.buttons, c.modifiers));
+    EXPECT_EQ(state->viewOffset, c.offset);
+    handlers->release(at({530, 540}, 0));
+    EXPECT_FALSE(state->panning);
+    EXPECT_FALSE(handlers->isDragPanning());
+  }
+}
+
+TEST_F(CanvasPointerHandlersTest, APinchPansByItsFocalPointAndMultipliesTheZoomByEachUpdatesFactor) {
+  handlers->scaleStart({100, 100}, false);
+  handlers->scaleUpdate({110, 100}, {110, 100}, 1, false);
+  EXPECT_EQ(state->viewOffset, QPointF(10, 0));
+  EXPECT_EQ(state->scale, 1);
+  handlers->scaleUpdate({110, 100}, {110, 100}, 1.5, false);
+  handlers->scaleUpdate({110, 100}, {110, 100}, 1.5, false);
+  EXPECT_DOUBLE_EQ(state->scale, 2.25);  // per update, not a running total
+  const QPointF under = (QPointF(110, 100) - state->viewOffset) / state->scale;
+  EXPECT_NEAR(under.x(), 100, 1e-9);
+  handlers->scaleUpdate({110, 100}, {110, 100}, 10, false);
+  EXPECT_EQ(state->scale, 4);
+
+  // Nothing while Shift is held or a marquee is dragged.
+  const QPointF offset = state->viewOffset;
+  handlers->scaleUpdate({300, 300}, {300, 300}, 0.5, true);
+  state->marqueeActive = true;
+  handlers->scaleUpdate({300, 300}, {300, 300}, 0.5, false);
+  EXPECT_EQ(state->viewOffset, offset);
+  EXPECT_EQ(state->scale, 4);
+}
+
+}  // namespace
+}  // namespace velmora

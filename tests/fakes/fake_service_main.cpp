@@ -1,0 +1,35 @@
+// The sync server and the e-mail code service of the tests as a program of its own, for trying
+// the sign-up by hand: it listens on 127.0.0.1 at the given port and prints every code it mails.
+//
+//   build/bin/velmora_fake_service 8765
+//   VELMORA_SERVICE_BASE_ADDRESS=http://127.0.0.1:8765 scripts/run
+#include <QCoreApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "tests/fakes/fake_sync_server.h"
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const int port = argc > 1 ? std::atoi(argv[1]) : 8765;
+  if (port <= 0 || port > 65535) {
+    std::fprintf(stderr, "usage: velmora_fake_service [port]\n");
+    return 2;
+  }
+  try {
+    velmora::testing::FakeSyncServer server(static_cast<quint16>(port));
+    server.codeMailed = [](const std::string& email, const std::string& code) {
+      std::printf("Code for %s: %s\n", email.c_str(), code.c_str());
+      std::fflush(stdout);
+    };
+    std::printf("Fake service at %s (VELMORA_SERVICE_BASE_ADDRESS=%s)\n", server.address().c_str(),
+                server.address().c_str());
+    std::fflush(stdout);
+    return application.exec();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+}
