@@ -6,7 +6,6 @@
 #include "app/core/state_container.h"
 #include "app/data/records/date_time.h"
 #include "app/weekplan/calendar/calendar_date.h"
-#include "app/weekplan/calendar/pending_calendar_zoom.h"
 
 namespace velmora {
 
@@ -24,6 +23,10 @@ std::array<CalendarDate, 7> weekDates(const DateTime& weekStart);
 
 // Local midnight of the moment's date.
 DateTime localMidnightOf(const DateTime& moment);
+
+// A calendar zoom that another screen asked for (0 week, 1 month, 2 year), or none. The week
+// plan takes it up after its next frame while it is shown, and clears it.
+inline const StateProvider<std::optional<int>> pendingCalendarZoomProvider{[](Ref&) { return std::optional<int>(); }};
 
 // The first day of the week grid; the plan opens on the current week.
 inline const StateProvider<DateTime> weekStartProvider{[](Ref&) { return mondayOf(DateTime::now()); }};
