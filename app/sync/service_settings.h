@@ -7,6 +7,7 @@
 #include "app/core/state_container.h"
 #include "app/data/records/date_time.h"
 #include "app/platform/service_address.h"
+#include "app/sync/sync_intervals.h"
 #include "app/sync/sync_server_limits.h"
 
 namespace velmora {
@@ -16,6 +17,7 @@ namespace velmora {
 struct ServiceSettings {
   std::string baseAddress = serviceBaseAddress();
   SyncServerLimits syncLimits{};
+  SyncIntervals syncIntervals{};
   // Each request to the e-mail code service, answer included.
   std::chrono::milliseconds codeServiceLimit{12'000};
   std::function<DateTime()> clock = &DateTime::now;

@@ -1,6 +1,7 @@
 #include "app/sync/sync_controller.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <exception>
 #include <utility>
@@ -21,11 +22,12 @@ bool isLoopbackServer(std::string_view address) {
 }
 
 SyncController::SyncController(StateContainer& container, std::string defaultServerUrl,
-                               SyncServerLimits limits)
+                               SyncServerLimits limits, SyncIntervals intervals)
     : Notifier<SyncState>(SyncState{.serverUrl = defaultServerUrl}),
       container_(container),
       defaultServerUrl_(std::move(defaultServerUrl)),
-      limits_(limits) {}
+      limits_(limits),
+      intervals_(intervals) {}
 
 SyncController::~SyncController() { dispose(); }
 
@@ -71,7 +73,9 @@ void SyncController::adoptSession(const std::string& accountEmail, const std::st
 }
 
 void SyncController::disconnect() {
-  // SYNC ENGINE (not built yet): cancel the periodic timer and close the live connection here.
+  // The debounce timer runs out by itself: the pass it starts does nothing without a token, and
+  // the watch loops end at their next turn.
+  periodicTimer_.reset();
   setState(state().copyWith({.phase = SyncPhase::off, .clearAccount = true}));
   deleteSessionKeys();
 }
@@ -101,11 +105,6 @@ QCoro::Task<std::optional<std::string>> SyncController::uploadOwnAvatar(QByteArr
   // TEAM SPACES (not built yet): refresh the spaces here after a success, so the new picture
   // shows everywhere.
   co_return failure;
-}
-
-void SyncController::startSync() {
-  // SYNC ENGINE (not built yet): the periodic passes, the local change listening, the live connection and the first
-  // pass with its watch loops start here.
 }
 
 void SyncController::setPresence(std::optional<std::string> area, std::optional<std::string> docId,
@@ -160,7 +159,13 @@ void SyncController::sendLinkDraft(const std::optional<LinkDraft>& draft) {
 
 void SyncController::dispose() {
   disposed_ = true;
-  // SYNC ENGINE (not built yet): cancel both timers and close the live connection here.
+  stopTimers();
+  localChangeSubscriptions_.clear();
+}
+
+void SyncController::stopTimers() {
+  periodicTimer_.reset();
+  debounceTimer_.reset();
 }
 
 void SyncController::deleteSessionKeys() {

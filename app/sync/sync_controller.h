@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,12 +14,17 @@
 #include "app/core/state_container.h"
 #include "app/sync/live_connection.h"
 #include "app/sync/own_presence.h"
+#include "app/sync/sync_intervals.h"
 #include "app/sync/sync_server_limits.h"
 #include "app/sync/sync_state.h"
 
+class QTimer;
+
 namespace velmora {
 
+class SyncEngine;
 class SyncServerClient;
+class SyncServerError;
 
 // The one holder of the server session of the open profile: address, token, account name and
 // e-mail, kept in the profile's ui_state and published with the sync phase as SyncState. It is
@@ -27,7 +34,8 @@ class SyncController : public QObject, public Notifier<SyncState> {
   Q_OBJECT
 
  public:
-  SyncController(StateContainer& container, std::string defaultServerUrl, SyncServerLimits limits);
+  SyncController(StateContainer& container, std::string defaultServerUrl, SyncServerLimits limits,
+                 SyncIntervals intervals = {});
   ~SyncController() override;
 
   // The first state (off, the default address), then the session of the open profile.
@@ -51,8 +59,35 @@ class SyncController : public QObject, public Notifier<SyncState> {
   // show. A rejected session does not end the session here.
   QCoro::Task<std::optional<std::string>> uploadOwnAvatar(QByteArray bytes, std::string mimeType);
 
-  // Starts the periodic passes, the change listening, the live connection and the first pass.
+  // Starts the periodic passes, the change listening, the live connection and the first pass,
+  // then the watch loops. Runs right after the current computation, since a pass changes other
+  // holders.
   void startSync();
+
+  // One sync pass over every team space with a remote id: the space list first, then one
+  // exchange per space. Does nothing without a token or while a pass runs. Never throws:
+  // failures are logged and set the phase.
+  QCoro::Task<> syncNow();
+  // A rejected session signs the client out of the server (local data stays); any other error
+  // sets the phase error. Returns the error's message.
+  std::string handleServerError(const SyncServerError& error);
+  // Reloads every list holder that shows synced records, from their boxes.
+  void reloadFeatureLists();
+
+  // Starts a watch loop for each team space that has none.
+  void startWatchLoops();
+  bool isWatching(const std::string& spaceId) const { return watchLoops_.contains(spaceId); }
+  // The live connection's notice that a space changed on the server: pulls it at once.
+  QCoro::Task<> onServerChanged(std::string remoteId);
+
+  // Compares the team spaces with the server's list: a space the server no longer lists is
+  // deleted with its data, changed members are stored. Server errors end it silently; an answer
+  // without a space list raises.
+  QCoro::Task<> refreshSpaces();
+  // The user is no longer a member: the space and its records go, the shell is told.
+  void handleRemovedFromSpace(const std::string& remoteId);
+
+  bool hasPeriodicTimer() const { return periodicTimer_ != nullptr; }
 
   // Stores this client's own presence; activeItemIds and activity are empty when not given.
   void setPresence(std::optional<std::string> area, std::optional<std::string> docId,
@@ -79,6 +114,21 @@ class SyncController : public QObject, public Notifier<SyncState> {
 
  private:
   void deleteSessionKeys();
+  void listenForLocalChanges();
+  void schedulePush();
+  QCoro::Task<> firstPass();
+  QCoro::Task<> watchSpace(std::string spaceId, std::string remoteId);
+  // Whether the space list still holds a space with exactly these two ids.
+  bool hasTeamSpace(const std::string& spaceId, const std::string& remoteId) const;
+  SyncEngine& engine() const;
+  void stopTimers();
+  // Events lose categories that no longer exist only once sync had its chance to bring them.
+  void sweepUnknownCategoriesIfDue();
+  // The live connection takes these once it is built; until then every pass starts the missing
+  // watch loops.
+  void connectLive() {}
+  void sendWatchedSpaces() {}
+  bool hasOpenLiveSocket() const { return false; }
   void sendPresence();
   // The remote id of the active space when it is a team space with one.
   std::optional<std::string> teamSpaceRemoteId() const;
@@ -86,6 +136,12 @@ class SyncController : public QObject, public Notifier<SyncState> {
   StateContainer& container_;
   std::string defaultServerUrl_;
   SyncServerLimits limits_;
+  SyncIntervals intervals_;
+  std::unique_ptr<QTimer> periodicTimer_;
+  std::unique_ptr<QTimer> debounceTimer_;
+  std::vector<Subscription> localChangeSubscriptions_;
+  std::map<std::string, bool> watchLoops_;
+  bool categorySweepDue_ = false;
   OwnPresence ownPresence_;
   LiveConnection* liveConnection_ = nullptr;
   std::optional<PresenceMessage> lastSentPresence_;

@@ -18,7 +18,7 @@ inline const NotifierProvider<SyncController> syncControllerProvider{[](Ref& ref
   ref.watch(storageGenerationProvider);
   const ServiceSettings& settings = ref.read(serviceSettingsProvider);
   auto controller = std::make_unique<SyncController>(ref.container(), settings.defaultSyncAddress(),
-                                                     settings.syncLimits);
+                                                     settings.syncLimits, settings.syncIntervals);
   controller->initSyncController();
   return controller;
 }};

@@ -1,5 +1,6 @@
 // The sync server and the e-mail code service of the tests as a program of its own, for trying
-// the sign-up by hand: it listens on 127.0.0.1 at the given port and prints every code it mails.
+// the sign-up by hand: it listens on 127.0.0.1 at the given port (0: any free one) and prints
+// every code it mails. scripts/run starts it when the build names no real service.
 //
 //   build/bin/velmora_fake_service 8765
 //   VELMORA_SERVICE_BASE_ADDRESS=http://127.0.0.1:8765 scripts/run
@@ -14,7 +15,7 @@
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const int port = argc > 1 ? std::atoi(argv[1]) : 8765;
-  if (port <= 0 || port > 65535) {
+  if (port < 0 || port > 65535 || (port == 0 && (argc < 2 || std::string(argv[1]) != "0"))) {
     std::fprintf(stderr, "usage: velmora_fake_service [port]\n");
     return 2;
   }

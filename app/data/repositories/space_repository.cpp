@@ -1,11 +1,14 @@
 #include "app/data/repositories/space_repository.h"
 
+#include <set>
 #include <string>
 
 #include "app/data/records/board.h"
 #include "app/data/records/brainstorm.h"
 #include "app/data/records/event.h"
 #include "app/data/records/folder.h"
+#include "app/data/records/mind_map_node.h"
+#include "app/data/records/task.h"
 #include "app/data/repositories/box_accessors.h"
 
 namespace velmora {
@@ -20,6 +23,20 @@ int adoptInto(const RecordBox<T>& box) {
     ++adopted;
   }
   return adopted;
+}
+
+template <class T>
+std::set<std::string> spaceRecordIds(const RecordBox<T>& box, const std::string& spaceId) {
+  std::set<std::string> ids;
+  for (const T& record : box.values()) {
+    if (record.spaceId() == spaceId) ids.insert(record.id());
+  }
+  return ids;
+}
+
+template <class T>
+void removeSpaceRecords(const RecordBox<T>& box, const std::set<std::string>& ids) {
+  for (const std::string& id : ids) box.remove(id);
 }
 
 }  // namespace
@@ -49,6 +66,23 @@ Space SpaceRepository::ensurePersonalSpace() const {
 int SpaceRepository::adoptUnassignedRecords() const {
   return adoptInto(boardsBox()) + adoptInto(brainstormsBox()) + adoptInto(foldersBox()) +
          adoptInto(eventsBox());
+}
+
+void SpaceRepository::deleteSpaceWithData(const std::string& spaceId) const {
+  if (spaceId == kPersonalSpaceId) return;
+  const std::set<std::string> boards = spaceRecordIds(boardsBox(), spaceId);
+  const std::set<std::string> brainstorms = spaceRecordIds(brainstormsBox(), spaceId);
+  for (const Task& task : tasksBox().values()) {
+    if (boards.contains(task.boardId())) tasksBox().remove(task.id());
+  }
+  for (const MindMapNode& node : nodesBox().values()) {
+    if (brainstorms.contains(node.mindmapId())) nodesBox().remove(node.id());
+  }
+  removeSpaceRecords(boardsBox(), boards);
+  removeSpaceRecords(brainstormsBox(), brainstorms);
+  removeSpaceRecords(foldersBox(), spaceRecordIds(foldersBox(), spaceId));
+  removeSpaceRecords(eventsBox(), spaceRecordIds(eventsBox(), spaceId));
+  spacesBox().remove(spaceId);
 }
 
 }  // namespace velmora

@@ -26,6 +26,10 @@ class SpaceRepository : public RepositoryBase {
   // Gives every board, brainstorm, folder and event without a space (in this order, one write
   // each) the space "personal"; returns how many were stored.
   int adoptUnassignedRecords() const;
+  // Deletes a team space with its boards and their tasks, its brainstorms and their nodes, its
+  // folders and events, one write each. Labels and the space's sync keys stay. Does nothing
+  // for "personal".
+  void deleteSpaceWithData(const std::string& spaceId) const;
 };
 
 }  // namespace velmora

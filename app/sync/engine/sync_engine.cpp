@@ -170,7 +170,14 @@ class SyncEngine::BatchApplier {
   std::vector<std::pair<SyncEntity, std::string>> touched_;
 };
 
-SyncEngine::SyncEngine(StoreHandle handle, Clock clock) : handle_(handle), clock_(std::move(clock)) {}
+SyncEngine::SyncEngine(StoreHandle handle, Clock clock, SpaceCheck spaceCheck)
+    : handle_(handle), clock_(std::move(clock)), spaceCheck_(std::move(spaceCheck)) {}
+
+bool SyncEngine::answerStillWanted(const std::string& spaceId, const std::string& remoteId) const {
+  if (!spaceCheck_ || spaceCheck_(spaceId, remoteId)) return true;
+  logInfo("Antwort für entfernten Space verworfen: " + spaceId);
+  return false;
+}
 
 SyncEngine::~SyncEngine() = default;
 
@@ -303,7 +310,7 @@ QCoro::Task<int> SyncEngine::syncSpace(SyncServerClient& client, std::string spa
   } else {
     batch = co_await pushChanges(client, remoteId, since, diff.upserts, diff.deletes);
   }
-  if (disposed_) co_return applied;
+  if (disposed_ || !answerStillWanted(spaceId, remoteId)) co_return applied;
 
   // The snapshot learns what the server now has from us, not what the boxes hold meanwhile.
   for (const auto& [entity, id, text] : diff.pushed) snapshot.of(entity).set(id, text);
@@ -324,7 +331,7 @@ QCoro::Task<int> SyncEngine::fullPull(SyncServerClient& client, const std::strin
                " gesendet werden");
   }
   const ChangeBatch batch = co_await pullChanges(client, remoteId, 0);
-  if (disposed_) co_return 0;
+  if (disposed_ || !answerStillWanted(spaceId, remoteId)) co_return 0;
   Fingerprint snapshot = loadSyncSnapshot(spaceId);
   const int applied = applyChangeBatch(spaceId, batch, snapshot, restoreMissing);
   saveSyncSnapshot(spaceId, snapshot);
@@ -333,10 +340,11 @@ QCoro::Task<int> SyncEngine::fullPull(SyncServerClient& client, const std::strin
   co_return applied;
 }
 
-QCoro::Task<int> SyncEngine::applyAndRecord(std::string spaceId, ChangeBatch batch) {
+QCoro::Task<int> SyncEngine::applyAndRecord(std::string spaceId, ChangeBatch batch,
+                                            std::optional<std::string> remoteId) {
   const std::shared_ptr<SyncEngine> self = shared_from_this();
   const SpaceExchangeTurns::SpaceTurn turn = co_await turns_.take(spaceId);
-  if (disposed_) co_return 0;
+  if (disposed_ || (remoteId && !answerStillWanted(spaceId, *remoteId))) co_return 0;
   // An exchange that ran while this batch waited answered with everything up to a later
   // version; applying the older batch now would put older records over newer ones.
   if (turn.waited() && readSyncVersion(spaceId) > batch.version) {
@@ -356,7 +364,7 @@ QCoro::Task<int> SyncEngine::initialPull(SyncServerClient& client, std::string s
   const SpaceExchangeTurns::SpaceTurn turn = co_await turns_.take(spaceId);
   if (disposed_) co_return 0;
   const ChangeBatch batch = co_await pullChanges(client, remoteId, 0);
-  if (disposed_) co_return 0;
+  if (disposed_ || !answerStillWanted(spaceId, remoteId)) co_return 0;
   Fingerprint snapshot = loadSyncSnapshot(spaceId);
   // Everything the server holds belongs here, also what an earlier stay in the space left
   // in the snapshot.

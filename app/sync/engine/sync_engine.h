@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -35,8 +36,11 @@ class SyncServerClient;
 class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
  public:
   using Clock = std::function<DateTime()>;
+  // Whether the local space still exists with that remote id. An answer for a space that was
+  // deleted or re-joined while its request waited is dropped, so it cannot bring records back.
+  using SpaceCheck = std::function<bool(const std::string& spaceId, const std::string& remoteId)>;
 
-  explicit SyncEngine(StoreHandle handle, Clock clock = {});
+  explicit SyncEngine(StoreHandle handle, Clock clock = {}, SpaceCheck spaceCheck = {});
   ~SyncEngine();
   SyncEngine(const SyncEngine&) = delete;
   SyncEngine& operator=(const SyncEngine&) = delete;
@@ -66,7 +70,9 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
 
   // A batch from the watch loop or a live pull: applied once the space's running exchange has
   // ended, then the snapshot (only when something was applied), version and time are stored.
-  QCoro::Task<int> applyAndRecord(std::string spaceId, ChangeBatch batch);
+  // With a remote id, the batch is dropped when the space no longer has it.
+  QCoro::Task<int> applyAndRecord(std::string spaceId, ChangeBatch batch,
+                                  std::optional<std::string> remoteId = std::nullopt);
   // Everything the server holds for a newly joined space; writes no "sync.at." key.
   QCoro::Task<int> initialPull(SyncServerClient& client, std::string spaceId, std::string remoteId);
 
@@ -83,11 +89,14 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   // Pulls everything since version 0 and stores it again where a box lost it.
   QCoro::Task<int> fullPull(SyncServerClient& client, const std::string& spaceId, const std::string& remoteId,
                             std::set<SyncEntity> restoreMissing);
+  // False (and logged) when the space check says the answer's space is gone.
+  bool answerStillWanted(const std::string& spaceId, const std::string& remoteId) const;
   void storeVersion(const std::string& spaceId, std::int64_t version) const;
   void storeTime(const std::string& spaceId) const;
 
   StoreHandle handle_;
   Clock clock_;
+  SpaceCheck spaceCheck_;
   SpaceExchangeTurns turns_;
   std::set<std::string> fullyPulledSpaces_;
   std::set<std::string> recoveryLogged_;

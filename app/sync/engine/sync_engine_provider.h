@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/core/state_container.h"
@@ -28,8 +29,12 @@ class SyncEngineHandle {
   std::shared_ptr<SyncEngine> engine_;
 };
 
+// True while the spaces box holds the local space with that remote id.
+bool spaceHasRemoteId(const std::string& spaceId, const std::string& remoteId);
+
 inline const Provider<SyncEngineHandle> syncEngineProvider{[](Ref& ref) {
-  return SyncEngineHandle(std::make_shared<SyncEngine>(ref.watch(storeHandleProvider)));
+  return SyncEngineHandle(
+      std::make_shared<SyncEngine>(ref.watch(storeHandleProvider), SyncEngine::Clock{}, &spaceHasRemoteId));
 }};
 
 }  // namespace velmora

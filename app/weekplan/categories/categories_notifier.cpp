@@ -7,7 +7,10 @@
 
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/repository_providers.h"
+#include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/category_repository.h"
+#include "app/data/repositories/ui_state_keys.h"
+#include "app/data/store/box.h"
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"
 #include "app/weekplan/events/events_provider.h"
@@ -31,6 +34,14 @@ void CategoriesNotifier::reloadEventsHolder() {
 }
 
 void CategoriesNotifier::initCategories() {
+  if (repository_.loadAllCategories().empty()) repository_.seedDefaultCategories();
+  reloadCategories();
+  const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen();
+  const bool hasServerSession = uiState && readText(*uiState, kSyncTokenKey).has_value();
+  if (!hasServerSession) clearUnknownCategories();
+}
+
+void CategoriesNotifier::clearUnknownCategoriesAfterSync() {
   if (repository_.loadAllCategories().empty()) repository_.seedDefaultCategories();
   reloadCategories();
   clearUnknownCategories();

@@ -21,7 +21,9 @@ class CategoriesNotifier : public Notifier<std::vector<Category>> {
       : repository_(repository), container_(container) {}
 
   // Seeds the default categories into an empty box, loads them and clears events whose
-  // category is gone.
+  // category is gone. With a server session that sweep waits for the first sync pass
+  // (clearUnknownCategoriesAfterSync): categories that sync brings back must be known first, or
+  // an empty or damaged box would strip every event and the next push would send that loss.
   void initCategories();
   void reloadCategories();
 
@@ -31,6 +33,8 @@ class CategoriesNotifier : public Notifier<std::vector<Category>> {
   void deleteCategory(const std::string& id);
 
   void clearUnknownCategories();
+  // The start's sweep once sync had its chance: seeds an empty box, reloads, then sweeps.
+  void clearUnknownCategoriesAfterSync();
 
   // Expires when the holder is dropped, so that work started for it can tell.
   std::weak_ptr<void> lifetime() const { return lifetime_; }
