@@ -8,18 +8,24 @@
 
 namespace velmora {
 
+void setLightPaletteShadow(QWidget& widget, const ThemePalette& palette, qreal blurRadius, qreal offsetY, int alpha) {
+  if (palette.preset.isDark) {
+    widget.setGraphicsEffect(nullptr);
+    return;
+  }
+  auto* shadow = new QGraphicsDropShadowEffect(&widget);
+  shadow->setBlurRadius(blurRadius);
+  shadow->setOffset(0, offsetY);
+  shadow->setColor(QColor(0, 0, 0, alpha));
+  widget.setGraphicsEffect(shadow);
+}
+
 UpdateCard::UpdateCard(QWidget* parent) : QWidget(parent), content_(new QVBoxLayout(this)) {
   setFixedWidth(kWidth);
   setAttribute(Qt::WA_TranslucentBackground);
   content_->setContentsMargins(16, 14, 16, 14);
   content_->setSpacing(10);
-  if (!paletteOf(this).preset.isDark) {
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    setGraphicsEffect(shadow);
-  }
+  setLightPaletteShadow(*this, paletteOf(this));
 }
 
 void UpdateCard::paintEvent(QPaintEvent*) {

@@ -1,6 +1,5 @@
 #include "app/update/feedback/views/feedback_dialog.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -18,6 +17,7 @@
 #include "app/update/check/own_app_version.h"
 #include "app/update/feedback/send_feedback.h"
 #include "app/update/feedback/views/reply_toggle.h"
+#include "app/update/views/update_card.h"
 #include "app/update/views/update_text.h"
 
 namespace velmora {
@@ -140,13 +140,7 @@ FeedbackDialog::FeedbackDialog(StateContainer& container, int closeDelayMs, QWid
   sentRow->addWidget(updateText(QStringLiteral("Got it \u2014 thank you."), 600, 14, palette.preset.text), 1);
   outer->addWidget(sent_);
 
-  if (!palette.preset.isDark) {
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(32);
-    shadow->setOffset(0, 10);
-    shadow->setColor(QColor(0, 0, 0, 48));
-    setGraphicsEffect(shadow);
-  }
+  setLightPaletteShadow(*this, palette, 32, 10, 48);
   fitFieldHeight();
   refresh();
   field_->setFocus(Qt::OtherFocusReason);

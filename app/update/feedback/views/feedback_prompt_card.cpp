@@ -1,6 +1,5 @@
 #include "app/update/feedback/views/feedback_prompt_card.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include "app/update/update_controller_provider.h"
 #include "app/update/views/update_button.h"
 #include "app/update/views/update_link_button.h"
+#include "app/update/views/update_card.h"
 #include "app/update/views/update_text.h"
 
 namespace velmora {
@@ -65,16 +65,7 @@ void FeedbackPromptCard::build() {
                                            }),
                     0, Qt::AlignLeft);
 
-  // Shadows only on light palettes, as on the update card beside it.
-  if (palette.preset.isDark) {
-    setGraphicsEffect(nullptr);
-  } else {
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(24);
-    shadow->setOffset(0, 6);
-    shadow->setColor(QColor(0, 0, 0, 40));
-    setGraphicsEffect(shadow);
-  }
+  setLightPaletteShadow(*this, palette);
   update();
 }
 
