@@ -120,7 +120,7 @@ void SyncController::publishSelection(std::vector<std::string> itemIds, std::opt
   sendPresence();
 }
 
-std::optional<std::string> SyncController::teamSpaceRemoteId() const {
+std::optional<std::string> SyncController::activeTeamSpaceRemoteId() const {
   const std::optional<Space>& space = container_.read(activeSpaceProvider);
   if (!space || space->isPersonal() || !space->remoteId()) return std::nullopt;
   return space->remoteId();
@@ -128,7 +128,7 @@ std::optional<std::string> SyncController::teamSpaceRemoteId() const {
 
 void SyncController::sendPresence() {
   if (!liveConnection_) return;
-  PresenceMessage message{teamSpaceRemoteId(), ownPresence_.area, ownPresence_.docId, ownPresence_.activeItemIds,
+  PresenceMessage message{activeTeamSpaceRemoteId(), ownPresence_.area, ownPresence_.docId, ownPresence_.activeItemIds,
                           ownPresence_.activity};
   // Peers need only changes; repeating the same presence would just load the server.
   if (lastSentPresence_ == message) return;
@@ -137,23 +137,23 @@ void SyncController::sendPresence() {
 }
 
 void SyncController::sendItemDraft(const ItemDraft& draft) {
-  if (!liveConnection_ || !teamSpaceRemoteId()) return;
+  if (!liveConnection_ || !activeTeamSpaceRemoteId()) return;
   liveConnection_->sendItemDraft(draft);
 }
 
 void SyncController::sendCursor(std::optional<PresencePoint> point, std::optional<PresenceRect> viewport,
                                 double zoom) {
-  if (!liveConnection_ || !teamSpaceRemoteId()) return;
+  if (!liveConnection_ || !activeTeamSpaceRemoteId()) return;
   liveConnection_->sendCursor(CursorMessage{point, viewport, zoom});
 }
 
 void SyncController::sendMarquee(const std::optional<PresenceRect>& box) {
-  if (!liveConnection_ || !teamSpaceRemoteId()) return;
+  if (!liveConnection_ || !activeTeamSpaceRemoteId()) return;
   liveConnection_->sendMarquee(box);
 }
 
 void SyncController::sendLinkDraft(const std::optional<LinkDraft>& draft) {
-  if (!liveConnection_ || !teamSpaceRemoteId()) return;
+  if (!liveConnection_ || !activeTeamSpaceRemoteId()) return;
   liveConnection_->sendLinkDraft(draft);
 }
 

@@ -105,6 +105,10 @@ class SyncController : public QObject, public Notifier<SyncState> {
   void sendCursor(std::optional<PresencePoint> point, std::optional<PresenceRect> viewport, double zoom = 1);
   void sendMarquee(const std::optional<PresenceRect>& box);
   void sendLinkDraft(const std::optional<LinkDraft>& draft);
+  // The remote id of the active space when it is a team space with one; none in the personal
+  // space, with no active space, and for a team space not on the server yet. Whatever would
+  // leave this computer about a space (presence, images) asks this first.
+  std::optional<std::string> activeTeamSpaceRemoteId() const;
 
   // Stops the timers and the live connection; later work of this controller does nothing.
   void dispose();
@@ -130,8 +134,6 @@ class SyncController : public QObject, public Notifier<SyncState> {
   void sendWatchedSpaces() {}
   bool hasOpenLiveSocket() const { return false; }
   void sendPresence();
-  // The remote id of the active space when it is a team space with one.
-  std::optional<std::string> teamSpaceRemoteId() const;
 
   StateContainer& container_;
   std::string defaultServerUrl_;
