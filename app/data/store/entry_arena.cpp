@@ -19,8 +19,9 @@
 namespace velmora::store {
 namespace {
 
-// Chunks start small, since most boxes hold a few entries, and double up to 2 MiB, the size of
-// a huge page: a large box then touches one page per 2 MiB of entries instead of one per 4 KiB.
+// Chunks start small, since most boxes hold a few entries, and double until they would be
+// large blocks; from then on each is 2 MiB, one huge page: a large box then touches one page
+// per 2 MiB of entries instead of one per 4 KiB.
 constexpr std::size_t kFirstChunk = 16 * 1024;
 constexpr std::size_t kLargestChunk = kHugePageBytes;
 
@@ -48,6 +49,7 @@ EntryArena::~EntryArena() = default;
 
 void EntryArena::takeChunk(std::size_t atLeast) {
   std::size_t size = chunks_.empty() ? kFirstChunk : std::min(2 * reserved_, kLargestChunk);
+  if (size >= kHugeBlocksFrom) size = kLargestChunk;  // it would take whole huge pages anyway
   size = std::max(size, atLeast);
   auto* chunk = static_cast<std::byte*>(allocateLargeBlock(size));
   chunks_.emplace_back(chunk, ChunkDeleter{size});

@@ -11,23 +11,30 @@ namespace {
 
 constexpr std::size_t kSmallBlockAlignment = 16;
 
+bool onHugePages(std::size_t size) { return size >= kHugeBlocksFrom; }
+
+std::size_t largeBlockBytes(std::size_t size) {
+  return onHugePages(size) ? (size + kHugePageBytes - 1) / kHugePageBytes * kHugePageBytes : size;
+}
+
 std::align_val_t largeBlockAlignment(std::size_t size) {
-  return std::align_val_t(size >= kHugePageBytes ? kHugePageBytes : kSmallBlockAlignment);
+  return std::align_val_t(onHugePages(size) ? kHugePageBytes : kSmallBlockAlignment);
 }
 
 }  // namespace
 
 void* allocateLargeBlock(std::size_t size) {
-  void* block = ::operator new(size, largeBlockAlignment(size));
+  const std::size_t bytes = largeBlockBytes(size);
+  void* block = ::operator new(bytes, largeBlockAlignment(size));
 #ifdef __linux__
   // Only advice: without huge pages the block is plain memory.
-  if (size >= kHugePageBytes) ::madvise(block, size, MADV_HUGEPAGE);
+  if (onHugePages(size)) ::madvise(block, bytes, MADV_HUGEPAGE);
 #endif
   return block;
 }
 
 void releaseLargeBlock(void* block, std::size_t size) noexcept {
-  ::operator delete(block, size, largeBlockAlignment(size));
+  ::operator delete(block, largeBlockBytes(size), largeBlockAlignment(size));
 }
 
 }  // namespace velmora::store
