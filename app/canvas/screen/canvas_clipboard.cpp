@@ -171,30 +171,45 @@ std::vector<MindMapNode> CanvasClipboard::pasteNodes(const std::vector<MindMapNo
 }
 
 void CanvasClipboard::pasteFromSystemClipboard() {
-  if (!container_.read(selectedBrainstormIdProvider)) return;
+  if (!container_.read(selectedBrainstormIdProvider) || !state_.readCanEdit()) return;
   QPointer<CanvasClipboard> self(this);
   CanvasSystemClipboard::readImage([self](std::optional<QByteArray> png) {
     if (!self) return;
-    if (png) {
-      if (const std::optional<std::string> reference = self->images_.storeImage(*png, "png")) {
-        self->images_.addImageNode(*reference, std::nullopt);
-      }
-      return;
+    // Whatever fails in here (files, decoding, the store) ends the paste without a word.
+    try {
+      self->pasteSystemContent(std::move(png));
+    } catch (const std::exception&) {
     }
-    CanvasSystemClipboard::readFiles([self](std::vector<std::string> paths) {
-      if (!self) return;
-      for (const std::string& path : paths) {
-        const std::string name = CanvasImageImport::fileNameOf(path);
-        if (!CanvasImageImport::isImageFileName(name)) continue;
-        QFile file(QString::fromStdString(path));
-        if (!file.open(QIODevice::ReadOnly)) continue;
-        const std::optional<std::string> reference =
-            self->images_.storeImage(file.readAll(), CanvasImageImport::extensionOf(name));
-        // Unlike a drop, every file of one paste lands at the pointer.
-        if (reference) self->images_.addImageNode(*reference, std::nullopt);
-      }
-    });
   });
+}
+
+void CanvasClipboard::pasteSystemContent(std::optional<QByteArray> png) {
+  if (png) {
+    if (const std::optional<std::string> reference = images_.storeImage(*png, "png")) {
+      images_.addImageNode(*reference, std::nullopt);
+    }
+    return;
+  }
+  QPointer<CanvasClipboard> self(this);
+  CanvasSystemClipboard::readFiles([self](std::vector<std::string> paths) {
+    if (!self) return;
+    try {
+      self->pasteImageFiles(paths);
+    } catch (const std::exception&) {
+    }
+  });
+}
+
+void CanvasClipboard::pasteImageFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const std::string name = CanvasImageImport::fileNameOf(path);
+    if (!CanvasImageImport::isImageFileName(name)) continue;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const std::optional<std::string> reference = images_.storeImage(file.readAll(), CanvasImageImport::extensionOf(name));
+    // Unlike a drop, every file of one paste lands at the pointer.
+    if (reference) images_.addImageNode(*reference, std::nullopt);
+  }
 }
 
 void CanvasClipboard::duplicateSelection() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointF>
 
@@ -48,6 +49,8 @@ class CanvasClipboard : public QObject {
   void duplicateNodeAt(const MindMapNode& node, double x, double y);
 
  private:
+  void pasteSystemContent(std::optional<QByteArray> png);
+  void pasteImageFiles(const std::vector<std::string>& paths);
   MindMapNode addLike(const MindMapNode& node, const std::string& brainstormId, double x, double y);
 
   StateContainer& container_;

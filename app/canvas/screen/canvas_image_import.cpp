@@ -59,7 +59,8 @@ QSizeF CanvasImageImport::imageNodeSize(const QSize& pixels) {
 
 void CanvasImageImport::dropImageFiles(const std::vector<std::string>& files, QPointF screenPoint) {
   if (state_.isShown() && state_.fileDragOver) state_.update([&] { state_.fileDragOver = false; });
-  if (!container_.read(selectedBrainstormIdProvider)) return;
+  // A viewer's drop would still store and offer the files before the node is refused.
+  if (!container_.read(selectedBrainstormIdProvider) || !state_.readCanEdit()) return;
   QPointF at = screenPoint;
   for (const std::string& path : files) {
     const std::string name = fileNameOf(path);

@@ -120,10 +120,15 @@ TEST_F(NodeImageTest, ADownloadTakesOnlyTheNewestLookupOfALivingView) {
     EXPECT_FALSE(image.state().loading);
     EXPECT_TRUE(image.state().missing);
 
-    // An answer naming a file outside the cache is not taken.
-    image.setPath(first + "x");
+    // The image is cached now: no download. An answer naming a file outside the cache is not
+    // taken.
     image.setPath(first);
-    EXPECT_TRUE(image.state().file) << "now cached: no download";
+    EXPECT_TRUE(image.state().file);
+    image.setPath(second);
+    testing::writeFile(dataFolder.file("x.png"), "not the image");
+    pending.back()(QString::fromStdString(dataFolder.file("x.png")));
+    EXPECT_FALSE(image.state().file);
+    EXPECT_TRUE(image.state().missing);
   }
   downloads.clear();
   pending.clear();

@@ -166,6 +166,7 @@ TEST_F(CanvasNodeContentTest, DroppedImagesBecomeNodesAlongTheDiagonalAndAreStor
   const std::string text = dataFolder.file("notes.txt");
   testing::writeFile(text, "hello");
   const std::string wide = writeImage("WIDE.PNG", 1600, 400);
+  const std::string other = writeImage("other.png", 10, 10);
   const std::string tall = writeImage("tall.jpg", 400, 1600, "JPG");
   dropOnHost({text, wide, tall, wide, dataFolder.file("gone.png")}, QPointF(300, 200));
   waitForNodes(3);
@@ -203,10 +204,11 @@ TEST_F(CanvasNodeContentTest, DroppedImagesBecomeNodesAlongTheDiagonalAndAreStor
   EXPECT_EQ(nodesOf().size(), 3u);
 
   becomeViewer();
-  dropOnHost({wide}, QPointF(300, 200));
+  dropOnHost({other}, QPointF(300, 200));
   QTest::qWait(50);
   settle();
   EXPECT_EQ(nodesOf().size(), 3u) << "a viewer's drop adds nothing";
+  EXPECT_EQ(cacheFileCount(), 2) << "nor stores anything";
 }
 
 TEST_F(CanvasNodeContentTest, PastedCopiesKeepTheirConnectionsAmongThemselvesOnly) {
