@@ -18,7 +18,7 @@
 #include "app/boards/views/card_drag_feedback.h"
 #include "app/boards/views/task_card_face.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/sync/presence_provider.h"
+#include "app/sync/presence/presence_provider.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "tests/boards/views/card_view_test.h"
