@@ -7,6 +7,7 @@
 #include "app/core/state_container.h"
 #include "app/data/records/date_time.h"
 #include "app/platform/service_address.h"
+#include "app/sync/live/live_timers.h"
 #include "app/sync/sync_intervals.h"
 #include "app/sync/sync_server_limits.h"
 
@@ -21,6 +22,8 @@ struct ServiceSettings {
   // Each request to the e-mail code service, answer included.
   std::chrono::milliseconds codeServiceLimit{12'000};
   std::function<DateTime()> clock = &DateTime::now;
+  // The reconnect, ping and throttle timers of the live connection; empty: the event loop's.
+  LiveTimerFactory liveTimers{};
 
   std::string defaultSyncAddress() const { return syncAddressOf(baseAddress); }
   std::string codeServiceAddress() const { return codeServiceAddressOf(baseAddress); }

@@ -10,6 +10,7 @@
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
+#include "app/sync/live/live_connection.h"
 #include "app/sync/sync_server_client.h"
 
 namespace velmora {
@@ -76,6 +77,7 @@ void SyncController::disconnect() {
   // The debounce timer runs out by itself: the pass it starts does nothing without a token, and
   // the watch loops end at their next turn.
   periodicTimer_.reset();
+  closeLiveConnection();
   setState(state().copyWith({.phase = SyncPhase::off, .clearAccount = true}));
   deleteSessionKeys();
 }
@@ -107,60 +109,17 @@ QCoro::Task<std::optional<std::string>> SyncController::uploadOwnAvatar(QByteArr
   co_return failure;
 }
 
-void SyncController::setPresence(std::optional<std::string> area, std::optional<std::string> docId,
-                                 std::vector<std::string> activeItemIds,
-                                 std::optional<PeerActivity> activity) {
-  ownPresence_ = OwnPresence{std::move(area), std::move(docId), std::move(activeItemIds), activity};
-  sendPresence();
-}
-
-void SyncController::publishSelection(std::vector<std::string> itemIds, std::optional<PeerActivity> activity) {
-  ownPresence_.activeItemIds = std::move(itemIds);
-  ownPresence_.activity = activity;
-  sendPresence();
-}
-
 std::optional<std::string> SyncController::activeTeamSpaceRemoteId() const {
   const std::optional<Space>& space = container_.read(activeSpaceProvider);
   if (!space || space->isPersonal() || !space->remoteId()) return std::nullopt;
   return space->remoteId();
 }
 
-void SyncController::sendPresence() {
-  if (!liveConnection_) return;
-  PresenceMessage message{activeTeamSpaceRemoteId(), ownPresence_.area, ownPresence_.docId, ownPresence_.activeItemIds,
-                          ownPresence_.activity};
-  // Peers need only changes; repeating the same presence would just load the server.
-  if (lastSentPresence_ == message) return;
-  lastSentPresence_ = message;
-  liveConnection_->sendPresence(message);
-}
-
-void SyncController::sendItemDraft(const ItemDraft& draft) {
-  if (!liveConnection_ || !activeTeamSpaceRemoteId()) return;
-  liveConnection_->sendItemDraft(draft);
-}
-
-void SyncController::sendCursor(std::optional<PresencePoint> point, std::optional<PresenceRect> viewport,
-                                double zoom) {
-  if (!liveConnection_ || !activeTeamSpaceRemoteId()) return;
-  liveConnection_->sendCursor(CursorMessage{point, viewport, zoom});
-}
-
-void SyncController::sendMarquee(const std::optional<PresenceRect>& box) {
-  if (!liveConnection_ || !activeTeamSpaceRemoteId()) return;
-  liveConnection_->sendMarquee(box);
-}
-
-void SyncController::sendLinkDraft(const std::optional<LinkDraft>& draft) {
-  if (!liveConnection_ || !activeTeamSpaceRemoteId()) return;
-  liveConnection_->sendLinkDraft(draft);
-}
-
 void SyncController::dispose() {
   disposed_ = true;
   stopTimers();
   localChangeSubscriptions_.clear();
+  closeLiveConnection();
 }
 
 void SyncController::stopTimers() {

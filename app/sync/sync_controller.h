@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/core/state_container.h"
-#include "app/sync/live_connection.h"
-#include "app/sync/own_presence.h"
+#include "app/sync/live/live_senders.h"
+#include "app/sync/presence/own_presence.h"
 #include "app/sync/sync_intervals.h"
 #include "app/sync/sync_server_limits.h"
 #include "app/sync/sync_state.h"
@@ -22,6 +22,7 @@ class QTimer;
 
 namespace velmora {
 
+class LiveConnection;
 class SyncEngine;
 class SyncServerClient;
 class SyncServerError;
@@ -95,10 +96,12 @@ class SyncController : public QObject, public Notifier<SyncState> {
                    std::optional<PeerActivity> activity = std::nullopt);
   const OwnPresence& ownPresence() const { return ownPresence_; }
 
-  // Presence, drafts and cursors leave through the live connection while one is set; it is
-  // owned by whoever opened it and must outlive its use here. Every sender below does nothing
-  // outside a team space and never fails.
-  void setLiveConnection(LiveConnection* connection) { liveConnection_ = connection; }
+  // Presence, drafts and cursors leave through the live connection that connectLive made. Tests
+  // of the views put a recorder in its place; it must outlive its use here. Every sender below
+  // does nothing outside a team space and never fails.
+  void setLiveConnection(LiveSenders* senders) { liveOverride_ = senders; }
+  // The connection of the current session, or none.
+  LiveConnection* liveConnection() const { return live_.get(); }
   // Replaces the own active items and activity, keeping the area and document.
   void publishSelection(std::vector<std::string> itemIds, std::optional<PeerActivity> activity);
   void sendItemDraft(const ItemDraft& draft);
@@ -128,12 +131,14 @@ class SyncController : public QObject, public Notifier<SyncState> {
   void stopTimers();
   // Events lose categories that no longer exist only once sync had its chance to bring them.
   void sweepUnknownCategoriesIfDue();
-  // The live connection takes these once it is built; until then every pass starts the missing
-  // watch loops.
-  void connectLive() {}
-  void sendWatchedSpaces() {}
-  bool hasOpenLiveSocket() const { return false; }
+  // Replaces the live connection by a new one for the current session; none without a token.
+  void connectLive();
+  void closeLiveConnection();
+  // Tells the connection the remote ids of the team spaces; with none it keeps the old ones.
+  void sendWatchedSpaces();
+  bool hasOpenLiveSocket() const;
   void sendPresence();
+  LiveSenders* liveSenders() const;
 
   StateContainer& container_;
   std::string defaultServerUrl_;
@@ -145,8 +150,8 @@ class SyncController : public QObject, public Notifier<SyncState> {
   std::map<std::string, bool> watchLoops_;
   bool categorySweepDue_ = false;
   OwnPresence ownPresence_;
-  LiveConnection* liveConnection_ = nullptr;
-  std::optional<PresenceMessage> lastSentPresence_;
+  std::unique_ptr<LiveConnection> live_;
+  LiveSenders* liveOverride_ = nullptr;
   bool disposed_ = false;
 };
 

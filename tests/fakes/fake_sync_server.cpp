@@ -61,6 +61,16 @@ FakeSyncServer::FakeSyncServer(quint16 port) {
   port_ = listen(QHostAddress::LocalHost, port);
   if (port_ == 0) throw std::runtime_error("The fake sync server cannot listen");
   on("GET", "/sync/health");
+  refuseLive(false);
+}
+
+void FakeSyncServer::refuseLive(bool refuse) {
+  // The HTTP server upgrades only while someone listens to its new-connection signal.
+  disconnect(liveUpgrades_);
+  if (refuse) return;
+  liveUpgrades_ = connect(this, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+    while (hasPendingWebSocketConnections()) live_.take(nextPendingWebSocketConnection());
+  });
 }
 
 FakeSyncServer::~FakeSyncServer() = default;
@@ -94,6 +104,13 @@ bool FakeSyncServer::waitForRequests(std::size_t count, int timeoutMs) const {
 }
 
 bool FakeSyncServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+  // A WebSocket upgrade is taken without an answer: the HTTP server then hands the connection to
+  // live() (or turns it away while refuseLive holds).
+  for (const auto& [name, value] : request.headers()) {
+    if (name.compare("upgrade", Qt::CaseInsensitive) == 0 && value.compare("websocket", Qt::CaseInsensitive) == 0) {
+      return true;
+    }
+  }
   Request recorded;
   recorded.method = methodName(request.method());
   recorded.path = request.url().path().toStdString();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/fakes/fake_live_server.h"
 #include "tests/fakes/fake_remote_space.h"
 
 class QTcpSocket;
@@ -45,6 +46,9 @@ namespace velmora::testing {
 // nothing new is held until a change comes or watchHold ends, then answered with an empty batch.
 // Per route ("spaces", "pull", "push", "watch") spaceFaults can drop the connection unanswered,
 // delay, answer 500 or hold requests until releaseHeldSpaceRequests, in either order.
+//
+// Live: WebSocket upgrades of "/sync/live" go to live(); refuseLive turns them away before the
+// handshake, as a server that does not take them.
 class FakeSyncServer : public QAbstractHttpServer {
   Q_OBJECT
 
@@ -118,6 +122,9 @@ class FakeSyncServer : public QAbstractHttpServer {
   // Runs the event loop until at least `count` requests arrived; false after the time-out.
   bool waitForRequests(std::size_t count, int timeoutMs = 5000) const;
 
+  FakeLiveServer& live() { return live_; }
+  void refuseLive(bool refuse);
+
  protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
   void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -184,6 +191,8 @@ class FakeSyncServer : public QAbstractHttpServer {
   std::vector<SpaceRequest> heldSpaceRequests_{};
   std::vector<WaitingWatch> waitingWatches_{};
   int watchesHeld_ = 0;
+  FakeLiveServer live_;
+  QMetaObject::Connection liveUpgrades_;
 };
 
 }  // namespace velmora::testing

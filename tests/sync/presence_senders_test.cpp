@@ -19,11 +19,10 @@ class PresenceSendersTest : public ::testing::Test {
   RecordingLiveConnection connection;
 };
 
-TEST_F(PresenceSendersTest, PresenceIsSentOnlyWhenItChanges) {
+TEST_F(PresenceSendersTest, ASelectionKeepsTheAreaAndDocument) {
   testing::useActiveSpace(container, testing::teamSpace("r1"));
   controller().setLiveConnection(&connection);
   controller().setPresence("boards", "board-1");
-  controller().publishSelection({"t1"}, PeerActivity::dragging);
   controller().publishSelection({"t1"}, PeerActivity::dragging);
   controller().publishSelection({}, std::nullopt);
 

@@ -5,12 +5,12 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/records/space.h"
-#include "app/sync/live_connection.h"
+#include "app/sync/live/live_senders.h"
 
 namespace velmora::testing {
 
 // A live connection that keeps what it was asked to send.
-class RecordingLiveConnection : public LiveConnection {
+class RecordingLiveConnection : public LiveSenders {
  public:
   void sendPresence(const PresenceMessage& message) override { presences.push_back(message); }
   void sendItemDraft(const ItemDraft& draft) override { drafts.push_back(draft); }

@@ -13,7 +13,7 @@
 #include "app/canvas/nodes/connection_route.h"
 #include "app/canvas/nodes/node_geometry.h"
 #include "app/data/records/mind_map_node.h"
-#include "app/sync/presence_state.h"
+#include "app/sync/presence/presence_state.h"
 
 class QPainter;
 

@@ -17,7 +17,7 @@
 #include "app/data/store/box.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
-#include "app/sync/presence_provider.h"
+#include "app/sync/presence/presence_provider.h"
 
 namespace velmora {
 

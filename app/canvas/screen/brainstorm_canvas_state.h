@@ -18,7 +18,7 @@
 #include "app/canvas/nodes/node_geometry.h"
 #include "app/canvas/screen/value_notifier.h"
 #include "app/data/records/mind_map_node.h"
-#include "app/sync/presence_state.h"
+#include "app/sync/presence/presence_state.h"
 
 class QTimer;
 class QVariantAnimation;

@@ -151,6 +151,7 @@ std::string SyncController::handleServerError(const SyncServerError& error) {
   }
   logInfo("Sitzung vom Server abgelehnt - Verbindung getrennt");
   periodicTimer_.reset();
+  closeLiveConnection();
   deleteSessionKeys();
   setState(state().copyWith({.phase = SyncPhase::off, .clearAccount = true}));
   container_.notifier(sessionEndedProvider).set(true);

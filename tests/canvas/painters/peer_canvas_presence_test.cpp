@@ -24,14 +24,14 @@ PresenceState presenceOnBrainstorm() {
   SpacePresence space;
   space.peers = {
       PeerPresence{.userId = "u1", .docId = "b1", .activeItemIds = {"n1", "n2"}, .activity = PeerActivity::selected,
-                   .clientId = "c1"},
+                   .clientId = 1},
       PeerPresence{.userId = "u2", .docId = "b1", .activeItemIds = {"n2"}, .activity = PeerActivity::dragging,
-                   .clientId = "c2"},
-      PeerPresence{.userId = "u3", .docId = "other", .activeItemIds = {"n3"}, .clientId = "c3"},
+                   .clientId = 2},
+      PeerPresence{.userId = "u3", .docId = "other", .activeItemIds = {"n3"}, .clientId = 3},
   };
-  space.marquees = {{"c2", PresenceRect{1, 2, 3, 4}}, {"c3", PresenceRect{5, 6, 7, 8}}};
-  space.linkDrafts = {{"c1", LinkDraft{.fromId = "n1", .side = "right", .x = 10, .y = 20}},
-                      {"c3", LinkDraft{.fromId = "n3", .side = "left"}}};
+  space.marquees = {{2, PresenceRect{1, 2, 3, 4}}, {3, PresenceRect{5, 6, 7, 8}}};
+  space.linkDrafts = {{1, LinkDraft{.fromId = "n1", .side = "right", .x = 10, .y = 20}},
+                      {3, LinkDraft{.fromId = "n3", .side = "left"}}};
   PresenceState presence;
   presence.spaces["r1"] = space;
   return presence;

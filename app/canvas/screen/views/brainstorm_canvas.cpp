@@ -35,7 +35,7 @@
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shortcuts/qt_key_events.h"
-#include "app/sync/presence_provider.h"
+#include "app/sync/presence/presence_provider.h"
 #include "app/sync/sync_providers.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"

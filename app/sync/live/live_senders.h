@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sync/presence_state.h"
+#include "app/sync/presence/presence_state.h"
 
 namespace velmora {
 
@@ -26,10 +26,11 @@ struct CursorMessage {
   friend bool operator==(const CursorMessage&, const CursorMessage&) = default;
 };
 
-// The open connection to the team space's server. It throttles drafts, cursors, marquees and link drafts itself.
-class LiveConnection {
+// What the sync controller hands to the live connection. The live connection implements it;
+// tests of the views put a recorder in its place.
+class LiveSenders {
  public:
-  virtual ~LiveConnection() = default;
+  virtual ~LiveSenders() = default;
   virtual void sendPresence(const PresenceMessage& message) = 0;
   virtual void sendItemDraft(const ItemDraft& draft) = 0;
   virtual void sendCursor(const CursorMessage& cursor) = 0;

@@ -1,4 +1,4 @@
-#include "app/sync/presence_state.h"
+#include "app/sync/presence/presence_state.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+#include "app/sync/presence/peer_activity.h"
 
-// What a client does with its active items.
-enum class PeerActivity { selected, dragging, editing };
+namespace velmora {
 
 // Where this client is and what it works on, as it tells its peers. All empty at first.
 struct OwnPresence {
