@@ -5,10 +5,13 @@
 #include <QPointer>
 
 #include "app/data/providers/derived_providers.h"
+#include "app/sync/dialogs/views/join_space_dialog.h"
+#include "app/sync/dialogs/views/new_space_dialog.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/blurred_dialog_route.h"
 
 namespace velmora {
 
@@ -75,21 +78,20 @@ void NewMenuButton::mouseReleaseEvent(QMouseEvent* event) {
 
 QDialog* newBoardDialogBuilder(QWidget*) { return nullptr; }
 
-namespace {
-
-// The choice of the New menu. The brainstorm dialog is not built yet: that choice does nothing.
-void carryOutNewMenuChoice(const QString& choice, QWidget* button) {
+void carryOutNewMenuChoice(const QString& choice, QWidget* context, StateContainer& container) {
   if (choice == "board") {
-    if (QDialog* dialog = newBoardDialogBuilder(button)) {
+    if (QDialog* dialog = newBoardDialogBuilder(context)) {
       dialog->setAttribute(Qt::WA_DeleteOnClose);
       dialog->open();  // not awaited
     }
+  } else if (choice == "space") {
+    showBlurredDialog(context, new NewSpaceDialog(container));
+  } else if (choice == "join") {
+    showBlurredDialog(context, new JoinSpaceDialog(container));
   }
 }
 
-}  // namespace
-
-QMenu* openNewMenu(QWidget* button, StateContainer&, const ThemePalette& palette) {
+QMenu* openNewMenu(QWidget* button, StateContainer& container, const ThemePalette& palette) {
   if (button == nullptr || button->width() <= 0 || button->height() <= 0) return nullptr;
   const QPoint anchor = button->mapToGlobal(QPoint(0, button->height() + 6));
 
@@ -112,10 +114,11 @@ QMenu* openNewMenu(QWidget* button, StateContainer&, const ThemePalette& palette
     QAction* action = menu->addAction(makeIcon(entry.icon, palette.preset.textSecondary, 15), entry.label);
     action->setData(QString::fromLatin1(entry.value));
   }
-  QObject::connect(menu, &QMenu::triggered, menu, [mounted = QPointer<QWidget>(button)](QAction* action) {
-    if (!mounted) return;
-    carryOutNewMenuChoice(action->data().toString(), mounted);
-  });
+  QObject::connect(menu, &QMenu::triggered, menu,
+                   [mounted = QPointer<QWidget>(button), &container](QAction* action) {
+                     if (!mounted) return;
+                     carryOutNewMenuChoice(action->data().toString(), mounted, container);
+                   });
   menu->popup(anchor);
   return menu;
 }

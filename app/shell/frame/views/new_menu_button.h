@@ -49,6 +49,11 @@ class NewMenuButton : public QWidget {
 // box to anchor to.
 QMenu* openNewMenu(QWidget* button, StateContainer& container, const ThemePalette& palette);
 
+// Carries out a choice of the New menu over the window of `context`: "board", "space" (the
+// new-space dialog) or "join" (the join dialog). The brainstorm dialog is not built yet: that
+// choice, like any other, does nothing. The menu lists only brainstorm and board.
+void carryOutNewMenuChoice(const QString& choice, QWidget* context, StateContainer& container);
+
 // The dialog that creates a board, with no preset name; none until that dialog exists.
 QDialog* newBoardDialogBuilder(QWidget* context);
 
