@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "app/boards/views/new_board_dialog.h"
 #include "app/data/providers/derived_providers.h"
+#include "app/library/tree/views/library_dialogs.h"
 #include "app/sync/dialogs/views/join_space_dialog.h"
 #include "app/sync/dialogs/views/new_space_dialog.h"
 #include "app/ui/icons.h"
@@ -76,14 +78,12 @@ void NewMenuButton::mouseReleaseEvent(QMouseEvent* event) {
   openNewMenu(this, container_, paletteOf(this));
 }
 
-QDialog* newBoardDialogBuilder(QWidget*) { return nullptr; }
-
+// Neither dialog is waited for.
 void carryOutNewMenuChoice(const QString& choice, QWidget* context, StateContainer& container) {
-  if (choice == "board") {
-    if (QDialog* dialog = newBoardDialogBuilder(context)) {
-      dialog->setAttribute(Qt::WA_DeleteOnClose);
-      dialog->open();  // not awaited
-    }
+  if (choice == "brainstorm") {
+    showNewBrainstormDialog(context, container);
+  } else if (choice == "board") {
+    showNewBoardDialog(context, container);
   } else if (choice == "space") {
     showBlurredDialog(context, new NewSpaceDialog(container));
   } else if (choice == "join") {
