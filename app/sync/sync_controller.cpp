@@ -104,8 +104,14 @@ QCoro::Task<std::optional<std::string>> SyncController::uploadOwnAvatar(QByteArr
     // A SyncServerError's message is the server's text; a rejected session ends nothing here.
     failure = error.what();
   }
-  // TEAM SPACES (not built yet): refresh the spaces here after a success, so the new picture
-  // shows everywhere.
+  if (failure) co_return failure;
+  // The members' avatar hashes change with the picture: the refresh shows it everywhere.
+  const QPointer<SyncController> self(this);
+  try {
+    co_await refreshSpaces();
+  } catch (const std::exception& error) {
+    if (self) failure = error.what();
+  }
   co_return failure;
 }
 

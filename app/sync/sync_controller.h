@@ -87,6 +87,10 @@ class SyncController : public QObject, public Notifier<SyncState> {
   QCoro::Task<> refreshSpaces();
   // The user is no longer a member: the space and its records go, the shell is told.
   void handleRemovedFromSpace(const std::string& remoteId);
+  // Joins the server space of an invite link: the space is stored (a known remote id keeps its
+  // local space), pulled from the start and made current. None on success, else the text to
+  // show; a rejected session also ends the session. A malformed answer raises.
+  QCoro::Task<std::optional<std::string>> joinSpaceByLink(std::string link);
 
   bool hasPeriodicTimer() const { return periodicTimer_ != nullptr; }
 

@@ -167,6 +167,7 @@ std::optional<FakeSyncServer::Route> FakeSyncServer::builtInAnswer(const Request
   if (request.method == "DELETE" && request.path == "/sync/auth/me") return deleteOwnAccount(request);
   if (request.method != "POST") return std::nullopt;
   if (request.path == "/sync/me/avatar") return storeOwnAvatar(request);
+  if (request.path == "/sync/spaces/join") return joinSpace(request);
   if (request.path == "/sync/auth/login") return login(request.body);
   if (request.path == "/sync/auth/register") return registration(request.body);
   if (request.path == "/api/signup.php") return mailCode(request.body);
@@ -237,6 +238,33 @@ FakeSyncServer::Route FakeSyncServer::storeOwnAvatar(const Request& request) {
   const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(textOf(body, "data")),
                                                      QCryptographicHash::Sha256);
   return jsonAnswer(200, {{"avatar", digest.toHex().toStdString()}});
+}
+
+FakeSyncServer::Route FakeSyncServer::joinSpace(const Request& request) {
+  const std::optional<std::string> email = sessionOwner(request);
+  if (!email) return jsonAnswer(401, {{"error", "Unauthorized"}});
+  const std::string code = textOf(parsedBody(request.body), "code");
+  if (code.empty()) return jsonAnswer(400, {{"error", "Invite code missing"}});
+  FakeRemoteSpace* joined = nullptr;
+  for (const std::string& remoteId : spaceOrder_) {
+    FakeRemoteSpace& known = *spaces_[remoteId];
+    if (known.info.value("inviteCode", std::string()) == code) joined = &known;
+  }
+  if (joined == nullptr) {
+    joined = &space("team-" + code);
+    joined->info = {{"name", "Team " + code}, {"colorIndex", 2}, {"inviteCode", code}, {"members", Json::array()}};
+  }
+  Json& members = joined->info["members"];
+  if (!members.is_array()) members = Json::array();
+  const bool member = std::any_of(members.begin(), members.end(),
+                                  [&](const Json& entry) { return entry.value("email", std::string()) == *email; });
+  if (!member) {
+    const std::string role = members.empty() ? "owner" : "editor";
+    members.push_back({{"userId", "user-" + *email}, {"name", accounts_.at(*email).name}, {"email", *email}, {"role", role}});
+  }
+  Json space = joined->info;
+  space["id"] = joined->remoteId();
+  return jsonAnswer(200, {{"space", std::move(space)}});
 }
 
 FakeSyncServer::Route FakeSyncServer::mailCode(const std::string& body) {

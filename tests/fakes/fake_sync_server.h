@@ -39,6 +39,9 @@ namespace velmora::testing {
 // and count the tries left; POST /sync/feedback takes any feedback. The tokens the fake issues
 // (or addSession names) open DELETE /sync/auth/me, which deletes the token's account when the
 // body's password is its password, and POST /sync/me/avatar, which answers the hash of the data.
+// POST /sync/spaces/join with such a token answers the space whose info holds the code as its
+// "inviteCode", made as "team-<code>" named "Team <code>" when there is none, with the
+// token's account added to its members.
 // A script for one of these paths replaces its behaviour.
 //
 // Spaces: GET /sync/spaces lists the spaces of space(), and GET /sync/spaces/<id>/pull,
@@ -172,6 +175,7 @@ class FakeSyncServer : public QAbstractHttpServer {
   Route verifyCode(const std::string& body);
   Route deleteOwnAccount(const Request& request);
   Route storeOwnAvatar(const Request& request);
+  Route joinSpace(const Request& request);
   std::string issueToken(const std::string& email);
   // The e-mail of the account whose token the request carries, while that account exists.
   std::optional<std::string> sessionOwner(const Request& request) const;

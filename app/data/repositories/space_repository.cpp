@@ -34,6 +34,11 @@ std::set<std::string> spaceRecordIds(const RecordBox<T>& box, const std::string&
   return ids;
 }
 
+// The one member of a space made on this computer: the user, as its owner.
+SpaceMember localOwnerMember() {
+  return SpaceMember({.id = "me", .name = "You", .email = "", .role = "owner", .pending = false, .avatar = std::nullopt});
+}
+
 template <class T>
 void removeSpaceRecords(const RecordBox<T>& box, const std::set<std::string>& ids) {
   for (const std::string& id : ids) box.remove(id);
@@ -53,14 +58,20 @@ Space SpaceRepository::ensurePersonalSpace() const {
                   .isPersonal = true,
                   .colorIndex = 0,
                   .createdAt = DateTime::now(),
-                  .members = {SpaceMember({.id = "me",
-                                           .name = "You",
-                                           .email = "",
-                                           .role = "owner",
-                                           .pending = false,
-                                           .avatar = std::nullopt})}});
+                  .members = {localOwnerMember()}});
   box.put(personal);
   return personal;
+}
+
+Space SpaceRepository::createTeamSpace(const std::string& name, std::int64_t colorIndex) const {
+  Space space({.id = newId(),
+               .name = name,
+               .isPersonal = false,
+               .colorIndex = colorIndex,
+               .createdAt = DateTime::now(),
+               .members = {localOwnerMember()}});
+  spacesBox().put(space);
+  return space;
 }
 
 int SpaceRepository::adoptUnassignedRecords() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,9 @@ class SpaceRepository : public RepositoryBase {
   // The space stored under "personal"; made and stored when there is none: "Personal", created
   // now, with the one member "You" as owner.
   Space ensurePersonalSpace() const;
+  // Stores a new team space under a new id, with the user as its one member and owner and no
+  // remote id: it stays on this computer until it is joined on the server.
+  Space createTeamSpace(const std::string& name, std::int64_t colorIndex) const;
   // Gives every board, brainstorm, folder and event without a space (in this order, one write
   // each) the space "personal"; returns how many were stored.
   int adoptUnassignedRecords() const;

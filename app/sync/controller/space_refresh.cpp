@@ -12,6 +12,7 @@
 #include "app/data/records/space_member.h"
 #include "app/data/repositories/space_repository.h"
 #include "app/platform/log_file.h"
+#include "app/sync/spaces/server_space.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "app/sync/sync_server_client.h"
@@ -19,25 +20,6 @@
 
 namespace velmora {
 namespace {
-
-std::vector<SpaceMember> membersOfServerSpace(const JsonObject& space) {
-  std::vector<SpaceMember> members;
-  const auto list = space.find("members");
-  if (list == space.end() || list->is_null()) return members;
-  for (const JsonObject& member : list->get_ref<const JsonObject::array_t&>()) {
-    std::optional<std::string> avatar;
-    if (const auto found = member.find("avatar"); found != member.end() && found->is_string()) {
-      avatar = found->get<std::string>();
-    }
-    members.emplace_back(SpaceMember::Fields{.id = member.value("userId", std::string()),
-                                             .name = member.value("name", std::string()),
-                                             .email = member.value("email", std::string()),
-                                             .role = member.value("role", std::string("editor")),
-                                             .pending = false,
-                                             .avatar = std::move(avatar)});
-  }
-  return members;
-}
 
 // Names, e-mails and avatars alone do not count: only who is in which role, in which order.
 bool sameMembership(const std::vector<SpaceMember>& stored, const std::vector<SpaceMember>& server) {

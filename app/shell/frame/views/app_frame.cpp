@@ -11,6 +11,7 @@
 #include "app/library/search/views/search_field.h"
 #include "app/library/search/views/search_results_panel.h"
 #include "app/shell/frame/app_router.h"
+#include "app/shell/frame/views/global_dialog_listener.h"
 #include "app/shell/frame/views/location_publisher.h"
 #include "app/shell/frame/views/page_host.h"
 #include "app/shell/frame/views/top_bar.h"
@@ -94,7 +95,8 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   syncSubscription_ = container_.listen(syncControllerProvider, [this](const SyncState&) { rebuild(); });
   paletteSubscription_ = container_.listen(paletteProvider, [this](const ThemePalette&) { update(); });
 
-  // The dialogs that sync raises join here (GlobalDialogListener).
+  // The dialogs that sync raises open over whichever page is shown.
+  dialogListener_ = new GlobalDialogListener(container_, this);
   publisher_ = new LocationPublisher(container_, router, this);
 
   auto* column = new QVBoxLayout(this);
@@ -143,6 +145,8 @@ void AppFrame::retire() {
   paletteSubscription_.cancel();
   delete publisher_;
   publisher_ = nullptr;
+  delete dialogListener_;
+  dialogListener_ = nullptr;
 }
 
 void AppFrame::showEvent(QShowEvent* event) {

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class AppRouter;
+class GlobalDialogListener;
 class LocationPublisher;
 class PageHost;
 class SidebarPanel;
@@ -82,6 +83,7 @@ class AppFrame : public QWidget {
   SidebarScrim* sidebarScrim_;
   SidebarPanel* sidebarPanel_;
   LocationPublisher* publisher_;
+  GlobalDialogListener* dialogListener_;
   bool focusTaken_ = false;
   Subscription syncSubscription_;
   Subscription paletteSubscription_;

@@ -7,10 +7,13 @@
 #include "app/boards/views/new_board_dialog.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/library/tree/views/library_dialogs.h"
+#include "app/sync/dialogs/views/join_space_dialog.h"
+#include "app/sync/dialogs/views/new_space_dialog.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/blurred_dialog_route.h"
 
 namespace velmora {
 
@@ -75,18 +78,18 @@ void NewMenuButton::mouseReleaseEvent(QMouseEvent* event) {
   openNewMenu(this, container_, paletteOf(this));
 }
 
-namespace {
-
-// The choice of the New menu; neither dialog is waited for.
-void carryOutNewMenuChoice(const QString& choice, QWidget* button, StateContainer& container) {
+// Neither dialog is waited for.
+void carryOutNewMenuChoice(const QString& choice, QWidget* context, StateContainer& container) {
   if (choice == "brainstorm") {
-    showNewBrainstormDialog(button, container);
+    showNewBrainstormDialog(context, container);
   } else if (choice == "board") {
-    showNewBoardDialog(button, container);
+    showNewBoardDialog(context, container);
+  } else if (choice == "space") {
+    showBlurredDialog(context, new NewSpaceDialog(container));
+  } else if (choice == "join") {
+    showBlurredDialog(context, new JoinSpaceDialog(container));
   }
 }
-
-}  // namespace
 
 QMenu* openNewMenu(QWidget* button, StateContainer& container, const ThemePalette& palette) {
   if (button == nullptr || button->width() <= 0 || button->height() <= 0) return nullptr;

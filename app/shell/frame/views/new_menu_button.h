@@ -49,4 +49,9 @@ class NewMenuButton : public QWidget {
 // box to anchor to.
 QMenu* openNewMenu(QWidget* button, StateContainer& container, const ThemePalette& palette);
 
+// Carries out a choice of the New menu over the window of `context`: "brainstorm", "board",
+// "space" (the new-space dialog) or "join" (the join dialog); anything else does nothing. The
+// menu lists only brainstorm and board.
+void carryOutNewMenuChoice(const QString& choice, QWidget* context, StateContainer& container);
+
 }  // namespace velmora

@@ -24,7 +24,9 @@
 #include "app/shell/startup/start_gate.h"
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
+#include "app/sync/images/avatar_cache.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/widgets/avatar.h"
 #include "engine/app_engine.h"
 
 namespace velmora {
@@ -120,6 +122,12 @@ void main() {
       container, engine.messenger(), [](const std::string& route) { appRouter().go(route); });
   useDesktopFileDialogs();
   registerOpenFileChannel(*openFileHandler);
+  // Server profile pictures come from the avatar cache, or from the sync server of the profile
+  // open at that moment.
+  setAvatarFileLoader([&container](const QString& userId, const QString& hash,
+                                   std::function<void(std::optional<QString>)> done) {
+    loadAvatarImage(container, userId, hash, std::move(done));
+  });
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.

@@ -29,6 +29,8 @@
 #include "app/shell/sidebar/views/sidebar_panel.h"
 #include "app/shell/sidebar/views/sidebar_panel_content.h"
 #include "app/shell/sidebar/views/sidebar_settings_entry.h"
+#include "app/sync/dialogs/views/join_space_dialog.h"
+#include "app/sync/dialogs/views/new_space_dialog.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/widgets/avatar.h"
@@ -251,6 +253,21 @@ TEST_F(ProfileSettingsPageTest, WriteOpensTheFeedbackDialogAndSignOutClosesTheSe
   click(page->signOutButton());
   EXPECT_TRUE(settings.isNull() || !settings->isVisible()) << "the dialog closes before the sign-out";
   ASSERT_TRUE(QTest::qWaitFor([&] { return container.read(authStateProvider).status == AuthStatus::signedOut; }));
+}
+
+TEST_F(ProfileSettingsPageTest, TheTeamSpacesRowsOpenTheJoinAndNewSpaceDialogs) {
+  ProfileSettingsPage* page = openProfilePage();
+  ASSERT_NE(page, nullptr);
+  click(page->joinSpaceButton());
+  settle();
+  QPointer<JoinSpaceDialog> join = frame->findChild<JoinSpaceDialog*>();
+  ASSERT_NE(join, nullptr);
+  join->reject();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return join.isNull() || !join->isVisible(); }));
+
+  click(page->newSpaceButton());
+  settle();
+  EXPECT_NE(frame->findChild<NewSpaceDialog*>(), nullptr);
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 #include "app/account/settings/views/settings_scope.h"
 #include "app/account/settings/views/settings_section_block.h"
 #include "app/data/providers/core_providers.h"
+#include "app/sync/dialogs/views/join_space_dialog.h"
+#include "app/sync/dialogs/views/new_space_dialog.h"
 #include "app/sync/service_settings.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/ui/widgets/slot_label.h"
 #include "app/update/feedback/views/feedback_dialog.h"
 
@@ -74,6 +77,20 @@ ProfileSettingsPage::ProfileSettingsPage(StateContainer& container, QWidget* par
                                    signOut_)}),
       kProfileCardPadding));
 
+  // The join and new-space dialogs have their entry here, beside the account they sync with.
+  joinSpace_ = new SettingsButton(QStringLiteral("Join"), icons::members, SettingsButtonStyle::outline);
+  newSpace_ = new SettingsButton(QStringLiteral("Create"), icons::space, SettingsButtonStyle::outline);
+  sections.append(new SettingsSectionBlock(
+      {.title = QStringLiteral("Team spaces")},
+      new SettingsCard(
+          stackedRows({new SettingsRow(QStringLiteral("Join a team space"),
+                                       QStringLiteral("Paste the invite link you were sent."), joinSpace_),
+                       new SettingsDivider,
+                       new SettingsRow(QStringLiteral("New space"),
+                                       QStringLiteral("Its own boards, brainstorms and week, on this computer."),
+                                       newSpace_)}),
+          kProfileCardPadding)));
+
   deleteAccount_ = new SettingsButton(QStringLiteral("Delete account"), icons::trash, SettingsButtonStyle::danger);
   QColor dangerBorder = kProfileDangerRed;
   dangerBorder.setAlphaF(0.35);
@@ -109,6 +126,9 @@ ProfileSettingsPage::ProfileSettingsPage(StateContainer& container, QWidget* par
   connect(changePassword_, &QAbstractButton::clicked, this, [this] { openAccountDialog(false); });
   connect(deleteAccount_, &QAbstractButton::clicked, this, [this] { openAccountDialog(true); });
   connect(signOut_, &QAbstractButton::clicked, this, &ProfileSettingsPage::signOutFromSettings);
+  connect(joinSpace_, &QAbstractButton::clicked, this,
+          [this] { showBlurredDialog(this, new JoinSpaceDialog(container_)); });
+  connect(newSpace_, &QAbstractButton::clicked, this, [this] { showBlurredDialog(this, new NewSpaceDialog(container_)); });
   connect(write_, &QAbstractButton::clicked, this, [this] { showFeedbackDialog(this, container_); });
 }
 

@@ -12,7 +12,7 @@ class SettingsButton;
 class SettingsPage;
 
 // The "Profile" section of the settings: who is signed in with the picture, password and
-// sign-out, account deletion, feedback and the program's version.
+// sign-out, team spaces to join or create, account deletion, feedback and the program's version.
 class ProfileSettingsPage : public QWidget {
   Q_OBJECT
 
@@ -24,6 +24,8 @@ class ProfileSettingsPage : public QWidget {
   SettingsButton* changePasswordButton() const { return changePassword_; }
   SettingsButton* signOutButton() const { return signOut_; }
   SettingsButton* deleteAccountButton() const { return deleteAccount_; }
+  SettingsButton* joinSpaceButton() const { return joinSpace_; }
+  SettingsButton* newSpaceButton() const { return newSpace_; }
   SettingsButton* writeButton() const { return write_; }
   AboutLine* aboutLine() const { return about_; }
 
@@ -37,6 +39,8 @@ class ProfileSettingsPage : public QWidget {
   SettingsButton* changePassword_;
   SettingsButton* signOut_;
   SettingsButton* deleteAccount_;
+  SettingsButton* joinSpace_;
+  SettingsButton* newSpace_;
   SettingsButton* write_;
   AboutLine* about_;
 };

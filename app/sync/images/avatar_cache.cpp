@@ -1,0 +1,90 @@
+#include "app/sync/images/avatar_cache.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+
+#include "app/platform/data_folder.h"
+#include "app/platform/file_paths.h"
+#include "app/platform/log_file.h"
+#include "app/sync/images/server_download.h"
+#include "app/sync/remote_path.h"
+#include "app/sync/sync_controller.h"
+#include "app/sync/sync_providers.h"
+#include "app/sync/sync_server_client.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr std::size_t kAvatarHashLength = 64;
+
+// The per-user application support folder: the default data folder is
+// "<per-user application data>/Velmora/data", so its parent; a chosen data folder holds the
+// caches itself, so tests and portable runs leave nothing outside it.
+QString avatarSupportFolder() {
+  const char* chosen = std::getenv("VELMORA_DATA_DIR");
+  const QString data = QString::fromStdString(resolveDataFolder());
+  if (chosen != nullptr && *chosen != '\0') return data;
+  return QFileInfo(data).path();
+}
+
+// Written whole or not at all, and readable by the owner only.
+void writeAvatarFile(const QString& file, const QByteArray& bytes) {
+  createFolders(avatarCacheFolder().toStdString());
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
+    throw std::runtime_error("Datei nicht schreibbar: " + out.errorString().toStdString());
+  }
+  out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (!out.commit()) throw std::runtime_error("Datei nicht schreibbar: " + out.errorString().toStdString());
+}
+
+QCoro::Task<> deliverAvatar(QCoro::Task<std::optional<QString>> lookup, std::function<void(std::optional<QString>)> done) {
+  std::optional<QString> file = co_await std::move(lookup);
+  if (done) done(std::move(file));
+}
+
+}  // namespace
+
+QString avatarCacheFolder() { return QDir(avatarSupportFolder()).filePath(QStringLiteral("avatare")); }
+
+bool isServerAvatarHash(std::string_view value) {
+  return value.size() == kAvatarHashLength &&
+         std::all_of(value.begin(), value.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+QCoro::Task<std::optional<QString>> avatarFor(SyncController& sync, std::string userId, std::string hash) {
+  std::optional<QString> file;
+  if (!isServerAvatarHash(hash)) co_return file;
+  const QString cached = QDir(avatarCacheFolder()).filePath(QString::fromStdString(hash));
+  if (QFileInfo(cached).isFile()) {
+    file = cached;
+    co_return file;
+  }
+  if (!sync.state().token) co_return file;
+  try {
+    const std::unique_ptr<SyncServerClient> client = sync.newServerClient();
+    const std::optional<QByteArray> bytes = co_await downloadServerFile(
+        *client, "/users/" + encodePathSegment(userId) + "/avatar", "Profilbild konnte nicht geladen werden");
+    if (!bytes) co_return file;
+    // Another view may have fetched the same picture meanwhile.
+    if (!QFileInfo(cached).isFile()) writeAvatarFile(cached, *bytes);
+    file = cached;
+  } catch (const std::exception& error) {
+    logInfo("Profilbild konnte nicht geholt werden: " + std::string(error.what()));
+  }
+  co_return file;
+}
+
+void loadAvatarImage(StateContainer& container, const QString& userId, const QString& hash,
+                     std::function<void(std::optional<QString>)> done) {
+  SyncController& sync = container.notifier(syncControllerProvider);
+  static_cast<void>(deliverAvatar(avatarFor(sync, userId.toStdString(), hash.toStdString()), std::move(done)));
+}
+
+}  // namespace velmora
