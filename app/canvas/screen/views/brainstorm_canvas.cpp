@@ -23,6 +23,9 @@
 #include "app/canvas/painters/peer_canvas_presence.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
+#include "app/canvas/screen/views/canvas_message_bar.h"
+#include "app/canvas/screen/views/canvas_toolbar_actions.h"
+#include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
@@ -102,6 +105,10 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
                         if (view_) view_->setFocus(Qt::OtherFocusReason);
                       },
                       .focusIsEditableText = [] { return focusIsEditableText(); },
+                      .showCanvasMessage =
+                          [this](const std::string& text) { showCanvasMessageOn(this, QString::fromStdString(text)); },
+                      .showPlainMessage =
+                          [this](const std::string& text) { showPlainMessageOn(this, QString::fromStdString(text)); },
                   });
   connect(state_.get(), &BrainstormCanvasState::changed, this, [this] { rebuild(); });
   connections_ = std::make_unique<CanvasConnections>(container_, *state_);
@@ -158,6 +165,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->addWidget(canvasHint_);
   areaStack->addWidget(view_);
   canvasHint_->raise();
+  toolbarDock_ = new CanvasToolbarDock(container_, canvasArea_, [this] { return canvasToolbarInputs(container_, *this); });
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
 
@@ -219,6 +227,8 @@ BrainstormCanvas::~BrainstormCanvas() {
   snapAnimation_->stop();
   subscriptions_.clear();
   disconnect(state_.get(), nullptr, this, nullptr);
+  delete toolbarDock_;
+  toolbarDock_ = nullptr;
   disposeNodeViews();
   state_->dispose();
 }
@@ -287,6 +297,7 @@ void BrainstormCanvas::rebuild() {
     const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
     canvasHint_->setShortcutText(QString::fromStdString(addNode ? formatShortcut(*addNode) : std::string()));
     canvasHint_->setVisible(brainstormShown && displayedNodes_.empty());
+    toolbarDock_->refresh();
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;

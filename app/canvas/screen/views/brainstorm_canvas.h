@@ -29,6 +29,7 @@ class QVariantAnimation;
 
 namespace velmora {
 
+class CanvasToolbarDock;
 class CanvasView;
 class EmptyBrainstormHint;
 class EmptyCanvasHint;
@@ -58,6 +59,7 @@ class BrainstormCanvas : public QWidget {
   QGraphicsScene* scene() const { return scene_; }
   EmptyBrainstormHint* emptyBrainstormHint() const { return emptyHint_; }
   EmptyCanvasHint* emptyCanvasHint() const { return canvasHint_; }
+  CanvasToolbarDock* toolbarDock() const { return toolbarDock_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
@@ -127,6 +129,7 @@ class BrainstormCanvas : public QWidget {
   QGraphicsScene* scene_ = nullptr;
   CanvasView* view_ = nullptr;
   EmptyCanvasHint* canvasHint_ = nullptr;
+  CanvasToolbarDock* toolbarDock_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;
