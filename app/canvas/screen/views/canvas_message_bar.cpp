@@ -23,8 +23,10 @@ Toast* showCanvasNotice(QWidget* page, const QString& text, ToastTone tone) {
   }
   const QFontMetrics metrics(themeFont(FontFace::body, 400, 12));
   const int room = std::max(page->width() - 2 * kCanvasMessageSideRoom, 2 * kCanvasMessagePadding);
-  const int width = std::min(metrics.horizontalAdvance(text) + 2 * kCanvasMessagePadding, room);
-  return new Toast(page, metrics.elidedText(text, Qt::ElideRight, width - 2 * kCanvasMessagePadding), width,
+  const int wanted = metrics.horizontalAdvance(text) + 2 * kCanvasMessagePadding;
+  if (wanted <= room) return new Toast(page, text, wanted, kCanvasMessageMs, tone);
+  // Only a page narrower than the text shortens it.
+  return new Toast(page, metrics.elidedText(text, Qt::ElideRight, room - 2 * kCanvasMessagePadding), room,
                    kCanvasMessageMs, tone);
 }
 

@@ -1,0 +1,279 @@
+// The toolbar on the canvas page over a real profile: where it sits, what its buttons do to the
+// canvas, the layout keys, and the canvas's messages.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "app/account/settings/app_settings_notifier.h"
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/views/brainstorm_canvas.h"
+#include "app/canvas/screen/views/canvas_message_bar.h"
+#include "app/canvas/screen/views/canvas_toolbar_dock.h"
+#include "app/canvas/screen/views/canvas_view.h"
+#include "app/canvas/toolbar/views/toolbar_button.h"
+#include "app/canvas/toolbar/views/zoom_label.h"
+#include "app/data/providers/shell_state_providers.h"
+#include "app/theme/theme_palette.h"
+#include "app/theme/theme_preset.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/providers/theme_providers.h"
+#include "app/ui/widgets/toast.h"
+#include "tests/canvas/screen/canvas_screen_test_support.h"
+#include "tests/canvas/screen/stepped_layout_timer.h"
+#include "tests/support/finish_animations.h"
+#include "tests/support/screenshot.h"
+#include "tests/ui/theme/theme_test_support.h"
+
+namespace velmora {
+namespace {
+
+using Button = CanvasToolbar::Button;
+using ::testing::ElementsAre;
+
+void letFrameRun() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+class CanvasToolbarDockTest : public testing::CanvasProfileTest {
+ protected:
+  static void SetUpTestSuite() { testing::useBundledTheme(); }
+
+  void SetUp() override {
+    CanvasProfileTest::SetUp();
+    putBrainstorm("b");
+    select("b");
+  }
+  void TearDown() override {
+    window.reset();
+    letFrameRun();
+    theme = Subscription();
+    testing::useBundledTheme();
+    CanvasProfileTest::TearDown();
+  }
+
+  BrainstormCanvas& showPage() {
+    window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    page = new BrainstormCanvas(container, QStringLiteral(VELMORA_TEST_DATA_DIR), window.get());
+    layout->addWidget(page);
+    window->resize(1000, 700);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    letFrameRun();
+    auto stepped = std::make_unique<testing::SteppedLayoutTimer>();
+    timer = stepped.get();
+    page->state().layoutTimer = std::move(stepped);
+    return *page;
+  }
+  CanvasToolbar& toolbar() { return *page->toolbarDock()->toolbar(); }
+  ToolbarButton* button(Button which) { return toolbar().button(which); }
+  void click(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    letFrameRun();
+  }
+  QPoint panelOnPage() { return toolbar().mapTo(page, toolbar().panelRect().topLeft()); }
+  QPointF stored(const std::string& id) {
+    const MindMapNode node = *storedNode(id);
+    return {node.x(), node.y()};
+  }
+  void selectNodes(std::set<std::string> ids) {
+    page->state().update([&] { page->state().selectedIds = std::move(ids); });
+  }
+
+  std::unique_ptr<QWidget> window;
+  BrainstormCanvas* page = nullptr;
+  testing::SteppedLayoutTimer* timer = nullptr;
+  Subscription theme;
+};
+
+TEST_F(CanvasToolbarDockTest, SitsAtTheTopLeftAndGlidesBesideTheOpenSidebar) {
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  EXPECT_EQ(panelOnPage(), QPoint(80, 16));
+  // Above the canvas: a press on the panel's edge reaches the toolbar, not the view.
+  const QPoint edge = panelOnPage() + QPoint(2, toolbar().panelRect().height() / 2);
+  EXPECT_TRUE(toolbar().isAncestorOf(p.childAt(edge)) || p.childAt(edge) == &toolbar());
+
+  container.notifier(sidebarOpenProvider).set(true);
+  QVariantAnimation* move = p.toolbarDock()->moveAnimation();
+  ASSERT_EQ(move->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(move->duration(), 180);
+  move->setCurrentTime(90);
+  // Ease-out: past the straight line's halfway mark (192) at half the time.
+  EXPECT_GT(panelOnPage().x(), 192);
+  EXPECT_LT(panelOnPage().x(), 304);
+  testing::finishAnimations(p);
+  EXPECT_EQ(panelOnPage(), QPoint(304, 16));
+
+  container.notifier(sidebarOpenProvider).set(false);
+  testing::finishAnimations(p);
+  EXPECT_EQ(panelOnPage(), QPoint(80, 16));
+}
+
+TEST_F(CanvasToolbarDockTest, ViewButtonsZoomFitAndResetTheView) {
+  putNode("n1", "b", 0, 0);
+  putNode("n2", "b", 2000, 1500);
+  BrainstormCanvasState& s = showPage().state();
+
+  click(button(Button::zoomInButton));
+  EXPECT_DOUBLE_EQ(s.scale, 1.15);
+  EXPECT_EQ(toolbar().zoomLabel()->text(), "115%");
+  click(button(Button::zoomOutButton));
+  EXPECT_NEAR(s.scale, 1.0, 1e-9);
+
+  click(button(Button::fitButton));
+  EXPECT_LT(s.scale, 0.5) << "both far-apart nodes in view";
+  const QPointF fittedOffset = s.viewOffset;
+  click(toolbar().zoomLabel());
+  EXPECT_EQ(s.scale, 1.0);
+  EXPECT_EQ(s.viewOffset, fittedOffset) << "the zoom label keeps the origin";
+  click(button(Button::resetViewButton));
+  EXPECT_EQ(s.viewOffset, QPointF(0, 0));
+}
+
+TEST_F(CanvasToolbarDockTest, PenButtonSwitchesThePenAndItsCursorAndTurnsTheEraserOff) {
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  BrainstormCanvasState& s = p.state();
+  QTest::mouseMove(p.canvasView()->viewport(), QPoint(300, 200));
+  letFrameRun();
+
+  click(button(Button::penButton));
+  EXPECT_TRUE(s.penMode);
+  EXPECT_TRUE(button(Button::penButton)->inputs().active);
+  EXPECT_EQ(button(Button::penButton)->toolTip(), QString::fromUtf8("Pen on — draw on the canvas (Esc to stop)"));
+  EXPECT_EQ(s.penPointer.value(), s.toCanvas(s.lastPointer));
+  EXPECT_EQ(p.canvasView()->viewport()->cursor().shape(), Qt::BlankCursor);
+
+  s.update([&] { s.eraserMode = true; });
+  click(button(Button::penButton));
+  EXPECT_FALSE(s.penMode);
+  EXPECT_FALSE(s.eraserMode);
+  EXPECT_EQ(s.penPointer.value(), std::nullopt);
+}
+
+TEST_F(CanvasToolbarDockTest, UndoAndRedoButtonsFollowTheHistory) {
+  nodesBox().put(testing::testNodeAt("a", "b", 0, 0).copyWith({.connections = std::vector<std::string>{"t:top:bottom"}}));
+  putNode("t", "b", 400, 100);
+  showPage();
+  EXPECT_FALSE(button(Button::undoButton)->inputs().enabled);
+
+  click(button(Button::optimizeButton));
+  EXPECT_THAT(storedNode("a")->connections(), ElementsAre("t:right:left"));
+  EXPECT_TRUE(button(Button::undoButton)->inputs().enabled);
+  EXPECT_FALSE(button(Button::redoButton)->inputs().enabled);
+
+  click(button(Button::undoButton));
+  EXPECT_THAT(storedNode("a")->connections(), ElementsAre("t:top:bottom"));
+  EXPECT_FALSE(button(Button::undoButton)->inputs().enabled);
+  EXPECT_TRUE(button(Button::redoButton)->inputs().enabled);
+}
+
+TEST_F(CanvasToolbarDockTest, TidyRunsFromTheToolbarHoldsTheLayoutButtonsAndUndoesInOneStep) {
+  nodesBox().put(testing::testNodeAt("p", "b", 0, 0).copyWith(
+      {.connections = std::vector<std::string>{"c1:bottom:top", "c2:bottom:top"}}));
+  putNode("c1", "b", -50, 100);
+  putNode("c2", "b", 120, 90);
+  BrainstormCanvas& p = showPage();
+  EXPECT_FALSE(button(Button::tidyButton)->inputs().enabled);
+  selectNodes({"p"});
+  ASSERT_TRUE(button(Button::tidyButton)->inputs().enabled);
+
+  click(button(Button::tidyButton));
+  EXPECT_TRUE(p.state().layoutRunning);
+  EXPECT_EQ(button(Button::spreadButton)->toolTip(), QString::fromUtf8("Spreading… (Alt+S)"));
+  click(button(Button::spreadButton));
+  click(button(Button::tidyButton));
+  EXPECT_EQ(timer->starts, 1) << "nothing else starts while a layout runs";
+
+  timer->runToEnd();
+  EXPECT_FALSE(p.state().layoutRunning);
+  EXPECT_EQ(button(Button::spreadButton)->toolTip(), "Resolve overlaps (Alt+S)");
+  EXPECT_EQ(stored("c1"), QPointF(-100, 120));
+
+  QTest::keyClick(p.canvasView(), Qt::Key_Z, Qt::ControlModifier);
+  letFrameRun();
+  EXPECT_EQ(stored("c1"), QPointF(-50, 100));
+  EXPECT_EQ(stored("c2"), QPointF(120, 90));
+}
+
+TEST_F(CanvasToolbarDockTest, LayoutKeysActOnTheStoredNodes) {
+  nodesBox().put(testing::testNodeAt("w", "b", 0, 0).copyWith({.label = "Hi", .width = 300, .height = 60}));
+  putNode("o", "b", 0, 0);
+  BrainstormCanvas& p = showPage();
+
+  // Alt+T without a selection only says what to do.
+  QTest::keyClick(p.canvasView(), Qt::Key_T, Qt::AltModifier);
+  letFrameRun();
+  const Toast* hint = canvasMessageOf(&p);
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(hint->text(), QString::fromUtf8("Tidy up: select nodes first – one node tidies up its whole branch"));
+  EXPECT_EQ(hint->tone(), ToastTone::plain);
+  EXPECT_EQ(hint->durationMs(), 4000);
+  EXPECT_EQ(timer->starts, 0);
+
+  selectNodes({"w"});
+  QTest::keyClick(p.canvasView(), Qt::Key_F, Qt::ControlModifier);
+  letFrameRun();
+  EXPECT_EQ(storedNode("w")->width(), 80);
+
+  QTest::keyClick(p.canvasView(), Qt::Key_S, Qt::AltModifier);
+  letFrameRun();
+  ASSERT_TRUE(p.state().layoutRunning);
+  timer->runToEnd();
+  EXPECT_NE(stored("w"), stored("o")) << "the overlap resolved";
+}
+
+TEST_F(CanvasToolbarDockTest, CanvasMessagesShowOnTheAccentAndGoWithThePage) {
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  p.state().showCanvasMessage("Image copied");
+  QPointer<Toast> message = canvasMessageOf(&p);
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->tone(), ToastTone::accent);
+  EXPECT_EQ(message->timer()->interval(), 4000);
+  const QImage shot = p.grab().toImage();
+  const QPoint inside = message->geometry().topLeft() + QPoint(6, message->height() / 2);
+  EXPECT_EQ(shot.pixelColor(inside), resolveAccentColor(paletteOf(&p)));
+  EXPECT_GT(message->geometry().top(), p.height() - 80) << "at the bottom";
+  testing::saveScreenshot(p, "canvas_message_image_copied");
+
+  window.reset();
+  EXPECT_TRUE(message.isNull());
+}
+
+TEST_F(CanvasToolbarDockTest, ToolbarPanelOnADarkAndALightPreset) {
+  putNode("n", "b", 300, 200);
+  const ThemePreset* light = nullptr;
+  for (const ThemePreset& preset : builtInPresets()) {
+    if (preset.id == "hell") light = &preset;
+  }
+  ASSERT_TRUE(light);
+  theme = followApplicationTheme(container);
+  for (const char* presetId : {"dunkel", "hell"}) {
+    if (std::string(presetId) == "hell") container.notifier(appSettingsProvider).setTheme(*light);
+    BrainstormCanvas& p = showPage();
+    const ThemePreset& preset = paletteOf(&p).preset;
+    EXPECT_EQ(preset.id, presetId);
+    const QImage shot = p.grab().toImage();
+    const QPoint panel = panelOnPage();
+    const QPoint insideEdge = panel + QPoint(2, toolbar().panelRect().height() / 2);
+    EXPECT_EQ(shot.pixelColor(insideEdge), preset.panel) << presetId;
+    testing::saveScreenshot(p, QString("canvas_toolbar_on_page_") + presetId);
+    window.reset();
+    letFrameRun();
+  }
+}
+
+}  // namespace
+}  // namespace velmora
