@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include "app/account/settings/app_settings_notifier.h"
@@ -26,6 +25,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/widgets/toast.h"
+#include "tests/canvas/screen/canvas_page_window.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/canvas/screen/stepped_layout_timer.h"
 #include "tests/support/finish_animations.h"
@@ -38,10 +38,6 @@ namespace {
 using Button = CanvasToolbar::Button;
 using ::testing::ElementsAre;
 
-void letFrameRun() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
-
 class CanvasToolbarDockTest : public testing::CanvasProfileTest {
  protected:
   static void SetUpTestSuite() { testing::useBundledTheme(); }
@@ -53,23 +49,14 @@ class CanvasToolbarDockTest : public testing::CanvasProfileTest {
   }
   void TearDown() override {
     window.reset();
-    letFrameRun();
+    testing::runCanvasFrame();
     theme = Subscription();
     testing::useBundledTheme();
     CanvasProfileTest::TearDown();
   }
 
   BrainstormCanvas& showPage() {
-    window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    page = new BrainstormCanvas(container, QStringLiteral(VELMORA_TEST_DATA_DIR), window.get());
-    layout->addWidget(page);
-    window->resize(1000, 700);
-    window->show();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    letFrameRun();
+    page = testing::showCanvasPageIn(window, container);
     auto stepped = std::make_unique<testing::SteppedLayoutTimer>();
     timer = stepped.get();
     page->state().layoutTimer = std::move(stepped);
@@ -79,7 +66,7 @@ class CanvasToolbarDockTest : public testing::CanvasProfileTest {
   ToolbarButton* button(Button which) { return toolbar().button(which); }
   void click(QWidget* widget) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    letFrameRun();
+    testing::runCanvasFrame();
   }
   QPoint panelOnPage() { return toolbar().mapTo(page, toolbar().panelRect().topLeft()); }
   QPointF stored(const std::string& id) {
@@ -146,7 +133,7 @@ TEST_F(CanvasToolbarDockTest, PenButtonSwitchesThePenAndItsCursorAndTurnsTheEras
   BrainstormCanvas& p = showPage();
   BrainstormCanvasState& s = p.state();
   QTest::mouseMove(p.canvasView()->viewport(), QPoint(300, 200));
-  letFrameRun();
+  testing::runCanvasFrame();
 
   click(button(Button::penButton));
   EXPECT_TRUE(s.penMode);
@@ -202,7 +189,7 @@ TEST_F(CanvasToolbarDockTest, TidyRunsFromTheToolbarHoldsTheLayoutButtonsAndUndo
   EXPECT_EQ(stored("c1"), QPointF(-100, 120));
 
   QTest::keyClick(p.canvasView(), Qt::Key_Z, Qt::ControlModifier);
-  letFrameRun();
+  testing::runCanvasFrame();
   EXPECT_EQ(stored("c1"), QPointF(-50, 100));
   EXPECT_EQ(stored("c2"), QPointF(120, 90));
 }
@@ -214,7 +201,7 @@ TEST_F(CanvasToolbarDockTest, LayoutKeysActOnTheStoredNodes) {
 
   // Alt+T without a selection only says what to do.
   QTest::keyClick(p.canvasView(), Qt::Key_T, Qt::AltModifier);
-  letFrameRun();
+  testing::runCanvasFrame();
   const Toast* hint = canvasMessageOf(&p);
   ASSERT_TRUE(hint);
   EXPECT_EQ(hint->text(), QString::fromUtf8("Tidy up: select nodes first – one node tidies up its whole branch"));
@@ -224,11 +211,11 @@ TEST_F(CanvasToolbarDockTest, LayoutKeysActOnTheStoredNodes) {
 
   selectNodes({"w"});
   QTest::keyClick(p.canvasView(), Qt::Key_F, Qt::ControlModifier);
-  letFrameRun();
+  testing::runCanvasFrame();
   EXPECT_EQ(storedNode("w")->width(), 80);
 
   QTest::keyClick(p.canvasView(), Qt::Key_S, Qt::AltModifier);
-  letFrameRun();
+  testing::runCanvasFrame();
   ASSERT_TRUE(p.state().layoutRunning);
   timer->runToEnd();
   EXPECT_NE(stored("w"), stored("o")) << "the overlap resolved";
@@ -271,7 +258,7 @@ TEST_F(CanvasToolbarDockTest, ToolbarPanelOnADarkAndALightPreset) {
     EXPECT_EQ(shot.pixelColor(insideEdge), preset.panel) << presetId;
     testing::saveScreenshot(p, QString("canvas_toolbar_on_page_") + presetId);
     window.reset();
-    letFrameRun();
+    testing::runCanvasFrame();
   }
 }
 
