@@ -24,6 +24,7 @@
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
+#include "app/canvas/screen/views/canvas_minimap_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_actions.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/canvas/screen/views/canvas_view.h"
@@ -166,6 +167,9 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->addWidget(view_);
   canvasHint_->raise();
   toolbarDock_ = new CanvasToolbarDock(container_, canvasArea_, [this] { return canvasToolbarInputs(container_, *this); });
+  minimapDock_ = new CanvasMinimapDock(canvasArea_, [this](QPointF offset) {
+    state_->update([&] { state_->viewOffset = offset; });
+  });
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
 
@@ -298,6 +302,8 @@ void BrainstormCanvas::rebuild() {
     canvasHint_->setShortcutText(QString::fromStdString(addNode ? formatShortcut(*addNode) : std::string()));
     canvasHint_->setVisible(brainstormShown && displayedNodes_.empty());
     toolbarDock_->refresh();
+    minimapDock_->refresh(brainstormShown && !displayedNodes_.empty(), shownNodes_, state_->viewOffset,
+                          state_->scale, state_->canvasSize);
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;

@@ -29,6 +29,7 @@ class QVariantAnimation;
 
 namespace velmora {
 
+class CanvasMinimapDock;
 class CanvasToolbarDock;
 class CanvasView;
 class EmptyBrainstormHint;
@@ -60,6 +61,7 @@ class BrainstormCanvas : public QWidget {
   EmptyBrainstormHint* emptyBrainstormHint() const { return emptyHint_; }
   EmptyCanvasHint* emptyCanvasHint() const { return canvasHint_; }
   CanvasToolbarDock* toolbarDock() const { return toolbarDock_; }
+  CanvasMinimapDock* minimapDock() const { return minimapDock_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
@@ -130,6 +132,7 @@ class BrainstormCanvas : public QWidget {
   CanvasView* view_ = nullptr;
   EmptyCanvasHint* canvasHint_ = nullptr;
   CanvasToolbarDock* toolbarDock_ = nullptr;
+  CanvasMinimapDock* minimapDock_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;

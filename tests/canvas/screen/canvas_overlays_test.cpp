@@ -1,5 +1,5 @@
-// The toolbar on the canvas page over a real profile: where it sits, what its buttons do to the
-// canvas, the layout keys, and the canvas's messages.
+// The canvas page's floating parts over a real profile: where the toolbar sits, what its buttons do
+// to the canvas, the layout keys, the canvas's messages and the minimap.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +14,11 @@
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
+#include "app/canvas/painters/minimap_painter.h"
+#include "app/canvas/panels/minimap_geometry.h"
+#include "app/canvas/panels/views/minimap.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
+#include "app/canvas/screen/views/canvas_minimap_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/toolbar/views/toolbar_button.h"
@@ -38,7 +42,7 @@ namespace {
 using Button = CanvasToolbar::Button;
 using ::testing::ElementsAre;
 
-class CanvasToolbarDockTest : public testing::CanvasProfileTest {
+class CanvasOverlaysTest : public testing::CanvasProfileTest {
  protected:
   static void SetUpTestSuite() { testing::useBundledTheme(); }
 
@@ -83,7 +87,7 @@ class CanvasToolbarDockTest : public testing::CanvasProfileTest {
   Subscription theme;
 };
 
-TEST_F(CanvasToolbarDockTest, SitsAtTheTopLeftAndGlidesBesideTheOpenSidebar) {
+TEST_F(CanvasOverlaysTest, SitsAtTheTopLeftAndGlidesBesideTheOpenSidebar) {
   putNode("n", "b", 100, 100);
   BrainstormCanvas& p = showPage();
   EXPECT_EQ(panelOnPage(), QPoint(80, 16));
@@ -107,7 +111,7 @@ TEST_F(CanvasToolbarDockTest, SitsAtTheTopLeftAndGlidesBesideTheOpenSidebar) {
   EXPECT_EQ(panelOnPage(), QPoint(80, 16));
 }
 
-TEST_F(CanvasToolbarDockTest, ViewButtonsZoomFitAndResetTheView) {
+TEST_F(CanvasOverlaysTest, ViewButtonsZoomFitAndResetTheView) {
   putNode("n1", "b", 0, 0);
   putNode("n2", "b", 2000, 1500);
   BrainstormCanvasState& s = showPage().state();
@@ -128,7 +132,7 @@ TEST_F(CanvasToolbarDockTest, ViewButtonsZoomFitAndResetTheView) {
   EXPECT_EQ(s.viewOffset, QPointF(0, 0));
 }
 
-TEST_F(CanvasToolbarDockTest, PenButtonSwitchesThePenAndItsCursorAndTurnsTheEraserOff) {
+TEST_F(CanvasOverlaysTest, PenButtonSwitchesThePenAndItsCursorAndTurnsTheEraserOff) {
   putNode("n", "b", 100, 100);
   BrainstormCanvas& p = showPage();
   BrainstormCanvasState& s = p.state();
@@ -149,7 +153,7 @@ TEST_F(CanvasToolbarDockTest, PenButtonSwitchesThePenAndItsCursorAndTurnsTheEras
   EXPECT_EQ(s.penPointer.value(), std::nullopt);
 }
 
-TEST_F(CanvasToolbarDockTest, UndoAndRedoButtonsFollowTheHistory) {
+TEST_F(CanvasOverlaysTest, UndoAndRedoButtonsFollowTheHistory) {
   nodesBox().put(testing::testNodeAt("a", "b", 0, 0).copyWith({.connections = std::vector<std::string>{"t:top:bottom"}}));
   putNode("t", "b", 400, 100);
   showPage();
@@ -166,7 +170,7 @@ TEST_F(CanvasToolbarDockTest, UndoAndRedoButtonsFollowTheHistory) {
   EXPECT_TRUE(button(Button::redoButton)->inputs().enabled);
 }
 
-TEST_F(CanvasToolbarDockTest, TidyRunsFromTheToolbarHoldsTheLayoutButtonsAndUndoesInOneStep) {
+TEST_F(CanvasOverlaysTest, TidyRunsFromTheToolbarHoldsTheLayoutButtonsAndUndoesInOneStep) {
   nodesBox().put(testing::testNodeAt("p", "b", 0, 0).copyWith(
       {.connections = std::vector<std::string>{"c1:bottom:top", "c2:bottom:top"}}));
   putNode("c1", "b", -50, 100);
@@ -194,7 +198,7 @@ TEST_F(CanvasToolbarDockTest, TidyRunsFromTheToolbarHoldsTheLayoutButtonsAndUndo
   EXPECT_EQ(stored("c2"), QPointF(120, 90));
 }
 
-TEST_F(CanvasToolbarDockTest, LayoutKeysActOnTheStoredNodes) {
+TEST_F(CanvasOverlaysTest, LayoutKeysActOnTheStoredNodes) {
   nodesBox().put(testing::testNodeAt("w", "b", 0, 0).copyWith({.label = "Hi", .width = 300, .height = 60}));
   putNode("o", "b", 0, 0);
   BrainstormCanvas& p = showPage();
@@ -221,7 +225,7 @@ TEST_F(CanvasToolbarDockTest, LayoutKeysActOnTheStoredNodes) {
   EXPECT_NE(stored("w"), stored("o")) << "the overlap resolved";
 }
 
-TEST_F(CanvasToolbarDockTest, CanvasMessagesShowOnTheAccentAndGoWithThePage) {
+TEST_F(CanvasOverlaysTest, CanvasMessagesShowOnTheAccentAndGoWithThePage) {
   putNode("n", "b", 100, 100);
   BrainstormCanvas& p = showPage();
   p.state().showCanvasMessage("Image copied");
@@ -239,7 +243,7 @@ TEST_F(CanvasToolbarDockTest, CanvasMessagesShowOnTheAccentAndGoWithThePage) {
   EXPECT_TRUE(message.isNull());
 }
 
-TEST_F(CanvasToolbarDockTest, ToolbarPanelOnADarkAndALightPreset) {
+TEST_F(CanvasOverlaysTest, ToolbarPanelOnADarkAndALightPreset) {
   putNode("n", "b", 300, 200);
   const ThemePreset* light = nullptr;
   for (const ThemePreset& preset : builtInPresets()) {
@@ -257,6 +261,71 @@ TEST_F(CanvasToolbarDockTest, ToolbarPanelOnADarkAndALightPreset) {
     const QPoint insideEdge = panel + QPoint(2, toolbar().panelRect().height() / 2);
     EXPECT_EQ(shot.pixelColor(insideEdge), preset.panel) << presetId;
     testing::saveScreenshot(p, QString("canvas_toolbar_on_page_") + presetId);
+    window.reset();
+    testing::runCanvasFrame();
+  }
+}
+
+TEST_F(CanvasOverlaysTest, MinimapSitsInTheCornerAndMovesTheViewOnPressAndDrag) {
+  BrainstormCanvas& p = showPage();
+  Minimap* map = p.minimapDock()->minimap();
+  EXPECT_FALSE(map->isVisible()) << "no nodes, no minimap";
+
+  container.notifier(nodesProvider).addNode(0, "", "b", 0, 0);
+  testing::runCanvasFrame();
+  ASSERT_TRUE(map->isVisible());
+  const QRect box(map->mapTo(&p, map->boxRect().topLeft()), map->boxRect().size());
+  EXPECT_EQ(box.size(), QSize(180, 120));
+  EXPECT_EQ(box.right() + 1, p.width() - 16);
+  EXPECT_EQ(box.bottom() + 1, p.height() - 16);
+
+  // Pressing the middle of the node's rectangle centres the view on the node.
+  const BrainstormCanvasState& s = p.state();
+  const QRectF bounds = map->bounds();
+  const double scale = std::min(180 / bounds.width(), 120 / bounds.height());
+  const QPointF margins((180 - bounds.width() * scale) / 2, (120 - bounds.height() * scale) / 2);
+  const QPoint nodeMiddle = ((QPointF(70, 30) - bounds.topLeft()) * scale + margins).toPoint();
+  QTest::mousePress(map, Qt::LeftButton, {}, map->boxRect().topLeft() + nodeMiddle);
+  testing::runCanvasFrame();
+  const QPointF centred = QPointF(s.canvasSize.width() / 2, s.canvasSize.height() / 2) - QPointF(70, 30);
+  EXPECT_NEAR(s.viewOffset.x(), centred.x(), 1 / scale);
+  EXPECT_NEAR(s.viewOffset.y(), centred.y(), 1 / scale);
+
+  // Every step of the drag moves the view, mapped with the bounds of that moment: the view is
+  // part of the bounds, so they shift as it moves.
+  for (int step = 1; step <= 3; ++step) {
+    const QPoint at = nodeMiddle + QPoint(25 * step, 10 * step);
+    const QRectF before = map->bounds();
+    const QPointF expected = offsetCentring(minimapToCanvas(at, before), s.scale, s.canvasSize);
+    QTest::mouseMove(map, map->boxRect().topLeft() + at);
+    testing::runCanvasFrame();
+    EXPECT_NEAR(s.viewOffset.x(), expected.x(), 1e-6) << step;
+    EXPECT_NEAR(s.viewOffset.y(), expected.y(), 1e-6) << step;
+    EXPECT_NE(map->bounds(), before) << step;
+  }
+  QTest::mouseRelease(map, Qt::LeftButton, {}, map->boxRect().topLeft() + nodeMiddle + QPoint(75, 30));
+}
+
+TEST_F(CanvasOverlaysTest, MinimapOnADarkAndALightPreset) {
+  putNode("n1", "b", 0, 0);
+  putNode("n2", "b", 600, 300);
+  const ThemePreset* light = nullptr;
+  for (const ThemePreset& preset : builtInPresets()) {
+    if (preset.id == "hell") light = &preset;
+  }
+  ASSERT_TRUE(light);
+  theme = followApplicationTheme(container);
+  for (const char* presetId : {"dunkel", "hell"}) {
+    if (std::string(presetId) == "hell") container.notifier(appSettingsProvider).setTheme(*light);
+    BrainstormCanvas& p = showPage();
+    Minimap* map = p.minimapDock()->minimap();
+    const ThemePreset& preset = paletteOf(&p).preset;
+    const QImage shot = p.grab().toImage();
+    const QPoint box = map->mapTo(&p, map->boxRect().topLeft());
+    // The margin band left of the content shows the panel; the node's box its colour.
+    EXPECT_EQ(shot.pixelColor(box + QPoint(4, 60)), preset.panel) << presetId;
+    EXPECT_NE(shot.pixelColor(box + QPoint(90, 60)), preset.panel) << presetId;
+    testing::saveScreenshot(p, QString("canvas_minimap_") + presetId);
     window.reset();
     testing::runCanvasFrame();
   }
