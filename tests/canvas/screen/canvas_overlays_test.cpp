@@ -16,7 +16,13 @@
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/canvas/painters/minimap_painter.h"
 #include "app/canvas/panels/minimap_geometry.h"
+#include "app/canvas/panels/views/connection_inspector.h"
+#include "app/canvas/panels/views/inspector_action.h"
 #include "app/canvas/panels/views/minimap.h"
+#include "app/canvas/screen/views/canvas_inspector_dock.h"
+#include "app/ui/widgets/color_button.h"
+#include "app/ui/widgets/color_picker.h"
+#include "app/ui/widgets/color_swatch.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
@@ -326,6 +332,101 @@ TEST_F(CanvasOverlaysTest, MinimapOnADarkAndALightPreset) {
     EXPECT_EQ(shot.pixelColor(box + QPoint(4, 60)), preset.panel) << presetId;
     EXPECT_NE(shot.pixelColor(box + QPoint(90, 60)), preset.panel) << presetId;
     testing::saveScreenshot(p, QString("canvas_minimap_") + presetId);
+    window.reset();
+    testing::runCanvasFrame();
+  }
+}
+
+class ConnectionInspectorOnPageTest : public CanvasOverlaysTest {
+ protected:
+  void SetUp() override {
+    CanvasOverlaysTest::SetUp();
+    nodesBox().put(testing::testNodeAt("a", "b", 0, 0).copyWith(
+        {.label = "Idea", .connections = std::vector<std::string>{"t:right:left:5", "t:right:left:2", "t:top:top"}}));
+    nodesBox().put(testing::testNodeAt("t", "b", 400, 0).copyWith({.label = "Plan"}));
+  }
+  ConnectionInspector& showWithConnection() {
+    BrainstormCanvas& p = showPage();
+    p.state().update([&] {
+      p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left};
+    });
+    return *p.inspectorDock()->connectionInspector();
+  }
+};
+
+TEST_F(ConnectionInspectorOnPageTest, ShowsTheEndsAtItsPlaceUnlessOneNodeIsSelected) {
+  ConnectionInspector& inspector = showWithConnection();
+  ASSERT_TRUE(inspector.isVisible());
+  EXPECT_EQ(inspector.mapTo(page, inspector.panelRect().topLeft()), QPoint(200, 16));
+  EXPECT_EQ(inspector.sourceText(), "Idea (right)");
+  EXPECT_EQ(inspector.targetText(), "Plan (left)");
+  EXPECT_EQ(inspector.colorButton()->value(), 5);
+  EXPECT_EQ(inspector.deleteAction()->toolTip(), "Delete connection (Delete)");
+
+  selectNodes({"a"});
+  EXPECT_FALSE(inspector.isVisible()) << "the node's own inspector has the place";
+  selectNodes({"a", "t"});
+  EXPECT_TRUE(inspector.isVisible());
+}
+
+TEST_F(ConnectionInspectorOnPageTest, BasicTakesTheColourOffEveryEntryOfTheConnectionAndDeleteRemovesThem) {
+  ConnectionInspector& inspector = showWithConnection();
+  click(inspector.colorButton());
+  ASSERT_TRUE(inspector.colorButton()->popup());
+  ColorSwatch* basic = inspector.colorButton()->popup()->picker()->paletteSwatches().front();
+  ASSERT_EQ(basic->value(), -1);
+  click(basic);
+  EXPECT_THAT(storedNode("a")->connections(), ElementsAre("t:right:left", "t:right:left", "t:top:top"));
+  EXPECT_EQ(inspector.colorButton()->value(), -1);
+
+  click(inspector.deleteAction());
+  EXPECT_THAT(storedNode("a")->connections(), ElementsAre("t:top:top"));
+  EXPECT_EQ(page->state().selectedConnection, std::nullopt);
+  EXPECT_FALSE(inspector.isVisible());
+  EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), 2u) << "one step each";
+}
+
+TEST_F(ConnectionInspectorOnPageTest, ADeletedEndShowsAQuestionMarkAndAColourChangesNothing) {
+  ConnectionInspector& inspector = showWithConnection();
+  container.notifier(nodesProvider).deleteNode("a");
+  testing::runCanvasFrame();
+  ASSERT_TRUE(inspector.isVisible());
+  EXPECT_EQ(inspector.sourceText(), "? (right)");
+  const std::size_t steps = container.notifier(canvasUndoProvider).undoStack().size();
+  emit inspector.colorButton()->selected(3);
+  EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), steps);
+}
+
+TEST_F(ConnectionInspectorOnPageTest, PanelAndDangerHoverOnADarkAndALightPreset) {
+  const ThemePreset* light = nullptr;
+  for (const ThemePreset& preset : builtInPresets()) {
+    if (preset.id == "hell") light = &preset;
+  }
+  ASSERT_TRUE(light);
+  theme = followApplicationTheme(container);
+  for (const char* presetId : {"dunkel", "hell"}) {
+    if (std::string(presetId) == "hell") container.notifier(appSettingsProvider).setTheme(*light);
+    ConnectionInspector& inspector = showWithConnection();
+    InspectorAction* remove = inspector.deleteAction();
+    QTest::mouseMove(remove, remove->rect().center());
+    testing::runCanvasFrame();
+    ASSERT_TRUE(remove->isHovered()) << presetId;
+    testing::finishAnimations(*remove);
+    const ThemePreset& preset = paletteOf(page).preset;
+    const QImage shot = page->grab().toImage();
+    const QPoint panel = inspector.mapTo(page, inspector.panelRect().topLeft());
+    EXPECT_EQ(shot.pixelColor(panel + QPoint(4, inspector.panelRect().height() / 2)), preset.surface) << presetId;
+    // The hovered delete's corner: 10 % of the danger red over the panel.
+    const QPoint corner = remove->mapTo(page, QPoint(3, 3));
+    QColor expected = preset.surface;
+    const QColor red = QColor::fromRgba(InspectorAction::kDangerColor);
+    expected = QColor::fromRgbF(expected.redF() * 0.9f + red.redF() * 0.1f, expected.greenF() * 0.9f + red.greenF() * 0.1f,
+                                expected.blueF() * 0.9f + red.blueF() * 0.1f);
+    const QColor seen = shot.pixelColor(corner);
+    EXPECT_NEAR(seen.red(), expected.red(), 2) << presetId;
+    EXPECT_NEAR(seen.green(), expected.green(), 2) << presetId;
+    EXPECT_NEAR(seen.blue(), expected.blue(), 2) << presetId;
+    testing::saveScreenshot(*page, QString("canvas_connection_inspector_") + presetId);
     window.reset();
     testing::runCanvasFrame();
   }

@@ -23,6 +23,7 @@
 #include "app/canvas/painters/peer_canvas_presence.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
+#include "app/canvas/screen/views/canvas_inspector_dock.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_actions.h"
@@ -170,6 +171,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   minimapDock_ = new CanvasMinimapDock(canvasArea_, [this](QPointF offset) {
     state_->update([&] { state_->viewOffset = offset; });
   });
+  inspectorDock_ = new CanvasInspectorDock(container_, *connections_, canvasArea_);
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
 
@@ -304,6 +306,7 @@ void BrainstormCanvas::rebuild() {
     toolbarDock_->refresh();
     minimapDock_->refresh(brainstormShown && !displayedNodes_.empty(), shownNodes_, state_->viewOffset,
                           state_->scale, state_->canvasSize);
+    inspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;

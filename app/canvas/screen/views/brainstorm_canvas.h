@@ -29,6 +29,7 @@ class QVariantAnimation;
 
 namespace velmora {
 
+class CanvasInspectorDock;
 class CanvasMinimapDock;
 class CanvasToolbarDock;
 class CanvasView;
@@ -62,6 +63,7 @@ class BrainstormCanvas : public QWidget {
   EmptyCanvasHint* emptyCanvasHint() const { return canvasHint_; }
   CanvasToolbarDock* toolbarDock() const { return toolbarDock_; }
   CanvasMinimapDock* minimapDock() const { return minimapDock_; }
+  CanvasInspectorDock* inspectorDock() const { return inspectorDock_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
@@ -133,6 +135,7 @@ class BrainstormCanvas : public QWidget {
   EmptyCanvasHint* canvasHint_ = nullptr;
   CanvasToolbarDock* toolbarDock_ = nullptr;
   CanvasMinimapDock* minimapDock_ = nullptr;
+  CanvasInspectorDock* inspectorDock_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;
