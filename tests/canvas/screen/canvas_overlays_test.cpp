@@ -24,7 +24,9 @@
 #include "app/ui/widgets/color_picker.h"
 #include "app/ui/widgets/color_swatch.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
+#include "app/canvas/panels/views/quick_style_bar.h"
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
+#include "app/canvas/screen/views/canvas_style_bar_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/toolbar/views/toolbar_button.h"
@@ -430,6 +432,83 @@ TEST_F(ConnectionInspectorOnPageTest, PanelAndDangerHoverOnADarkAndALightPreset)
     window.reset();
     testing::runCanvasFrame();
   }
+}
+
+TEST_F(CanvasOverlaysTest, QuickStyleBarRestylesTheWholeSelectionInOneStep) {
+  putNode("n1", "b", 100, 400);
+  putNode("n2", "b", 400, 420);
+  nodesBox().put(testing::testNodeAt("pen", "b", 700, 100).copyWith({.shape = "pen"}));
+  BrainstormCanvas& p = showPage();
+  EXPECT_EQ(p.styleBarDock()->bar(), nullptr);
+  selectNodes({"n1", "n2"});
+  QuickStyleBar* bar = p.styleBarDock()->bar();
+  ASSERT_TRUE(bar);
+  // Above the selection, its bottom centre at the middle of the two boxes.
+  EXPECT_EQ(bar->mapTo(&p, bar->anchorPoint()), QPoint((100 + 540) / 2, 400 - 24 - 8));
+  ASSERT_TRUE(bar->fillSwatch()->isVisible());
+
+  click(bar->borderSwatch());
+  ASSERT_EQ(bar->openPicker(), QuickStyleBar::Picker::border);
+  ColorPicker* picker = bar->picker();
+  ASSERT_TRUE(picker);
+  // Resting on a colour previews it on both nodes but tells no member (two are selected).
+  emit picker->hovered(4);
+  EXPECT_EQ(p.state().colorPreview, (ColorPreview{false, 4}));
+  EXPECT_TRUE(connection.drafts.empty());
+  ColorSwatch* noBorder = picker->paletteSwatches().front();
+  ASSERT_EQ(noBorder->value(), -1);
+  click(noBorder);
+  EXPECT_EQ(storedNode("n1")->colorIndex(), -1);
+  EXPECT_EQ(storedNode("n2")->colorIndex(), -1);
+  EXPECT_EQ(p.state().colorPreview, std::nullopt);
+  EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), 1u);
+  EXPECT_EQ(p.styleBarDock()->bar()->openPicker(), QuickStyleBar::Picker::none);
+
+  // Only pen strokes: no fill swatch.
+  selectNodes({"pen"});
+  ASSERT_TRUE(p.styleBarDock()->bar());
+  EXPECT_FALSE(p.styleBarDock()->bar()->fillSwatch()->isVisible());
+  EXPECT_TRUE(p.styleBarDock()->bar()->borderSwatch()->isVisible());
+}
+
+TEST_F(CanvasOverlaysTest, QuickStyleBarHidesDuringALiveMoveAndComesBackWithoutAPicker) {
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  selectNodes({"n"});
+  QuickStyleBar* bar = p.styleBarDock()->bar();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->mapTo(&p, bar->anchorPoint()), QPoint(170, 100 + 60 + 24 + 8)) << "near the top: below";
+  click(bar->fillSwatch());
+  emit bar->picker()->hovered(3);
+  EXPECT_EQ(p.state().colorPreview, (ColorPreview{true, 3}));
+
+  p.state().liveNodeRects.set({{"n", NodeBox{100, 300, 140, 60}}});
+  EXPECT_EQ(p.styleBarDock()->bar(), nullptr);
+  testing::runCanvasFrame();
+  EXPECT_EQ(p.state().colorPreview, std::nullopt) << "no preview outlives its bar";
+  p.state().liveNodeRects.set({});
+  ASSERT_TRUE(p.styleBarDock()->bar());
+  EXPECT_EQ(p.styleBarDock()->bar()->openPicker(), QuickStyleBar::Picker::none);
+}
+
+TEST_F(CanvasOverlaysTest, APreviewOfOneSelectedNodeReachesTheMembers) {
+  joinTeamSpace();
+  brainstormsBox().put(testing::testBrainstorm("t", 0, std::nullopt, "team"));
+  select("t");
+  putNode("n", "t", 100, 400);
+  BrainstormCanvas& p = showPage();
+  selectNodes({"n"});
+  click(p.styleBarDock()->bar()->fillSwatch());
+  connection.drafts.clear();
+  emit p.styleBarDock()->bar()->picker()->hovered(6);
+  ASSERT_EQ(connection.drafts.size(), 1u);
+  EXPECT_EQ(connection.drafts[0].itemId, "n");
+  EXPECT_EQ(connection.drafts[0].fillColorIndex, 6);
+  EXPECT_EQ(connection.drafts[0].colorIndex, std::nullopt);
+  emit p.styleBarDock()->bar()->picker()->hovered(std::nullopt);
+  ASSERT_EQ(connection.drafts.size(), 2u);
+  EXPECT_TRUE(connection.drafts[1].endsDraft()) << "the id alone ends the preview";
+  testing::saveScreenshot(p, "canvas_quick_style_bar_fill_picker");
 }
 
 }  // namespace

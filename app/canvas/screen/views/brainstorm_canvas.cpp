@@ -26,6 +26,7 @@
 #include "app/canvas/screen/views/canvas_inspector_dock.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
+#include "app/canvas/screen/views/canvas_style_bar_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_actions.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/canvas/screen/views/canvas_view.h"
@@ -172,6 +173,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
     state_->update([&] { state_->viewOffset = offset; });
   });
   inspectorDock_ = new CanvasInspectorDock(container_, *connections_, canvasArea_);
+  styleBarDock_ = new CanvasStyleBarDock(container_, *state_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); });
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
 
@@ -307,6 +309,7 @@ void BrainstormCanvas::rebuild() {
     minimapDock_->refresh(brainstormShown && !displayedNodes_.empty(), shownNodes_, state_->viewOffset,
                           state_->scale, state_->canvasSize);
     inspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
+    styleBarDock_->refresh(displayedNodes_, brainstormShown);
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;

@@ -31,6 +31,7 @@ namespace velmora {
 
 class CanvasInspectorDock;
 class CanvasMinimapDock;
+class CanvasStyleBarDock;
 class CanvasToolbarDock;
 class CanvasView;
 class EmptyBrainstormHint;
@@ -64,6 +65,7 @@ class BrainstormCanvas : public QWidget {
   CanvasToolbarDock* toolbarDock() const { return toolbarDock_; }
   CanvasMinimapDock* minimapDock() const { return minimapDock_; }
   CanvasInspectorDock* inspectorDock() const { return inspectorDock_; }
+  CanvasStyleBarDock* styleBarDock() const { return styleBarDock_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
@@ -136,6 +138,7 @@ class BrainstormCanvas : public QWidget {
   CanvasToolbarDock* toolbarDock_ = nullptr;
   CanvasMinimapDock* minimapDock_ = nullptr;
   CanvasInspectorDock* inspectorDock_ = nullptr;
+  CanvasStyleBarDock* styleBarDock_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;
