@@ -98,6 +98,8 @@ inline constexpr Icon image{0xE0F6, "image"};
 inline constexpr Icon brokenImage{0xE1C0, "image-off"};
 inline constexpr Icon dropImage{0xE53C, "image-down"};
 inline constexpr Icon removedFromSpace{0xE1A3, "user-x"};
+inline constexpr Icon fillColor{0xE2E6, "paint-bucket"};
+inline constexpr Icon borderColor{0xE167, "square"};
 
 inline constexpr Icon all[] = {
     plus, search, gear, close, more, grip, collapse, back, forward, reset, edit, trash, send,
@@ -108,7 +110,7 @@ inline constexpr Icon all[] = {
     profile, appearance, keyboard, darkTheme, lightTheme, pin, unpin, paste,
     mail, lock, eye, eyeOff, alert, info, signIn, archive, undo, redo, zoomIn, zoomOut, fitView,
     resetView, pen, spread, busy, tidy, optimizeConnections, image, brokenImage, dropImage,
-    removedFromSpace,
+    removedFromSpace, fillColor, borderColor,
 };
 
 }  // namespace velmora::icons

@@ -103,6 +103,7 @@ void BrainstormCanvasState::dispose() {
   if (!shown_) return;
   stopZoomRepeat();
   saveViewState();
+  layoutTimer->cancel();
   layoutRunning = false;
   viewGlide_->stop();
   currentStroke.reset();
@@ -271,6 +272,14 @@ std::map<std::string, ItemDraft> BrainstormCanvasState::remoteDraftsOfView() con
 }
 
 bool BrainstormCanvasState::readCanEdit() const { return container_.read(canEditProvider); }
+
+void BrainstormCanvasState::showCanvasMessage(const std::string& text) const {
+  if (shown_ && hooks_.showCanvasMessage) hooks_.showCanvasMessage(text);
+}
+
+void BrainstormCanvasState::showPlainMessage(const std::string& text) const {
+  if (shown_ && hooks_.showPlainMessage) hooks_.showPlainMessage(text);
+}
 
 bool BrainstormCanvasState::hasImage(const MindMapNode& node) {
   return node.imagePath() && !node.imagePath()->empty();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "app/canvas/nodes/connection_route.h"
 #include "app/canvas/nodes/node_geometry.h"
+#include "app/canvas/screen/layout_timer.h"
 #include "app/canvas/screen/value_notifier.h"
 #include "app/data/records/mind_map_node.h"
 #include "app/sync/presence/presence_state.h"
@@ -33,6 +35,9 @@ struct CanvasViewHooks {
   std::function<std::optional<QSizeF>()> canvasAreaSize{};
   std::function<void()> requestCanvasFocus{};
   std::function<bool()> focusIsEditableText{};
+  // The floating canvas message on the accent colour, and the screen's plain message bar.
+  std::function<void(const std::string&)> showCanvasMessage{};
+  std::function<void(const std::string&)> showPlainMessage{};
 };
 
 // A colour that the quick style bar previews on the selected nodes.
@@ -120,6 +125,8 @@ class BrainstormCanvasState : public QObject {
 
   // ---- layout tools and held zoom keys ----
   bool layoutRunning = false;
+  // Drives the running tidy or spread; cancelled at disposal. Tests put a stepped one in.
+  std::unique_ptr<LayoutTimer> layoutTimer = std::make_unique<QtLayoutTimer>();
   std::optional<std::int64_t> heldZoomKey;
   // Physical keys (key ids) down right now, kept from the key presses and releases the screen
   // sees: the toolkit cannot be asked which keys are held.
@@ -176,6 +183,9 @@ class BrainstormCanvasState : public QObject {
   // Other members' in-flight placements in the active team space, by item id.
   std::map<std::string, ItemDraft> remoteDraftsOfView() const;
   bool readCanEdit() const;
+  // Short notices for the user, for 4 seconds; dropped once the screen is gone.
+  void showCanvasMessage(const std::string& text) const;
+  void showPlainMessage(const std::string& text) const;
   static bool hasImage(const MindMapNode& node);
   // The state's timers, for tests that fire them by hand.
   QTimer* saveTimer() const { return saveTimer_; }

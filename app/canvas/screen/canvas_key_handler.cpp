@@ -6,10 +6,12 @@
 
 #include <QKeyEvent>
 
+#include "app/canvas/layout/fit_text.h"
 #include "app/canvas/nodes/canvas_undo_provider.h"
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/canvas_layout_runs.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
@@ -123,8 +125,15 @@ void CanvasKeyHandler::runCanvasCommand(const std::string& actionId, const std::
       state_.scale = 1.0;
       state_.viewOffset = QPointF(0, 0);
     });
+  } else if (actionId == "brainstorm.fitText") {
+    fitTextToSelection(container_, state_.selectedIds);
+  } else if (actionId == "brainstorm.spread") {
+    spreadNodes(container_, state_, nodes);
+  } else if (actionId == "brainstorm.tidy") {
+    tidySelection(container_, state_, nodes);
+  } else if (actionId == "brainstorm.optimizeConnections") {
+    optimizeConnections(container_, state_, nodes);
   }
-  // Fit text, spread, tidy and optimize connections belong to the layout tools;
   // "brainstorm.aiSummarize" and "brainstorm.aiSettings" do nothing here.
 }
 

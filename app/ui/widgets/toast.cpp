@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QTimer>
 
+#include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 
@@ -14,8 +15,8 @@ constexpr int kHeight = 40;
 constexpr int kBottomGap = 24;
 }  // namespace
 
-Toast::Toast(QWidget* window, QString text, int width, int durationMs)
-    : QWidget(window), text_(std::move(text)), durationMs_(durationMs), timer_(new QTimer(this)) {
+Toast::Toast(QWidget* window, QString text, int width, int durationMs, ToastTone tone)
+    : QWidget(window), text_(std::move(text)), durationMs_(durationMs), tone_(tone), timer_(new QTimer(this)) {
   setObjectName("toast");
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFixedSize(width, kHeight);
@@ -36,11 +37,18 @@ void Toast::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath path;
   path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-  painter.fillPath(path, palette.preset.raised);
-  painter.setPen(QPen(palette.preset.border, 1));
-  painter.drawPath(path);
+  QColor textColor = palette.preset.text;
+  if (tone_ == ToastTone::accent) {
+    const QColor accent = resolveAccentColor(palette);
+    painter.fillPath(path, accent);
+    textColor = contrastTextColor(accent);
+  } else {
+    painter.fillPath(path, palette.preset.raised);
+    painter.setPen(QPen(palette.preset.border, 1));
+    painter.drawPath(path);
+  }
   painter.setFont(themeFont(FontFace::body, 400, 12));
-  painter.setPen(palette.preset.text);
+  painter.setPen(textColor);
   painter.drawText(rect(), Qt::AlignCenter, text_);
 }
 

@@ -8,12 +8,17 @@ class QTimer;
 
 namespace velmora {
 
-// A short message floating at the bottom of the window; it goes away by itself after its time.
+// How a toast stands out: raised like a panel, or on the accent colour for a notice.
+enum class ToastTone { plain, accent };
+
+// A short message floating at the bottom of its parent (normally the window); it goes away by
+// itself after its time.
 class Toast : public QWidget {
  public:
-  Toast(QWidget* window, QString text, int width, int durationMs);
+  Toast(QWidget* window, QString text, int width, int durationMs, ToastTone tone = ToastTone::plain);
   const QString& text() const { return text_; }
   int durationMs() const { return durationMs_; }
+  ToastTone tone() const { return tone_; }
   QTimer* timer() const { return timer_; }
 
  protected:
@@ -22,6 +27,7 @@ class Toast : public QWidget {
  private:
   QString text_;
   int durationMs_;
+  ToastTone tone_;
   QTimer* timer_;
 };
 

@@ -26,6 +26,7 @@
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
+#include "tests/canvas/screen/canvas_page_window.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
@@ -52,16 +53,7 @@ class BrainstormCanvasTest : public testing::CanvasProfileTest {
   }
 
   BrainstormCanvas& showPage() {
-    window = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    page = new BrainstormCanvas(container, QStringLiteral(VELMORA_TEST_DATA_DIR), window.get());
-    layout->addWidget(page);
-    window->resize(1000, 700);
-    window->show();
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    afterFrame();
+    page = testing::showCanvasPageIn(window, container);
     return *page;
   }
   QWidget* viewport() { return page->canvasView()->viewport(); }

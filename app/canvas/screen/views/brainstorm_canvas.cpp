@@ -24,6 +24,12 @@
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
 #include "app/canvas/screen/views/canvas_file_drop.h"
+#include "app/canvas/screen/views/canvas_inspector_dock.h"
+#include "app/canvas/screen/views/canvas_message_bar.h"
+#include "app/canvas/screen/views/canvas_minimap_dock.h"
+#include "app/canvas/screen/views/canvas_style_bar_dock.h"
+#include "app/canvas/screen/views/canvas_toolbar_actions.h"
+#include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/drop_overlay.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
@@ -105,6 +111,10 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
                         if (view_) view_->setFocus(Qt::OtherFocusReason);
                       },
                       .focusIsEditableText = [] { return focusIsEditableText(); },
+                      .showCanvasMessage =
+                          [this](const std::string& text) { showCanvasMessageOn(this, QString::fromStdString(text)); },
+                      .showPlainMessage =
+                          [this](const std::string& text) { showPlainMessageOn(this, QString::fromStdString(text)); },
                   });
   connect(state_.get(), &BrainstormCanvasState::changed, this, [this] { rebuild(); });
   connections_ = std::make_unique<CanvasConnections>(container_, *state_);
@@ -115,6 +125,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   imageImport_ = std::make_unique<CanvasImageImport>(container_, *state_);
   imageImport_->setImageChooser([this] { return chooseImageFile(this); });
   clipboard_ = std::make_unique<CanvasClipboard>(container_, *state_, *imageImport_);
+  clipboard_->setShowMessage([state = state_.get()](const std::string& text) { state->showCanvasMessage(text); });
   keyHandler_->setClipboard(clipboard_.get());
   slashCommands_ = std::make_unique<SlashCommands>(container_, *imageImport_);
 
@@ -176,6 +187,12 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
         if (state_->isShown() && state_->fileDragOver != over) state_->update([&] { state_->fileDragOver = over; });
       },
       [this](const std::vector<std::string>& paths, QPointF at) { imageImport_->dropImageFiles(paths, at); });
+  toolbarDock_ = new CanvasToolbarDock(container_, canvasArea_, [this] { return canvasToolbarInputs(container_, *this); });
+  minimapDock_ = new CanvasMinimapDock(canvasArea_, [this](QPointF offset) {
+    state_->update([&] { state_->viewOffset = offset; });
+  });
+  inspectorDock_ = new CanvasInspectorDock(container_, *connections_, canvasArea_);
+  styleBarDock_ = new CanvasStyleBarDock(container_, *state_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); });
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
 
@@ -240,6 +257,8 @@ BrainstormCanvas::~BrainstormCanvas() {
   snapAnimation_->stop();
   subscriptions_.clear();
   disconnect(state_.get(), nullptr, this, nullptr);
+  delete toolbarDock_;
+  toolbarDock_ = nullptr;
   disposeNodeViews();
   state_->dispose();
 }
@@ -311,6 +330,11 @@ void BrainstormCanvas::rebuild() {
     canvasHint_->setVisible(brainstormShown && displayedNodes_.empty() && !state_->fileDragOver);
     dropOverlay_->setVisible(state_->fileDragOver);
     if (state_->fileDragOver) dropOverlay_->raise();
+    toolbarDock_->refresh();
+    minimapDock_->refresh(brainstormShown && !displayedNodes_.empty(), shownNodes_, state_->viewOffset,
+                          state_->scale, state_->canvasSize);
+    inspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
+    styleBarDock_->refresh(displayedNodes_, brainstormShown);
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;

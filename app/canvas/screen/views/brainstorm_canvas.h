@@ -33,6 +33,10 @@ class QVariantAnimation;
 namespace velmora {
 
 class CanvasFileDrop;
+class CanvasInspectorDock;
+class CanvasMinimapDock;
+class CanvasStyleBarDock;
+class CanvasToolbarDock;
 class CanvasView;
 class DropOverlay;
 class EmptyBrainstormHint;
@@ -63,6 +67,10 @@ class BrainstormCanvas : public QWidget {
   QGraphicsScene* scene() const { return scene_; }
   EmptyBrainstormHint* emptyBrainstormHint() const { return emptyHint_; }
   EmptyCanvasHint* emptyCanvasHint() const { return canvasHint_; }
+  CanvasToolbarDock* toolbarDock() const { return toolbarDock_; }
+  CanvasMinimapDock* minimapDock() const { return minimapDock_; }
+  CanvasInspectorDock* inspectorDock() const { return inspectorDock_; }
+  CanvasStyleBarDock* styleBarDock() const { return styleBarDock_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
@@ -141,6 +149,10 @@ class BrainstormCanvas : public QWidget {
   QGraphicsScene* scene_ = nullptr;
   CanvasView* view_ = nullptr;
   EmptyCanvasHint* canvasHint_ = nullptr;
+  CanvasToolbarDock* toolbarDock_ = nullptr;
+  CanvasMinimapDock* minimapDock_ = nullptr;
+  CanvasInspectorDock* inspectorDock_ = nullptr;
+  CanvasStyleBarDock* styleBarDock_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;

@@ -100,6 +100,8 @@ void CanvasToolbar::refresh() {
   zoomLabel_->setZoom(in.zoom);
 }
 
+QRect CanvasToolbar::panelRect() const { return rect().marginsRemoved(shadowExtent(panelShadows(paletteOf(this)))); }
+
 void CanvasToolbar::paintEvent(QPaintEvent*) {
   const ThemePalette& palette = paletteOf(this);
   const std::vector<BoxShadow> shadows = panelShadows(palette);

@@ -47,6 +47,8 @@ class CanvasToolbar : public QWidget {
   void setInputs(Inputs inputs);
   ToolbarButton* button(Button which) const { return buttons_[which]; }
   ZoomLabel* zoomLabel() const { return zoomLabel_; }
+  // The panel inside the widget, which also holds the room its shadows need.
+  QRect panelRect() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/api/local_api_server.h"
+#include "app/canvas/nodes/node_image_store.h"
+#include "app/canvas/nodes/node_image_transfer.h"
 #include "app/core/state_container.h"
 #include "app/library/open_file/open_file_channel_handler.h"
 #include "app/library/transfer/views/desktop_file_chooser.h"
@@ -25,6 +27,7 @@
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/sync/images/avatar_cache.h"
+#include "app/sync/images/node_image_sync.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/avatar.h"
 #include "engine/app_engine.h"
@@ -32,6 +35,19 @@
 namespace velmora {
 
 namespace {
+
+// The storing step of a downloaded node image: into the cache under its own name, then its file.
+// A cache that cannot be written gives none; the node shows its placeholder.
+std::optional<QString> cacheVerifiedNodeImage(const std::string& reference, const QByteArray& bytes) {
+  const std::size_t dot = reference.rfind('.');
+  try {
+    storeImageBytes(bytes, dot == std::string::npos ? std::string_view{} : std::string_view(reference).substr(dot + 1));
+  } catch (const std::exception& error) {
+    logInfo(std::string("Bild konnte nicht geholt werden: ") + error.what());
+    return std::nullopt;
+  }
+  return localNodeImageFile(reference);
+}
 
 // A state container that lives until the process ends: nothing disposes it.
 StateContainer& containerForTheProcess() {
@@ -128,6 +144,10 @@ void main() {
                                    std::function<void(std::optional<QString>)> done) {
     loadAvatarImage(container, userId, hash, std::move(done));
   });
+  // Node images of team spaces travel through the sync server; the bytes reach the image
+  // cache only after their hash matched the image id.
+  setNodeImageTransfer({.download = nodeImageDownloadHook(container, cacheVerifiedNodeImage),
+                        .upload = nodeImageUploadHook(container)});
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.

@@ -1,0 +1,43 @@
+#include "app/canvas/screen/canvas_tool_actions.h"
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/core/state_container.h"
+#include "app/sync/sync_providers.h"
+
+namespace velmora {
+
+void updatePenPointer(BrainstormCanvasState& state) {
+  if (state.penMode) {
+    state.penPointer.set(state.toCanvas(state.lastPointer));
+  } else {
+    state.penPointer.set(std::nullopt);
+  }
+}
+
+void togglePenMode(BrainstormCanvasState& state) {
+  state.update([&] {
+    state.penMode = !state.penMode;
+    updatePenPointer(state);
+    if (!state.penMode) state.eraserMode = false;
+  });
+}
+
+void applyToSelection(StateContainer& container, const std::vector<MindMapNode>& nodes,
+                      const std::function<MindMapNode(const MindMapNode&)>& change) {
+  container.notifier(canvasUndoProvider).pushUndoSnapshot();
+  MindMapNodesNotifier& holder = container.notifier(nodesProvider);
+  for (const MindMapNode& node : nodes) holder.updateNode(change(node));
+}
+
+void previewColor(StateContainer& container, BrainstormCanvasState& state, const std::optional<ColorPreview>& preview) {
+  if (!state.isShown() || preview == state.colorPreview) return;
+  state.update([&] { state.colorPreview = preview; });
+  if (state.selectedIds.size() != 1) return;
+  ItemDraft draft{.itemId = *state.selectedIds.begin()};
+  if (preview) (preview->fill ? draft.fillColorIndex : draft.colorIndex) = preview->colorIndex;
+  container.notifier(syncControllerProvider).sendItemDraft(draft);
+}
+
+}  // namespace velmora
