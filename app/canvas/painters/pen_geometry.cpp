@@ -23,8 +23,6 @@ std::optional<double> penCoordinate(std::string_view text) {
   return value;
 }
 
-double penExtent(double side) { return std::abs(side) < 1 ? 1 : side; }
-
 // The angle brought into (−π, π].
 double halfTurnRange(double angle) {
   while (angle > std::numbers::pi) angle -= 2 * std::numbers::pi;
@@ -50,6 +48,8 @@ const char* stiftFormName(StiftForm form) {
 }
 
 bool isPenNode(const MindMapNode& node) { return node.shape() == "pen"; }
+
+double penExtent(double side) { return std::abs(side) < 1 ? 1 : side; }
 
 std::vector<QPointF> parsePenPoints(const std::optional<std::string>& text) {
   std::vector<QPointF> points;
@@ -80,11 +80,31 @@ std::vector<QPointF> penStrokePoints(const MindMapNode& node) {
   return points;
 }
 
-StiftForm penKindOf(const MindMapNode& node) {
+StiftForm stiftFormNamed(const std::optional<std::string>& name) {
+  if (!name) return StiftForm::kurve;
   for (const StiftForm form : kAllStiftForms) {
-    if (node.size() == stiftFormName(form)) return form;
+    if (*name == stiftFormName(form)) return form;
   }
   return StiftForm::kurve;
+}
+
+std::string stiftFormText(StiftForm form) { return std::string("StiftForm.") + stiftFormName(form); }
+
+StiftForm penKindOf(const MindMapNode& node) { return stiftFormNamed(node.size()); }
+
+QRectF pointsBoundingBox(const std::vector<QPointF>& points) {
+  if (points.empty()) return QRectF(0, 0, 0, 0);
+  double left = points.front().x();
+  double right = left;
+  double top = points.front().y();
+  double bottom = top;
+  for (const QPointF& p : points) {
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+  }
+  return QRectF(left, top, right - left, bottom - top);
 }
 
 std::optional<CircleThroughPoints> circleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QPointF>
+#include <QRectF>
 
 #include "app/data/records/mind_map_node.h"
 
@@ -14,8 +15,15 @@ namespace velmora {
 // The kinds of a pen stroke, stored by name in the node's `size`.
 enum class StiftForm { linie, ellipse, rechteck, dreieck, vieleck, bogen, kurve };
 const char* stiftFormName(StiftForm form);
+// The kind of that name; a free curve for none or any other name.
+StiftForm stiftFormNamed(const std::optional<std::string>& name);
+// "StiftForm." and the name, as logs and test messages show a kind.
+std::string stiftFormText(StiftForm form);
 
 bool isPenNode(const MindMapNode& node);
+// A side of a pen node's box as its points are read and written: below 1 (either sign) counts
+// as 1, so a flat stroke keeps its points and nothing divides by zero.
+double penExtent(double side);
 
 // The points of a pen-points text: whitespace-separated "x,y" pieces (fractions of the node's
 // box). The text comes from other members, imports and the local API, so a piece that is not
@@ -26,6 +34,9 @@ std::vector<QPointF> parsePenPoints(const std::optional<std::string>& text);
 std::vector<QPointF> penStrokePoints(const MindMapNode& node);
 // The kind named by `size`; a free curve for any other name.
 StiftForm penKindOf(const MindMapNode& node);
+
+// The smallest box holding the points; (0, 0, 0, 0) for none.
+QRectF pointsBoundingBox(const std::vector<QPointF>& points);
 
 struct CircleThroughPoints {
   QPointF centre;

@@ -16,6 +16,7 @@
 
 #include "app/canvas/nodes/connection_route.h"
 #include "app/canvas/nodes/node_geometry.h"
+#include "app/canvas/pen/stroke_smoother.h"
 #include "app/canvas/screen/value_notifier.h"
 #include "app/data/records/mind_map_node.h"
 #include "app/sync/presence_state.h"
@@ -99,6 +100,10 @@ class BrainstormCanvasState : public QObject {
   double penWidth = 3.0;
   std::optional<std::vector<QPointF>> currentStroke;
   ValueNotifier<std::optional<QPointF>> penPointer;
+  StrokeSmoother strokeSmoother;
+  // The pen node being dragged and the last pointer position (screen) of that drag.
+  std::optional<std::string> movingStrokeId;
+  std::optional<QPointF> strokeDragLast;
 
   // ---- marquee and connection drag ----
   bool marqueeActive = false;

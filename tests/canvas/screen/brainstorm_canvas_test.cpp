@@ -18,6 +18,7 @@
 #include "app/canvas/nodes/views/node_handles.h"
 #include "app/canvas/nodes/views/node_label_editor.h"
 #include "app/canvas/nodes/views/node_view.h"
+#include "app/canvas/painters/pen_geometry.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
@@ -449,6 +450,46 @@ TEST_F(BrainstormCanvasTest, ConnectionsMeasureInViewPixelsAtEveryZoom) {
   EXPECT_NE(shot.pixelColor(400, 70).rgb(), page.rgb());
   EXPECT_EQ(shot.pixelColor(400, 73).rgb(), page.rgb());
   EXPECT_EQ(shot.pixelColor(400, 67).rgb(), page.rgb());
+}
+
+TEST_F(BrainstormCanvasTest, APenDragDrawsAStrokeThatStaysAsAPenNode) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 600, 400);
+  BrainstormCanvas& p = showPage();
+  p.state().update([&] { p.state().penMode = true; });
+  auto penNodes = [&] {
+    std::vector<MindMapNode> pens = nodesBox().values();
+    std::erase_if(pens, [](const MindMapNode& node) { return !isPenNode(node); });
+    return pens;
+  };
+  // A wave from (150, 300) to (550, 300), away from the node.
+  auto wave = [](int x) { return QPoint(x, 300 + static_cast<int>(60 * std::sin((x - 150) / 60.0))); };
+  QTest::mousePress(viewport(), Qt::LeftButton, {}, wave(150), 5);
+  for (int x = 160; x <= 550; x += 10) QTest::mouseMove(viewport(), wave(x), 16);
+  afterFrame();
+  ASSERT_TRUE(p.state().currentStroke);
+  ASSERT_TRUE(p.strokesLayer()->painter());
+  EXPECT_TRUE(p.strokesLayer()->painter()->liveStroke);
+  testing::saveScreenshot(p, "brainstorm_pen_stroke");
+  QTest::mouseRelease(viewport(), Qt::LeftButton, {}, wave(550), 16);
+  afterFrame();
+
+  const std::vector<MindMapNode> pens = penNodes();
+  ASSERT_EQ(pens.size(), 1u);
+  EXPECT_EQ(pens.front().size(), "kurve");
+  EXPECT_EQ(penStrokePoints(pens.front()).size(), 41u);
+  EXPECT_FALSE(p.state().currentStroke);
+  EXPECT_FALSE(p.strokesLayer()->painter()->liveStroke);
+  EXPECT_TRUE(p.state().selectedIds.empty());
+  // The stored stroke is drawn in the pen's colour, opaque white, where it starts.
+  const QColor start = picture().pixelColor(151, 300);
+  EXPECT_GT(start.red() + start.green() + start.blue(), 3 * 200) << start.name().toStdString();
+
+  // A viewer's drag draws nothing.
+  becomeViewer();
+  drag(QPoint(150, 500), QPoint(300, 520));
+  EXPECT_EQ(penNodes().size(), 1u);
 }
 
 TEST_F(BrainstormCanvasTest, DeleteTakesTheSelectedConnectionBeforeTheNodesAndBackspaceEditsALabel) {

@@ -1,0 +1,196 @@
+#include "app/canvas/screen/canvas_pen.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/painters/pen_geometry.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_connections.h"
+#include "tests/canvas/screen/canvas_screen_test_support.h"
+#include "tests/fakes/scoped_usage_reporter.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kPrimary = CanvasPointerEvent::kPrimaryButton;
+
+CanvasPointerEvent penEvent(QPointF p, std::int64_t ms, Qt::KeyboardModifiers modifiers = {}) {
+  return {p, p, kPrimary, modifiers, ms * 1000};
+}
+
+// A plain node n1 at (0, 0), 100 × 100, and the pointer steps over a real profile.
+class CanvasPenTest : public testing::CanvasProfileTest {
+ protected:
+  void SetUp() override {
+    CanvasProfileTest::SetUp();
+    putBrainstorm("b");
+    select("b");
+    putNode("n1", "b", 0, 0, 100, 100);
+    freshScreen();
+  }
+  void freshScreen() {
+    handlers.reset();
+    connections.reset();
+    state = std::make_unique<BrainstormCanvasState>(container, CanvasViewHooks{});
+    connections = std::make_unique<CanvasConnections>(container, *state);
+    handlers = std::make_unique<CanvasPointerHandlers>(container, *state, *connections);
+  }
+
+  // Press, moves 16 ms apart, release; returns the stroke as it stood before the release.
+  std::vector<QPointF> drawThrough(const std::vector<QPointF>& points, Qt::KeyboardModifiers modifiers = {}) {
+    handlers->press(penEvent(points.front(), 0, modifiers));
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      handlers->move(penEvent(points[i], static_cast<std::int64_t>(i) * 16, modifiers));
+    }
+    const std::vector<QPointF> drawn = state->currentStroke.value_or(std::vector<QPointF>{});
+    handlers->release(penEvent(points.back(), static_cast<std::int64_t>(points.size()) * 16, modifiers));
+    return drawn;
+  }
+  std::vector<MindMapNode> penNodes() {
+    std::vector<MindMapNode> pens;
+    for (const MindMapNode& node : nodesBox().values()) {
+      if (isPenNode(node)) pens.push_back(node);
+    }
+    return pens;
+  }
+  std::size_t undoSteps() { return container.notifier(canvasUndoProvider).undoStack().size(); }
+
+  testing::ScopedUsageReporter usage;
+  std::unique_ptr<BrainstormCanvasState> state;
+  std::unique_ptr<CanvasConnections> connections;
+  std::unique_ptr<CanvasPointerHandlers> handlers;
+};
+
+TEST_F(CanvasPenTest, APenDragStoresOneFreeCurveOfItsSmoothedPoints) {
+  state->penMode = true;
+  state->scale = 2;
+  state->viewOffset = QPointF(10, 20);
+  const std::vector<QPointF> drawn = drawThrough({{400, 300}, {420, 310}, {460, 330}, {520, 340}, {600, 344}});
+  ASSERT_EQ(drawn.size(), 5u);
+  // The first point passes the smoother unchanged, in canvas units; the others lag behind.
+  EXPECT_EQ(drawn.front(), QPointF(195, 140));
+  EXPECT_LT(drawn.back().x(), 295);
+  EXPECT_FALSE(state->currentStroke);
+
+  const std::vector<MindMapNode> pens = penNodes();
+  ASSERT_EQ(pens.size(), 1u);
+  const MindMapNode& pen = pens.front();
+  EXPECT_EQ(pen.shape(), "pen");
+  EXPECT_EQ(pen.size(), "kurve");
+  EXPECT_EQ(pen.colorIndex(), 4294967295);
+  EXPECT_EQ(pen.strokeWidth(), 3);
+  EXPECT_EQ(pen.label(), "");
+  EXPECT_EQ(pen.mindmapId(), "b");
+  EXPECT_EQ(QPointF(pen.x(), pen.y()), drawn.front());
+  const std::vector<QPointF> stored = penStrokePoints(pen);
+  ASSERT_EQ(stored.size(), drawn.size());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    EXPECT_NEAR(stored[i].x(), drawn[i].x(), 1e-3);
+    EXPECT_NEAR(stored[i].y(), drawn[i].y(), 1e-3);
+  }
+  EXPECT_EQ(usage.count("action.pen_draw"), 1);
+  EXPECT_EQ(usage.count("action.node_create"), 1);
+  EXPECT_EQ(undoSteps(), 1u);
+
+  // A recognised shape is stored instead of the raw stroke.
+  handlers->pen().setRecognitionHooks(PenRecognitionHooks{
+      .recognizedShape = [] {
+        return std::optional<RecognizedShape>(RecognizedShape{StiftForm::ellipse, {{0, 0}, {40, 40}}, true});
+      },
+  });
+  drawThrough({{100, 400}, {150, 450}});
+  ASSERT_EQ(penNodes().size(), 2u);
+  const MindMapNode circle = penNodes().front().size() == "ellipse" ? penNodes().front() : penNodes().back();
+  EXPECT_EQ(circle.size(), "ellipse");
+  EXPECT_EQ(circle.penPoints(), "0,0 1,1");
+  EXPECT_EQ(circle.width(), 40);
+}
+
+TEST_F(CanvasPenTest, PressesThatMayNotDrawStoreNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    QPointF from;
+    Qt::KeyboardModifiers modifiers;
+    bool drawing;
+  };
+  const std::vector<Case> cases = {
+      {"a viewer", [&] { becomeViewer(); }, {400, 300}, {}, false},
+      {"with Shift held", [] {}, {400, 300}, Qt::ShiftModifier, false},
+      {"the pen off", [&] { state->penMode = false; }, {400, 300}, {}, false},
+      {"within 16 px of the selection", [&] { state->selectedIds = {"n1"}; }, {115, 50}, {}, false},
+      {"while a frame transform runs", [&] { state->multiSnapshot = std::vector<MindMapNode>{}; }, {400, 300}, {},
+       false},
+      {"a click, which is a single point", [] {}, {400, 300}, {}, true},
+      {"without a selected brainstorm", [&] { select(std::nullopt); }, {400, 300}, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    container.notifier(testing::testCanEdit).set(true);
+    select("b");
+    freshScreen();
+    state->penMode = true;
+    c.arrange();
+    handlers->press(penEvent(c.from, 0, c.modifiers));
+    EXPECT_EQ(state->currentStroke.has_value(), c.drawing);
+    if (std::string(c.name).starts_with("a click")) {
+      handlers->release(penEvent(c.from, 16));
+    } else {
+      handlers->move(penEvent(c.from + QPointF(60, 40), 16, c.modifiers));
+      handlers->release(penEvent(c.from + QPointF(60, 40), 32, c.modifiers));
+    }
+    EXPECT_FALSE(state->currentStroke);
+    EXPECT_TRUE(penNodes().empty());
+    EXPECT_EQ(usage.count("action.pen_draw"), 0);
+    EXPECT_EQ(undoSteps(), 0u);
+  }
+}
+
+TEST_F(CanvasPenTest, AClickSelectsAStrokeAndItsDragIsOneUndoStep) {
+  // A free curve: selected alone it shows no frame, which would take the presses on it.
+  nodesBox().put(testing::testPenNode("s", "b", "kurve", "0,0 1,0", 200, 200, 100, 1));
+  state->selectedIds = {"n1"};
+  state->selectedConnection = ConnectionRoute{"n1", ConnectionSide::right, "s", ConnectionSide::left};
+
+  // Shift adds the stroke, and keeps it when it is selected already; no drag starts.
+  EXPECT_TRUE(handlers->press(penEvent({250, 211}, 0, Qt::ShiftModifier)));
+  handlers->release(penEvent({250, 211}, 10, Qt::ShiftModifier));
+  EXPECT_EQ(state->selectedIds, (std::set<std::string>{"n1", "s"}));
+  EXPECT_FALSE(state->selectedConnection);
+  EXPECT_FALSE(state->marqueeActive);
+  EXPECT_FALSE(state->movingStrokeId);
+  state->selectedIds = {"s"};
+  EXPECT_TRUE(handlers->press(penEvent({250, 211}, 0, Qt::ShiftModifier)));
+  handlers->release(penEvent({250, 211}, 10, Qt::ShiftModifier));
+  EXPECT_EQ(state->selectedIds, std::set<std::string>{"s"});
+
+  // Without Shift it is selected alone and follows the pointer divided by the zoom.
+  state->selectedIds = {"n1"};
+  state->scale = 2;
+  state->viewOffset = QPointF(-200, -200);  // (200, 200) shows at (200, 200)
+  EXPECT_TRUE(handlers->press(penEvent({250, 200}, 0)));
+  EXPECT_EQ(state->selectedIds, std::set<std::string>{"s"});
+  handlers->move(penEvent({270, 220}, 16));
+  handlers->move(penEvent({310, 260}, 32));
+  EXPECT_EQ(storedNode("s")->x(), 230);
+  handlers->release(penEvent({310, 260}, 48));
+  EXPECT_EQ(QPointF(storedNode("s")->x(), storedNode("s")->y()), QPointF(230, 230));
+  EXPECT_EQ(undoSteps(), 1u);
+  EXPECT_TRUE(container.notifier(canvasUndoProvider).openTransactions().empty());
+  EXPECT_FALSE(state->movingStrokeId);
+  EXPECT_TRUE(container.notifier(nodesProvider).undoCanvas());
+  EXPECT_EQ(QPointF(storedNode("s")->x(), storedNode("s")->y()), QPointF(200, 200));
+
+  // A stroke that disappears during its drag is left alone.
+  EXPECT_TRUE(handlers->press(penEvent({250, 200}, 0)));
+  container.notifier(nodesProvider).deleteNode("s");
+  handlers->move(penEvent({290, 240}, 16));
+  handlers->release(penEvent({290, 240}, 32));
+  EXPECT_FALSE(storedNode("s"));
+  EXPECT_TRUE(container.notifier(canvasUndoProvider).openTransactions().empty());
+}
+
+}  // namespace
+}  // namespace velmora
