@@ -147,13 +147,18 @@ std::vector<QPointF> arcThroughPoints(const QPointF& first, const QPointF& middl
   return points;
 }
 
-std::vector<std::size_t> spacedHandleIndices(const std::vector<QPointF>& points, double spacing) {
-  if (points.size() < 2) return points.empty() ? std::vector<std::size_t>{} : std::vector<std::size_t>{0};
+std::vector<double> arcLengths(const std::vector<QPointF>& points) {
   std::vector<double> lengths(points.size(), 0.0);
   for (std::size_t i = 1; i < points.size(); ++i) {
     const QPointF d = points[i] - points[i - 1];
     lengths[i] = lengths[i - 1] + std::hypot(d.x(), d.y());
   }
+  return lengths;
+}
+
+std::vector<std::size_t> spacedHandleIndices(const std::vector<QPointF>& points, double spacing) {
+  if (points.size() < 2) return points.empty() ? std::vector<std::size_t>{} : std::vector<std::size_t>{0};
+  const std::vector<double> lengths = arcLengths(points);
   const double total = lengths.back();
   if (total < 1e-9) return {0};
   const int segments = static_cast<int>(std::clamp(std::round(total / spacing), 2.0, 6.0));

@@ -48,6 +48,9 @@ std::optional<CircleThroughPoints> circleThroughPoints(const QPointF& a, const Q
 // three points lie on one.
 std::vector<QPointF> arcThroughPoints(const QPointF& first, const QPointF& middle, const QPointF& last, int n);
 
+// The length of the polyline from its first point to each point; empty for no points.
+std::vector<double> arcLengths(const std::vector<QPointF>& points);
+
 // Indices of points about `spacing` apart along the polyline, always the first and the last,
 // 2 to 6 segments.
 std::vector<std::size_t> spacedHandleIndices(const std::vector<QPointF>& points, double spacing);

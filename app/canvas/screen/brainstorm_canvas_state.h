@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -104,6 +105,13 @@ class BrainstormCanvasState : public QObject {
   // The pen node being dragged and the last pointer position (screen) of that drag.
   std::optional<std::string> movingStrokeId;
   std::optional<QPointF> strokeDragLast;
+  // A knot drag of the selected free curve: the knot (its place in curveHandleIndices), the curve,
+  // its points as the drag began and the knots kept while it runs.
+  std::optional<std::size_t> draggedKnot;
+  std::optional<std::string> knotDragNodeId;
+  std::optional<std::vector<QPointF>> knotDragPoints;
+  std::optional<std::vector<std::size_t>> curveHandleIndices;
+  bool knotDragActive = false;
 
   // ---- marquee and connection drag ----
   bool marqueeActive = false;

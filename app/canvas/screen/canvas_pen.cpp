@@ -1,17 +1,27 @@
 #include "app/canvas/screen/canvas_pen.h"
 
+#include <algorithm>
+
 #include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/painters/pen_geometry.h"
 #include "app/canvas/pen/pen_stroke_store.h"
 #include "app/canvas/pen/stroke_hit.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/canvas_curve_knots.h"
 #include "app/canvas/screen/multi_transform.h"
 #include "app/core/state_container.h"
 
 namespace velmora {
 
 CanvasPen::CanvasPen(StateContainer& container, BrainstormCanvasState& state, CanvasConnections& connections)
-    : container_(container), state_(state), connections_(connections) {}
+    : container_(container),
+      state_(state),
+      connections_(connections),
+      knots_(std::make_unique<CanvasCurveKnots>(container, state)) {}
+
+CanvasPen::~CanvasPen() = default;
 
 bool CanvasPen::pointerOverSelection(const QPointF& p) const {
   const std::vector<MindMapNode> selected = selectedNodes(container_, state_);
@@ -22,12 +32,17 @@ bool CanvasPen::pointerOverSelection(const QPointF& p) const {
 }
 
 bool CanvasPen::penAllowedAt(const QPointF& p, bool shiftHeld) const {
-  return state_.readCanEdit() && state_.penMode && !shiftHeld && !state_.multiSnapshot && !pointerOverSelection(p);
+  return state_.readCanEdit() && state_.penMode && !shiftHeld && !state_.multiSnapshot && !pointerOverSelection(p) &&
+         !knots_->knotUnderPointer(p);
 }
 
 bool CanvasPen::pressToDraw(const CanvasPointerEvent& event) {
   if (event.buttons != CanvasPointerEvent::kPrimaryButton) return false;
   if (!penAllowedAt(event.position, event.modifiers.testFlag(Qt::ShiftModifier))) return false;
+  if (state_.eraserMode) {
+    eraseAt(event.position);
+    return true;
+  }
   state_.strokeSmoother.reset();
   const QPointF first = state_.strokeSmoother.smoothPenPoint(event.position, event.timestampUs);
   state_.update([&] { state_.currentStroke = std::vector<QPointF>{state_.toCanvas(first)}; });
@@ -40,6 +55,7 @@ bool CanvasPen::pressOnStroke(const CanvasPointerEvent& event) {
     return false;
   }
   const QPointF p = event.position;
+  if (knots_->hitCurveKnot(p)) return true;
   const std::optional<MindMapNode> stroke = hitStroke(p, connections_.brainstormNodes(), state_.scale, state_.viewOffset);
   if (!stroke) return false;
   state_.update([&] {
@@ -57,6 +73,16 @@ bool CanvasPen::pressOnStroke(const CanvasPointerEvent& event) {
 }
 
 bool CanvasPen::move(const CanvasPointerEvent& event) {
+  // The eraser works along the whole drag.
+  if (event.buttons == CanvasPointerEvent::kPrimaryButton && state_.eraserMode &&
+      penAllowedAt(event.position, event.modifiers.testFlag(Qt::ShiftModifier))) {
+    eraseAt(event.position);
+    return true;
+  }
+  if (state_.draggedKnot) {
+    knots_->moveKnot(event.position);
+    return true;
+  }
   if (state_.movingStrokeId) {
     moveStroke(*state_.movingStrokeId, event.position);
     return true;
@@ -72,6 +98,10 @@ bool CanvasPen::move(const CanvasPointerEvent& event) {
 }
 
 bool CanvasPen::releaseStroke() {
+  if (state_.draggedKnot) {
+    knots_->finishKnotDrag();
+    return true;
+  }
   if (const std::optional<RecognizedShape> shape = recognition_.recognizedShape()) {
     commitStroke(shape);
     return false;
@@ -110,6 +140,19 @@ void CanvasPen::moveStroke(const std::string& id, const QPointF& p) {
   if (!state_.strokeDragLast) return;
   const QPointF delta = (p - *state_.strokeDragLast) / state_.scale;
   if (movePenStroke(container_, id, delta)) state_.strokeDragLast = p;
+}
+
+void CanvasPen::eraseAt(const QPointF& p) {
+  const QPointF c = state_.toCanvas(p);
+  const double reach = std::max(2 * state_.penWidth, 6.0) / state_.scale;
+  std::vector<std::string> hits;
+  for (const MindMapNode& node : connections_.brainstormNodes()) {
+    if (isPenNode(node) && strokeNear(node, c, reach)) hits.push_back(node.id());
+  }
+  if (hits.empty()) return;
+  container_.notifier(canvasUndoProvider).pushUndoSnapshot();
+  // One after another: each deletion cleans other nodes' links on the list the previous one left.
+  for (const std::string& id : hits) container_.notifier(nodesProvider).deleteNode(id);
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace velmora {
 
 class BrainstormCanvasState;
 class CanvasConnections;
+class CanvasCurveKnots;
 class StateContainer;
 
 // What shape recognition while drawing adds to the pen. Until it is installed a stroke is
@@ -35,22 +37,25 @@ class CanvasPen {
   static constexpr double kSelectionMargin = 16;
 
   CanvasPen(StateContainer& container, BrainstormCanvasState& state, CanvasConnections& connections);
+  ~CanvasPen();
 
   void setRecognitionHooks(PenRecognitionHooks hooks) { recognition_ = std::move(hooks); }
 
   // The event at the screen point belongs to the pen: the user may edit, the pen is on, Shift is
-  // up, no frame transform runs and the point is off the selection.
+  // up, no frame transform runs and the point is off the selection and its curve's knots.
   bool penAllowedAt(const QPointF& p, bool shiftHeld) const;
   bool pointerOverSelection(const QPointF& p) const;
 
   // The steps of the canvas's dispatch. Each returns true when it took the event.
-  // A primary press where the pen is allowed starts a stroke.
+  // A primary press where the pen is allowed erases with the eraser on, else starts a stroke.
   bool pressToDraw(const CanvasPointerEvent& event);
-  // A primary press on a stored stroke selects it (Shift adds) and, without Shift, starts its drag.
+  // A primary press on a knot of the selected curve starts its drag; on a stored stroke it
+  // selects the stroke (Shift adds) and, without Shift, starts its drag.
   bool pressOnStroke(const CanvasPointerEvent& event);
-  // A pressed move drags the stroke or extends the stroke being drawn.
+  // A pressed move erases, drags a knot or a stroke, or extends the stroke being drawn.
   bool move(const CanvasPointerEvent& event);
-  // The release stores a recognised shape and goes on, or stores the raw stroke and takes it.
+  // The release ends a knot drag and takes it, stores a recognised shape and goes on, or stores
+  // the raw stroke and takes it.
   bool releaseStroke();
   // Later in the release: the stroke drag ends as one undo step.
   void endStrokeMove();
@@ -60,11 +65,15 @@ class CanvasPen {
   void commitStroke(const std::optional<RecognizedShape>& shape);
   // One step of a stroke drag to the screen point.
   void moveStroke(const std::string& id, const QPointF& p);
+  // Deletes every pen stroke within the eraser's reach of the screen point, as one undo step;
+  // other nodes stay. The reach is twice the pen width, at least 6, in screen pixels.
+  void eraseAt(const QPointF& p);
 
  private:
   StateContainer& container_;
   BrainstormCanvasState& state_;
   CanvasConnections& connections_;
+  std::unique_ptr<CanvasCurveKnots> knots_;
   PenRecognitionHooks recognition_;
 };
 

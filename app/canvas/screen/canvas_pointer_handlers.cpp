@@ -167,7 +167,7 @@ void CanvasPointerHandlers::wheel(const QPointF& pivot, double dy) {
 }
 
 bool CanvasPointerHandlers::scaleGestureBlocked(bool shiftHeld) const {
-  return state_.penMode || state_.linkSourceId || state_.marqueeActive || shiftHeld;
+  return state_.penMode || state_.linkSourceId || state_.knotDragActive || state_.marqueeActive || shiftHeld;
 }
 
 void CanvasPointerHandlers::scaleStart(const QPointF& focalGlobal, bool shiftHeld) {

@@ -192,5 +192,92 @@ TEST_F(CanvasPenTest, AClickSelectsAStrokeAndItsDragIsOneUndoStep) {
   EXPECT_TRUE(container.notifier(canvasUndoProvider).openTransactions().empty());
 }
 
+TEST_F(CanvasPenTest, TheEraserDeletesTouchedStrokesOnlyOneStepPerEvent) {
+  // Reach: twice the pen width, at least 6 screen pixels, at every zoom.
+  struct Case {
+    double width;
+    double zoom;
+    double pixelsAway;
+    bool erased;
+  };
+  const Case cases[] = {{2, 1, 5.5, true}, {2, 1, 6.5, false}, {2, 3, 5.5, true}, {2, 3, 6.5, false},
+                        {5, 1, 9.5, true}, {5, 0.5, 9.5, true}, {5, 0.5, 10.5, false}, {1, 2, 6.5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "width " << c.width << ", zoom " << c.zoom << ", " << c.pixelsAway << " px");
+    nodesBox().put(testing::testPenNode("line", "b", "linie", "0,0 1,0", 200, 300, 100, 1));
+    container.notifier(nodesProvider).reloadNodes();
+    freshScreen();
+    state->penMode = true;
+    state->eraserMode = true;
+    state->penWidth = c.width;
+    state->scale = c.zoom;
+    handlers->press(penEvent(state->toScreen({250, 300}) + QPointF(0, c.pixelsAway), 0));
+    handlers->release(penEvent({0, 0}, 16));
+    EXPECT_EQ(!storedNode("line"), c.erased);
+    EXPECT_FALSE(state->currentStroke);
+  }
+
+  // A drag over two strokes in two moves is two steps; the plain node under it stays, and moves
+  // that touch nothing add none.
+  container.notifier(canvasUndoProvider).clear();
+  nodesBox().put(testing::testPenNode("p", "b", "ellipse", "0,0 1,1", 20, 20, 40, 40));
+  nodesBox().put(testing::testPenNode("q", "b", "kurve", "0,0 1,1", 300, 20, 40, 40));
+  container.notifier(nodesProvider).reloadNodes();
+  freshScreen();
+  state->penMode = true;
+  state->eraserMode = true;
+  handlers->press(penEvent({50, 50}, 0));      // inside n1 and the ellipse, on neither outline
+  handlers->move(penEvent({61, 61}, 16));      // the ellipse's box corner (60, 60)
+  handlers->move(penEvent({200, 200}, 32));    // nothing
+  handlers->move(penEvent({320, 40}, 48));     // on the curve
+  handlers->release(penEvent({320, 40}, 64));
+  EXPECT_FALSE(storedNode("p"));
+  EXPECT_FALSE(storedNode("q"));
+  EXPECT_TRUE(storedNode("n1"));
+  EXPECT_EQ(undoSteps(), 2u);
+}
+
+TEST_F(CanvasPenTest, AKnotDragReshapesTheCurveInMemoryAndStoresItOnceAsOneStep) {
+  // 21 points from (0, 300) to (200, 300): its knots lie at points 0, 10 and 20.
+  std::string points;
+  for (int i = 0; i <= 20; ++i) points += (i ? " " : "") + std::to_string(i / 20.0) + ",0";
+  nodesBox().put(testing::testPenNode("c", "b", "kurve", points, 0, 300, 200, 1));
+  state->selectedIds = {"c"};
+  state->penMode = true;
+
+  // The pen is refused at the knot, so the press drags the knot instead of drawing.
+  EXPECT_TRUE(handlers->press(penEvent({108, 304}, 0)));
+  EXPECT_FALSE(state->currentStroke);
+  EXPECT_TRUE(state->knotDragActive);
+  EXPECT_EQ(state->draggedKnot, 1u);
+  handlers->move(penEvent({100, 330}, 16));
+  handlers->move(penEvent({100, 340}, 32));
+  const auto inMemory = [&] {
+    for (const MindMapNode& node : container.read(nodesProvider)) {
+      if (node.id() == "c") return node;
+    }
+    return MindMapNode(testing::testNodeAt("none", "b").fields());
+  };
+  // Each move starts from the points at the start: the knot lands on the pointer, once.
+  EXPECT_NEAR(penStrokePoints(inMemory())[10].y(), 340, 1e-3);
+  EXPECT_NEAR(penStrokePoints(inMemory())[0].y(), 300, 1e-3);
+  EXPECT_EQ(storedNode("c")->height(), 1);
+  EXPECT_EQ(undoSteps(), 1u);  // the transaction's snapshot
+
+  handlers->release(penEvent({100, 340}, 48));
+  EXPECT_FALSE(state->knotDragActive);
+  EXPECT_FALSE(state->curveHandleIndices);
+  EXPECT_NEAR(storedNode("c")->height(), 40, 1e-3);
+  EXPECT_EQ(undoSteps(), 1u);
+  EXPECT_TRUE(container.notifier(canvasUndoProvider).openTransactions().empty());
+  EXPECT_TRUE(container.notifier(nodesProvider).undoCanvas());
+  EXPECT_EQ(storedNode("c")->height(), 1);
+
+  // Away from the knots the pen draws as usual, also on a selected curve's far side.
+  state->selectedIds.clear();
+  EXPECT_TRUE(handlers->press(penEvent({100, 500}, 0)));
+  EXPECT_TRUE(state->currentStroke);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -392,7 +392,7 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
       .zoom = s.scale,
       .selection = shownSelection_,
       .accentColor = accent,
-      .handlePoints = handlePointsOf(s.selectedIds, heldNodes, s.scale, std::nullopt),
+      .handlePoints = handlePointsOf(s.selectedIds, heldNodes, s.scale, s.curveHandleIndices),
       .editedCurveId = editedCurve ? std::optional<std::string>(editedCurve->id()) : std::nullopt,
       .handleFill = palette.preset.surface,
       .liveStroke = shownStroke_,
