@@ -14,6 +14,9 @@ function(velmora_add_test name)
     target_link_libraries(${name} PRIVATE velmora_test_support)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock)
+  # Test files parse the same heavy headers (GoogleTest, Qt) as the app's, so they are batched
+  # the same way; the same care for private names applies (see cmake/VelmoraLibrary.cmake).
+  velmora_unity_batches(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"

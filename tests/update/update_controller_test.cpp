@@ -29,14 +29,14 @@ using testing::entriesOf;
 using testing::FakeUpdateService;
 
 const QDate kToday(2026, 6, 10);
-constexpr const char* kPackagePath = "/files/Velmora-1.3.0.exe";
+constexpr const char* kControllerPackagePath = "/files/Velmora-1.3.0.exe";
 const QByteArray kInstaller("MZ installer of 1.3.0");
 
 class UpdateControllerTest : public testing::ProfileTest, protected testing::LocalUpdateService {
  protected:
   UpdateControllerTest() {
     openLogFile(dataFolder.path());
-    service.answer(kPackagePath, {200, kInstaller});
+    service.answer(kControllerPackagePath, {200, kInstaller});
   }
 
   UpdateSettings settings() const {
@@ -55,7 +55,7 @@ class UpdateControllerTest : public testing::ProfileTest, protected testing::Loc
   void offer(const std::string& minimum = "", bool withPackage = true) {
     std::string body = R"({"latest": {"windows": "1.3.0"})";
     if (withPackage) {
-      body += R"(, "paket": {"windows": {"url": ")" + service.address() + kPackagePath + R"(", "groesse": )" +
+      body += R"(, "paket": {"windows": {"url": ")" + service.address() + kControllerPackagePath + R"(", "groesse": )" +
               std::to_string(kInstaller.size()) + R"(, "ed25519": ")" + signer.signBase64(kInstaller.toStdString()) +
               R"("}})";
     }
@@ -72,7 +72,7 @@ class UpdateControllerTest : public testing::ProfileTest, protected testing::Loc
 
   bool packageWasAskedFor() const {
     for (const auto& request : service.requests()) {
-      if (request.path == kPackagePath) return true;
+      if (request.path == kControllerPackagePath) return true;
     }
     return false;
   }
@@ -183,7 +183,7 @@ TEST_F(UpdateControllerTest, FailuresEndInFailedWithTheirReasonAndKeepNoPackage)
                                "signierte Datei\r\n"));
 
   offer();
-  service.answer(kPackagePath, {200, "MZ installer of 1.3.1"});  // same length, other bytes
+  service.answer(kControllerPackagePath, {200, "MZ installer of 1.3.1"});  // same length, other bytes
   auto badSignature = run();
   EXPECT_EQ(badSignature->state().phase.kind(), UpdatePhase::Kind::failed);
   EXPECT_EQ(badSignature->packageFile(), std::nullopt);
@@ -203,7 +203,7 @@ TEST_F(UpdateControllerTest, FailuresEndInFailedWithTheirReasonAndKeepNoPackage)
 
 TEST_F(UpdateControllerTest, AControllerThatGoesMidDownloadChangesNothingMore) {
   offer();
-  service.answer(kPackagePath, {200, kInstaller, FakeUpdateService::Delivery::headOnly});
+  service.answer(kControllerPackagePath, {200, kInstaller, FakeUpdateService::Delivery::headOnly});
   auto controller = std::make_unique<UpdateController>(settings());
   ASSERT_TRUE(QTest::qWaitFor([&] { return packageWasAskedFor(); }, 10000));
   EXPECT_EQ(controller->state().phase.kind(), UpdatePhase::Kind::downloading);
@@ -215,7 +215,7 @@ TEST_F(UpdateControllerTest, AControllerThatGoesMidDownloadChangesNothingMore) {
 
 TEST_F(UpdateControllerTest, ADismissalDuringTheDownloadIsNotUndoneByIt) {
   offer();
-  service.answer(kPackagePath, {200, kInstaller, FakeUpdateService::Delivery::headOnly});
+  service.answer(kControllerPackagePath, {200, kInstaller, FakeUpdateService::Delivery::headOnly});
   auto controller = std::make_unique<UpdateController>(settings());
   ASSERT_TRUE(QTest::qWaitFor([&] { return packageWasAskedFor(); }, 10000));
   controller->dismissUpdate();

@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> base64InputBytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 TEST(Base64, EncodesAndDecodesTheStandardForm) {
   struct Case {
@@ -15,13 +15,13 @@ TEST(Base64, EncodesAndDecodesTheStandardForm) {
     std::string_view text;
   };
   const Case cases[] = {
-      {bytesOf(""), ""},
-      {bytesOf("f"), "Zg=="},
-      {bytesOf("fo"), "Zm8="},
-      {bytesOf("foo"), "Zm9v"},
-      {bytesOf("foob"), "Zm9vYg=="},
-      {bytesOf("fooba"), "Zm9vYmE="},
-      {bytesOf("foobar"), "Zm9vYmFy"},
+      {base64InputBytes(""), ""},
+      {base64InputBytes("f"), "Zg=="},
+      {base64InputBytes("fo"), "Zm8="},
+      {base64InputBytes("foo"), "Zm9v"},
+      {base64InputBytes("foob"), "Zm9vYg=="},
+      {base64InputBytes("fooba"), "Zm9vYmE="},
+      {base64InputBytes("foobar"), "Zm9vYmFy"},
       {{0xFB, 0xFF, 0xBF}, "+/+/"},
       {{0x00, 0x10, 0x83, 0x10, 0x51, 0x87}, "ABCDEFGH"},
   };

@@ -26,7 +26,7 @@ using testing::testBrainstorm;
 using testing::testFolder;
 using testing::testNode;
 
-const DateTime kExportTime = DateTime::fromMillisecondsSinceEpoch(1'760'000'000'000);
+const DateTime kImportedFileTime = DateTime::fromMillisecondsSinceEpoch(1'760'000'000'000);
 
 QByteArray zipOf(const std::vector<std::pair<std::string, std::string>>& entries) {
   QByteArray bytes;
@@ -86,7 +86,7 @@ TEST_F(ImportTest, AFolderExportComesBackAsANewTreeWithRemappedNodesAndImages) {
       nodeWith("a", std::nullopt, {"b"}, {"b:right:left:3"}, photo, "inLeft"),
       nodeWith("b", "a", {"a"}, {}, "bild:remote", "inLeft"),
       nodeWith("c", std::nullopt, {}, {}, std::nullopt, "inRight")};
-  const auto path = writeInput("top.velmora", folderExportZip(folders, brainstorms, folders[0], nodes, kExportTime));
+  const auto path = writeInput("top.velmora", folderExportZip(folders, brainstorms, folders[0], nodes, kImportedFileTime));
 
   std::vector<std::string> errors;
   StateContainer container;

@@ -38,7 +38,7 @@ using Json = nlohmann::ordered_json;
 using testing::FakeSyncServer;
 using testing::waitForTask;
 
-constexpr const char* kToken = "secret-token-4711";
+constexpr const char* kPassesToken = "secret-token-4711";
 constexpr const char* kTeam = "team";
 constexpr const char* kRemote = "r-1";
 constexpr const char* kCreated = "2026-01-02T10:00:00.000";
@@ -80,7 +80,7 @@ class SyncPassesTest : public testing::TempDataFolderTest {
   }
   // Raises the generation with a session in ui_state, as a start after sign-in does.
   void start() {
-    uiStateBox()->putValue(kSyncTokenKey, store::Value(std::string(kToken)));
+    uiStateBox()->putValue(kSyncTokenKey, store::Value(std::string(kPassesToken)));
     container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
     controller();
   }
@@ -254,7 +254,7 @@ TEST_F(SyncPassesTest, ARejectedWatchSignsTheSessionOutWithoutLeakingTheToken) {
   EXPECT_EQ(readText(*uiStateBox(), kSyncTokenKey), std::nullopt);
   ASSERT_TRUE(waitFor([&] { return !controller().isWatching(kTeam); }));
   EXPECT_THAT(log(), ::testing::HasSubstr("Sitzung vom Server abgelehnt"));
-  EXPECT_THAT(log(), ::testing::Not(::testing::HasSubstr(kToken)));
+  EXPECT_THAT(log(), ::testing::Not(::testing::HasSubstr(kPassesToken)));
 }
 
 TEST_F(SyncPassesTest, MembersAreRewrittenOnlyWhenOrderIdsOrRolesChange) {

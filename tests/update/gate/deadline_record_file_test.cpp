@@ -18,7 +18,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const QDate kToday(2026, 6, 10);
+const QDate kRecordDay(2026, 6, 10);
 
 class DeadlineRecordFileTest : public testing::TempDataFolderTest {
  protected:
@@ -84,15 +84,15 @@ TEST_F(DeadlineRecordFileTest, AFileWithoutFirstSeenIsReplacedByTheNextCheckWith
   testing::writeFile(recordFile(), R"({"version":"1.3.0","ablauf":"2026-06-20"})");
   const MinimumVersion minimum{"1.3.0", QDate(2026, 6, 20)};
 
-  const auto merged = mergeDeadlineRecord("1.3.0", readDeadlineRecord(dataFolder.path()), minimum, kToday);
+  const auto merged = mergeDeadlineRecord("1.3.0", readDeadlineRecord(dataFolder.path()), minimum, kRecordDay);
   writeDeadlineRecord(dataFolder.path(), merged);
 
-  EXPECT_EQ(readDeadlineRecord(dataFolder.path()), (DeadlineRecord{minimum, kToday}));
+  EXPECT_EQ(readDeadlineRecord(dataFolder.path()), (DeadlineRecord{minimum, kRecordDay}));
 }
 
 TEST_F(DeadlineRecordFileTest, AFileThatCannotBeWrittenKeepsTheOldOneAndIsLogged) {
   testing::writeFile(dataFolder.file("plain-file"), "x");
-  writeDeadlineRecord(dataFolder.file("plain-file"), DeadlineRecord{{"1.3.0", kToday}, kToday});
+  writeDeadlineRecord(dataFolder.file("plain-file"), DeadlineRecord{{"1.3.0", kRecordDay}, kRecordDay});
   EXPECT_THAT(log(), HasSubstr("  INFO  Fristdatei nicht schreibbar: "));
 
   // A folder where the file should be is neither replaced nor deleted.
@@ -103,14 +103,14 @@ TEST_F(DeadlineRecordFileTest, AFileThatCannotBeWrittenKeepsTheOldOneAndIsLogged
 
 TEST_F(DeadlineRecordFileTest, TheStartGateReadsTheStoredRecordAlone) {
   // Without a record, or for a version not below the minimum, the start is free.
-  EXPECT_EQ(evaluateStartGate("1.2.0", dataFolder.path(), kToday), VersionGate::ok());
+  EXPECT_EQ(evaluateStartGate("1.2.0", dataFolder.path(), kRecordDay), VersionGate::ok());
 
-  writeDeadlineRecord(dataFolder.path(), DeadlineRecord{{"1.3.0", kToday.addDays(-2)}, kToday.addDays(-10)});
-  EXPECT_EQ(evaluateStartGate("1.2.0", dataFolder.path(), kToday), VersionGate::blocked("1.3.0"));
-  EXPECT_EQ(evaluateStartGate("1.3.0+7", dataFolder.path(), kToday), VersionGate::ok());
+  writeDeadlineRecord(dataFolder.path(), DeadlineRecord{{"1.3.0", kRecordDay.addDays(-2)}, kRecordDay.addDays(-10)});
+  EXPECT_EQ(evaluateStartGate("1.2.0", dataFolder.path(), kRecordDay), VersionGate::blocked("1.3.0"));
+  EXPECT_EQ(evaluateStartGate("1.3.0+7", dataFolder.path(), kRecordDay), VersionGate::ok());
 
-  writeDeadlineRecord(dataFolder.path(), DeadlineRecord{{"1.3.0", kToday.addDays(3)}, kToday.addDays(-10)});
-  EXPECT_EQ(evaluateStartGate("1.2.0", dataFolder.path(), kToday), VersionGate::warning(3));
+  writeDeadlineRecord(dataFolder.path(), DeadlineRecord{{"1.3.0", kRecordDay.addDays(3)}, kRecordDay.addDays(-10)});
+  EXPECT_EQ(evaluateStartGate("1.2.0", dataFolder.path(), kRecordDay), VersionGate::warning(3));
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using testing::eventAt;
 
-constexpr CalendarDate kMonday{2026, 12, 14};
+constexpr CalendarDate kCategoriesMonday{2026, 12, 14};
 
 Event withCategory(const std::string& id, const std::string& category, const std::string& space) {
-  return eventAt(id, kMonday, 9, 0).copyWith({.category = category, .colorIndex = 7, .spaceId = space});
+  return eventAt(id, kCategoriesMonday, 9, 0).copyWith({.category = category, .colorIndex = 7, .spaceId = space});
 }
 
 std::vector<std::pair<std::string, std::int64_t>> namesAndColours(const std::vector<Category>& list) {

@@ -18,18 +18,18 @@ using ::testing::UnorderedElementsAre;
 using testing::eventAt;
 using testing::idsOf;
 
-constexpr CalendarDate kMonday{2026, 12, 14};
-constexpr CalendarDate kFriday{2026, 12, 18};
+constexpr CalendarDate kUndoMonday{2026, 12, 14};
+constexpr CalendarDate kUndoFriday{2026, 12, 18};
 
 TEST(WeekPlanUndoHistory, KeepsTheFiftyNewestAndCountsOnlyRealChanges) {
   WeekPlanUndoHistory history;
-  for (int i = 0; i < 51; ++i) history.pushEventsSnapshot({eventAt(std::to_string(i), kMonday, 9, 0)});
+  for (int i = 0; i < 51; ++i) history.pushEventsSnapshot({eventAt(std::to_string(i), kUndoMonday, 9, 0)});
   ASSERT_EQ(history.state().undo.size(), 50u);
   EXPECT_EQ(history.state().undo.front()->front().id(), "1");
   EXPECT_EQ(history.state().undo.back()->front().id(), "50");
 
   // Undo keeps the current list for redo; a new push drops it.
-  const auto undone = history.takeUndo({eventAt("now", kMonday, 9, 0)});
+  const auto undone = history.takeUndo({eventAt("now", kUndoMonday, 9, 0)});
   EXPECT_EQ(undone->front().id(), "50");
   const auto redone = history.takeRedo({});
   EXPECT_EQ(redone->front().id(), "now");
@@ -39,8 +39,8 @@ TEST(WeekPlanUndoHistory, KeepsTheFiftyNewestAndCountsOnlyRealChanges) {
   history.pushEventsSnapshot({});
   EXPECT_TRUE(history.state().redo.empty());
 
-  const Event a = eventAt("a", kMonday, 9, 0);
-  const Event b = eventAt("b", kMonday, 10, 0);
+  const Event a = eventAt("a", kUndoMonday, 9, 0);
+  const Event b = eventAt("b", kUndoMonday, 10, 0);
   const std::size_t before = history.state().undo.size();
   history.pushIfEventsChanged({a, b}, {b, a});  // order does not count
   EXPECT_EQ(history.state().undo.size(), before);
@@ -64,8 +64,8 @@ class WeekPlanUndoTest : public testing::ProfileTest {
 };
 
 TEST_F(WeekPlanUndoTest, UndoRemovesAPasteAndBringsBackADeleteAndRedoReturns) {
-  eventsBox().put(eventAt("kept", kMonday, 9, 0));
-  eventsBox().put(eventAt("doomed", kMonday, 10, 0));
+  eventsBox().put(eventAt("kept", kUndoMonday, 9, 0));
+  eventsBox().put(eventAt("doomed", kUndoMonday, 10, 0));
 
   snapshotWeekPlan(container);
   const std::vector<std::string> pasted = events().pasteEvents(container.read(eventsProvider));
@@ -93,7 +93,7 @@ TEST_F(WeekPlanUndoTest, UndoRemovesAPasteAndBringsBackADeleteAndRedoReturns) {
 }
 
 TEST_F(WeekPlanUndoTest, ADialogThatChangedNothingAddsNoStep) {
-  eventsBox().put(eventAt("e", kMonday, 9, 0));
+  eventsBox().put(eventAt("e", kUndoMonday, 9, 0));
   const std::vector<Event> before = container.read(eventsProvider);
   WeekPlanUndoHistory& history = container.notifier(weekPlanUndoProvider);
 
@@ -107,8 +107,8 @@ TEST_F(WeekPlanUndoTest, ADialogThatChangedNothingAddsNoStep) {
 }
 
 TEST_F(WeekPlanUndoTest, ASpaceChangeOrANewProfileClearsHistoryAndSelectionButNotTheClipboard) {
-  eventsBox().put(eventAt("personal", kMonday, 9, 0));
-  eventsBox().put(eventAt("team", kMonday, 9, 0).copyWith({.spaceId = "team"}));
+  eventsBox().put(eventAt("personal", kUndoMonday, 9, 0));
+  eventsBox().put(eventAt("team", kUndoMonday, 9, 0).copyWith({.spaceId = "team"}));
   const Event personal = container.read(eventsProvider).front();
 
   const auto fillSharedState = [&] {
@@ -135,7 +135,7 @@ TEST_F(WeekPlanUndoTest, ASpaceChangeOrANewProfileClearsHistoryAndSelectionButNo
 
   // The clipboard pastes into the space now current.
   const std::vector<std::string> pasted = events().pasteEvents(
-      container.read(eventClipboardProvider), [](const Event&) { return std::optional(kFriday); });
+      container.read(eventClipboardProvider), [](const Event&) { return std::optional(kUndoFriday); });
   EXPECT_EQ(eventsBox().get(pasted.at(0))->spaceId(), "team");
   EXPECT_THAT(shownIds(), UnorderedElementsAre("team", pasted[0]));
 
