@@ -6,6 +6,8 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QApplication>
+#include <QLabel>
+#include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
 #include <QVariantAnimation>
@@ -23,7 +25,12 @@
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/canvas/screen/views/pen_toolbar_dock.h"
 #include "app/canvas/screen/views/selection_frame.h"
+#include "app/canvas/toolbar/views/pen_toolbar.h"
+#include "app/canvas/toolbar/views/toolbar_button.h"
+#include "app/data/providers/shell_state_providers.h"
+#include "app/ui/widgets/color_button.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
@@ -490,6 +497,35 @@ TEST_F(BrainstormCanvasTest, APenDragDrawsAStrokeThatStaysAsAPenNode) {
   becomeViewer();
   drag(QPoint(150, 500), QPoint(300, 520));
   EXPECT_EQ(penNodes().size(), 1u);
+}
+
+TEST_F(BrainstormCanvasTest, ThePenToolbarShowsWhileThePenIsOnAndItsChoicesSwitchTheEraserOff) {
+  putBrainstorm("b");
+  select("b");
+  BrainstormCanvas& p = showPage();
+  PenToolbar* toolbar = p.penToolbarDock().toolbar();
+  EXPECT_FALSE(toolbar->isVisible());
+  p.state().update([&] { p.state().penMode = true; });
+  ASSERT_TRUE(toolbar->isVisible());
+  EXPECT_EQ(toolbar->mapTo(page, toolbar->panelRect().topLeft()), QPoint(80, 64));
+  container.notifier(sidebarOpenProvider).set(true);
+  EXPECT_EQ(toolbar->mapTo(page, toolbar->panelRect().topLeft()), QPoint(304, 64));
+
+  QTest::mouseClick(toolbar->eraserButton(), Qt::LeftButton, {}, toolbar->eraserButton()->rect().center());
+  EXPECT_TRUE(p.state().eraserMode);
+  toolbar->widthSlider()->setValue(550);
+  EXPECT_EQ(p.state().penWidth, 5.5);
+  EXPECT_FALSE(p.state().eraserMode);
+  EXPECT_EQ(toolbar->widthText()->text(), "5.5");
+  QTest::mouseClick(toolbar->eraserButton(), Qt::LeftButton, {}, toolbar->eraserButton()->rect().center());
+  emit toolbar->colorButton()->selected(2);
+  EXPECT_EQ(p.state().penColor, 2);
+  EXPECT_FALSE(p.state().eraserMode);
+  afterFrame();
+  testing::saveScreenshot(p, "brainstorm_pen_toolbar");
+
+  p.state().update([&] { p.state().penMode = false; });
+  EXPECT_FALSE(toolbar->isVisible());
 }
 
 TEST_F(BrainstormCanvasTest, DeleteTakesTheSelectedConnectionBeforeTheNodesAndBackspaceEditsALabel) {

@@ -14,10 +14,10 @@
 namespace velmora {
 namespace {
 
-constexpr int kPrimary = CanvasPointerEvent::kPrimaryButton;
+constexpr int kPenPrimary = CanvasPointerEvent::kPrimaryButton;
 
 CanvasPointerEvent penEvent(QPointF p, std::int64_t ms, Qt::KeyboardModifiers modifiers = {}) {
-  return {p, p, kPrimary, modifiers, ms * 1000};
+  return {p, p, kPenPrimary, modifiers, ms * 1000};
 }
 
 // A plain node n1 at (0, 0), 100 × 100, and the pointer steps over a real profile.

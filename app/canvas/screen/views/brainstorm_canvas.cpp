@@ -26,6 +26,7 @@
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/canvas/screen/views/pen_toolbar_dock.h"
 #include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
@@ -158,6 +159,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->addWidget(canvasHint_);
   areaStack->addWidget(view_);
   canvasHint_->raise();
+  penToolbarDock_ = std::make_unique<PenToolbarDock>(container_, *state_, canvasArea_);
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
 
@@ -282,6 +284,7 @@ void BrainstormCanvas::rebuild() {
 
     buildPainterLayers(palette, brainstormShown, contentChanged);
     buildSelectionFrame(palette, brainstormShown);
+    penToolbarDock_->refresh();
     followSnapTarget();
 
     const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");

@@ -34,6 +34,7 @@ class EmptyBrainstormHint;
 class EmptyCanvasHint;
 struct ThemePalette;
 class NodeView;
+class PenToolbarDock;
 class SelectionFrame;
 struct NodeViewInputs;
 struct NodeViewCallbacks;
@@ -69,6 +70,7 @@ class BrainstormCanvas : public QWidget {
   MarqueeLayer* marqueeLayer() const { return marqueeLayer_; }
   PeerSelectionLayer* peerSelectionLayer() const { return peerSelectionLayer_; }
   SelectionFrame* selectionFrame() const { return selectionFrame_; }
+  PenToolbarDock& penToolbarDock() { return *penToolbarDock_; }
   MultiTransform& multiTransform() { return *multiTransform_; }
   // How far the dragged connection is pulled onto the anchor under it, 0 to 1, and its animation.
   double connectionSnap() const { return connectionSnap_; }
@@ -133,6 +135,7 @@ class BrainstormCanvas : public QWidget {
   MarqueeLayer* marqueeLayer_ = nullptr;
   PeerSelectionLayer* peerSelectionLayer_ = nullptr;
   SelectionFrame* selectionFrame_ = nullptr;
+  std::unique_ptr<PenToolbarDock> penToolbarDock_;
   QVariantAnimation* snapAnimation_ = nullptr;
   double connectionSnap_ = 0;
   double snapGoal_ = 0;
