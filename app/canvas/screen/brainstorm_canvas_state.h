@@ -17,6 +17,7 @@
 
 #include "app/canvas/nodes/connection_route.h"
 #include "app/canvas/nodes/node_geometry.h"
+#include "app/canvas/painters/strokes_painter.h"
 #include "app/canvas/pen/stroke_smoother.h"
 #include "app/canvas/screen/value_notifier.h"
 #include "app/data/records/mind_map_node.h"
@@ -112,6 +113,19 @@ class BrainstormCanvasState : public QObject {
   std::optional<std::vector<QPointF>> knotDragPoints;
   std::optional<std::vector<std::size_t>> curveHandleIndices;
   bool knotDragActive = false;
+  // Shape recognition while drawing: the hold tracking (screen points, steady milliseconds), the
+  // morph shown, the shape once its morph completed and as last edited, and where editing began.
+  std::optional<QPointF> holdAnchor;
+  std::optional<QPointF> lastPenPoint;
+  std::optional<std::int64_t> lastPenMotionMs;
+  std::optional<ShapeMorph> shapeMorph;
+  std::optional<RecognizedShape> lockedShape;
+  std::optional<RecognizedShape> editedShape;
+  QPointF editDeadZoneCenter{0, 0};
+  std::optional<QPointF> editStart;
+  double editReferenceRadius = 0;
+  // Forgets the recognition fields above; a morph still running then shows and locks nothing.
+  void clearPenRecognition();
 
   // ---- marquee and connection drag ----
   bool marqueeActive = false;

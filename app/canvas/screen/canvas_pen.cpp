@@ -10,6 +10,7 @@
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
 #include "app/canvas/screen/canvas_curve_knots.h"
+#include "app/canvas/screen/canvas_shape_recognition.h"
 #include "app/canvas/screen/multi_transform.h"
 #include "app/core/state_container.h"
 
@@ -19,7 +20,18 @@ CanvasPen::CanvasPen(StateContainer& container, BrainstormCanvasState& state, Ca
     : container_(container),
       state_(state),
       connections_(connections),
-      knots_(std::make_unique<CanvasCurveKnots>(container, state)) {}
+      knots_(std::make_unique<CanvasCurveKnots>(container, state)),
+      shapeRecognition_(std::make_unique<CanvasShapeRecognition>(state)) {
+  CanvasShapeRecognition* recognition = shapeRecognition_.get();
+  recognition_ = PenRecognitionHooks{
+      .scheduleRecognition = [recognition](const QPointF& p) { recognition->scheduleRecognition(p); },
+      .cancelHold = [recognition] { recognition->cancelHold(); },
+      .resetPenRecognition = [recognition] { recognition->resetPenRecognition(); },
+      .recognizedShape = [recognition] { return recognition->recognizedShape(); },
+      .shapeLocked = [&state] { return state.lockedShape.has_value(); },
+      .editRecognizedShape = [recognition](const QPointF& p, bool shift) { recognition->editRecognizedShape(p, shift); },
+  };
+}
 
 CanvasPen::~CanvasPen() = default;
 
@@ -85,6 +97,10 @@ bool CanvasPen::move(const CanvasPointerEvent& event) {
   }
   if (state_.movingStrokeId) {
     moveStroke(*state_.movingStrokeId, event.position);
+    return true;
+  }
+  if (recognition_.shapeLocked()) {
+    recognition_.editRecognizedShape(event.position, event.modifiers.testFlag(Qt::ShiftModifier));
     return true;
   }
   if (state_.currentStroke) {

@@ -15,10 +15,11 @@ namespace velmora {
 class BrainstormCanvasState;
 class CanvasConnections;
 class CanvasCurveKnots;
+class CanvasShapeRecognition;
 class StateContainer;
 
-// What shape recognition while drawing adds to the pen. Until it is installed a stroke is
-// stored as drawn, a free curve.
+// What shape recognition while drawing adds to the pen. Each default does nothing; the pen
+// installs its own recognition, and tests may replace it.
 struct PenRecognitionHooks {
   // A point of the stroke (screen) for the hold tracking.
   std::function<void(const QPointF&)> scheduleRecognition = [](const QPointF&) {};
@@ -27,6 +28,9 @@ struct PenRecognitionHooks {
   std::function<void()> resetPenRecognition = [] {};
   // The recognised shape the release stores instead of the raw stroke, if any.
   std::function<std::optional<RecognizedShape>()> recognizedShape = [] { return std::optional<RecognizedShape>(); };
+  // A recognised shape has locked: pressed moves edit it instead of drawing.
+  std::function<bool()> shapeLocked = [] { return false; };
+  std::function<void(const QPointF&, bool shiftHeld)> editRecognizedShape = [](const QPointF&, bool) {};
 };
 
 // The pen's share of the canvas's pointer steps: drawing a stroke and storing it as a pen node,
@@ -40,6 +44,7 @@ class CanvasPen {
   ~CanvasPen();
 
   void setRecognitionHooks(PenRecognitionHooks hooks) { recognition_ = std::move(hooks); }
+  CanvasShapeRecognition& shapeRecognition() { return *shapeRecognition_; }
 
   // The event at the screen point belongs to the pen: the user may edit, the pen is on, Shift is
   // up, no frame transform runs and the point is off the selection and its curve's knots.
@@ -74,6 +79,7 @@ class CanvasPen {
   BrainstormCanvasState& state_;
   CanvasConnections& connections_;
   std::unique_ptr<CanvasCurveKnots> knots_;
+  std::unique_ptr<CanvasShapeRecognition> shapeRecognition_;
   PenRecognitionHooks recognition_;
 };
 

@@ -3,11 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <cmath>
+#include <numbers>
+
 #include "app/canvas/nodes/canvas_undo_provider.h"
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 #include "app/canvas/painters/pen_geometry.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/canvas_shape_recognition.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/fakes/scoped_usage_reporter.h"
 
@@ -277,6 +284,131 @@ TEST_F(CanvasPenTest, AKnotDragReshapesTheCurveInMemoryAndStoresItOnceAsOneStep)
   state->selectedIds.clear();
   EXPECT_TRUE(handlers->press(penEvent({100, 500}, 0)));
   EXPECT_TRUE(state->currentStroke);
+}
+
+// The pen on, with the hold tracking on a clock the test steps by hand.
+class PenRecognitionTest : public CanvasPenTest {
+ protected:
+  void SetUp() override {
+    CanvasPenTest::SetUp();
+    state->penMode = true;
+    recognition().setClock([this] { return nowMs; });
+  }
+  CanvasShapeRecognition& recognition() { return handlers->pen().shapeRecognition(); }
+  // Press and moves 16 ms apart on the stroke's clock; the button stays down.
+  void drawHeld(const std::vector<QPointF>& points) {
+    handlers->press(penEvent(points.front(), nowMs));
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      nowMs += 16;
+      handlers->move(penEvent(points[i], nowMs));
+    }
+  }
+  // The hold timer fires after the pen stayed still.
+  void holdStill(std::int64_t ms = CanvasShapeRecognition::kHoldMs) {
+    nowMs += ms;
+    ASSERT_TRUE(recognition().holdTimer()->isActive());
+    recognition().holdTimer()->stop();
+    recognition().runRecognition();
+  }
+  void finishMorph() {
+    ASSERT_TRUE(recognition().morphAnimation());
+    recognition().morphAnimation()->setCurrentTime(CanvasShapeRecognition::kMorphMs);
+    QCoreApplication::processEvents();
+  }
+
+  std::int64_t nowMs = 1000;
+};
+
+std::vector<QPointF> circleStroke() {
+  std::vector<QPointF> points;
+  for (int i = 0; i <= 72; ++i) {
+    const double a = i * 5.0 * std::numbers::pi / 180;
+    points.emplace_back(400 + 80 * std::cos(a), 300 + 80 * std::sin(a));
+  }
+  return points;
+}
+
+TEST_F(PenRecognitionTest, AReleaseDuringTheMorphStoresTheRecognisedCircle) {
+  drawHeld(circleStroke());
+  EXPECT_FALSE(state->shapeMorph);
+  holdStill();
+  ASSERT_TRUE(state->shapeMorph);
+  EXPECT_EQ(stiftFormText(state->shapeMorph->shape->kind), "StiftForm.ellipse");
+  recognition().morphAnimation()->setCurrentTime(130);
+  EXPECT_GT(state->shapeMorph->progress, 0);
+  EXPECT_LT(state->shapeMorph->progress, 1);
+  handlers->release(penEvent(circleStroke().back(), nowMs));
+
+  const std::vector<MindMapNode> pens = penNodes();
+  ASSERT_EQ(pens.size(), 1u);
+  EXPECT_EQ(pens.front().size(), "ellipse");
+  EXPECT_EQ(pens.front().penPoints(), "0,0 1,1");
+  EXPECT_NEAR(pens.front().width(), pens.front().height(), 1e-9);
+  EXPECT_FALSE(state->shapeMorph);
+  EXPECT_FALSE(recognition().morphAnimation());
+}
+
+TEST_F(PenRecognitionTest, TheHoldWaitsForStillnessAndAMoveCancelsTheMorph) {
+  // Held before the third point: nothing to recognise.
+  drawHeld({{100, 100}, {300, 100}});
+  holdStill();
+  EXPECT_FALSE(state->shapeMorph);
+  // Steps over 0.8 px within 4 px of the anchor keep the timer and postpone the run by 150 ms;
+  // steps of 0.8 px or less do not count as motion.
+  for (const QPointF& p : {QPointF(302, 100), QPointF(303, 101), QPointF(303.5, 101.4)}) {
+    nowMs += 16;
+    handlers->move(penEvent(p, nowMs));
+  }
+  EXPECT_TRUE(recognition().holdTimer()->isActive());
+  const std::int64_t lastMotion = *state->lastPenMotionMs;
+  EXPECT_EQ(lastMotion, nowMs - 16);
+  nowMs = lastMotion + 100;
+  recognition().holdTimer()->stop();
+  recognition().runRecognition();
+  EXPECT_FALSE(state->shapeMorph);
+  EXPECT_EQ(recognition().holdTimer()->interval(), CanvasShapeRecognition::kRecheckMs);
+  holdStill(60);
+  ASSERT_TRUE(state->shapeMorph);
+  EXPECT_EQ(stiftFormText(state->shapeMorph->shape->kind), "StiftForm.linie");
+
+  // A move during the morph brings the raw stroke back and waits afresh.
+  const std::size_t drawn = state->currentStroke->size();
+  nowMs += 16;
+  handlers->move(penEvent({303, 120}, nowMs));
+  EXPECT_FALSE(state->shapeMorph);
+  EXPECT_FALSE(recognition().morphAnimation());
+  EXPECT_EQ(state->currentStroke->size(), drawn + 1);
+  EXPECT_EQ(recognition().holdTimer()->interval(), CanvasShapeRecognition::kHoldMs);
+}
+
+TEST_F(PenRecognitionTest, ALockedLineFollowsThePointerPastTheDeadZoneAndShiftSnapsIt) {
+  std::vector<QPointF> line;
+  for (int x = 100; x <= 300; x += 10) line.emplace_back(x, 100);
+  drawHeld(line);
+  holdStill();
+  finishMorph();
+  ASSERT_TRUE(state->lockedShape);
+  const RecognizedShape locked = *state->lockedShape;
+  const std::size_t drawn = state->currentStroke->size();
+
+  // Within 25 px of the lock nothing changes, and no point is added.
+  handlers->move(penEvent({310, 110}, nowMs += 16));
+  EXPECT_EQ(state->editedShape->points, locked.points);
+  EXPECT_EQ(state->currentStroke->size(), drawn);
+  // The first move past it is where editing starts; the end then follows the pointer.
+  handlers->move(penEvent({300, 140}, nowMs += 16));
+  handlers->move(penEvent({300, 180}, nowMs += 16));
+  EXPECT_NEAR(state->editedShape->points.back().y(), locked.points.back().y() + 40, 1e-6);
+  handlers->move(penEvent({300, 180}, nowMs += 16, Qt::ShiftModifier));
+  const QPointF d = state->editedShape->points.back() - state->editedShape->points.front();
+  EXPECT_NEAR(std::atan2(d.y(), d.x()) * 180 / std::numbers::pi, 15, 1e-9);
+  handlers->release(penEvent({300, 180}, nowMs += 16, Qt::ShiftModifier));
+
+  const std::vector<MindMapNode> pens = penNodes();
+  ASSERT_EQ(pens.size(), 1u);
+  EXPECT_EQ(pens.front().size(), "linie");
+  EXPECT_EQ(parsePenPoints(pens.front().penPoints()).size(), 2u);
+  EXPECT_FALSE(state->lockedShape);
 }
 
 }  // namespace

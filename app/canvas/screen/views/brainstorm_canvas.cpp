@@ -401,7 +401,7 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
       .liveStroke = shownStroke_,
       .penColor = colorForIndex(s.penColor),
       .penWidth = s.penWidth,
-      .morph = std::nullopt,
+      .morph = s.shapeMorph,
       .penPointer = &s.penPointer.value(),
       .cursorColor = palette.preset.textSecondary,
       .cursorRadius = s.eraserMode ? std::max(2 * s.penWidth, 6.0) : s.penWidth * s.scale / 2,
