@@ -94,6 +94,9 @@ inline constexpr Icon spread{0xE21A, "expand"};
 inline constexpr Icon busy{0xE10A, "loader-circle"};
 inline constexpr Icon tidy{0xE0FF, "layout-grid"};
 inline constexpr Icon optimizeConnections{0xE38B, "spline"};
+inline constexpr Icon image{0xE0F6, "image"};
+inline constexpr Icon brokenImage{0xE1C0, "image-off"};
+inline constexpr Icon dropImage{0xE53C, "image-down"};
 inline constexpr Icon eraser{0xE28F, "eraser"};
 
 inline constexpr Icon all[] = {
@@ -104,7 +107,7 @@ inline constexpr Icon all[] = {
     label, comment, feedback, members, rotate, arrowUp, arrowRight, arrowDown, arrowLeft, newNode,
     profile, appearance, keyboard, darkTheme, lightTheme, pin, unpin, paste,
     mail, lock, eye, eyeOff, alert, info, signIn, archive, undo, redo, zoomIn, zoomOut, fitView,
-    resetView, pen, spread, busy, tidy, optimizeConnections, eraser,
+    resetView, pen, spread, busy, tidy, optimizeConnections, image, brokenImage, dropImage, eraser,
 };
 
 }  // namespace velmora::icons

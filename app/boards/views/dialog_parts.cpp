@@ -52,7 +52,8 @@ void paintDialogSurface(QWidget& dialog, const ThemePalette& palette) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(palette.preset.border, 1));
   painter.setBrush(palette.preset.surface);
-  painter.drawRoundedRect(QRectF(dialog.rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+  painter.drawRoundedRect(QRectF(dialog.rect()).adjusted(0.5, 0.5, -0.5, -0.5), kDialogSurfaceRadius,
+                          kDialogSurfaceRadius);
 }
 
 KeyHint::KeyHint(const ThemePalette& palette, QString key, QString meaning, QWidget* parent)

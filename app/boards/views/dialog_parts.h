@@ -19,6 +19,7 @@ QLabel* dialogText(const QString& text, const QColor& color);
 // A flat text action that never becomes the default button, so Enter is the dialog's to handle.
 QPushButton* dialogAction(const QString& text, const QColor& color);
 // The dialog's rounded surface in slot 4.
+inline constexpr qreal kDialogSurfaceRadius = 12;
 void paintDialogSurface(QWidget& dialog, const ThemePalette& palette);
 
 // A key cap followed by what pressing it does: [Enter] to confirm.

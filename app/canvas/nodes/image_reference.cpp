@@ -27,4 +27,10 @@ std::optional<std::string> imageReferenceFileName(std::string_view path) {
   return std::string(name);
 }
 
+std::optional<std::string> imageIdFromReference(std::string_view path) {
+  if (!isImageReference(path)) return std::nullopt;
+  const std::string_view rest = path.substr(kImageReferencePrefix.size());
+  return std::string(rest.substr(0, rest.find('.')));
+}
+
 }  // namespace velmora

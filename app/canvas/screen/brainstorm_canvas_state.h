@@ -84,6 +84,9 @@ class BrainstormCanvasState : public QObject {
   std::optional<ConnectionRoute> hoveredConnection;
   std::optional<std::string> editRequestNodeId;
   std::optional<ColorPreview> colorPreview;
+  // The nodes of the last copy, and the byte length of the system clipboard's image then.
+  std::vector<MindMapNode> copiedNodes;
+  std::optional<std::int64_t> copyImageStamp;
 
   // ---- pointer ----
   QPointF lastPointer{0, 0};

@@ -1,5 +1,7 @@
 #include "app/canvas/screen/canvas_key_handler.h"
 
+#include "app/canvas/screen/canvas_clipboard.h"
+
 #include <vector>
 
 #include <QKeyEvent>
@@ -111,14 +113,20 @@ void CanvasKeyHandler::runCanvasCommand(const std::string& actionId, const std::
     state_.setZoom(true, 1.0);
   } else if (actionId == "brainstorm.fit") {
     state_.zoomToFit(nodes);
+  } else if (actionId == "brainstorm.copy") {
+    if (clipboard_ && !state_.selectedIds.empty()) clipboard_->copySelection();
+  } else if (actionId == "brainstorm.paste") {
+    if (clipboard_) clipboard_->pasteClipboard();
+  } else if (actionId == "brainstorm.duplicate") {
+    if (clipboard_) clipboard_->duplicateSelection();
   } else if (actionId == "brainstorm.resetView") {
     state_.update([&] {
       state_.scale = 1.0;
       state_.viewOffset = QPointF(0, 0);
     });
   }
-  // Fit text, spread, tidy, optimize connections, copy, paste and duplicate belong to the layout
-  // and clipboard tools; "brainstorm.aiSummarize" and "brainstorm.aiSettings" do nothing here.
+  // Fit text, spread, tidy and optimize connections belong to the layout tools;
+  // "brainstorm.aiSummarize" and "brainstorm.aiSettings" do nothing here.
 }
 
 void CanvasKeyHandler::deleteSelectedNodes() {

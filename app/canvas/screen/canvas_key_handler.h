@@ -10,6 +10,8 @@ class QKeyEvent;
 
 namespace velmora {
 
+class CanvasClipboard;
+
 class BrainstormCanvasState;
 class CanvasConnections;
 class StateContainer;
@@ -28,6 +30,8 @@ class CanvasKeyHandler {
 
   void handle(const QKeyEvent& event, bool down);
   void runCanvasCommand(const std::string& actionId, const std::string& brainstormId);
+  // Where copy, paste and duplicate go; without one they do nothing.
+  void setClipboard(CanvasClipboard* clipboard) { clipboard_ = clipboard; }
   // Deletes the selected nodes of the brainstorm shown (the selection may hold ids of another)
   // as one undo step, then empties the selection.
   void deleteSelectedNodes();
@@ -39,6 +43,7 @@ class CanvasKeyHandler {
   BrainstormCanvasState& state_;
   CanvasConnections& connections_;
   AddNodeAt addNodeAt_;
+  CanvasClipboard* clipboard_ = nullptr;
 };
 
 }  // namespace velmora

@@ -29,7 +29,7 @@ void Box::checkBoxOpen() const {
 Value Box::getValue(KeyView key, Value defaultValue) const {
   checkBoxOpen();
   const IndexEntry* entry = index_.find(key);
-  return entry ? entry->value : std::move(defaultValue);
+  return entry ? entry->value() : std::move(defaultValue);
 }
 
 void Box::putValue(KeyView key, Value value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -51,14 +52,17 @@ class Box : public std::enable_shared_from_this<Box> {
   // The values of all live entries in key order, read from the index as iterated.
   class Values {
    public:
+    // Yields each value as a copy: a text kept in the box's arena is no Value until read.
     class Iterator {
      public:
+      using iterator_category = std::input_iterator_tag;
       using value_type = Value;
+      using reference = Value;
+      using pointer = void;
       using difference_type = std::ptrdiff_t;
       Iterator() = default;
       explicit Iterator(IndexedSkipList::Iterator at) : at_(at) {}
-      const Value& operator*() const { return at_->value; }
-      const Value* operator->() const { return &at_->value; }
+      Value operator*() const { return at_->value(); }
       Iterator& operator++() { return ++at_, *this; }
       Iterator operator++(int) { Iterator old = *this; ++at_; return old; }
       friend bool operator==(const Iterator&, const Iterator&) = default;

@@ -46,7 +46,8 @@ std::vector<CaskList::Object>& CaskList::objects() {
   for (const Key& key : keys_) {
     const IndexEntry* entry = owner->keyIndex().find(key);
     if (!entry) continue;
-    const RecordPtr* record = entry->value.getIf<RecordPtr>();
+    const Value* value = entry->heldValue();
+    const RecordPtr* record = value ? value->getIf<RecordPtr>() : nullptr;
     auto object = record ? std::dynamic_pointer_cast<const CaskObject>(*record) : nullptr;
     if (!object || !object->isInBox()) throw CaskError("This object is currently not in a box.");
     object->linkCaskList(this);

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
+#include "app/data/store/large_block.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELMORA_ARENA_POISONING 1
@@ -21,10 +19,11 @@
 namespace velmora::store {
 namespace {
 
-// Chunks start small, since most boxes hold a few entries, and double up to 2 MiB, the size of
-// a huge page: a large box then touches one page per 2 MiB of entries instead of one per 4 KiB.
+// Chunks start small, since most boxes hold a few entries, and double until they would be
+// large blocks; from then on each is 2 MiB, one huge page: a large box then touches one page
+// per 2 MiB of entries instead of one per 4 KiB.
 constexpr std::size_t kFirstChunk = 16 * 1024;
-constexpr std::size_t kLargestChunk = 2 * 1024 * 1024;
+constexpr std::size_t kLargestChunk = kHugePageBytes;
 
 // Under the address sanitizer, memory that no entry holds is poisoned, so a use of a freed
 // entry is caught as it would be with the heap.
@@ -43,20 +42,16 @@ void unpoison([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
 
 void EntryArena::ChunkDeleter::operator()(std::byte* chunk) const noexcept {
   unpoison(chunk, size);
-  ::operator delete(chunk, size, std::align_val_t(size >= kLargestChunk ? kLargestChunk : kAlignment));
+  releaseLargeBlock(chunk, size);
 }
 
 EntryArena::~EntryArena() = default;
 
 void EntryArena::takeChunk(std::size_t atLeast) {
   std::size_t size = chunks_.empty() ? kFirstChunk : std::min(2 * reserved_, kLargestChunk);
+  if (size >= kHugeBlocksFrom) size = kLargestChunk;  // it would take whole huge pages anyway
   size = std::max(size, atLeast);
-  const std::size_t alignment = size >= kLargestChunk ? kLargestChunk : kAlignment;
-  auto* chunk = static_cast<std::byte*>(::operator new(size, std::align_val_t(alignment)));
-#ifdef __linux__
-  // Only advice: without huge pages the chunk is plain memory.
-  if (size >= kLargestChunk) ::madvise(chunk, size, MADV_HUGEPAGE);
-#endif
+  auto* chunk = static_cast<std::byte*>(allocateLargeBlock(size));
   chunks_.emplace_back(chunk, ChunkDeleter{size});
   poison(chunk, size);
   next_ = chunk;

@@ -27,6 +27,7 @@ static_assert(sizeof(IndexEntry) + IndexedSkipList::kMaxHeight * sizeof(IndexEnt
 
 void IndexEntryDeleter::operator()(IndexEntry* entry) const {
   const std::size_t size = blockSize(entry->height_, entry->keySize_);
+  entry->value_.release(*arena);
   entry->~IndexEntry();
   arena->release(entry, size);
 }
@@ -64,7 +65,14 @@ IndexEntryPtr IndexedSkipList::makeEntry(KeyView key, Value value) {
   const int height = randomHeight();
   const std::size_t keyBytes = key.isInteger() ? 0 : key.text().size();
   void* block = arena_.allocate(blockSize(height, keyBytes));
-  IndexEntryPtr entry(new (block) IndexEntry(std::move(value)), IndexEntryDeleter{&arena_});
+  IndexEntry* made;
+  try {
+    made = new (block) IndexEntry(StoredValue(std::move(value), arena_));
+  } catch (...) {
+    arena_.release(block, blockSize(height, keyBytes));
+    throw;
+  }
+  IndexEntryPtr entry(made, IndexEntryDeleter{&arena_});
   entry->height_ = static_cast<std::uint8_t>(height);
   if (key.isInteger()) {
     entry->isIntegerKey_ = true;

@@ -9,6 +9,7 @@
 
 #include "app/data/store/entry_arena.h"
 #include "app/data/store/key.h"
+#include "app/data/store/stored_value.h"
 #include "app/data/store/value.h"
 
 namespace velmora::store {
@@ -21,8 +22,11 @@ struct IndexEntryDeleter;
 class IndexEntry {
  public:
   KeyView key() const;
+  // The stored value (a copy, for a text kept in the arena).
+  Value value() const { return value_.value(); }
+  // The value when the entry holds it as one (every record is), else null.
+  const Value* heldValue() const { return value_.held(); }
 
-  Value value;
   std::int64_t offset = -1;
   std::uint32_t length = 0;
 
@@ -31,11 +35,12 @@ class IndexEntry {
   friend class KeyIndex;
   friend struct IndexEntryDeleter;
   IndexEntry() = default;
-  explicit IndexEntry(Value&& taken) : value(std::move(taken)) {}
+  explicit IndexEntry(StoredValue&& taken) : value_(std::move(taken)) {}
   IndexEntry** links() { return reinterpret_cast<IndexEntry**>(this + 1); }
   IndexEntry* const* links() const { return reinterpret_cast<IndexEntry* const*>(this + 1); }
   const char* keyBytes() const { return reinterpret_cast<const char*>(links() + height_); }
 
+  StoredValue value_;
   std::uint32_t integerKey_ = 0;
   std::uint32_t pendingSlot_ = 0;  // its place among the key index's entries not yet in order
   std::uint8_t height_ = 1;
@@ -44,7 +49,7 @@ class IndexEntry {
   bool linked_ = false;  // in the list's order
 };
 
-// Deletes an entry made by IndexedSkipList: its block goes back to the list's arena.
+// Deletes an entry made by IndexedSkipList: its block and its arena text go back to the list's arena.
 struct IndexEntryDeleter {
   EntryArena* arena = nullptr;
   void operator()(IndexEntry* entry) const;
@@ -71,6 +76,8 @@ class IndexedSkipList {
   IndexEntryPtr unlink(IndexEntry* entry);
   // Takes back an entry of this list that is not linked, so that it is freed into the arena.
   IndexEntryPtr adopt(IndexEntry* entry) { return IndexEntryPtr(entry, IndexEntryDeleter{&arena_}); }
+  // Where the entries' texts are kept.
+  EntryArena& arena() { return arena_; }
 
   std::size_t size() const { return size_; }
 

@@ -1,13 +1,28 @@
 #include "app/data/store/key_hash_table.h"
 
 #include <functional>
+#include <new>
 #include <string_view>
 
 #include "app/data/store/indexed_skip_list.h"
+#include "app/data/store/large_block.h"
 
 namespace velmora::store {
 
-KeyHashTable::KeyHashTable() : slots_(new Slot[16]()), mask_(15) {}
+KeyHashTable::KeyHashTable() : slots_(makeSlots(16)), mask_(15) {}
+
+KeyHashTable::~KeyHashTable() { freeSlots(slots_, mask_ + 1); }
+
+KeyHashTable::Slot* KeyHashTable::makeSlots(std::size_t capacity) {
+  void* memory = allocateLargeBlock(capacity * sizeof(Slot));
+  Slot* slots = static_cast<Slot*>(memory);
+  for (std::size_t i = 0; i < capacity; ++i) new (slots + i) Slot{0, nullptr};
+  return slots;
+}
+
+void KeyHashTable::freeSlots(Slot* slots, std::size_t capacity) noexcept {
+  releaseLargeBlock(slots, capacity * sizeof(Slot));
+}
 
 std::uint64_t KeyHashTable::hash(KeyView key) {
   if (key.isInteger()) {  // a 64-bit mix; integer keys are often consecutive
@@ -41,13 +56,14 @@ void KeyHashTable::insert(IndexEntry* entry) {
 }
 
 void KeyHashTable::grow() {
-  std::unique_ptr<Slot[]> old = std::move(slots_);
+  Slot* const old = slots_;
   const std::size_t oldCapacity = mask_ + 1;
-  slots_.reset(new Slot[2 * oldCapacity]());
+  slots_ = makeSlots(2 * oldCapacity);
   mask_ = 2 * oldCapacity - 1;
   for (std::size_t i = 0; i < oldCapacity; ++i) {
     if (old[i].entry) place(old[i].hash, old[i].entry);
   }
+  freeSlots(old, oldCapacity);
 }
 
 void KeyHashTable::erase(const IndexEntry* entry) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "app/data/store/key.h"
 
@@ -16,6 +15,9 @@ class IndexEntry;
 class KeyHashTable {
  public:
   KeyHashTable();
+  ~KeyHashTable();
+  KeyHashTable(const KeyHashTable&) = delete;
+  KeyHashTable& operator=(const KeyHashTable&) = delete;
 
   IndexEntry* find(KeyView key) const;
   void insert(IndexEntry* entry);  // the entry's key must not be in the table
@@ -30,8 +32,11 @@ class KeyHashTable {
   };
   void grow();
   void place(std::uint64_t hash, IndexEntry* entry);
+  // Free slots, from large-block memory: a big table lies on huge pages.
+  static Slot* makeSlots(std::size_t capacity);
+  static void freeSlots(Slot* slots, std::size_t capacity) noexcept;
 
-  std::unique_ptr<Slot[]> slots_;
+  Slot* slots_;
   std::size_t mask_;  // capacity - 1; capacity is a power of two
   std::size_t size_ = 0;
 };

@@ -8,8 +8,9 @@
 namespace velmora::store {
 namespace {
 
-const CaskObject* caskObjectOf(const Value& value) {
-  const RecordPtr* record = value.getIf<RecordPtr>();
+const CaskObject* caskObjectOf(const StoredValue& stored) {
+  const Value* value = stored.held();  // an arena text is never a record
+  const RecordPtr* record = value ? value->getIf<RecordPtr>() : nullptr;
   return record ? dynamic_cast<const CaskObject*>(record->get()) : nullptr;
 }
 
@@ -55,11 +56,11 @@ IndexedSkipList::Iterator KeyIndex::begin() const {
 }
 
 void KeyIndex::enter(const IndexEntry& entry) const {
-  if (const CaskObject* object = caskObjectOf(entry.value)) object->enterBox(owner_, Key(entry.key()));
+  if (const CaskObject* object = caskObjectOf(entry.value_)) object->enterBox(owner_, Key(entry.key()));
 }
 
 // The old value left the index; a record leaves the box unless the same instance took its place.
-void KeyIndex::leave(const Value& oldValue, const Value* newValue) const {
+void KeyIndex::leave(const StoredValue& oldValue, const StoredValue* newValue) const {
   const CaskObject* old = caskObjectOf(oldValue);
   if (old && !(newValue && caskObjectOf(*newValue) == old)) old->leaveBox();
 }
@@ -68,8 +69,9 @@ void KeyIndex::insert(Frame frame) {
   IndexEntry* entry = table_.find(frame.key);
   if (frame.value) {
     if (entry) {
-      Value old = std::exchange(entry->value, std::move(*frame.value));
-      leave(old, &entry->value);
+      StoredValue old = std::exchange(entry->value_, StoredValue(std::move(*frame.value), list_.arena()));
+      leave(old, &entry->value_);
+      old.release(list_.arena());
       ++deletedEntries_;
     } else {
       entry = add(frame.key, std::move(*frame.value));
@@ -79,7 +81,7 @@ void KeyIndex::insert(Frame frame) {
     enter(*entry);
   } else if (entry) {
     IndexEntryPtr removed = remove(entry);
-    leave(removed->value, nullptr);
+    leave(removed->value_, nullptr);
     ++deletedEntries_;
   }
 }
@@ -90,12 +92,12 @@ bool KeyIndex::beginTransaction(std::span<FrameToWrite> frames) {
   bool changed = false;
   for (FrameToWrite& frame : frames) {
     IndexEntry* found = table_.find(frame.key);
-    Step& step = steps_.emplace_back(Step{Step::unchanged, nullptr, nullptr, Value(), -1, 0, frame.length});
+    Step& step = steps_.emplace_back(Step{Step::unchanged, nullptr, nullptr, StoredValue(), -1, 0, frame.length});
     if (frame.value) {
       if (found) {
         step.kind = Step::replaced;
         step.entry = found;
-        step.oldValue = std::exchange(found->value, std::move(*frame.value));
+        step.oldValue = std::exchange(found->value_, StoredValue(std::move(*frame.value), list_.arena()));
         step.oldOffset = found->offset;
         step.oldLength = found->length;
       } else {
@@ -119,7 +121,8 @@ void KeyIndex::commitTransaction(std::int64_t offset) {
     switch (step.kind) {
       case Step::replaced:
         ++deletedEntries_;
-        leave(step.oldValue, &step.entry->value);
+        leave(step.oldValue, &step.entry->value_);
+        step.oldValue.release(list_.arena());
         [[fallthrough]];
       case Step::added:
         step.entry->offset = offset;
@@ -128,7 +131,7 @@ void KeyIndex::commitTransaction(std::int64_t offset) {
         break;
       case Step::removed:
         ++deletedEntries_;
-        leave(step.detached->value, nullptr);
+        leave(step.detached->value_, nullptr);
         break;
       case Step::unchanged:
         break;
@@ -148,7 +151,8 @@ void KeyIndex::cancelTransaction() {
         remove(step->entry);  // destroyed here
         break;
       case Step::replaced:
-        step->entry->value = std::move(step->oldValue);
+        step->entry->value_.release(list_.arena());
+        step->entry->value_ = std::move(step->oldValue);
         step->entry->offset = step->oldOffset;
         step->entry->length = step->oldLength;
         break;

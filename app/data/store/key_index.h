@@ -67,7 +67,7 @@ class KeyIndex {
     enum Kind { added, replaced, removed, unchanged } kind;
     IndexEntry* entry;       // added, replaced
     IndexEntryPtr detached;  // removed: the entry, kept until commit for restoring
-    Value oldValue;          // replaced
+    StoredValue oldValue;    // replaced: kept, arena text and all, until commit for restoring
     std::int64_t oldOffset = -1;
     std::uint32_t oldLength = 0;
     std::uint32_t frameLength = 0;
@@ -77,7 +77,7 @@ class KeyIndex {
   void restore(IndexEntryPtr entry);
   IndexEntryPtr remove(IndexEntry* entry);
   void enter(const IndexEntry& entry) const;
-  void leave(const Value& oldValue, const Value* newValue) const;
+  void leave(const StoredValue& oldValue, const StoredValue* newValue) const;
 
   // The order is a cache of the entries: reading it may merge the pending ones.
   mutable IndexedSkipList list_;

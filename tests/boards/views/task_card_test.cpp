@@ -17,6 +17,9 @@
 #include "app/boards/views/delete_task_dialog.h"
 #include "app/boards/views/card_drag_feedback.h"
 #include "app/boards/views/task_card_face.h"
+#include "app/boards/detail/views/label_picker.h"
+#include "app/boards/detail/views/property_chip.h"
+#include "app/ui/widgets/panel_shadow.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/sync/presence_provider.h"
 #include "app/sync/sync_controller.h"
@@ -397,6 +400,55 @@ TEST_F(TaskDetailFromCardTest, TheAddMenuOffersPriorityOnlyWhileItsSectionIsHidd
   settle();
   EXPECT_EQ(tasksBox().get("t1")->checklists().size(), 1U);
   EXPECT_THAT(detail->shownSections(), ElementsAre("title", "properties", "priority", "description", "checklist"));
+}
+
+// The panel shadows' own pixels, without the page under them.
+QImage shadowPixels(const QWidget& box) {
+  QWidget* painter = PanelShadow::of(box)->painterWidget();
+  QImage image(painter->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  painter->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+TEST_F(TaskDetailFromCardTest, TheLabelsChipTicksALabelAtOnceAndTheBoxCastsShadowsOnlyOnLightPresets) {
+  testing::useBundledTheme("hell");
+  window.resize(1100, 800);
+  labelsBox().put(Label({.id = "bug", .name = "Bug", .colorIndex = 1, .colorValue = -1, .boardId = "b"}));
+  container.notifier(labelsProvider).reloadLabels();
+  const Checklist steps(
+      {.id = "c1", .title = "Steps", .items = {ChecklistItem({.id = "i1", .title = "Try", .isCompleted = false})}});
+  TaskCard* card = placeCard(testing::card("t1", "b", "todo")
+                                 .copyWith({.description = "Every section on show.",
+                                            .priority = "high",
+                                            .deadline = DateTime::local({.year = 2026, .month = 3, .day = 12}),
+                                            .checklists = std::vector<Checklist>{steps}}));
+  TaskDetailDialog* detail = openDetail(card);
+  ASSERT_NE(detail, nullptr);
+  const QRect box = PanelShadow::of(*detail)->boxRect();
+  EXPECT_GT(qAlpha(shadowPixels(*detail).pixel(box.center().x(), box.bottom() + 12)), 0) << "the shadow below the box";
+
+  ASSERT_NE(detail->labelsChip(), nullptr);
+  QTest::mouseClick(detail->labelsChip(), Qt::LeftButton);
+  settle();
+  auto* picker = window.findChild<LabelPicker*>();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_EQ(picker->rows().size(), 1U);
+  QTest::mouseClick(picker->rows().front()->chip(), Qt::LeftButton);
+  settle();
+  EXPECT_THAT(tasksBox().get("t1")->tags(), ElementsAre("bug")) << "stored at once, the popover still open";
+  EXPECT_TRUE(picker->isVisible());
+  testing::saveScreenshot(window, "label_popover_over_the_detail_light");
+  picker->reject();
+  settle();
+  EXPECT_THAT(detail->shownSections(),
+              ElementsAre("title", "properties", "labels", "deadline", "priority", "description", "checklist"));
+  testing::saveScreenshot(window, "task_detail_dialog_light");
+
+  testing::useBundledTheme("dunkel");
+  settle();
+  const QImage dark = shadowPixels(*detail);
+  EXPECT_EQ(qAlpha(dark.pixel(dark.width() / 2, dark.height() - 1)), 0) << "no shadow on a dark preset";
 }
 
 }  // namespace

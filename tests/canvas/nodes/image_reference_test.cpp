@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <string>
 
 namespace velmora {
@@ -39,8 +40,20 @@ TEST(ImageReferenceTest, OnlyTheHashAndAShortExtensionNameAnImage) {
   };
   for (const Row& row : rows) {
     EXPECT_EQ(imageReferenceFileName(row.path), row.fileName) << row.path;
-    EXPECT_EQ(isImageReference(row.path), row.fileName.has_value()) << row.path;
+    EXPECT_EQ(isImageReference(row.path), row.path.starts_with("bild:")) << row.path;
   }
+}
+
+TEST(ImageReferenceTest, TheIdIsTheTextUpToTheFirstDot) {
+  const std::pair<std::string, std::optional<std::string>> rows[] = {
+      {"bild:abc.png", "abc"},
+      {"bild:abc", "abc"},
+      {"bild:.png", ""},
+      {"bild:a.b.c", "a"},
+      {"Bild:abc.png", std::nullopt},
+      {"C:\\pics\\a.png", std::nullopt},
+  };
+  for (const auto& [path, id] : rows) EXPECT_EQ(imageIdFromReference(path), id) << path;
 }
 
 }  // namespace

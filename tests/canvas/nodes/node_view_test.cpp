@@ -8,12 +8,15 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QVariantAnimation>
+#include <algorithm>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "app/canvas/nodes/views/node_handles.h"
+#include "app/canvas/nodes/views/link_text.h"
 #include "app/canvas/nodes/views/node_label_editor.h"
+#include "app/ui/widgets/external_link.h"
 #include "app/ui/theme/application_theme.h"
 #include "tests/canvas/test_node.h"
 #include "tests/ui/theme/theme_test_support.h"
@@ -273,6 +276,53 @@ TEST_F(NodeViewTest, WithThePenOnTheViewLetsThePointerThrough) {
   nodeView->setInputs(inputs);
   drag({170, 130}, {220, 180});
   EXPECT_TRUE(calls.empty());
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// The first point on the label's middle line whose link index is `link` (none: plain text).
+std::optional<QPointF> labelPointOf(const NodeView& v, std::optional<std::size_t> link) {
+  const QRectF label = v.labelRect();
+  for (double x = label.left(); x < label.right(); x += 1) {
+    const QPointF p(x, label.center().y());
+    if (v.linkAt(p) == link && (link || v.labelRect().contains(p))) return p;
+  }
+  return std::nullopt;
+}
+
+TEST_F(NodeViewTest, ALinkTapOpensItsOwnAddressAndHoldsOffEditingFor700Ms) {
+  std::vector<QUrl> opened;
+  setUrlOpener([&](const QUrl& url) { opened.push_back(url); });
+  NodeView& v = show(inputsOf(kNode.copyWith({.label = "go www.a.de or www.b.de now", .width = 400})));
+  std::int64_t now = 10'000;
+  v.setClock([&] { return now; });
+  EXPECT_EQ(v.linkText().tapHandlerCount(), 2u);
+
+  const std::optional<QPointF> second = labelPointOf(v, 1);
+  ASSERT_TRUE(second);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, onScreen(v.mapToScene(*second)));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].toString(), "https://www.b.de");
+  EXPECT_EQ(v.lastLinkTap(), 10'000);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "select"), 0) << "the tap is the link's";
+
+  const std::optional<QPointF> plain = labelPointOf(v, std::nullopt);
+  ASSERT_TRUE(plain);
+  now += 699;
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, onScreen(v.mapToScene(*plain)));
+  EXPECT_FALSE(v.isEditing());
+  now += 1;
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, onScreen(v.mapToScene(*plain)));
+  EXPECT_TRUE(v.isEditing());
+  v.finishNodeEditing();
+
+  v.setInputs(inputsOf(kNode.copyWith({.label = "no links", .width = 400})));
+  EXPECT_EQ(v.linkText().tapHandlerCount(), 0u);
+  setUrlOpener({});
 }
 
 }  // namespace

@@ -117,15 +117,16 @@ TEST(CompactionTriggerTest, CompactsAboveSixtyDeadFramesAndFifteenPercent) {
   }
 }
 
-// A cancelled transaction returns every entry to where it was, also for keys written twice.
+// A cancelled transaction returns every entry to where it was, also for keys written twice
+// and for texts that the index keeps in its own memory.
 TEST(KeyIndexTest, CancelRestoresTheIndexAndCommitPlacesTheFrames) {
   KeyIndex index;
-  index.insert({"a", Value(0), 10, 0});
+  index.insert({"a", Value(std::string(100, 'a')), 10, 0});
   index.insert({"c", Value(0), 10, 10});
   const auto snapshot = [&] {
     std::vector<std::string> entries;
     for (const IndexEntry& entry : index) {
-      entries.push_back(toString(entry.key()) + "=" + toString(entry.value) + "@" + std::to_string(entry.offset));
+      entries.push_back(toString(entry.key()) + "=" + toString(entry.value()) + "@" + std::to_string(entry.offset));
     }
     return entries;
   };
@@ -133,13 +134,13 @@ TEST(KeyIndexTest, CancelRestoresTheIndexAndCommitPlacesTheFrames) {
   // a=1, b=2, a=3, delete c, delete b: in one write.
   std::vector<Value> values;
   const auto frames = [&] {
-    values = {Value(1), Value(2), Value(3)};
+    values = {Value(std::string(40, '1')), Value(std::string(600, '2')), Value(3)};
     return std::vector<FrameToWrite>{{"a", &values[0], 5}, {"b", &values[1], 6}, {"a", &values[2], 7},
                                      {"c", nullptr, 8},     {"b", nullptr, 9}};
   };
   std::vector<FrameToWrite> first = frames();
   ASSERT_TRUE(index.beginTransaction(first));
-  EXPECT_EQ(index.find("a")->value, Value(3));  // reads see the write once it has begun
+  EXPECT_EQ(index.find("a")->value(), Value(3));  // reads see the write once it has begun
   index.cancelTransaction();
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(index.deletedEntries(), 0);
@@ -154,16 +155,22 @@ TEST(KeyIndexTest, CancelRestoresTheIndexAndCommitPlacesTheFrames) {
 }
 
 // The skip list, its pending keys and the hash table beside it against std::map, through a
-// long run of random puts and deletions with walks in between.
+// long run of random puts and deletions with walks in between. The values are numbers and
+// texts of every size class: inline, kept in the index's arena, and too long for it.
 TEST(KeyIndexTest, StaysInKeyOrderThroughRandomChanges) {
   KeyIndex index;
   std::map<Key, int> model;
+  const auto valueOf = [](int step) {
+    if (step % 4 == 0) return Value(step);
+    const std::size_t size = static_cast<std::size_t>(step) * 37 % 1100;
+    return Value(std::to_string(step) + std::string(size, static_cast<char>('a' + step % 26)));
+  };
   const auto expectSameAsModel = [&](int step) {
     ASSERT_EQ(index.length(), model.size()) << step;
     auto expected = model.begin();
     for (const IndexEntry& entry : index) {  // merges the keys added since the last walk
       ASSERT_EQ(Key(entry.key()), expected->first) << step;
-      ASSERT_EQ(entry.value, Value(expected->second)) << step;
+      ASSERT_EQ(entry.value(), valueOf(expected->second)) << step;
       ++expected;
     }
   };
@@ -172,7 +179,7 @@ TEST(KeyIndexTest, StaysInKeyOrderThroughRandomChanges) {
     const int n = static_cast<int>(random() % 500);
     const Key key = n % 3 ? Key("k" + std::to_string(n)) : Key(n);
     if (random() % 3) {
-      index.insert({key, Value(step), 1, step});
+      index.insert({key, valueOf(step), 1, step});
       model[key] = step;
     } else {
       index.insert({key, std::nullopt, 1, step});
@@ -186,7 +193,7 @@ TEST(KeyIndexTest, StaysInKeyOrderThroughRandomChanges) {
     const IndexEntry* entry = index.find(key);
     ASSERT_EQ(entry != nullptr, model.count(key) == 1) << n;
     if (entry) {
-      EXPECT_EQ(entry->value, Value(model[key]));
+      EXPECT_EQ(entry->value(), valueOf(model[key]));
     }
   }
 }

@@ -67,8 +67,8 @@ TEST(FrameFormatTest, DeletionAndNullFramesOfATextKeyHaveTheirExactBytes) {
   EXPECT_EQ(crc32(hexBytes("31 32 33 34 35 36 37 38 39")), 0xCBF43926u);  // "123456789"
 }
 
-// The eight-bytes-at-a-time path against the bit-by-bit definition, for every length around
-// the step size and every start alignment.
+// Both paths (tables, and folding where the processor can) against the bit-by-bit
+// definition, for every length around their step sizes and every start alignment.
 TEST(FrameFormatTest, CrcMatchesTheBitwiseDefinitionAtEveryLengthAndAlignment) {
   const auto bitwise = [](const std::uint8_t* bytes, std::size_t length) {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -78,12 +78,14 @@ TEST(FrameFormatTest, CrcMatchesTheBitwiseDefinitionAtEveryLengthAndAlignment) {
     }
     return crc ^ 0xFFFFFFFFu;
   };
-  std::vector<std::uint8_t> buffer(64);
-  for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint8_t>(i * 37 + 11);
-  for (std::size_t start = 0; start < 8; ++start) {
-    for (std::size_t length = 0; start + length <= buffer.size() && length <= 40; ++length) {
-      EXPECT_EQ(crc32({buffer.data() + start, length}), bitwise(buffer.data() + start, length))
-          << "start " << start << ", length " << length;
+  std::vector<std::uint8_t> buffer(1100);
+  for (std::size_t i = 0; i < buffer.size(); ++i) buffer[i] = static_cast<std::uint8_t>(i * 37 + 11 + i / 251);
+  for (std::size_t start = 0; start < 16; ++start) {
+    for (std::size_t length = 0; start + length <= buffer.size(); length += length < 300 ? 1 : 97) {
+      const std::span<const std::uint8_t> bytes(buffer.data() + start, length);
+      const std::uint32_t expected = bitwise(bytes.data(), length);
+      EXPECT_EQ(crc32(bytes), expected) << "start " << start << ", length " << length;
+      EXPECT_EQ(crc32ByTables(bytes), expected) << "start " << start << ", length " << length;
     }
   }
   const std::string fox = "The quick brown fox jumps over the lazy dog";

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/boards/views/new_board_dialog.h"
 #include "app/data/providers/derived_providers.h"
+#include "app/library/search/views/search_field.h"
+#include "app/library/search/views/search_results_panel.h"
+#include "app/library/tree/views/library_dialog.h"
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_frame.h"
 #include "app/shell/frame/views/new_menu_button.h"
@@ -21,6 +26,15 @@
 
 namespace velmora {
 namespace {
+
+// The one dialog of that kind shown anywhere, or none.
+template <typename Dialog>
+Dialog* openDialog() {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (auto* dialog = qobject_cast<Dialog*>(widget); dialog && dialog->isVisible()) return dialog;
+  }
+  return nullptr;
+}
 
 class TopBarTest : public testing::ShellTest {
  protected:
@@ -87,9 +101,33 @@ TEST_F(TopBarTest, TheNewMenuOpensUnderTheButtonWithItsTwoChoices) {
   EXPECT_EQ(menu->y(), button->mapToGlobal(QPoint(0, button->height() + 6)).y());
   testing::saveScreenshot(*menu, "shell_new_menu");
 
-  // Until the two dialogs exist a choice creates nothing and nothing breaks.
+  // Each choice opens its dialog, not waited for.
   menu->actions()[1]->trigger();
   menu->close();
+  EXPECT_NE(openDialog<NewBoardDialog>(), nullptr);
+  delete openDialog<NewBoardDialog>();
+
+  QTest::mouseClick(button, Qt::LeftButton);
+  menu = button->findChild<QMenu*>("newMenu");
+  ASSERT_NE(menu, nullptr);
+  menu->actions()[0]->trigger();
+  menu->close();
+  LibraryDialog* brainstormDialog = openDialog<LibraryDialog>();
+  ASSERT_NE(brainstormDialog, nullptr);
+  EXPECT_NE(brainstormDialog->nameField(), nullptr);
+  delete brainstormDialog;
+}
+
+TEST_F(TopBarTest, TheLibrarySearchFieldFillsTheBarsMiddleSlot) {
+  AppRouter router("/tasks");
+  AppFrame frame(container, router, shellPages());
+  frame.resize(1280, 720);
+  frame.show();
+  SearchField* field = frame.searchField();
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->parentWidget(), frame.topBar()->searchSlot());
+  EXPECT_EQ(field->width(), frame.topBar()->searchSlot()->width());
+  EXPECT_TRUE(field->isVisible());
 }
 
 TEST(PageHeaderTest, TheBreadcrumbAndItsTrailingPart) {

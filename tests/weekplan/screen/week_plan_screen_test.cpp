@@ -2,6 +2,10 @@
 // columns' drop gaps, navigation, deadline cards, the tile menu and the event dialog.
 #include "tests/weekplan/screen/week_plan_page_fixture.h"
 
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/panel_shadow.h"
+#include "app/weekplan/screen/views/pin_toggle.h"
+
 namespace velmora {
 namespace {
 
@@ -254,6 +258,43 @@ TEST_F(WeekPlanPageTest, TheDialogSavesABlankTitleWithTheFirstCategoryAndCancell
   const auto walk = std::find_if(all.begin(), all.end(), [](const auto& e) { return e.second.title() == "Walk"; });
   ASSERT_NE(walk, all.end());
   EXPECT_EQ(walk->second.category(), "personal");
+}
+
+TEST_F(WeekPlanPageTest, ThePinGlidesToItsNewLookThePinIsSavedAndTheCardCastsShadowsOnLightPresets) {
+  testing::useBundledTheme("hell");
+  container.notifier(weekStartProvider).set(atLocalTime(kMonday, 0, 0));
+  showPage();
+  click(column(kMonday)->addButton());
+  EventDialog* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(PanelShadow::of(*dialog), nullptr);
+  EXPECT_EQ(PanelShadow::of(*dialog)->boxRect().size(), dialog->size());
+  const QRect box = PanelShadow::of(*dialog)->boxRect();
+  QWidget* shadow = PanelShadow::of(*dialog)->painterWidget();
+  QImage pixels(shadow->size(), QImage::Format_ARGB32_Premultiplied);
+  pixels.fill(Qt::transparent);
+  shadow->render(&pixels, QPoint(), QRegion(), QWidget::DrawChildren);
+  EXPECT_GT(qAlpha(pixels.pixel(box.center().x(), box.bottom() + 12)), 0);
+
+  PinToggle* pin = dialog->pinButton();
+  EXPECT_EQ(pin->toolTip(), "Pin (repeat every week)");
+  QTest::mouseClick(pin, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_TRUE(pin->isPinned());
+  EXPECT_EQ(pin->toolTip(), QString::fromUtf8("Pinned \u2013 appears every week"));
+  EXPECT_TRUE(pin->isAnimating()) << "the look changes over 150 ms, not at once";
+  EXPECT_LT(pin->pinnedness(), 1.0);
+  settle();
+  EXPECT_EQ(pin->pinnedness(), 1.0);
+  const ThemePreset& preset = paletteOf().preset;
+  EXPECT_EQ(pin->colorsShown().glyph.rgb(), preset.text.rgb());
+  EXPECT_EQ(pin->colorsShown().border.rgb(), preset.textSecondary.rgb());
+  testing::saveScreenshot(*frame, "weekplan_event_dialog_light_pinned");
+
+  dialog->titleField()->setText("Standup");
+  click(dialog->saveButton());
+  ASSERT_EQ(stored().size(), 1u);
+  EXPECT_TRUE(stored().begin()->second.isPinned());
 }
 
 }  // namespace

@@ -17,6 +17,10 @@
 #include "app/weekplan/screen/views/zoom_transition.h"
 #include "tests/weekplan/screen/week_plan_page_fixture.h"
 
+#include <QEnterEvent>
+#include <QHelpEvent>
+#include <QToolTip>
+
 namespace velmora {
 namespace {
 
@@ -232,6 +236,37 @@ TEST_F(WeekPlanZoomTest, CopyOverATilePastesOnTheHoveredDayAndDeleteAsksOnceForT
   EXPECT_THAT(container.read(selectedEventIdsProvider), IsEmpty());
   sendKey(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(stored().size(), 4u) << "one undo brings all three back";
+}
+
+TEST_F(WeekPlanZoomTest, TheSwitchGlidesToTheNewLevelAndItsTooltipWaitsForSixHundredMillisecondsOfRest) {
+  showPage();
+  ZoomSwitch* before = page().zoomSwitch();
+  QTest::mouseClick(before, Qt::LeftButton, {}, before->segmentRect(CalendarZoom::year).center());
+  QApplication::processEvents();
+  ZoomSwitch* glide = page().zoomSwitch();
+  EXPECT_EQ(glide->zoom(), CalendarZoom::year);
+  EXPECT_TRUE(glide->isAnimating()) << "150 ms from where the old switch stood";
+  EXPECT_LT(glide->selectionPosition(), 2.0);
+  settle();
+  EXPECT_EQ(glide->selectionPosition(), 2.0);
+
+  const QPointF centre(glide->width() / 2.0, glide->height() / 2.0);
+  QEnterEvent arrive(centre, glide->mapTo(frame.get(), centre), glide->mapToGlobal(centre));
+  QApplication::sendEvent(glide, &arrive);
+  EXPECT_TRUE(glide->tooltipTimer().isActive());
+  EXPECT_EQ(glide->tooltipTimer().interval(), 600);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(glide, &leave);
+  EXPECT_FALSE(glide->tooltipTimer().isActive()) << "leaving before the rest is over shows nothing";
+
+  QApplication::sendEvent(glide, &arrive);
+  QHelpEvent early(QEvent::ToolTip, centre.toPoint(), glide->mapToGlobal(centre.toPoint()));
+  QApplication::sendEvent(glide, &early);
+  EXPECT_FALSE(QToolTip::isVisible()) << "not on Qt's own delay";
+  glide->showRestingTooltip();  // what the timer does once it runs out
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "Shift + scroll to zoom");
+  QApplication::sendEvent(glide, &leave);
 }
 
 }  // namespace

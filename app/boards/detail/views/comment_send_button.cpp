@@ -11,7 +11,7 @@ namespace velmora {
 
 namespace {
 constexpr int kSide = 32;
-constexpr int kIconSize = 16;
+constexpr int kSendIconSize = 16;
 }  // namespace
 
 CommentSendButton::CommentSendButton(QWidget* parent) : HoverControl(parent), fade_(new ColorFade(this)) {
@@ -35,7 +35,7 @@ void CommentSendButton::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(fade_->color(1), 1));
   painter.setBrush(fade_->color(0));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-  drawIcon(painter, rect(), icons::send, fade_->color(2), kIconSize);
+  drawIcon(painter, rect(), icons::send, fade_->color(2), kSendIconSize);
 }
 
 }  // namespace velmora

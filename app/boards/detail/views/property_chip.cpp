@@ -9,7 +9,7 @@
 namespace velmora {
 
 namespace {
-constexpr int kIconSize = 14;
+constexpr int kPropertyChipIconSize = 14;
 constexpr int kGap = 8;
 constexpr int kPaddingX = 10;
 constexpr int kHeight = 30;
@@ -48,7 +48,7 @@ PropertyChip::Look PropertyChip::look() const {
 bool PropertyChip::isFading() const { return fade_->isRunning(); }
 
 QSize PropertyChip::sizeHint() const {
-  return {kPaddingX * 2 + kIconSize + kGap + QFontMetrics(font()).horizontalAdvance(label_), kHeight};
+  return {kPaddingX * 2 + kPropertyChipIconSize + kGap + QFontMetrics(font()).horizontalAdvance(label_), kHeight};
 }
 
 void PropertyChip::paintEvent(QPaintEvent*) {
@@ -59,8 +59,8 @@ void PropertyChip::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(fade_->color(1), 1));
   painter.setBrush(fade_->color(0));
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-  const QRectF icon(kPaddingX, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
-  drawIcon(painter, icon, icon_, target.content, kIconSize);
+  const QRectF icon(kPaddingX, (height() - kPropertyChipIconSize) / 2.0, kPropertyChipIconSize, kPropertyChipIconSize);
+  drawIcon(painter, icon, icon_, target.content, kPropertyChipIconSize);
   painter.setPen(target.content);
   painter.setFont(font());
   painter.drawText(QRectF(icon.right() + kGap, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, label_);

@@ -21,6 +21,7 @@
 #include "app/boards/detail/views/description_section.h"
 #include "app/boards/detail/views/detail_icon_button.h"
 #include "app/boards/detail/views/detail_look.h"
+#include "app/boards/detail/views/label_picker.h"
 #include "app/boards/detail/views/priority_section.h"
 #include "app/boards/detail/views/property_chip.h"
 #include "app/boards/detail/views/task_label_chip.h"
@@ -34,6 +35,8 @@
 #include "app/ui/theme/decorations.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/ui/widgets/flow_row.h"
+#include "app/ui/widgets/panel_shadow.h"
 
 namespace velmora {
 namespace {
@@ -58,6 +61,7 @@ TaskDetailDialog::TaskDetailDialog(StateContainer& container, std::string taskId
   setFixedWidth(kWidth);
   setMaximumHeight(kMaxHeight);
   resize(kWidth, kMaxHeight);
+  PanelShadow::attach(*this, kDetailBoxRadius);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(1, 1, 1, 1);
@@ -180,6 +184,7 @@ void TaskDetailDialog::rebuildMain(const Task& task) {
   }
   titleLabel_ = nullptr;
   titleField_ = nullptr;
+  labelsChip_ = nullptr;
   main_ = new QWidget;
   auto* column = new QVBoxLayout(main_);
   column->setContentsMargins(24, 20, 24, 24);
@@ -213,10 +218,7 @@ void TaskDetailDialog::rebuildMain(const Task& task) {
   }
 
   addDetailGap(column, 16);
-  auto* properties = new QWidget;
-  auto* chips = new QHBoxLayout(properties);
-  chips->setContentsMargins(0, 0, 0, 0);
-  chips->setSpacing(8);
+  auto* properties = new FlowRow(8);
   const bool done = task.completedAt().has_value();
   completionChip_ = new PropertyChip(done ? icons::done : icons::notDone,
                                      done ? QStringLiteral("completed") : QStringLiteral("complete"), done);
@@ -230,21 +232,19 @@ void TaskDetailDialog::rebuildMain(const Task& task) {
   });
   addChip_ = new PropertyChip(icons::plus, QStringLiteral("add"), false);
   connect(addChip_, &PropertyChip::clicked, this, [this] { showTaskAddMenu(); });
+  labelsChip_ = new PropertyChip(icons::label, QStringLiteral("labels"), false);
+  connect(labelsChip_, &PropertyChip::clicked, this, [this] { openLabelPicker(); });
   dateChip_ = new PropertyChip(icons::calendar, QStringLiteral("date"), false);
   connect(dateChip_, &PropertyChip::clicked, this, [this, task] { pickTaskDeadline(container_, task, dateChip_); });
-  chips->addWidget(completionChip_);
-  chips->addWidget(addChip_);
-  // The labels chip joins here with the labels popover.
-  chips->addWidget(dateChip_);
-  chips->addStretch(1);
+  properties->addItem(completionChip_);
+  properties->addItem(addChip_);
+  properties->addItem(labelsChip_);
+  properties->addItem(dateChip_);
   column->addWidget(namedSection(properties, "properties"));
 
   if (!task.tags().empty()) {
     addDetailGap(column, 20);
-    auto* labelRow = new QWidget;
-    auto* labelChips = new QHBoxLayout(labelRow);
-    labelChips->setContentsMargins(0, 0, 0, 0);
-    labelChips->setSpacing(8);
+    auto* labelRow = new FlowRow(8);
     const std::vector<Label>& labels = container_.read(labelsProvider);
     for (const std::string& id : task.tags()) {
       const auto label = std::ranges::find_if(labels, [&id](const Label& each) { return each.id() == id; });
@@ -257,9 +257,8 @@ void TaskDetailDialog::rebuildMain(const Task& task) {
         }
         store(task.copyWith({.tags = std::move(kept)}));
       });
-      labelChips->addWidget(chip);
+      labelRow->addItem(chip);
     }
-    labelChips->addStretch(1);
     column->addWidget(namedSection(labelRow, "labels"));
   }
 
@@ -324,6 +323,17 @@ bool TaskDetailDialog::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == titleField_ && event->type() == QEvent::FocusOut && !rebuilding_) commitTitle();
   return QDialog::eventFilter(watched, event);
+}
+
+LabelPicker* TaskDetailDialog::openLabelPicker() {
+  const std::optional<Task> task = currentTask();
+  if (!task) return nullptr;
+  // Every change the popover reports replaces the tags of the task as it was when it opened.
+  const QPointer<TaskDetailDialog> self(this);
+  return showLabelPicker(this, container_, task->tags(), task->boardId(),
+                         [self, opened = *task](std::vector<std::string> ids) {
+                           if (self) self->store(opened.copyWith({.tags = std::move(ids)}));
+                         });
 }
 
 QMenu* TaskDetailDialog::showTaskAddMenu() {

@@ -20,6 +20,7 @@ class QVBoxLayout;
 namespace velmora {
 
 class CommentsSection;
+class LabelPicker;
 class PropertyChip;
 
 // The dialog in which one task is read and edited. It finds its task in the task list on every
@@ -43,6 +44,7 @@ class TaskDetailDialog : public QDialog {
   QLineEdit* titleField() const { return titleField_; }
   PropertyChip* completionChip() const { return completionChip_; }
   PropertyChip* addChip() const { return addChip_; }
+  PropertyChip* labelsChip() const { return labelsChip_; }
   PropertyChip* dateChip() const { return dateChip_; }
   bool showsPrioritySection() const;
   // The sections of the main column on show, top to bottom, by their object names.
@@ -51,6 +53,8 @@ class TaskDetailDialog : public QDialog {
   void startTitleEditing();
   void commitTitle();
   QMenu* showTaskAddMenu();
+  // Opens the labels popover over the dialog; none when the task is gone.
+  LabelPicker* openLabelPicker();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -80,6 +84,7 @@ class TaskDetailDialog : public QDialog {
   QLineEdit* titleField_ = nullptr;
   PropertyChip* completionChip_ = nullptr;
   PropertyChip* addChip_ = nullptr;
+  PropertyChip* labelsChip_ = nullptr;
   PropertyChip* dateChip_ = nullptr;
   CommentsSection* comments_ = nullptr;
   bool presenceTaken_ = false;

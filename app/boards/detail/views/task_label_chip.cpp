@@ -10,11 +10,11 @@
 namespace velmora {
 
 namespace {
-constexpr int kIconSize = 12;
-constexpr int kGap = 6;
-constexpr int kPaddingX = 10;
-constexpr int kHeight = 24;
-constexpr qreal kRadius = 10;
+constexpr int kLabelChipIconSize = 12;
+constexpr int kLabelChipGap = 6;
+constexpr int kLabelChipPaddingX = 10;
+constexpr int kLabelChipHeight = 24;
+constexpr qreal kLabelChipRadius = 10;
 }  // namespace
 
 TaskLabelChip::TaskLabelChip(const QString& name, QColor color, QWidget* parent)
@@ -28,11 +28,11 @@ TaskLabelChip::TaskLabelChip(const QString& name, QColor color, QWidget* parent)
 QColor TaskLabelChip::contentColor() const { return contrastTextColor(color_); }
 
 QSize TaskLabelChip::sizeHint() const {
-  return {kPaddingX * 2 + QFontMetrics(font()).horizontalAdvance(name_) + kGap + kIconSize, kHeight};
+  return {kLabelChipPaddingX * 2 + QFontMetrics(font()).horizontalAdvance(name_) + kLabelChipGap + kLabelChipIconSize, kLabelChipHeight};
 }
 
 QRect TaskLabelChip::removeIconRect() const {
-  return {width() - kPaddingX - kIconSize, (height() - kIconSize) / 2, kIconSize, kIconSize};
+  return {width() - kLabelChipPaddingX - kLabelChipIconSize, (height() - kLabelChipIconSize) / 2, kLabelChipIconSize, kLabelChipIconSize};
 }
 
 void TaskLabelChip::paintEvent(QPaintEvent*) {
@@ -40,11 +40,11 @@ void TaskLabelChip::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(color_);
-  painter.drawRoundedRect(rect(), kRadius, kRadius);
+  painter.drawRoundedRect(rect(), kLabelChipRadius, kLabelChipRadius);
   painter.setPen(contentColor());
   painter.setFont(font());
-  painter.drawText(QRect(kPaddingX, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, name_);
-  drawIcon(painter, removeIconRect(), icons::close, contentColor(), kIconSize);
+  painter.drawText(QRect(kLabelChipPaddingX, 0, width(), height()), Qt::AlignLeft | Qt::AlignVCenter, name_);
+  drawIcon(painter, removeIconRect(), icons::close, contentColor(), kLabelChipIconSize);
 }
 
 void TaskLabelChip::mouseMoveEvent(QMouseEvent* event) {

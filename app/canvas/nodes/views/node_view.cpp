@@ -1,7 +1,9 @@
 #include "app/canvas/nodes/views/node_view.h"
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include <QCursor>
 #include <QEasingCurve>
@@ -18,6 +20,8 @@
 #include <QVariantAnimation>
 
 #include "app/canvas/nodes/node_text_layout.h"
+#include "app/canvas/nodes/views/link_text.h"
+#include "app/canvas/nodes/views/node_image.h"
 #include "app/canvas/nodes/views/node_handles.h"
 #include "app/canvas/nodes/views/node_label_editor.h"
 #include "app/theme/color_rules.h"
@@ -51,6 +55,11 @@ QEasingCurve cubic(double x1, double y1, double x2, double y2) {
 
 QString trimmedText(const QString& text) { return text.trimmed(); }
 
+std::int64_t steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
 }  // namespace
 
 template <class F>
@@ -68,6 +77,9 @@ NodeView::NodeView(NodeViewInputs inputs, NodeViewCallbacks callbacks, ThemePale
       labelSaveTimer_(new QTimer(this)),
       moveAnimation_(new QVariantAnimation(this)),
       bodyScaleAnimation_(new QVariantAnimation(this)) {
+  nowMs_ = steadyMs;
+  linkText_ = std::make_unique<LinkText>([this] { lastLinkTap_ = nowMs_(); });
+  refreshContent();
   const MindMapNode& node = inputs_.node;
   displayX_ = node.x();
   displayY_ = node.y();
@@ -110,6 +122,19 @@ NodeView::NodeView(NodeViewInputs inputs, NodeViewCallbacks callbacks, ThemePale
 }
 
 NodeView::~NodeView() = default;
+
+void NodeView::setClock(std::function<std::int64_t()> nowMs) { nowMs_ = nowMs ? std::move(nowMs) : steadyMs; }
+
+void NodeView::refreshContent() {
+  const MindMapNode& node = inputs_.node;
+  linkText_->setText(node.label());
+  if (!node.imagePath()) {
+    image_.reset();
+    return;
+  }
+  if (!image_) image_ = std::make_unique<NodeImage>([this] { update(); });
+  image_->setPath(*node.imagePath());
+}
 
 bool NodeView::isGliding() const { return moveAnimation_->state() == QAbstractAnimation::Running; }
 
@@ -230,6 +255,7 @@ void NodeView::setInputs(NodeViewInputs next) {
   if (disposed_) return;
   const NodeViewInputs old = std::move(inputs_);
   inputs_ = std::move(next);
+  refreshContent();
   const MindMapNode& node = inputs_.node;
   const MindMapNode& was = old.node;
   bool geometry = false;
@@ -378,12 +404,16 @@ void NodeView::mousePressEvent(QGraphicsSceneMouseEvent* event) {
   event->accept();
   pressedOnBody_ = true;
   dragStartPointer_.reset();
+  // A press on a link is the link's tap, unless the pointer moves on into a drag.
+  pressedLink_ = editing_ ? std::nullopt : linkAt(event->pos());
+  if (pressedLink_) return;
   if (callbacks_.onSelect) callbacks_.onSelect();
 }
 
 void NodeView::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
   if (!pressedOnBody_ || editing_ || disposed_) return;
   if (!dragging_) {
+    pressedLink_.reset();
     openGesture();
     dragging_ = true;
     // The drag starts where the button went down.
@@ -404,6 +434,8 @@ void NodeView::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
 void NodeView::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
   pressedOnBody_ = false;
   if (dragging_) endDrag(event->modifiers().testFlag(Qt::ShiftModifier));
+  const std::optional<std::size_t> link = std::exchange(pressedLink_, std::nullopt);
+  if (link && !editing_ && !disposed_ && linkAt(event->pos()) == link) linkText_->tapLink(*link);
 }
 
 bool NodeView::sceneEvent(QEvent* event) {
@@ -450,7 +482,8 @@ void NodeView::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
     return;
   }
   event->accept();
-  if (!inputs_.node.imagePath() && !editing_) startLabelEditing();
+  const bool afterLinkTap = lastLinkTap_ && nowMs_() - *lastLinkTap_ < kLinkTapEditBlockMs;
+  if (!inputs_.node.imagePath() && !editing_ && !afterLinkTap) startLabelEditing();
 }
 
 void NodeView::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
@@ -463,6 +496,13 @@ void NodeView::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
 
 void NodeView::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
   hoverPoint_ = event->scenePos();
+  if (!editing_ && !dragging_) {
+    if (linkAt(event->pos())) {
+      setCursor(Qt::PointingHandCursor);
+    } else {
+      updateCursor();
+    }
+  }
   if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
 }
 
@@ -682,6 +722,32 @@ void NodeView::finishNodeEditing() {
 
 // ---- painting ----
 
+QRectF NodeView::shownBody() const {
+  const QRectF unscaled = bodyRect();
+  const QPointF centre = unscaled.center();
+  return {centre.x() - unscaled.width() * bodyScale_ / 2, centre.y() - unscaled.height() * bodyScale_ / 2,
+          unscaled.width() * bodyScale_, unscaled.height() * bodyScale_};
+}
+
+QRectF NodeView::labelRect() const {
+  const MindMapNode& node = inputs_.node;
+  const QRectF body = shownBody();
+  const double textWidth = nodeTextWidth(body.width(), borderWidth());
+  const QString label = QString::fromStdString(node.label());
+  const double labelHeight =
+      wrappedTextHeight(nodeLabelFont(node.fields().fontSize), label.isEmpty() ? QStringLiteral(" ") : label, textWidth);
+  double blockHeight = labelHeight;
+  if (node.description()) {
+    blockHeight += 2 + wrappedTextHeight(nodeDescriptionFont(), QString::fromStdString(*node.description()), textWidth);
+  }
+  return {body.center().x() - textWidth / 2, body.center().y() - blockHeight / 2, textWidth, labelHeight};
+}
+
+std::optional<std::size_t> NodeView::linkAt(const QPointF& localPoint) const {
+  if (editing_ || inputs_.node.imagePath() || !linkText_->hasLinks()) return std::nullopt;
+  return linkText_->linkAt(localPoint, labelRect(), nodeLabelFont(inputs_.node.fields().fontSize));
+}
+
 void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   const MindMapNode& node = inputs_.node;
   const QColor accent = resolveAccentColor(palette_);
@@ -693,10 +759,7 @@ void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->drawRect(QRectF(24, 24, displayWidth_ + 24, displayHeight_ + 24));
   }
 
-  const QRectF unscaled = bodyRect();
-  const QPointF centre = unscaled.center();
-  const QRectF body(centre.x() - unscaled.width() * bodyScale_ / 2, centre.y() - unscaled.height() * bodyScale_ / 2,
-                    unscaled.width() * bodyScale_, unscaled.height() * bodyScale_);
+  const QRectF body = shownBody();
   const bool diamond = node.shape() == "diamond";
   const double radius = diamond ? 0.0 : std::min(nodeCornerRadius(node), std::min(body.width(), body.height()) / 2);
 
@@ -711,30 +774,18 @@ void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
 
   painter->save();
   painter->setClipPath(bodyPath);
+  if (image_) image_->paint(*painter, body, palette_);
   if (!editing_ && !node.imagePath()) {
-    const double border = borderWidth();
-    const double textWidth = nodeTextWidth(body.width(), border);
-    const QString label = QString::fromStdString(node.label());
-    const QFont labelFont = nodeLabelFont(node.fields().fontSize);
-    const double labelHeight = wrappedTextHeight(labelFont, label.isEmpty() ? QStringLiteral(" ") : label, textWidth);
-    double blockHeight = labelHeight;
-    double descriptionHeight = 0;
-    const QFont descriptionFont = nodeDescriptionFont();
-    QString description;
+    const QRectF label = labelRect();
+    linkText_->setText(node.label());
+    linkText_->paint(*painter, label, nodeLabelFont(node.fields().fontSize), palette_.preset.text, accent);
     if (node.description()) {
-      description = QString::fromStdString(*node.description());
-      descriptionHeight = wrappedTextHeight(descriptionFont, description, textWidth);
-      blockHeight += 2 + descriptionHeight;
-    }
-    const double left = body.center().x() - textWidth / 2;
-    const double top = body.center().y() - blockHeight / 2;
-    painter->setFont(labelFont);
-    painter->setPen(palette_.preset.text);
-    painter->drawText(QRectF(left, top, textWidth, labelHeight), label, nodeTextOption());
-    if (!description.isEmpty()) {
+      const QString description = QString::fromStdString(*node.description());
+      const QFont descriptionFont = nodeDescriptionFont();
+      const double descriptionHeight = wrappedTextHeight(descriptionFont, description, label.width());
       painter->setFont(descriptionFont);
       painter->setPen(palette_.preset.textMuted);
-      painter->drawText(QRectF(left, top + labelHeight + 2, textWidth, descriptionHeight), description,
+      painter->drawText(QRectF(label.left(), label.bottom() + 2, label.width(), descriptionHeight), description,
                         nodeTextOption());
     }
   } else if (node.imagePath() && !node.label().empty() && node.label() != "Bild") {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ class QVariantAnimation;
 
 namespace velmora {
 
+class LinkText;
+class NodeImage;
 class NodeLabelEditor;
 class ResizeHandleItem;
 class RotationHandleItem;
@@ -74,6 +77,8 @@ class NodeView : public QGraphicsObject {
   static constexpr int kGlideMs = 220;
   static constexpr double kGlideMinDistance = 5;
   static constexpr int kLabelSaveDelayMs = 150;
+  // A double click this soon after a tap on a link of the label is the link's, not an edit.
+  static constexpr std::int64_t kLinkTapEditBlockMs = 700;
 
   // `afterFrame` outlives the view's own steps that run after it is gone (the end of an open
   // gesture or edit); the page passes itself.
@@ -105,6 +110,17 @@ class NodeView : public QGraphicsObject {
   ResizeHandleItem* resizeHandle(ResizeHandleId id) const { return resizeHandles_[static_cast<int>(id)]; }
   RotationHandleItem* rotationHandle(int index) const { return rotationHandles_[index]; }
   SideAnchorItem* anchor(ConnectionSide side) const { return anchors_[static_cast<int>(side)]; }
+
+  // The label as shown while not editing, with its links; the picture of an image node (null
+  // for a text node).
+  const LinkText& linkText() const { return *linkText_; }
+  const NodeImage* image() const { return image_.get(); }
+  std::optional<std::int64_t> lastLinkTap() const { return lastLinkTap_; }
+  // Milliseconds of a steady clock, for the link-tap rule; tests set their own.
+  void setClock(std::function<std::int64_t()> nowMs);
+  // The label's box in local coordinates as last painted, and the link under a local point.
+  QRectF labelRect() const;
+  std::optional<std::size_t> linkAt(const QPointF& localPoint) const;
 
   void startLabelEditing();
   void finishNodeEditing();
@@ -149,6 +165,9 @@ class NodeView : public QGraphicsObject {
   friend class NodeLabelEditor;
 
   QRectF bodyRect() const;
+  // The body as painted: it grows a little about its centre while hovered or dragged.
+  QRectF shownBody() const;
+  void refreshContent();
   void placeItem();
   void layoutChildren();
   void layoutEditor();
@@ -199,6 +218,12 @@ class NodeView : public QGraphicsObject {
   double bodyScale_ = 1.0;
   QPointF glideFrom_;
   QPointF glideTo_;
+
+  std::unique_ptr<LinkText> linkText_;
+  std::unique_ptr<NodeImage> image_;
+  std::optional<std::int64_t> lastLinkTap_;
+  std::optional<std::size_t> pressedLink_;
+  std::function<std::int64_t()> nowMs_;
 
   NodeLabelEditor* editor_ = nullptr;
   QTimer* labelSaveTimer_;

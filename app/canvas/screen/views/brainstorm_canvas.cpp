@@ -23,9 +23,12 @@
 #include "app/canvas/painters/peer_canvas_presence.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
+#include "app/canvas/screen/views/canvas_file_drop.h"
 #include "app/canvas/screen/views/canvas_view.h"
+#include "app/canvas/screen/views/drop_overlay.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/canvas/screen/views/native_image_chooser.h"
 #include "app/canvas/screen/views/pen_toolbar_dock.h"
 #include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/derived_providers.h"
@@ -110,6 +113,11 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   multiTransform_ = std::make_unique<MultiTransform>(container_, *state_);
   keyHandler_ = std::make_unique<CanvasKeyHandler>(container_, *state_, *connections_,
                                                    [this](std::optional<QPointF> at) { addNodeAt(at); });
+  imageImport_ = std::make_unique<CanvasImageImport>(container_, *state_);
+  imageImport_->setImageChooser([this] { return chooseImageFile(this); });
+  clipboard_ = std::make_unique<CanvasClipboard>(container_, *state_, *imageImport_);
+  keyHandler_->setClipboard(clipboard_.get());
+  slashCommands_ = std::make_unique<SlashCommands>(container_, *imageImport_);
 
   snapAnimation_ = new QVariantAnimation(this);
   snapAnimation_->setDuration(kConnectionSnapMs);
@@ -159,6 +167,16 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->addWidget(canvasHint_);
   areaStack->addWidget(view_);
   canvasHint_->raise();
+  dropOverlay_ = new DropOverlay(canvasArea_);
+  areaStack->addWidget(dropOverlay_);
+  dropOverlay_->raise();
+  dropOverlay_->setVisible(false);
+  fileDrop_ = new CanvasFileDrop(
+      canvasArea_,
+      [this](bool over) {
+        if (state_->isShown() && state_->fileDragOver != over) state_->update([&] { state_->fileDragOver = over; });
+      },
+      [this](const std::vector<std::string>& paths, QPointF at) { imageImport_->dropImageFiles(paths, at); });
   penToolbarDock_ = std::make_unique<PenToolbarDock>(container_, *state_, canvasArea_);
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
@@ -218,6 +236,9 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
 }
 
 BrainstormCanvas::~BrainstormCanvas() {
+  // Drops and drag reports stop before the state they reach goes away.
+  delete fileDrop_;
+  fileDrop_ = nullptr;
   snapAnimation_->stop();
   subscriptions_.clear();
   disconnect(state_.get(), nullptr, this, nullptr);
@@ -289,7 +310,10 @@ void BrainstormCanvas::rebuild() {
 
     const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
     canvasHint_->setShortcutText(QString::fromStdString(addNode ? formatShortcut(*addNode) : std::string()));
-    canvasHint_->setVisible(brainstormShown && displayedNodes_.empty());
+    // The drop overlay takes the hint's place while files hover.
+    canvasHint_->setVisible(brainstormShown && displayedNodes_.empty() && !state_->fileDragOver);
+    dropOverlay_->setVisible(state_->fileDragOver);
+    if (state_->fileDragOver) dropOverlay_->raise();
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;
@@ -647,6 +671,10 @@ NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
     undo().pushUndoSnapshot();
     if (const std::optional<MindMapNode> node = heldNode(id)) nodes().updateNode(node->copyWith({.label = label}));
   };
+  callbacks.onCopyDrop = [this, id](double x, double y) {
+    if (const std::optional<MindMapNode> node = heldNode(id)) clipboard_->duplicateNodeAt(*node, x, y);
+  };
+  callbacks.onTextCommand = [this, id](const std::string& text) { return slashCommands_->runSlashCommand(id, text); };
   callbacks.onAnchorPressed = [this, id](ConnectionSide side) { connections_->onAnchorPressed(id, side); };
   callbacks.onAnchorDrop = [this, id](ConnectionSide side) { connections_->onAnchorDrop(id, side); };
   callbacks.onEditDone = [this, id] {

@@ -15,10 +15,13 @@
 #include "app/canvas/painters/connections_painter.h"
 #include "app/canvas/painters/peer_selection_painter.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_clipboard.h"
 #include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/canvas_image_import.h"
 #include "app/canvas/screen/canvas_key_handler.h"
 #include "app/canvas/screen/canvas_pointer_handlers.h"
 #include "app/canvas/screen/multi_transform.h"
+#include "app/canvas/screen/slash_commands.h"
 #include "app/canvas/screen/views/canvas_painter_layers.h"
 #include "app/core/state_container.h"
 #include "app/data/records/mind_map_node.h"
@@ -29,7 +32,9 @@ class QVariantAnimation;
 
 namespace velmora {
 
+class CanvasFileDrop;
 class CanvasView;
+class DropOverlay;
 class EmptyBrainstormHint;
 class EmptyCanvasHint;
 struct ThemePalette;
@@ -72,6 +77,10 @@ class BrainstormCanvas : public QWidget {
   SelectionFrame* selectionFrame() const { return selectionFrame_; }
   PenToolbarDock& penToolbarDock() { return *penToolbarDock_; }
   MultiTransform& multiTransform() { return *multiTransform_; }
+  CanvasImageImport& imageImport() { return *imageImport_; }
+  CanvasClipboard& clipboard() { return *clipboard_; }
+  SlashCommands& slashCommands() { return *slashCommands_; }
+  DropOverlay* dropOverlay() const { return dropOverlay_; }
   // How far the dragged connection is pulled onto the anchor under it, 0 to 1, and its animation.
   double connectionSnap() const { return connectionSnap_; }
   QVariantAnimation* snapAnimation() const { return snapAnimation_; }
@@ -123,6 +132,11 @@ class BrainstormCanvas : public QWidget {
   std::unique_ptr<CanvasPointerHandlers> pointerHandlers_;
   std::unique_ptr<CanvasKeyHandler> keyHandler_;
   std::unique_ptr<MultiTransform> multiTransform_;
+  std::unique_ptr<CanvasImageImport> imageImport_;
+  std::unique_ptr<CanvasClipboard> clipboard_;
+  std::unique_ptr<SlashCommands> slashCommands_;
+  CanvasFileDrop* fileDrop_ = nullptr;
+  DropOverlay* dropOverlay_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   EmptyBrainstormHint* emptyHint_ = nullptr;
   QWidget* canvasArea_ = nullptr;

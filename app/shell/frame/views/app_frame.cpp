@@ -6,7 +6,11 @@
 #include <utility>
 
 #include "app/account/settings/window/views/settings_dialog.h"
+#include "app/boards/views/new_board_dialog.h"
 #include "app/data/providers/shell_state_providers.h"
+#include "app/library/search/views/search_field.h"
+#include "app/library/search/views/search_results_panel.h"
+#include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/location_publisher.h"
 #include "app/shell/frame/views/page_host.h"
 #include "app/shell/frame/views/top_bar.h"
@@ -98,6 +102,7 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   column->setSpacing(0);
   topBar_ = new TopBar(container_);
   column->addWidget(topBar_);
+  placeSearchField(router);
   // Made with their parents, so a view that shows itself at once never opens as a window.
   // The banner has no height while it has nothing to say.
   column->addWidget(new UpdateBanner(container_, this));
@@ -112,6 +117,20 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   stack_->setLayer(FrameStack::Layer::updateReadyCard, new UpdateReadyCard(container_, stack_));
   // The feedback card shares the corner; it shows only while no update is under way.
   stack_->setLayer(FrameStack::Layer::feedbackPromptCard, new FeedbackPromptCard(container_, stack_));
+}
+
+void AppFrame::placeSearchField(AppRouter& router) {
+  // Opening a hit can change the page, which only the frame can do.
+  SearchField::Actions actions;
+  actions.goToRoute = [&router](const QString& location) { router.go(location.toStdString()); };
+  actions.openNewBoardDialog = [this](QWidget* context, const std::string& name) {
+    newBoardFromSearch(context, container_, name);
+  };
+  QWidget* slot = topBar_->searchSlot();
+  searchField_ = new SearchField(container_, std::move(actions), slot);
+  auto* row = new QHBoxLayout(slot);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(searchField_);
 }
 
 void AppFrame::rebuild() {

@@ -14,6 +14,7 @@ class LocationPublisher;
 class PageHost;
 class SidebarPanel;
 class SidebarScrim;
+class SearchField;
 class TopBar;
 
 // The layers below the top bar, bottom to top. The page and the sidebar layers fill the area;
@@ -54,6 +55,7 @@ class AppFrame : public QWidget {
 
   PageHost* pageHost() const { return pageHost_; }
   TopBar* topBar() const { return topBar_; }
+  SearchField* searchField() const { return searchField_; }
   FrameStack* stack() const { return stack_; }
   LocationPublisher* publisher() const { return publisher_; }
   SidebarPanel* sidebarPanel() const { return sidebarPanel_; }
@@ -69,10 +71,12 @@ class AppFrame : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void placeSearchField(AppRouter& router);
   void rebuild();
 
   StateContainer& container_;
   TopBar* topBar_;
+  SearchField* searchField_ = nullptr;
   FrameStack* stack_;
   PageHost* pageHost_;
   SidebarScrim* sidebarScrim_;

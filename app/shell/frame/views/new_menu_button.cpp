@@ -4,7 +4,9 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "app/boards/views/new_board_dialog.h"
 #include "app/data/providers/derived_providers.h"
+#include "app/library/tree/views/library_dialogs.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
@@ -73,23 +75,20 @@ void NewMenuButton::mouseReleaseEvent(QMouseEvent* event) {
   openNewMenu(this, container_, paletteOf(this));
 }
 
-QDialog* newBoardDialogBuilder(QWidget*) { return nullptr; }
-
 namespace {
 
-// The choice of the New menu. The brainstorm dialog is not built yet: that choice does nothing.
-void carryOutNewMenuChoice(const QString& choice, QWidget* button) {
-  if (choice == "board") {
-    if (QDialog* dialog = newBoardDialogBuilder(button)) {
-      dialog->setAttribute(Qt::WA_DeleteOnClose);
-      dialog->open();  // not awaited
-    }
+// The choice of the New menu; neither dialog is waited for.
+void carryOutNewMenuChoice(const QString& choice, QWidget* button, StateContainer& container) {
+  if (choice == "brainstorm") {
+    showNewBrainstormDialog(button, container);
+  } else if (choice == "board") {
+    showNewBoardDialog(button, container);
   }
 }
 
 }  // namespace
 
-QMenu* openNewMenu(QWidget* button, StateContainer&, const ThemePalette& palette) {
+QMenu* openNewMenu(QWidget* button, StateContainer& container, const ThemePalette& palette) {
   if (button == nullptr || button->width() <= 0 || button->height() <= 0) return nullptr;
   const QPoint anchor = button->mapToGlobal(QPoint(0, button->height() + 6));
 
@@ -112,10 +111,11 @@ QMenu* openNewMenu(QWidget* button, StateContainer&, const ThemePalette& palette
     QAction* action = menu->addAction(makeIcon(entry.icon, palette.preset.textSecondary, 15), entry.label);
     action->setData(QString::fromLatin1(entry.value));
   }
-  QObject::connect(menu, &QMenu::triggered, menu, [mounted = QPointer<QWidget>(button)](QAction* action) {
-    if (!mounted) return;
-    carryOutNewMenuChoice(action->data().toString(), mounted);
-  });
+  QObject::connect(menu, &QMenu::triggered, menu,
+                   [mounted = QPointer<QWidget>(button), &container](QAction* action) {
+                     if (!mounted) return;
+                     carryOutNewMenuChoice(action->data().toString(), mounted, container);
+                   });
   menu->popup(anchor);
   return menu;
 }

@@ -49,7 +49,4 @@ class NewMenuButton : public QWidget {
 // box to anchor to.
 QMenu* openNewMenu(QWidget* button, StateContainer& container, const ThemePalette& palette);
 
-// The dialog that creates a board, with no preset name; none until that dialog exists.
-QDialog* newBoardDialogBuilder(QWidget* context);
-
 }  // namespace velmora

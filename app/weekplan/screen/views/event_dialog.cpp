@@ -18,10 +18,12 @@
 #include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/ui/widgets/color_button.h"
+#include "app/ui/widgets/panel_shadow.h"
 #include "app/weekplan/categories/categories_provider.h"
 #include "app/weekplan/events/events_provider.h"
 #include "app/weekplan/screen/views/category_chip.h"
 #include "app/weekplan/screen/views/date_field.h"
+#include "app/weekplan/screen/views/pin_toggle.h"
 #include "app/weekplan/screen/views/time_field.h"
 #include "app/weekplan/undo/week_plan_undo.h"
 
@@ -109,6 +111,7 @@ EventDialog::EventDialog(StateContainer& container, std::optional<Event> event, 
   setObjectName("eventDialog");
   setFocusPolicy(Qt::StrongFocus);
   setFixedWidth(kWidth);
+  PanelShadow::attach(*this, kDialogSurfaceRadius);
   const ThemePalette& palette = paletteOf(this);
   const ThemePreset& p = palette.preset;
   auto* column = new QVBoxLayout(this);
@@ -122,14 +125,10 @@ EventDialog::EventDialog(StateContainer& container, std::optional<Event> event, 
   title_ = eventDialogField(tr("Enter title..."), 14, palette);
   title_->setObjectName("eventTitle");
   title_->setText(event_ ? QString::fromStdString(event_->title()) : QString());
-  pin_ = new QPushButton;
-  pin_->setObjectName("pinToggle");
-  pin_->setFixedSize(40, 40);
-  pin_->setAutoDefault(false);
-  pin_->setCursor(Qt::PointingHandCursor);
+  pin_ = new PinToggle(state_.isPinned);
   connect(pin_, &QPushButton::clicked, this, [this] {
     state_.isPinned = !state_.isPinned;
-    refreshPin();
+    pin_->setPinned(state_.isPinned);
   });
   titleLayout->addWidget(title_, 1);
   titleLayout->addWidget(pin_);
@@ -200,7 +199,6 @@ EventDialog::EventDialog(StateContainer& container, std::optional<Event> event, 
   footer->addWidget(save_);
   column->addLayout(footer);
 
-  refreshPin();
   watches_.push_back(container.listen(categoriesProvider, [this](const auto&) { rebuildChips(); }));
   rebuildChips();
 }
@@ -214,21 +212,6 @@ void EventDialog::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [self] {
     if (self) self->setFocus(Qt::OtherFocusReason);
   });
-}
-
-void EventDialog::refreshPin() {
-  const ThemePreset& p = paletteOf(this).preset;
-  if (state_.isPinned) {
-    pin_->setToolTip(QString::fromUtf8("Pinned \u2013 appears every week"));
-    pin_->setIcon(makeIcon(icons::pin, p.text, 18));
-    pin_->setStyleSheet(QString("QPushButton { background: %1; border: 1px solid %2; border-radius: 8px; }")
-                            .arg(cssColor(p.raisedStrong), cssColor(p.textSecondary)));
-  } else {
-    pin_->setToolTip(tr("Pin (repeat every week)"));
-    pin_->setIcon(makeIcon(icons::unpin, p.textMuted, 18));
-    pin_->setStyleSheet(QString("QPushButton { background: transparent; border: 1px solid %1; border-radius: 8px; }")
-                            .arg(cssColor(p.border)));
-  }
 }
 
 void EventDialog::rebuildChips() {

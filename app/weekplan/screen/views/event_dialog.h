@@ -18,6 +18,7 @@ namespace velmora {
 class CategoryChip;
 class ColorButton;
 class DateField;
+class PinToggle;
 class TimeField;
 
 // The form that creates an event (for a day) or edits one: title with the weekly pin, date, start
@@ -35,7 +36,7 @@ class EventDialog : public QDialog {
   const std::optional<Event>& editedEvent() const { return event_; }
   QLineEdit* titleField() const { return title_; }
   QLineEdit* newCategoryField() const { return newCategory_; }
-  QPushButton* pinButton() const { return pin_; }
+  PinToggle* pinButton() const { return pin_; }
   QPushButton* addCategoryButton() const { return addCategory_; }
   QPushButton* saveButton() const { return save_; }
   QPushButton* cancelButton() const { return cancel_; }
@@ -54,7 +55,6 @@ class EventDialog : public QDialog {
  private:
   void rebuildChips();
   void scheduleDefaultCategory();
-  void refreshPin();
   void selectCategory(const Category& category);
   void deleteCategory(const Category& category);
 
@@ -62,7 +62,7 @@ class EventDialog : public QDialog {
   std::optional<Event> event_;
   EventDialogState state_;
   QLineEdit* title_;
-  QPushButton* pin_;
+  PinToggle* pin_;
   DateField* dateField_;
   TimeField* timeField_;
   QWidget* chipArea_;

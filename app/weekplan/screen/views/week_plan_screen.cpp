@@ -124,7 +124,11 @@ void WeekPlanScreen::rebuildHeader() {
   auto* controls = new QHBoxLayout(trailing);
   controls->setContentsMargins(0, 0, 0, 0);
   controls->setSpacing(0);
+  // The new switch takes over where the old one stood and glides to the current level.
+  const std::optional<qreal> shownBefore =
+      zoomSwitch_ ? std::optional<qreal>(zoomSwitch_->selectionPosition()) : std::nullopt;
   zoomSwitch_ = new ZoomSwitch(zoom_, [this](CalendarZoom zoom) { setCalendarZoom(zoom); });
+  if (shownBefore) zoomSwitch_->glideFrom(*shownBefore);
   previous_ = new CalendarArrowButton(icons::back);
   previous_->setObjectName("previousPeriod");
   today_ = new TodayButton;

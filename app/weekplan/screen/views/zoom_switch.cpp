@@ -1,10 +1,16 @@
 #include "app/weekplan/screen/views/zoom_switch.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 
@@ -24,11 +30,59 @@ int segmentWidth(int index) {
 }  // namespace
 
 ZoomSwitch::ZoomSwitch(CalendarZoom zoom, std::function<void(CalendarZoom)> onChanged, QWidget* parent)
-    : QWidget(parent), zoom_(zoom), onChanged_(std::move(onChanged)) {
+    : QWidget(parent),
+      zoom_(zoom),
+      onChanged_(std::move(onChanged)),
+      selection_(this, kAnimationMs, QEasingCurve::Linear, static_cast<qreal>(zoom), [this] { update(); }) {
   setObjectName("zoomSwitch");
   setToolTip(tr("Shift + scroll to zoom"));
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  tooltipTimer_.setSingleShot(true);
+  tooltipTimer_.setInterval(kTooltipDelayMs);
+  connect(&tooltipTimer_, &QTimer::timeout, this, &ZoomSwitch::showRestingTooltip);
+}
+
+void ZoomSwitch::glideFrom(qreal position) {
+  const auto target = static_cast<qreal>(zoom_);
+  if (position == target) return;
+  selection_.jumpTo(position);
+  selection_.animateTo(target);
+}
+
+void ZoomSwitch::showRestingTooltip() {
+  tooltipTimer_.stop();
+  QToolTip::showText(QCursor::pos(), toolTip(), this);
+}
+
+bool ZoomSwitch::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ToolTip:
+      return true;  // shown by the rest timer instead
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+      // Each move starts the rest again, until the tooltip is up.
+      if (!QToolTip::isVisible()) tooltipTimer_.start();
+      break;
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+      tooltipTimer_.stop();
+      QToolTip::hideText();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+QRectF ZoomSwitch::selectionRect() const {
+  const qreal position = std::clamp(selection_.value(), 0.0, 2.0);
+  const int from = static_cast<int>(std::floor(position));
+  const int to = std::min(from + 1, 2);
+  const qreal t = position - from;
+  const QRectF a = segmentRect(static_cast<CalendarZoom>(from));
+  const QRectF b = segmentRect(static_cast<CalendarZoom>(to));
+  return {a.x() + (b.x() - a.x()) * t, a.y(), a.width() + (b.width() - a.width()) * t, a.height()};
 }
 
 QRect ZoomSwitch::segmentRect(CalendarZoom zoom) const {
@@ -52,20 +106,18 @@ void ZoomSwitch::paintEvent(QPaintEvent*) {
   painter.fillPath(frame, p.field);
   painter.setPen(QPen(p.border, 1));
   painter.drawPath(frame);
+  QPainterPath box;
+  box.addRoundedRect(selectionRect().adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+  painter.fillPath(box, p.card);
+  painter.setPen(QPen(p.border, 1));
+  painter.drawPath(box);
   for (int i = 0; i < 3; ++i) {
-    const auto level = static_cast<CalendarZoom>(i);
-    const bool selected = level == zoom_;
-    const QRect segment = segmentRect(level);
-    if (selected) {
-      QPainterPath box;
-      box.addRoundedRect(QRectF(segment).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-      painter.fillPath(box, p.card);
-      painter.setPen(QPen(p.border, 1));
-      painter.drawPath(box);
-    }
-    painter.setFont(segmentFont(selected));
-    painter.setPen(selected ? p.text : p.textMuted);
-    painter.drawText(segment, Qt::AlignCenter, kSegmentLabels[static_cast<std::size_t>(i)]);
+    // How much of the selection this segment holds while the box glides over it.
+    const qreal share = std::clamp(1.0 - std::abs(selection_.value() - i), 0.0, 1.0);
+    painter.setFont(segmentFont(share >= 0.5));
+    painter.setPen(lerpColor(p.textMuted, p.text, share));
+    painter.drawText(segmentRect(static_cast<CalendarZoom>(i)), Qt::AlignCenter,
+                     kSegmentLabels[static_cast<std::size_t>(i)]);
   }
 }
 

@@ -32,6 +32,9 @@
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/widgets/avatar.h"
+#include "app/ui/widgets/panel_shadow.h"
+#include "app/data/providers/repository_providers.h"
+#include "app/data/providers/spaces_notifier.h"
 #include "app/update/feedback/views/feedback_dialog.h"
 #include "tests/shell/frame/shell_fixture.h"
 #include "tests/support/finish_animations.h"
@@ -134,6 +137,25 @@ TEST_F(ProfileSettingsPageTest, ThePageShowsWhoIsSignedInAndThePictureIsDimmedWi
   EXPECT_EQ(chosen, 1);
 }
 
+TEST_F(ProfileSettingsPageTest, ThePictureFollowsLaterChangesOfTheSpacesMembers) {
+  ProfileSettingsPage* page = openProfilePage();
+  ASSERT_NE(page, nullptr);
+  Avatar* avatar = page->pictureButton()->avatar();
+  EXPECT_EQ(avatar->imageSource().kind, AvatarImageSource::Kind::none);
+
+  // A sync brings a team space in which Ada (e-mail in other letter case) has a picture.
+  const QString picture = QString::fromStdString(dataFolder.file("ada.png"));
+  container.read(spaceRepositoryProvider)
+      .saveSpace(Space({.id = "team", .name = "Team", .isPersonal = false, .createdAt = DateTime::now(),
+                        .members = {SpaceMember({.id = "u-ada", .name = "Ada", .email = "ADA@example.org",
+                                                 .role = "owner", .pending = false,
+                                                 .avatar = picture.toStdString()})}}));
+  container.notifier(spacesProvider).reloadSpaces();
+  settle();
+  EXPECT_EQ(avatar->imageSource().kind, AvatarImageSource::Kind::file);
+  EXPECT_EQ(avatar->imageSource().location, picture);
+}
+
 TEST_F(ProfileSettingsPageTest, AChosenPictureReachesTheServerAndAnUnreadableOneEndsWithItsError) {
   useServerSession();
   ProfileSettingsPage* page = openProfilePage();
@@ -201,6 +223,13 @@ TEST_F(ProfileSettingsPageTest, TheDeleteDialogShowsTheRefusalAndAClickOutsideCl
   EXPECT_EQ(dialog->error(), "No connection. Deleting an account needs the internet.");
   EXPECT_EQ(container.read(authStateProvider).status, AuthStatus::signedIn);
   testing::saveScreenshot(*frame, "account-dialog-delete");
+  // The panel shadows lie just below the box on the barrier (painted on light presets only).
+  ASSERT_NE(PanelShadow::of(*dialog), nullptr);
+  EXPECT_EQ(PanelShadow::of(*dialog)->boxRect().size(), dialog->size());
+  EXPECT_EQ(PanelShadow::of(*dialog)->painterWidget()->parentWidget(), dialog->parentWidget());
+  testing::useBundledTheme("hell");
+  settle();
+  testing::saveScreenshot(*frame, "account-dialog-delete-light");
 
   QWidget* barrier = dialog->parentWidget();
   ASSERT_NE(barrier, nullptr);

@@ -14,6 +14,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/decorations.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/widgets/panel_shadow.h"
 #include "app/ui/widgets/slot_label.h"
 #include "app/ui/widgets/text_link_button.h"
 
@@ -81,6 +82,7 @@ AccountDialog::AccountDialog(Mode mode, Operation operation, QWidget* parent)
   setObjectName(QStringLiteral("accountDialog"));
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedWidth(kWidth);
+  PanelShadow::attach(*this, kRadius);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 22, 24, 20);
@@ -182,8 +184,8 @@ void AccountDialog::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(palette.preset.borderStrong, 1));
   painter.setBrush(palette.preset.surface);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-  paintOutlineDecoration(painter, QRectF(rect()), outlineDecoration(palette, 16));
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+  paintOutlineDecoration(painter, QRectF(rect()), outlineDecoration(palette, kRadius));
 }
 
 AccountDialog* showAccountDialog(QWidget* context, AccountDialog::Mode mode, AccountDialog::Operation operation) {

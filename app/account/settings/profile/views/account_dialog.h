@@ -28,6 +28,7 @@ class AccountDialog : public QDialog {
       std::function<QCoro::Task<std::optional<std::string>>(std::string first, std::string newPassword)>;
 
   static constexpr int kWidth = 380;
+  static constexpr qreal kRadius = 16;
 
   AccountDialog(Mode mode, Operation operation, QWidget* parent = nullptr);
 

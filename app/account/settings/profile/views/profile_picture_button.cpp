@@ -76,6 +76,12 @@ ProfilePictureButton::ProfilePictureButton(StateContainer& container, Account ac
   column->addWidget(avatar_, 0, Qt::AlignHCenter);
   column->addWidget(message_, 0, Qt::AlignHCenter);
   syncSubscription_ = container_.listen(syncControllerProvider, [this](const SyncState&) { applySession(); });
+  // A new picture reaches this computer as a change of the spaces' members (a sync, an upload
+  // from another device); the avatar keeps a fetched picture while its value stays the same.
+  spacesSubscription_ = container_.listen(spacesProvider, [this](const std::vector<Space>&) {
+    avatar_->setPerson(QString::fromStdString(account_.name()), QString::fromStdString(account_.email()),
+                       ownAvatarValue(container_, account_), QString::fromStdString(account_.id()));
+  });
   applySession();
 }
 

@@ -55,6 +55,7 @@ class ProfilePictureButton : public QWidget {
   QLabel* message_;
   bool busy_ = false;
   Subscription syncSubscription_;
+  Subscription spacesSubscription_;
 };
 
 }  // namespace velmora

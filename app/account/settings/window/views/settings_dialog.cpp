@@ -2,49 +2,20 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "app/account/settings/window/views/settings_view.h"
 #include "app/account/settings/window/views/settings_window_box.h"
 #include "app/ui/theme/application_theme.h"
-#include "app/ui/theme/decorations.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/widgets/panel_shadow.h"
 
 namespace velmora {
 namespace {
 
 // Black at 55 %.
 const QColor kSettingsVeil = QColor(0, 0, 0, 140);
-
-// The panel shadows around the dialog, painted on the barrier just below it; presses pass
-// through to the barrier.
-class SettingsDialogShadow : public QWidget {
- public:
-  explicit SettingsDialogShadow(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_NoSystemBackground);
-  }
-  void follow(const QRect& box) {
-    box_ = box;
-    const std::vector<BoxShadow> shadows = panelShadows(paletteOf(this));
-    setGeometry(box.marginsAdded(shadowExtent(shadows)));
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const std::vector<BoxShadow> shadows = panelShadows(paletteOf(this));
-    if (shadows.empty()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    paintBoxShadows(painter, QRectF(box_.translated(-pos())), SettingsWindowBox::kRadius, shadows);
-  }
-
- private:
-  QRect box_;
-};
 
 }  // namespace
 
@@ -56,6 +27,7 @@ SettingsDialog::SettingsDialog(StateContainer& container, SettingsSection sectio
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new SettingsWindowBox(view_));
+  PanelShadow::attach(*this, SettingsWindowBox::kRadius);
   if (window_) {
     window_->installEventFilter(this);
     followWindowSize();
@@ -92,31 +64,6 @@ void SettingsDialog::keyPressEvent(QKeyEvent* event) {
   } else {
     event->ignore();
   }
-}
-
-void SettingsDialog::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!shadow_ && parentWidget()) {
-    shadow_ = new SettingsDialogShadow(parentWidget());
-    shadow_->show();
-  }
-  placeShadow();
-}
-
-void SettingsDialog::moveEvent(QMoveEvent* event) {
-  QDialog::moveEvent(event);
-  placeShadow();
-}
-
-void SettingsDialog::resizeEvent(QResizeEvent* event) {
-  QDialog::resizeEvent(event);
-  placeShadow();
-}
-
-void SettingsDialog::placeShadow() {
-  if (!shadow_) return;
-  static_cast<SettingsDialogShadow*>(shadow_.data())->follow(geometry());
-  shadow_->stackUnder(this);
 }
 
 SettingsDialog* openSettingsDialog(QWidget* context, StateContainer& container, SettingsSection section) {

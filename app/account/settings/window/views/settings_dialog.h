@@ -30,17 +30,12 @@ class SettingsDialog : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void followWindowSize();
-  void placeShadow();
 
   QPointer<QWidget> window_;
   SettingsView* view_;
-  QPointer<QWidget> shadow_;
 };
 
 // Shows the settings over the window of `context` on `section`, above a black veil at 55 %,

@@ -1,0 +1,235 @@
+#include "app/canvas/screen/canvas_clipboard.h"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+#include <QFile>
+#include <QPointer>
+#include <QRectF>
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/nodes/node_image_store.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_image_import.h"
+#include "app/canvas/screen/canvas_system_clipboard.h"
+#include "app/data/providers/selection_providers.h"
+#include "app/library/holders/node_copies.h"
+
+namespace velmora {
+
+namespace {
+
+QRectF groupBoxOf(const std::vector<MindMapNode>& nodes) {
+  double left = std::numeric_limits<double>::infinity();
+  double top = left;
+  double right = -left;
+  double bottom = -left;
+  for (const MindMapNode& node : nodes) {
+    left = std::min(left, node.x());
+    top = std::min(top, node.y());
+    right = std::max(right, node.x() + node.width());
+    bottom = std::max(bottom, node.y() + node.height());
+  }
+  return {QPointF(left, top), QPointF(right, bottom)};
+}
+
+bool endsWithPng(const std::string& path) {
+  return QString::fromStdString(path).toLower().endsWith(QLatin1String(".png"));
+}
+
+}  // namespace
+
+CanvasClipboard::CanvasClipboard(StateContainer& container, BrainstormCanvasState& state, CanvasImageImport& images)
+    : container_(container), state_(state), images_(images) {}
+
+void CanvasClipboard::copySelection() {
+  std::vector<MindMapNode> copied;
+  for (const MindMapNode& node : container_.read(nodesProvider)) {
+    if (state_.selectedIds.contains(node.id())) copied.push_back(node);
+  }
+  state_.copiedNodes = copied;
+  QPointer<CanvasClipboard> self(this);
+  copyImageToSystemClipboard(copied, [self] {
+    if (!self) return;
+    self->systemClipboardImageStamp([self](std::optional<std::int64_t> stamp) {
+      if (self) self->state_.copyImageStamp = stamp;
+    });
+  });
+}
+
+void CanvasClipboard::copyImageToSystemClipboard(const std::vector<MindMapNode>& nodes, std::function<void()> done) {
+  auto finish = [done] {
+    if (done) done();
+  };
+  std::vector<const MindMapNode*> images;
+  for (const MindMapNode& node : nodes) {
+    if (node.imagePath() && !node.imagePath()->empty()) images.push_back(&node);
+  }
+  // Only a plain path on a local disk is handed on: a reference names no file of its own, and
+  // the paths come from other members.
+  if (images.size() != 1 || !isOpenablePlainImagePath(*images.front()->imagePath())) return finish();
+  const std::string path = *images.front()->imagePath();
+  QPointer<CanvasClipboard> self(this);
+  auto copied = [self, finish](bool written) {
+    if (self && written && self->showMessage_) self->showMessage_("Image copied");
+    finish();
+  };
+  if (endsWithPng(path)) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return finish();
+    CanvasSystemClipboard::writeImage(file.readAll(), copied);
+  } else {
+    CanvasSystemClipboard::writeFiles({path}, copied);
+  }
+}
+
+void CanvasClipboard::systemClipboardImageStamp(std::function<void(std::optional<std::int64_t> stamp)> done) {
+  CanvasSystemClipboard::readImage([done = std::move(done)](std::optional<QByteArray> png) {
+    done(png ? std::optional<std::int64_t>(png->size()) : std::nullopt);
+  });
+}
+
+void CanvasClipboard::pasteClipboard() {
+  if (state_.copiedNodes.empty()) return pasteFromSystemClipboard();
+  QPointer<CanvasClipboard> self(this);
+  systemClipboardImageStamp([self](std::optional<std::int64_t> stamp) {
+    if (!self) return;
+    // Only an image of another length counts as new: files alone never replace the copies.
+    if (!stamp || stamp == self->state_.copyImageStamp) {
+      self->pasteNodes(self->state_.copiedNodes, std::nullopt);
+    } else {
+      self->pasteFromSystemClipboard();
+    }
+  });
+}
+
+MindMapNode CanvasClipboard::addLike(const MindMapNode& node, const std::string& brainstormId, double x, double y) {
+  MindMapNodesNotifier& holder = container_.notifier(nodesProvider);
+  const MindMapNode created = holder.addNode(node.colorIndex(), node.label(), brainstormId, x, y,
+                                             {.shape = node.shape(),
+                                              .size = node.fields().size,
+                                              .width = node.width(),
+                                              .height = node.height(),
+                                              .imagePath = node.imagePath(),
+                                              .description = node.description(),
+                                              .penPoints = node.fields().penPoints});
+  const MindMapNode::Fields& f = node.fields();
+  const MindMapNode styled = created.copyWith({.cornerRadius = f.cornerRadius,
+                                               .strokeColorIndex = f.strokeColorIndex,
+                                               .strokeWidth = f.strokeWidth,
+                                               .fontSize = f.fontSize,
+                                               .rotation = f.rotation,
+                                               .opacity = f.opacity,
+                                               .fillColorIndex = f.fillColorIndex,
+                                               .penPoints = f.penPoints});
+  holder.updateNode(styled);
+  return styled;
+}
+
+std::vector<MindMapNode> CanvasClipboard::pasteNodes(const std::vector<MindMapNode>& nodes, std::optional<QPointF> at) {
+  const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
+  if (!state_.readCanEdit() || nodes.empty() || !brainstormId) return {};
+  container_.notifier(canvasUndoProvider).pushUndoSnapshot();
+  const QRectF group = groupBoxOf(nodes);
+  QPointF shift;
+  if (at) {
+    shift = *at - group.topLeft();
+  } else {
+    const QPointF pointer = state_.lastPointer;
+    const bool inside = pointer.x() >= 0 && pointer.y() >= 0 && pointer.x() <= state_.canvasSize.width() &&
+                        pointer.y() <= state_.canvasSize.height();
+    const QPointF screen = inside ? pointer : QPointF(state_.canvasSize.width() / 2, state_.canvasSize.height() / 2);
+    shift = state_.toCanvas(screen) - group.center();
+  }
+  NodeIdMap copies;
+  std::vector<MindMapNode> pasted;
+  for (const MindMapNode& node : nodes) {
+    pasted.push_back(addLike(node, *brainstormId, node.x() + shift.x(), node.y() + shift.y()));
+    copies[node.id()] = pasted.back().id();
+  }
+  MindMapNodesNotifier& holder = container_.notifier(nodesProvider);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    std::vector<std::string> connections;
+    for (const std::string& entry : nodes[i].fields().connections) {
+      if (std::optional<std::string> aimed = remapConnection(entry, copies)) connections.push_back(*aimed);
+    }
+    if (connections.empty()) continue;
+    for (const MindMapNode& current : container_.read(nodesProvider)) {
+      if (current.id() != pasted[i].id()) continue;
+      pasted[i] = current.copyWith({.connections = connections});
+      holder.updateNode(pasted[i]);
+      break;
+    }
+  }
+  state_.update([&] {
+    state_.selectedIds.clear();
+    for (const MindMapNode& node : pasted) state_.selectedIds.insert(node.id());
+  });
+  return pasted;
+}
+
+void CanvasClipboard::pasteFromSystemClipboard() {
+  if (!container_.read(selectedBrainstormIdProvider) || !state_.readCanEdit()) return;
+  QPointer<CanvasClipboard> self(this);
+  CanvasSystemClipboard::readImage([self](std::optional<QByteArray> png) {
+    if (!self) return;
+    // Whatever fails in here (files, decoding, the store) ends the paste without a word.
+    try {
+      self->pasteSystemContent(std::move(png));
+    } catch (const std::exception&) {
+    }
+  });
+}
+
+void CanvasClipboard::pasteSystemContent(std::optional<QByteArray> png) {
+  if (png) {
+    if (const std::optional<std::string> reference = images_.storeImage(*png, "png")) {
+      images_.addImageNode(*reference, std::nullopt);
+    }
+    return;
+  }
+  QPointer<CanvasClipboard> self(this);
+  CanvasSystemClipboard::readFiles([self](std::vector<std::string> paths) {
+    if (!self) return;
+    try {
+      self->pasteImageFiles(paths);
+    } catch (const std::exception&) {
+    }
+  });
+}
+
+void CanvasClipboard::pasteImageFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    const std::string name = CanvasImageImport::fileNameOf(path);
+    if (!CanvasImageImport::isImageFileName(name)) continue;
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) continue;
+    const std::optional<std::string> reference = images_.storeImage(file.readAll(), CanvasImageImport::extensionOf(name));
+    // Unlike a drop, every file of one paste lands at the pointer.
+    if (reference) images_.addImageNode(*reference, std::nullopt);
+  }
+}
+
+void CanvasClipboard::duplicateSelection() {
+  const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
+  if (!brainstormId) return;
+  std::vector<MindMapNode> selected;
+  for (const MindMapNode& node : container_.read(nodesProvider)) {
+    if (node.mindmapId() == *brainstormId && state_.selectedIds.contains(node.id())) selected.push_back(node);
+  }
+  if (selected.empty()) return;
+  const QRectF group = groupBoxOf(selected);
+  pasteNodes(selected, group.topLeft() + QPointF(kDuplicateOffset, kDuplicateOffset));
+}
+
+void CanvasClipboard::duplicateNodeAt(const MindMapNode& node, double x, double y) {
+  const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
+  if (!state_.readCanEdit() || !brainstormId) return;
+  container_.notifier(canvasUndoProvider).pushUndoSnapshot();
+  const MindMapNode copy = addLike(node, *brainstormId, x, y);
+  state_.update([&] { state_.selectedIds = {copy.id()}; });
+}
+
+}  // namespace velmora

@@ -1,0 +1,121 @@
+#include "app/canvas/screen/canvas_image_import.h"
+
+#include <cmath>
+
+#include <QFile>
+#include <QImageReader>
+#include <QRegularExpression>
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/nodes/node_image_store.h"
+#include "app/canvas/nodes/node_image_transfer.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/data/providers/selection_providers.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr double kImageNodeWidth = 320;
+constexpr double kImageNodeMaxHeight = 360;
+constexpr double kChosenImageMinWidth = 180;
+constexpr double kChosenImageMinHeight = 120;
+
+std::optional<QByteArray> readWholeFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
+}  // namespace
+
+CanvasImageImport::CanvasImageImport(StateContainer& container, BrainstormCanvasState& state)
+    : container_(container), state_(state) {}
+
+bool CanvasImageImport::isImageFileName(std::string_view name) {
+  static const QRegularExpression pattern(QStringLiteral(R"(\.(png|jpe?g|gif|webp|bmp|heic|heif)$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  return pattern.match(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))).hasMatch();
+}
+
+std::string CanvasImageImport::fileNameOf(std::string_view path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string CanvasImageImport::extensionOf(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return dot == std::string_view::npos ? std::string("png") : std::string(name.substr(dot + 1));
+}
+
+QSizeF CanvasImageImport::imageNodeSize(const QSize& pixels) {
+  const double ratio = static_cast<double>(pixels.width()) / static_cast<double>(pixels.height());
+  if (pixels.width() <= 0 || pixels.height() <= 0 || !std::isfinite(ratio) || ratio <= 0) return {240, 180};
+  const double height = kImageNodeWidth / ratio;
+  if (height > kImageNodeMaxHeight) return {kImageNodeMaxHeight * ratio, kImageNodeMaxHeight};
+  return {kImageNodeWidth, height};
+}
+
+void CanvasImageImport::dropImageFiles(const std::vector<std::string>& files, QPointF screenPoint) {
+  if (state_.isShown() && state_.fileDragOver) state_.update([&] { state_.fileDragOver = false; });
+  // A viewer's drop would still store and offer the files before the node is refused.
+  if (!container_.read(selectedBrainstormIdProvider) || !state_.readCanEdit()) return;
+  QPointF at = screenPoint;
+  for (const std::string& path : files) {
+    const std::string name = fileNameOf(path);
+    if (!isImageFileName(name)) continue;
+    const std::optional<QByteArray> bytes = readWholeFile(QString::fromStdString(path));
+    if (!bytes) continue;
+    const std::optional<std::string> reference = storeImage(*bytes, extensionOf(name));
+    if (!reference) continue;
+    addImageNode(*reference, at);
+    at += QPointF(kDropStep, kDropStep);
+  }
+}
+
+std::optional<std::string> CanvasImageImport::storeImage(const QByteArray& bytes, std::string_view extension) {
+  std::string reference;
+  try {
+    reference = storeImageBytes(bytes, extension);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  uploadNodeImage(reference, bytes);
+  return reference;
+}
+
+std::optional<MindMapNode> CanvasImageImport::addImageNode(const std::string& reference,
+                                                           std::optional<QPointF> screenPoint) {
+  const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
+  if (!state_.readCanEdit() || !brainstormId) return std::nullopt;
+  QSize pixels;
+  if (const std::optional<QString> file = imageFileOf(reference)) {
+    QImageReader reader(*file);
+    reader.setAutoTransform(true);
+    pixels = reader.size();
+    // Some formats learn their size only by decoding.
+    if (!pixels.isValid()) pixels = reader.read().size();
+  }
+  const QSizeF size = imageNodeSize(pixels);
+  container_.notifier(canvasUndoProvider).pushUndoSnapshot();
+  const QPointF centre = state_.toCanvas(screenPoint.value_or(state_.lastPointer));
+  const MindMapNode node = container_.notifier(nodesProvider)
+                               .addNode(-1, "", *brainstormId, centre.x() - size.width() / 2,
+                                        centre.y() - size.height() / 2,
+                                        {.width = size.width(), .height = size.height(), .imagePath = reference});
+  if (state_.isShown()) state_.update([&] { state_.selectedIds = {node.id()}; });
+  return node;
+}
+
+void CanvasImageImport::pickImageForNode(const MindMapNode& node) {
+  const std::optional<QString> chosen = chooser_ ? chooser_() : std::nullopt;
+  if (!chosen || chosen->isEmpty()) return;
+  container_.notifier(nodesProvider)
+      .updateNode(node.copyWith({.colorIndex = -1,
+                                 .imagePath = chosen->toStdString(),
+                                 .width = std::max(node.width(), kChosenImageMinWidth),
+                                 .height = std::max(node.height(), kChosenImageMinHeight)}));
+}
+
+}  // namespace velmora

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QByteArray>
+#include <QPointF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+#include "app/core/state_container.h"
+#include "app/data/records/mind_map_node.h"
+
+namespace velmora {
+
+class BrainstormCanvasState;
+
+// Image nodes from files: dropped or pasted images go into the image cache (and are offered to
+// the team space) and become nodes sized from their aspect ratio; a file chosen for an existing
+// node stays where it is and is named by its local path.
+class CanvasImageImport {
+ public:
+  // The open dialog for one image file; none when cancelled. The page installs the system's.
+  using ImageChooser = std::function<std::optional<QString>()>;
+  static constexpr double kDropStep = 24;
+
+  CanvasImageImport(StateContainer& container, BrainstormCanvasState& state);
+
+  void setImageChooser(ImageChooser chooser) { chooser_ = std::move(chooser); }
+
+  // Files dropped at a point of the canvas area: each image, in order, becomes a node centred
+  // on the point, the next one 24 px further right and down. Other and unreadable files are
+  // skipped.
+  void dropImageFiles(const std::vector<std::string>& files, QPointF screenPoint);
+  // The reference of the stored bytes, or none when storing failed. The upload is not awaited.
+  std::optional<std::string> storeImage(const QByteArray& bytes, std::string_view extension);
+  // A node showing the stored image centred on the screen point (the last pointer position
+  // when none), selected alone. None for a viewer or without a brainstorm.
+  std::optional<MindMapNode> addImageNode(const std::string& reference, std::optional<QPointF> screenPoint);
+  // Lets the user choose a file and gives the node that picture (at least 180 × 120).
+  void pickImageForNode(const MindMapNode& node);
+
+  // 320 wide and high by the aspect ratio, at most 360 high; 240 × 180 without a usable size.
+  static QSizeF imageNodeSize(const QSize& pixels);
+  // An image by its file name: png, jpg, jpeg, gif, webp, bmp, heic or heif in any case.
+  static bool isImageFileName(std::string_view name);
+  // The text after the name's last ".", or "png" when it has none.
+  static std::string extensionOf(std::string_view name);
+  // The part of a path after its last "/" or "\".
+  static std::string fileNameOf(std::string_view path);
+
+ private:
+  StateContainer& container_;
+  BrainstormCanvasState& state_;
+  ImageChooser chooser_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,15 @@
+#include "app/canvas/screen/views/native_image_chooser.h"
+
+#include <QFileDialog>
+
+namespace velmora {
+
+std::optional<QString> chooseImageFile(QWidget* parent) {
+  const QString chosen =
+      QFileDialog::getOpenFileName(parent, QStringLiteral("Choose an image"), QString(),
+                                   QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif)"));
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen;
+}
+
+}  // namespace velmora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+
+namespace velmora::store {
+
+// Memory for the index's big pieces (arena chunks, the hash table's slots). A block of 256 KiB
+// or more takes whole 2 MiB huge pages (2 MiB-aligned, advised as such on Linux), so a growing
+// box takes one page fault per 2 MiB instead of one per 4 KiB; a box that needs that much is
+// big enough for the rounding up not to matter. Smaller blocks are plain heap memory. Neither
+// is zeroed.
+inline constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
+inline constexpr std::size_t kHugeBlocksFrom = 256 * 1024;
+
+void* allocateLargeBlock(std::size_t size);
+// The block must come from allocateLargeBlock with the same size.
+void releaseLargeBlock(void* block, std::size_t size) noexcept;
+
+}  // namespace velmora::store

@@ -1,0 +1,103 @@
+#include "app/ui/widgets/panel_shadow.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/decorations.h"
+
+namespace velmora {
+namespace {
+
+// Paints the shadows around the box it was placed for; presses pass through it.
+class PanelShadowPainter : public QWidget {
+ public:
+  PanelShadowPainter(QWidget* parent, qreal radius) : QWidget(parent), radius_(radius) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  void placeAround(const QRect& box, const QMargins& extent) {
+    box_ = QRect(QPoint(extent.left(), extent.top()), box.size());
+    setGeometry(box.marginsAdded(extent));
+    update();
+  }
+  QRect box() const { return box_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const std::vector<BoxShadow> shadows = panelShadows(paletteOf(this));
+    if (shadows.empty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintBoxShadows(painter, QRectF(box_), radius_, shadows);
+  }
+
+ private:
+  qreal radius_;
+  QRect box_;
+};
+
+constexpr const char* kPanelShadowName = "panelShadow";
+
+}  // namespace
+
+PanelShadow* PanelShadow::attach(QWidget& box, qreal radius) {
+  if (PanelShadow* existing = of(box)) return existing;
+  return new PanelShadow(box, radius);
+}
+
+PanelShadow* PanelShadow::of(const QWidget& box) {
+  return box.findChild<PanelShadow*>(QString::fromLatin1(kPanelShadowName), Qt::FindDirectChildrenOnly);
+}
+
+PanelShadow::PanelShadow(QWidget& box, qreal radius) : QObject(&box), box_(&box), radius_(radius) {
+  setObjectName(QString::fromLatin1(kPanelShadowName));
+  box.installEventFilter(this);
+  // The extent differs between light and dark presets, so a theme change places it again.
+  connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] { place(); });
+  place();
+}
+
+PanelShadow::~PanelShadow() { delete painter_.data(); }
+
+QRect PanelShadow::boxRect() const {
+  return painter_ ? static_cast<PanelShadowPainter*>(painter_.data())->box() : QRect();
+}
+
+bool PanelShadow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == box_) {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::ParentChange:
+        place();
+        break;
+      default:
+        break;
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void PanelShadow::place() {
+  QWidget* holder = box_->isWindow() ? nullptr : box_->parentWidget();
+  if (painter_ && painter_->parentWidget() != holder) delete painter_.data();
+  if (!holder) return;
+  if (!box_->isVisible()) {
+    // Also the way out of a box being deleted with its holder: restacking then would reorder
+    // the holder's children while it deletes them.
+    if (painter_) painter_->hide();
+    return;
+  }
+  if (!painter_) painter_ = new PanelShadowPainter(holder, radius_);
+  auto* shadow = static_cast<PanelShadowPainter*>(painter_.data());
+  shadow->placeAround(box_->geometry(), shadowExtent(panelShadows(paletteOf(box_))));
+  shadow->show();
+  shadow->stackUnder(box_);
+}
+
+}  // namespace velmora
