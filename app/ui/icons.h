@@ -100,6 +100,7 @@ inline constexpr Icon dropImage{0xE53C, "image-down"};
 inline constexpr Icon removedFromSpace{0xE1A3, "user-x"};
 inline constexpr Icon fillColor{0xE2E6, "paint-bucket"};
 inline constexpr Icon borderColor{0xE167, "square"};
+inline constexpr Icon eraser{0xE28F, "eraser"};
 
 inline constexpr Icon all[] = {
     plus, search, gear, close, more, grip, collapse, back, forward, reset, edit, trash, send,
@@ -110,7 +111,7 @@ inline constexpr Icon all[] = {
     profile, appearance, keyboard, darkTheme, lightTheme, pin, unpin, paste,
     mail, lock, eye, eyeOff, alert, info, signIn, archive, undo, redo, zoomIn, zoomOut, fitView,
     resetView, pen, spread, busy, tidy, optimizeConnections, image, brokenImage, dropImage,
-    removedFromSpace, fillColor, borderColor,
+    removedFromSpace, fillColor, borderColor, eraser,
 };
 
 }  // namespace velmora::icons

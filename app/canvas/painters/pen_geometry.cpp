@@ -23,8 +23,6 @@ std::optional<double> penCoordinate(std::string_view text) {
   return value;
 }
 
-double penExtent(double side) { return std::abs(side) < 1 ? 1 : side; }
-
 // The angle brought into (−π, π].
 double halfTurnRange(double angle) {
   while (angle > std::numbers::pi) angle -= 2 * std::numbers::pi;
@@ -50,6 +48,8 @@ const char* stiftFormName(StiftForm form) {
 }
 
 bool isPenNode(const MindMapNode& node) { return node.shape() == "pen"; }
+
+double penExtent(double side) { return std::abs(side) < 1 ? 1 : side; }
 
 std::vector<QPointF> parsePenPoints(const std::optional<std::string>& text) {
   std::vector<QPointF> points;
@@ -80,11 +80,31 @@ std::vector<QPointF> penStrokePoints(const MindMapNode& node) {
   return points;
 }
 
-StiftForm penKindOf(const MindMapNode& node) {
+StiftForm stiftFormNamed(const std::optional<std::string>& name) {
+  if (!name) return StiftForm::kurve;
   for (const StiftForm form : kAllStiftForms) {
-    if (node.size() == stiftFormName(form)) return form;
+    if (*name == stiftFormName(form)) return form;
   }
   return StiftForm::kurve;
+}
+
+std::string stiftFormText(StiftForm form) { return std::string("StiftForm.") + stiftFormName(form); }
+
+StiftForm penKindOf(const MindMapNode& node) { return stiftFormNamed(node.size()); }
+
+QRectF pointsBoundingBox(const std::vector<QPointF>& points) {
+  if (points.empty()) return QRectF(0, 0, 0, 0);
+  double left = points.front().x();
+  double right = left;
+  double top = points.front().y();
+  double bottom = top;
+  for (const QPointF& p : points) {
+    left = std::min(left, p.x());
+    right = std::max(right, p.x());
+    top = std::min(top, p.y());
+    bottom = std::max(bottom, p.y());
+  }
+  return QRectF(left, top, right - left, bottom - top);
 }
 
 std::optional<CircleThroughPoints> circleThroughPoints(const QPointF& a, const QPointF& b, const QPointF& c) {
@@ -127,13 +147,18 @@ std::vector<QPointF> arcThroughPoints(const QPointF& first, const QPointF& middl
   return points;
 }
 
-std::vector<std::size_t> spacedHandleIndices(const std::vector<QPointF>& points, double spacing) {
-  if (points.size() < 2) return points.empty() ? std::vector<std::size_t>{} : std::vector<std::size_t>{0};
+std::vector<double> arcLengths(const std::vector<QPointF>& points) {
   std::vector<double> lengths(points.size(), 0.0);
   for (std::size_t i = 1; i < points.size(); ++i) {
     const QPointF d = points[i] - points[i - 1];
     lengths[i] = lengths[i - 1] + std::hypot(d.x(), d.y());
   }
+  return lengths;
+}
+
+std::vector<std::size_t> spacedHandleIndices(const std::vector<QPointF>& points, double spacing) {
+  if (points.size() < 2) return points.empty() ? std::vector<std::size_t>{} : std::vector<std::size_t>{0};
+  const std::vector<double> lengths = arcLengths(points);
   const double total = lengths.back();
   if (total < 1e-9) return {0};
   const int segments = static_cast<int>(std::clamp(std::round(total / spacing), 2.0, 6.0));

@@ -76,14 +76,8 @@ void StrokesPainter::paint(QPainter& painter, const QSizeF&) const {
       color.setAlpha(255);
       drawPenShape(pts, penKindOf(node), color, node.strokeWidth() > 0 ? node.strokeWidth() : 2);
       if (selection && selection->contains(node.id()) && editedCurveId != node.id()) {
-        double left = pts[0].x(), right = pts[0].x(), top = pts[0].y(), bottom = pts[0].y();
-        for (const QPointF& p : pts) {
-          left = std::min(left, p.x());
-          right = std::max(right, p.x());
-          top = std::min(top, p.y());
-          bottom = std::max(bottom, p.y());
-        }
-        const QRectF bounds = QRectF(toViewPoint({left, top}), toViewPoint({right, bottom})).adjusted(-6, -6, 6, 6);
+        const QRectF box = pointsBoundingBox(pts);
+        const QRectF bounds = QRectF(toViewPoint(box.topLeft()), toViewPoint(box.bottomRight())).adjusted(-6, -6, 6, 6);
         painter.setPen(QPen(withOpacity(accentColor, 0.7), 1));
         painter.drawRoundedRect(bounds, 4, 4);
       }

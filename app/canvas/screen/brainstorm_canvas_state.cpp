@@ -271,6 +271,18 @@ std::map<std::string, ItemDraft> BrainstormCanvasState::remoteDraftsOfView() con
   return found->second.itemDrafts;
 }
 
+void BrainstormCanvasState::clearPenRecognition() {
+  holdAnchor.reset();
+  lastPenPoint.reset();
+  lastPenMotionMs.reset();
+  shapeMorph.reset();
+  lockedShape.reset();
+  editedShape.reset();
+  editDeadZoneCenter = QPointF(0, 0);
+  editStart.reset();
+  editReferenceRadius = 0;
+}
+
 bool BrainstormCanvasState::readCanEdit() const { return container_.read(canEditProvider); }
 
 void BrainstormCanvasState::showCanvasMessage(const std::string& text) const {

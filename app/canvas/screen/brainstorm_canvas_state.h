@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +19,8 @@
 #include "app/canvas/nodes/connection_route.h"
 #include "app/canvas/nodes/node_geometry.h"
 #include "app/canvas/screen/layout_timer.h"
+#include "app/canvas/painters/strokes_painter.h"
+#include "app/canvas/pen/stroke_smoother.h"
 #include "app/canvas/screen/value_notifier.h"
 #include "app/data/records/mind_map_node.h"
 #include "app/sync/presence/presence_state.h"
@@ -107,6 +110,30 @@ class BrainstormCanvasState : public QObject {
   double penWidth = 3.0;
   std::optional<std::vector<QPointF>> currentStroke;
   ValueNotifier<std::optional<QPointF>> penPointer;
+  StrokeSmoother strokeSmoother;
+  // The pen node being dragged and the last pointer position (screen) of that drag.
+  std::optional<std::string> movingStrokeId;
+  std::optional<QPointF> strokeDragLast;
+  // A knot drag of the selected free curve: the knot (its place in curveHandleIndices), the curve,
+  // its points as the drag began and the knots kept while it runs.
+  std::optional<std::size_t> draggedKnot;
+  std::optional<std::string> knotDragNodeId;
+  std::optional<std::vector<QPointF>> knotDragPoints;
+  std::optional<std::vector<std::size_t>> curveHandleIndices;
+  bool knotDragActive = false;
+  // Shape recognition while drawing: the hold tracking (screen points, steady milliseconds), the
+  // morph shown, the shape once its morph completed and as last edited, and where editing began.
+  std::optional<QPointF> holdAnchor;
+  std::optional<QPointF> lastPenPoint;
+  std::optional<std::int64_t> lastPenMotionMs;
+  std::optional<ShapeMorph> shapeMorph;
+  std::optional<RecognizedShape> lockedShape;
+  std::optional<RecognizedShape> editedShape;
+  QPointF editDeadZoneCenter{0, 0};
+  std::optional<QPointF> editStart;
+  double editReferenceRadius = 0;
+  // Forgets the recognition fields above; a morph still running then shows and locks nothing.
+  void clearPenRecognition();
 
   // ---- marquee and connection drag ----
   bool marqueeActive = false;

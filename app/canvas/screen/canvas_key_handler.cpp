@@ -81,6 +81,7 @@ void CanvasKeyHandler::escape() {
     state_.penMode = false;
     state_.currentStroke.reset();
     state_.eraserMode = false;
+    state_.clearPenRecognition();
   });
   container_.notifier(syncControllerProvider).sendMarquee(std::nullopt);
 }

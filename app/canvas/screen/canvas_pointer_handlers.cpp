@@ -5,6 +5,7 @@
 
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/canvas_pen.h"
 #include "app/canvas/screen/multi_transform.h"
 #include "app/core/state_container.h"
 #include "app/sync/sync_providers.h"
@@ -13,7 +14,12 @@ namespace velmora {
 
 CanvasPointerHandlers::CanvasPointerHandlers(StateContainer& container, BrainstormCanvasState& state,
                                              CanvasConnections& connections)
-    : container_(container), state_(state), connections_(connections) {}
+    : container_(container),
+      state_(state),
+      connections_(connections),
+      pen_(std::make_unique<CanvasPen>(container, state, connections)) {}
+
+CanvasPointerHandlers::~CanvasPointerHandlers() = default;
 
 void CanvasPointerHandlers::updatePenPointer() {
   state_.penPointer.set(state_.penMode ? std::optional<QPointF>(state_.toCanvas(state_.lastPointer)) : std::nullopt);
@@ -35,6 +41,8 @@ bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
   updatePenPointer();
   state_.pointerDownAt = p;
   dragPanning_ = false;
+  // Drawing is no tap on the canvas: the press is claimed.
+  if (pen_->pressToDraw(event)) return true;
   const bool ctrl = event.modifiers.testFlag(Qt::ControlModifier);
   const bool primary = event.buttons == CanvasPointerEvent::kPrimaryButton;
   if (event.buttons == CanvasPointerEvent::kMiddleButton || (primary && ctrl)) {
@@ -56,6 +64,7 @@ bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
     state_.requestCanvasFocus();
     return true;
   }
+  if (pen_->pressOnStroke(event)) return true;
   if (event.modifiers.testFlag(Qt::ShiftModifier)) {
     state_.update([&] {
       state_.marqueeActive = true;
@@ -79,6 +88,7 @@ void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
   state_.lastPointer = p;
   updatePenPointer();
   sendCanvasCursor(p);
+  if (pen_->move(event)) return;
   if (state_.panning || dragPanning_) {
     state_.update([&] {
       state_.viewOffset += event.globalPosition - state_.panAnchor;
@@ -98,8 +108,10 @@ void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
 }
 
 void CanvasPointerHandlers::release(const CanvasPointerEvent& event) {
+  if (pen_->releaseStroke()) return;
   if (state_.marqueeActive) marqueeSelect(event.modifiers.testFlag(Qt::ShiftModifier));
   if (state_.linkSourceId) connections_.releaseConnectionDrag(event.position);
+  pen_->endStrokeMove();
   dragPanning_ = false;
   state_.update([&] {
     state_.panning = false;
@@ -155,7 +167,7 @@ void CanvasPointerHandlers::wheel(const QPointF& pivot, double dy) {
 }
 
 bool CanvasPointerHandlers::scaleGestureBlocked(bool shiftHeld) const {
-  return state_.penMode || state_.linkSourceId || state_.marqueeActive || shiftHeld;
+  return state_.penMode || state_.linkSourceId || state_.knotDragActive || state_.marqueeActive || shiftHeld;
 }
 
 void CanvasPointerHandlers::scaleStart(const QPointF& focalGlobal, bool shiftHeld) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include <QPointF>
 #include <Qt>
 
@@ -7,6 +10,7 @@ namespace velmora {
 
 class BrainstormCanvasState;
 class CanvasConnections;
+class CanvasPen;
 class StateContainer;
 
 // One pointer event over the canvas area, as the handlers need it: the screen point in the
@@ -20,6 +24,8 @@ struct CanvasPointerEvent {
   QPointF globalPosition;
   int buttons = 0;
   Qt::KeyboardModifiers modifiers{};
+  // When the event happened, in microseconds; the pen's smoothing measures speed with it.
+  std::int64_t timestampUs = 0;
 };
 
 // The canvas's own press, move and release steps. They see every pointer event over the canvas,
@@ -27,6 +33,9 @@ struct CanvasPointerEvent {
 class CanvasPointerHandlers {
  public:
   CanvasPointerHandlers(StateContainer& container, BrainstormCanvasState& state, CanvasConnections& connections);
+  ~CanvasPointerHandlers();
+
+  CanvasPen& pen() { return *pen_; }
 
   // Qt reports a wheel notch as 120 eighths of a degree; one notch scrolls this many pixels
   // when the platform gives no pixel delta.
@@ -62,6 +71,7 @@ class CanvasPointerHandlers {
   StateContainer& container_;
   BrainstormCanvasState& state_;
   CanvasConnections& connections_;
+  std::unique_ptr<CanvasPen> pen_;
   // The pan that a one-pointer drag on empty canvas makes; it shares `panAnchor` with the
   // middle-button and Ctrl pans.
   bool dragPanning_ = false;

@@ -15,4 +15,7 @@ std::string toolbarTooltip(const std::string& label, const std::optional<std::st
 // The zoom as a whole percentage with the sign right after it: 1.2345 reads "123%".
 std::string zoomPercentText(double zoom);
 
+// The pen width beside its slider: one decimal below 10 ("3.0", "9.5"), none from 10 on ("16").
+std::string penWidthText(double width);
+
 }  // namespace velmora

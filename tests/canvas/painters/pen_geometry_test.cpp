@@ -15,13 +15,7 @@ using ::testing::ElementsAre;
 
 MindMapNode penNode(std::string id, std::string points, std::string kind = "kurve", double x = 100, double y = 50,
                     double w = 200, double h = 80) {
-  MindMapNode::Fields fields = testing::testNodeAt(std::move(id), "m", x, y).fields();
-  fields.shape = "pen";
-  fields.size = std::move(kind);
-  fields.width = w;
-  fields.height = h;
-  fields.penPoints = std::move(points);
-  return MindMapNode(std::move(fields));
+  return testing::testPenNode(std::move(id), "m", std::move(kind), std::move(points), x, y, w, h);
 }
 
 TEST(PenPointsTest, SkipsPiecesThatAreNotTwoNumbers) {

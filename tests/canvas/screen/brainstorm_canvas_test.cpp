@@ -6,6 +6,8 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QApplication>
+#include <QLabel>
+#include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
 #include <QVariantAnimation>
@@ -18,11 +20,17 @@
 #include "app/canvas/nodes/views/node_handles.h"
 #include "app/canvas/nodes/views/node_label_editor.h"
 #include "app/canvas/nodes/views/node_view.h"
+#include "app/canvas/painters/pen_geometry.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/canvas/screen/views/pen_toolbar_dock.h"
 #include "app/canvas/screen/views/selection_frame.h"
+#include "app/canvas/toolbar/views/pen_toolbar.h"
+#include "app/canvas/toolbar/views/toolbar_button.h"
+#include "app/data/providers/shell_state_providers.h"
+#include "app/ui/widgets/color_button.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
@@ -441,6 +449,75 @@ TEST_F(BrainstormCanvasTest, ConnectionsMeasureInViewPixelsAtEveryZoom) {
   EXPECT_NE(shot.pixelColor(400, 70).rgb(), page.rgb());
   EXPECT_EQ(shot.pixelColor(400, 73).rgb(), page.rgb());
   EXPECT_EQ(shot.pixelColor(400, 67).rgb(), page.rgb());
+}
+
+TEST_F(BrainstormCanvasTest, APenDragDrawsAStrokeThatStaysAsAPenNode) {
+  putBrainstorm("b");
+  select("b");
+  putNode("n", "b", 600, 400);
+  BrainstormCanvas& p = showPage();
+  p.state().update([&] { p.state().penMode = true; });
+  auto penNodes = [&] {
+    std::vector<MindMapNode> pens = nodesBox().values();
+    std::erase_if(pens, [](const MindMapNode& node) { return !isPenNode(node); });
+    return pens;
+  };
+  // A wave from (150, 300) to (550, 300), away from the node.
+  auto wave = [](int x) { return QPoint(x, 300 + static_cast<int>(60 * std::sin((x - 150) / 60.0))); };
+  QTest::mousePress(viewport(), Qt::LeftButton, {}, wave(150), 5);
+  for (int x = 160; x <= 550; x += 10) QTest::mouseMove(viewport(), wave(x), 16);
+  afterFrame();
+  ASSERT_TRUE(p.state().currentStroke);
+  ASSERT_TRUE(p.strokesLayer()->painter());
+  EXPECT_TRUE(p.strokesLayer()->painter()->liveStroke);
+  testing::saveScreenshot(p, "brainstorm_pen_stroke");
+  QTest::mouseRelease(viewport(), Qt::LeftButton, {}, wave(550), 16);
+  afterFrame();
+
+  const std::vector<MindMapNode> pens = penNodes();
+  ASSERT_EQ(pens.size(), 1u);
+  EXPECT_EQ(pens.front().size(), "kurve");
+  EXPECT_EQ(penStrokePoints(pens.front()).size(), 41u);
+  EXPECT_FALSE(p.state().currentStroke);
+  EXPECT_FALSE(p.strokesLayer()->painter()->liveStroke);
+  EXPECT_TRUE(p.state().selectedIds.empty());
+  // The stored stroke is drawn in the pen's colour, opaque white, where it starts.
+  const QColor start = picture().pixelColor(151, 300);
+  EXPECT_GT(start.red() + start.green() + start.blue(), 3 * 200) << start.name().toStdString();
+
+  // A viewer's drag draws nothing.
+  becomeViewer();
+  drag(QPoint(150, 500), QPoint(300, 520));
+  EXPECT_EQ(penNodes().size(), 1u);
+}
+
+TEST_F(BrainstormCanvasTest, ThePenToolbarShowsWhileThePenIsOnAndItsChoicesSwitchTheEraserOff) {
+  putBrainstorm("b");
+  select("b");
+  BrainstormCanvas& p = showPage();
+  PenToolbar* toolbar = p.penToolbarDock().toolbar();
+  EXPECT_FALSE(toolbar->isVisible());
+  p.state().update([&] { p.state().penMode = true; });
+  ASSERT_TRUE(toolbar->isVisible());
+  EXPECT_EQ(toolbar->mapTo(page, toolbar->panelRect().topLeft()), QPoint(80, 64));
+  container.notifier(sidebarOpenProvider).set(true);
+  EXPECT_EQ(toolbar->mapTo(page, toolbar->panelRect().topLeft()), QPoint(304, 64));
+
+  QTest::mouseClick(toolbar->eraserButton(), Qt::LeftButton, {}, toolbar->eraserButton()->rect().center());
+  EXPECT_TRUE(p.state().eraserMode);
+  toolbar->widthSlider()->setValue(550);
+  EXPECT_EQ(p.state().penWidth, 5.5);
+  EXPECT_FALSE(p.state().eraserMode);
+  EXPECT_EQ(toolbar->widthText()->text(), "5.5");
+  QTest::mouseClick(toolbar->eraserButton(), Qt::LeftButton, {}, toolbar->eraserButton()->rect().center());
+  emit toolbar->colorButton()->selected(2);
+  EXPECT_EQ(p.state().penColor, 2);
+  EXPECT_FALSE(p.state().eraserMode);
+  afterFrame();
+  testing::saveScreenshot(p, "brainstorm_pen_toolbar");
+
+  p.state().update([&] { p.state().penMode = false; });
+  EXPECT_FALSE(toolbar->isVisible());
 }
 
 TEST_F(BrainstormCanvasTest, DeleteTakesTheSelectedConnectionBeforeTheNodesAndBackspaceEditsALabel) {

@@ -35,6 +35,7 @@
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
 #include "app/canvas/screen/views/native_image_chooser.h"
+#include "app/canvas/screen/views/pen_toolbar_dock.h"
 #include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
@@ -193,6 +194,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   });
   inspectorDock_ = new CanvasInspectorDock(container_, *connections_, canvasArea_);
   styleBarDock_ = new CanvasStyleBarDock(container_, *state_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); });
+  penToolbarDock_ = std::make_unique<PenToolbarDock>(container_, *state_, canvasArea_);
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
 
@@ -322,6 +324,7 @@ void BrainstormCanvas::rebuild() {
 
     buildPainterLayers(palette, brainstormShown, contentChanged);
     buildSelectionFrame(palette, brainstormShown);
+    penToolbarDock_->refresh();
     followSnapTarget();
 
     const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
@@ -440,13 +443,13 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
       .zoom = s.scale,
       .selection = shownSelection_,
       .accentColor = accent,
-      .handlePoints = handlePointsOf(s.selectedIds, heldNodes, s.scale, std::nullopt),
+      .handlePoints = handlePointsOf(s.selectedIds, heldNodes, s.scale, s.curveHandleIndices),
       .editedCurveId = editedCurve ? std::optional<std::string>(editedCurve->id()) : std::nullopt,
       .handleFill = palette.preset.surface,
       .liveStroke = shownStroke_,
       .penColor = colorForIndex(s.penColor),
       .penWidth = s.penWidth,
-      .morph = std::nullopt,
+      .morph = s.shapeMorph,
       .penPointer = &s.penPointer.value(),
       .cursorColor = palette.preset.textSecondary,
       .cursorRadius = s.eraserMode ? std::max(2 * s.penWidth, 6.0) : s.penWidth * s.scale / 2,

@@ -43,6 +43,7 @@ class EmptyBrainstormHint;
 class EmptyCanvasHint;
 struct ThemePalette;
 class NodeView;
+class PenToolbarDock;
 class SelectionFrame;
 struct NodeViewInputs;
 struct NodeViewCallbacks;
@@ -82,6 +83,7 @@ class BrainstormCanvas : public QWidget {
   MarqueeLayer* marqueeLayer() const { return marqueeLayer_; }
   PeerSelectionLayer* peerSelectionLayer() const { return peerSelectionLayer_; }
   SelectionFrame* selectionFrame() const { return selectionFrame_; }
+  PenToolbarDock& penToolbarDock() { return *penToolbarDock_; }
   MultiTransform& multiTransform() { return *multiTransform_; }
   CanvasImageImport& imageImport() { return *imageImport_; }
   CanvasClipboard& clipboard() { return *clipboard_; }
@@ -159,6 +161,7 @@ class BrainstormCanvas : public QWidget {
   MarqueeLayer* marqueeLayer_ = nullptr;
   PeerSelectionLayer* peerSelectionLayer_ = nullptr;
   SelectionFrame* selectionFrame_ = nullptr;
+  std::unique_ptr<PenToolbarDock> penToolbarDock_;
   QVariantAnimation* snapAnimation_ = nullptr;
   double connectionSnap_ = 0;
   double snapGoal_ = 0;

@@ -26,7 +26,9 @@ CanvasPointerEvent canvasPointerEventOf(const QMouseEvent& event) {
   if (event.buttons().testFlag(Qt::LeftButton)) buttons |= 1;
   if (event.buttons().testFlag(Qt::RightButton)) buttons |= 2;
   if (event.buttons().testFlag(Qt::MiddleButton)) buttons |= 4;
-  return {event.position(), event.scenePosition(), buttons, event.modifiers()};
+  // Qt stamps events in milliseconds.
+  return {event.position(), event.scenePosition(), buttons, event.modifiers(),
+          static_cast<std::int64_t>(event.timestamp()) * 1000};
 }
 
 // Only the fraction of a pixel of the offset moves the cached grid; whole pixels scroll it.

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/canvas/toolbar/views/toolbar_button.h"
+#include "app/canvas/toolbar/views/toolbar_panel.h"
 #include "app/canvas/toolbar/views/zoom_label.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/decorations.h"
@@ -11,8 +12,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr qreal kToolbarRadius = 8;
 
 // 4 px of space, a 1 × 20 line in the border colour, 4 px of space.
 class ToolbarSeparator : public QWidget {
@@ -103,16 +102,8 @@ void CanvasToolbar::refresh() {
 QRect CanvasToolbar::panelRect() const { return rect().marginsRemoved(shadowExtent(panelShadows(paletteOf(this)))); }
 
 void CanvasToolbar::paintEvent(QPaintEvent*) {
-  const ThemePalette& palette = paletteOf(this);
-  const std::vector<BoxShadow> shadows = panelShadows(palette);
-  const QRectF panel = QRectF(rect()).marginsRemoved(QMarginsF(shadowExtent(shadows)));
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  paintBoxShadows(painter, panel, kToolbarRadius, shadows);
-  painter.setPen(QPen(palette.preset.border, 1));
-  painter.setBrush(palette.preset.panel);
-  painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), kToolbarRadius, kToolbarRadius);
-  paintOutlineDecoration(painter, panel, outlineDecoration(palette, kToolbarRadius));
+  paintToolbarPanel(painter, *this);
 }
 
 }  // namespace velmora

@@ -1,0 +1,174 @@
+#include "app/canvas/screen/canvas_pen.h"
+
+#include <algorithm>
+
+#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/painters/pen_geometry.h"
+#include "app/canvas/pen/pen_stroke_store.h"
+#include "app/canvas/pen/stroke_hit.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_connections.h"
+#include "app/canvas/screen/canvas_curve_knots.h"
+#include "app/canvas/screen/canvas_shape_recognition.h"
+#include "app/canvas/screen/multi_transform.h"
+#include "app/core/state_container.h"
+
+namespace velmora {
+
+CanvasPen::CanvasPen(StateContainer& container, BrainstormCanvasState& state, CanvasConnections& connections)
+    : container_(container),
+      state_(state),
+      connections_(connections),
+      knots_(std::make_unique<CanvasCurveKnots>(container, state)),
+      shapeRecognition_(std::make_unique<CanvasShapeRecognition>(state)) {
+  CanvasShapeRecognition* recognition = shapeRecognition_.get();
+  recognition_ = PenRecognitionHooks{
+      .scheduleRecognition = [recognition](const QPointF& p) { recognition->scheduleRecognition(p); },
+      .cancelHold = [recognition] { recognition->cancelHold(); },
+      .resetPenRecognition = [recognition] { recognition->resetPenRecognition(); },
+      .recognizedShape = [recognition] { return recognition->recognizedShape(); },
+      .shapeLocked = [&state] { return state.lockedShape.has_value(); },
+      .editRecognizedShape = [recognition](const QPointF& p, bool shift) { recognition->editRecognizedShape(p, shift); },
+  };
+}
+
+CanvasPen::~CanvasPen() = default;
+
+bool CanvasPen::pointerOverSelection(const QPointF& p) const {
+  const std::vector<MindMapNode> selected = selectedNodes(container_, state_);
+  if (selected.empty()) return false;
+  const QRectF bounds = selectionBounds(selected);
+  const QRectF onScreen(state_.toScreen(bounds.topLeft()), state_.toScreen(bounds.bottomRight()));
+  return onScreen.adjusted(-kSelectionMargin, -kSelectionMargin, kSelectionMargin, kSelectionMargin).contains(p);
+}
+
+bool CanvasPen::penAllowedAt(const QPointF& p, bool shiftHeld) const {
+  return state_.readCanEdit() && state_.penMode && !shiftHeld && !state_.multiSnapshot && !pointerOverSelection(p) &&
+         !knots_->knotUnderPointer(p);
+}
+
+bool CanvasPen::pressToDraw(const CanvasPointerEvent& event) {
+  if (event.buttons != CanvasPointerEvent::kPrimaryButton) return false;
+  if (!penAllowedAt(event.position, event.modifiers.testFlag(Qt::ShiftModifier))) return false;
+  if (state_.eraserMode) {
+    eraseAt(event.position);
+    return true;
+  }
+  state_.strokeSmoother.reset();
+  const QPointF first = state_.strokeSmoother.smoothPenPoint(event.position, event.timestampUs);
+  state_.update([&] { state_.currentStroke = std::vector<QPointF>{state_.toCanvas(first)}; });
+  recognition_.scheduleRecognition(event.position);
+  return true;
+}
+
+bool CanvasPen::pressOnStroke(const CanvasPointerEvent& event) {
+  if (event.buttons != CanvasPointerEvent::kPrimaryButton || event.modifiers.testFlag(Qt::ControlModifier)) {
+    return false;
+  }
+  const QPointF p = event.position;
+  if (knots_->hitCurveKnot(p)) return true;
+  const std::optional<MindMapNode> stroke = hitStroke(p, connections_.brainstormNodes(), state_.scale, state_.viewOffset);
+  if (!stroke) return false;
+  state_.update([&] {
+    if (event.modifiers.testFlag(Qt::ShiftModifier)) {
+      // A selected stroke stays selected: Shift only adds.
+      state_.selectedIds.insert(stroke->id());
+    } else {
+      state_.selectedIds = {stroke->id()};
+      state_.movingStrokeId = stroke->id();
+      state_.strokeDragLast = p;
+    }
+    state_.selectedConnection.reset();
+  });
+  return true;
+}
+
+bool CanvasPen::move(const CanvasPointerEvent& event) {
+  // The eraser works along the whole drag.
+  if (event.buttons == CanvasPointerEvent::kPrimaryButton && state_.eraserMode &&
+      penAllowedAt(event.position, event.modifiers.testFlag(Qt::ShiftModifier))) {
+    eraseAt(event.position);
+    return true;
+  }
+  if (state_.draggedKnot) {
+    knots_->moveKnot(event.position);
+    return true;
+  }
+  if (state_.movingStrokeId) {
+    moveStroke(*state_.movingStrokeId, event.position);
+    return true;
+  }
+  if (recognition_.shapeLocked()) {
+    recognition_.editRecognizedShape(event.position, event.modifiers.testFlag(Qt::ShiftModifier));
+    return true;
+  }
+  if (state_.currentStroke) {
+    // Once started, a stroke takes every move, also over the selection or with Shift down.
+    const QPointF smoothed = state_.strokeSmoother.smoothPenPoint(event.position, event.timestampUs);
+    state_.update([&] { state_.currentStroke->push_back(state_.toCanvas(smoothed)); });
+    recognition_.scheduleRecognition(event.position);
+    return true;
+  }
+  return false;
+}
+
+bool CanvasPen::releaseStroke() {
+  if (state_.draggedKnot) {
+    knots_->finishKnotDrag();
+    return true;
+  }
+  if (const std::optional<RecognizedShape> shape = recognition_.recognizedShape()) {
+    commitStroke(shape);
+    return false;
+  }
+  if (!state_.currentStroke) return false;
+  commitStroke(std::nullopt);
+  return true;
+}
+
+void CanvasPen::endStrokeMove() {
+  if (!state_.movingStrokeId) return;
+  container_.notifier(canvasUndoProvider).endEdit(strokeMoveTransaction(*state_.movingStrokeId));
+  state_.update([&] {
+    state_.movingStrokeId.reset();
+    state_.strokeDragLast.reset();
+  });
+}
+
+void CanvasPen::commitStroke(const std::optional<RecognizedShape>& given) {
+  if (!state_.readCanEdit()) return;
+  std::optional<RecognizedShape> shape = given;
+  if (!shape && state_.currentStroke) shape = RecognizedShape{StiftForm::kurve, *state_.currentStroke, false};
+  state_.update([&] { state_.currentStroke.reset(); });
+  recognition_.cancelHold();
+  // A click with the pen leaves a single point, which is no stroke.
+  if (!shape || !addPenStroke(container_, *shape, state_.penColor, state_.penWidth)) {
+    recognition_.resetPenRecognition();
+    return;
+  }
+  if (!state_.isShown()) return;
+  recognition_.resetPenRecognition();
+  state_.update([] {});
+}
+
+void CanvasPen::moveStroke(const std::string& id, const QPointF& p) {
+  if (!state_.strokeDragLast) return;
+  const QPointF delta = (p - *state_.strokeDragLast) / state_.scale;
+  if (movePenStroke(container_, id, delta)) state_.strokeDragLast = p;
+}
+
+void CanvasPen::eraseAt(const QPointF& p) {
+  const QPointF c = state_.toCanvas(p);
+  const double reach = std::max(2 * state_.penWidth, 6.0) / state_.scale;
+  std::vector<std::string> hits;
+  for (const MindMapNode& node : connections_.brainstormNodes()) {
+    if (isPenNode(node) && strokeNear(node, c, reach)) hits.push_back(node.id());
+  }
+  if (hits.empty()) return;
+  container_.notifier(canvasUndoProvider).pushUndoSnapshot();
+  // One after another: each deletion cleans other nodes' links on the list the previous one left.
+  for (const std::string& id : hits) container_.notifier(nodesProvider).deleteNode(id);
+}
+
+}  // namespace velmora

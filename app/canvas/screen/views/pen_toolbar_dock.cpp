@@ -1,0 +1,52 @@
+#include "app/canvas/screen/views/pen_toolbar_dock.h"
+
+#include <QWidget>
+
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/toolbar/views/pen_toolbar.h"
+#include "app/data/providers/shell_state_providers.h"
+
+namespace velmora {
+
+PenToolbarDock::PenToolbarDock(StateContainer& container, BrainstormCanvasState& state, QWidget* area)
+    : container_(container), state_(state), toolbar_(new PenToolbar(container, {}, area)) {
+  toolbar_->setObjectName("penToolbar");
+  toolbar_->hide();
+  subscriptions_.push_back(container_.listen(sidebarOpenProvider, [this](bool) { refresh(); }));
+  refresh();
+}
+
+void PenToolbarDock::refresh() {
+  if (!state_.penMode) {
+    if (toolbar_->isVisible()) toolbar_->hide();
+    return;
+  }
+  toolbar_->setInputs({
+      .color = state_.penColor,
+      .width = state_.penWidth,
+      .eraserOn = state_.eraserMode,
+      .onColor =
+          [this](std::int64_t color) {
+            state_.update([&] {
+              state_.penColor = color;
+              state_.eraserMode = false;
+            });
+          },
+      .onWidth =
+          [this](double width) {
+            state_.update([&] {
+              state_.penWidth = width;
+              state_.eraserMode = false;
+            });
+          },
+      .onEraser = [this] { state_.update([&] { state_.eraserMode = !state_.eraserMode; }); },
+  });
+  toolbar_->resize(toolbar_->sizeHint());
+  const int left = container_.read(sidebarOpenProvider) ? kLeftBesideSidebar : kLeft;
+  const QPoint card = toolbar_->panelRect().topLeft();
+  toolbar_->move(left - card.x(), kTop - card.y());
+  if (!toolbar_->isVisible()) toolbar_->show();
+  toolbar_->raise();
+}
+
+}  // namespace velmora

@@ -1,0 +1,12 @@
+#pragma once
+
+class QPainter;
+class QWidget;
+
+namespace velmora {
+
+// The card of the canvas's floating toolbars: the panel colour with a border, the panel shadows
+// (in the room the widget keeps round the card) and the theme's outline.
+void paintToolbarPanel(QPainter& painter, const QWidget& toolbar);
+
+}  // namespace velmora
