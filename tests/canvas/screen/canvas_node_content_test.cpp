@@ -458,7 +458,8 @@ TEST_F(CanvasNodeContentTest, ImageNodesShowTheirPictureOrWhyNot) {
   const QImage shot = p.grab().toImage();
   const QPointF centre = p.state().toScreen(QPointF(140, 100));
   EXPECT_EQ(shot.pixelColor(centre.toPoint()), QColor(200, 40, 40)) << "the picture covers the node";
-  const QPointF placeholder = p.state().toScreen(QPointF(290, 50));
+  // Low in the node: the canvas toolbar covers its top.
+  const QPointF placeholder = p.state().toScreen(QPointF(290, 150));
   EXPECT_EQ(shot.pixelColor(placeholder.toPoint()), paletteOf().preset.field);
   EXPECT_FALSE(p.nodeView("ref")->image()->state().file);
   EXPECT_TRUE(p.nodeView("unc")->image()->state().missing);
