@@ -501,6 +501,12 @@ TEST_F(BrainstormCanvasTest, ThePenToolbarShowsWhileThePenIsOnAndItsChoicesSwitc
   ASSERT_TRUE(toolbar->isVisible());
   EXPECT_EQ(toolbar->mapTo(page, toolbar->panelRect().topLeft()), QPoint(80, 64));
   container.notifier(sidebarOpenProvider).set(true);
+  QVariantAnimation* glide = p.toolbarDock()->moveAnimation();
+  glide->setCurrentTime(glide->duration() / 2);
+  const int halfway = toolbar->mapTo(page, toolbar->panelRect().topLeft()).x();
+  EXPECT_GT(halfway, 80) << "it glides with the canvas toolbar";
+  EXPECT_LT(halfway, 304);
+  glide->setCurrentTime(glide->duration());
   EXPECT_EQ(toolbar->mapTo(page, toolbar->panelRect().topLeft()), QPoint(304, 64));
 
   QTest::mouseClick(toolbar->eraserButton(), Qt::LeftButton, {}, toolbar->eraserButton()->rect().center());

@@ -194,7 +194,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   });
   inspectorDock_ = new CanvasInspectorDock(container_, *connections_, canvasArea_);
   styleBarDock_ = new CanvasStyleBarDock(container_, *state_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); });
-  penToolbarDock_ = std::make_unique<PenToolbarDock>(container_, *state_, canvasArea_);
+  penToolbarDock_ = std::make_unique<PenToolbarDock>(container_, *state_, canvasArea_, toolbarDock_);
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
 

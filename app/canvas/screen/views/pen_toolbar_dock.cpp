@@ -4,16 +4,22 @@
 
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/toolbar/views/pen_toolbar.h"
-#include "app/data/providers/shell_state_providers.h"
 
 namespace velmora {
 
-PenToolbarDock::PenToolbarDock(StateContainer& container, BrainstormCanvasState& state, QWidget* area)
-    : container_(container), state_(state), toolbar_(new PenToolbar(container, {}, area)) {
+PenToolbarDock::PenToolbarDock(StateContainer& container, BrainstormCanvasState& state, QWidget* area,
+                               CanvasToolbarDock* lineUpWith)
+    : state_(state), toolbar_(new PenToolbar(container, {}, area)), lineUpWith_(lineUpWith) {
   toolbar_->setObjectName("penToolbar");
   toolbar_->hide();
-  subscriptions_.push_back(container_.listen(sidebarOpenProvider, [this](bool) { refresh(); }));
+  if (lineUpWith) QObject::connect(lineUpWith, &CanvasToolbarDock::leftChanged, toolbar_, [this] { place(); });
   refresh();
+}
+
+void PenToolbarDock::place() {
+  const int left = qRound(lineUpWith_ ? lineUpWith_->left() : CanvasToolbarDock::kLeft);
+  const QPoint card = toolbar_->panelRect().topLeft();
+  toolbar_->move(left - card.x(), kTop - card.y());
 }
 
 void PenToolbarDock::refresh() {
@@ -42,9 +48,7 @@ void PenToolbarDock::refresh() {
       .onEraser = [this] { state_.update([&] { state_.eraserMode = !state_.eraserMode; }); },
   });
   toolbar_->resize(toolbar_->sizeHint());
-  const int left = container_.read(sidebarOpenProvider) ? kLeftBesideSidebar : kLeft;
-  const QPoint card = toolbar_->panelRect().topLeft();
-  toolbar_->move(left - card.x(), kTop - card.y());
+  place();
   if (!toolbar_->isVisible()) toolbar_->show();
   toolbar_->raise();
 }
