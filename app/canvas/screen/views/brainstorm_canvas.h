@@ -35,6 +35,7 @@ namespace velmora {
 class CanvasFileDrop;
 class CanvasInspectorDock;
 class CanvasMinimapDock;
+class CanvasNodeInspectorDock;
 class CanvasStyleBarDock;
 class CanvasToolbarDock;
 class CanvasView;
@@ -72,6 +73,7 @@ class BrainstormCanvas : public QWidget {
   CanvasMinimapDock* minimapDock() const { return minimapDock_; }
   CanvasInspectorDock* inspectorDock() const { return inspectorDock_; }
   CanvasStyleBarDock* styleBarDock() const { return styleBarDock_; }
+  CanvasNodeInspectorDock* nodeInspectorDock() const { return nodeInspectorDock_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
@@ -155,6 +157,7 @@ class BrainstormCanvas : public QWidget {
   CanvasMinimapDock* minimapDock_ = nullptr;
   CanvasInspectorDock* inspectorDock_ = nullptr;
   CanvasStyleBarDock* styleBarDock_ = nullptr;
+  CanvasNodeInspectorDock* nodeInspectorDock_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;
