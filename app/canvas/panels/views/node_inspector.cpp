@@ -76,6 +76,8 @@ NodeInspector::NodeInspector(Inputs inputs, QWidget* parent)
   column->setSpacing(0);
   scroll_ = new NodeInspectorScroll;
   scroll_->setFrameShape(QFrame::NoFrame);
+  // A click on the strip leaves the keyboard with the canvas, so its keys keep working.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setWidgetResizable(true);

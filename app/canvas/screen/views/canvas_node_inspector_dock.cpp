@@ -6,7 +6,6 @@
 
 #include "app/canvas/nodes/canvas_undo_provider.h"
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
-#include "app/canvas/panels/views/node_inspector.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/views/canvas_inspector_dock.h"
 
@@ -26,6 +25,9 @@ CanvasNodeInspectorDock::CanvasNodeInspectorDock(StateContainer& container, QWid
       pickImage_(std::move(pickImage)) {
   area_->installEventFilter(this);
 }
+
+// The inspector goes first: a slider drag it ends on the way out still reaches this dock.
+CanvasNodeInspectorDock::~CanvasNodeInspectorDock() { delete inspector_; }
 
 void CanvasNodeInspectorDock::refresh(const BrainstormCanvasState& state, const std::vector<MindMapNode>& displayed,
                                       bool brainstormShown) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
+#include "app/canvas/panels/views/node_inspector.h"
 #include "app/core/state_container.h"
 #include "app/data/records/mind_map_node.h"
 
@@ -12,7 +14,6 @@ class QWidget;
 namespace velmora {
 
 class BrainstormCanvasState;
-class NodeInspector;
 
 // Holds the node inspector as a strip along the canvas area's top, 200 px from its left and
 // 16 px from its top and right edges, while the selection is one displayed node. Each change
@@ -32,6 +33,7 @@ class CanvasNodeInspectorDock : public QObject {
 
   CanvasNodeInspectorDock(StateContainer& container, QWidget* area, DeleteSelection deleteSelection,
                           PickImage pickImage);
+  ~CanvasNodeInspectorDock() override;
 
   void refresh(const BrainstormCanvasState& state, const std::vector<MindMapNode>& displayed, bool brainstormShown);
   // Null until a node was first selected alone.
@@ -49,7 +51,7 @@ class CanvasNodeInspectorDock : public QObject {
   QWidget* area_;
   DeleteSelection deleteSelection_;
   PickImage pickImage_;
-  NodeInspector* inspector_ = nullptr;
+  QPointer<NodeInspector> inspector_;
 };
 
 }  // namespace velmora
