@@ -14,6 +14,7 @@
 #include "app/canvas/panels/views/inspector_row.h"
 #include "app/canvas/panels/views/inspector_slider.h"
 #include "app/canvas/panels/views/inspector_stepper.h"
+#include "app/canvas/toolbar/views/toolbar_panel.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/decorations.h"
@@ -260,16 +261,8 @@ void NodeInspector::refreshScrollBarLook() {
 }
 
 void NodeInspector::paintEvent(QPaintEvent*) {
-  const ThemePalette& palette = paletteOf(this);
-  const std::vector<BoxShadow> shadows = panelShadows(palette);
-  const QRectF panel(panelRect());
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  paintBoxShadows(painter, panel, kRadius, shadows);
-  painter.setPen(QPen(palette.preset.border, 1));
-  painter.setBrush(palette.preset.panel);
-  painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-  paintOutlineDecoration(painter, panel, outlineDecoration(palette, kRadius));
+  paintToolbarPanel(painter, *this, kRadius);
 }
 
 }  // namespace velmora
