@@ -40,7 +40,8 @@ class InspectorStepperField : public QWidget {
     painter.setFont(themeFont(FontFace::body, 400, 11));
     painter.drawText(QRectF(0, 0, width() - InspectorStepper::kArrowWidth, height()), Qt::AlignCenter, text_);
     drawIcon(painter, QRectF(InspectorStepper::upArrowRect()), icons::stepUp, preset.textMuted, 12);
-    drawIcon(painter, QRectF(InspectorStepper::downArrowRect()), icons::stepDown, preset.textMuted, 12);
+    // The down arrow is the glyph that also marks an expanded list.
+    drawIcon(painter, QRectF(InspectorStepper::downArrowRect()), icons::expanded, preset.textMuted, 12);
   }
 
   void mousePressEvent(QMouseEvent* event) override {
