@@ -321,6 +321,7 @@ TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelWithItsBarAlw
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(inspector()->scrollArea()->viewport(), &wheel);
   EXPECT_GT(bar->value(), 60);
+  testing::saveScreenshot(p, "canvas_node_inspector_scrolled");
 
   // With room to spare the bar stays, with nothing to scroll.
   window->resize(1600, 700);
