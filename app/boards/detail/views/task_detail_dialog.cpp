@@ -30,6 +30,7 @@
 #include "app/boards/holders/task_list_notifier.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/sync/sync_providers.h"
+#include "app/sync/views/peer_cursor_overlay.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/decorations.h"
@@ -112,6 +113,9 @@ TaskDetailDialog::TaskDetailDialog(StateContainer& container, std::string taskId
     refresh();
   }));
   connect(this, &QDialog::finished, this, [this] { releasePresence(); });
+  // Members with this task open point in the dialog's own coordinates.
+  peerCursors_ = new PeerCursorOverlay(container_, "task:" + taskId_, {}, 1.0, this);
+  peerCursors_->setGeometry(rect());
   refresh();
   QTimer::singleShot(0, this, [this] { takePresence(); });
 }
@@ -384,6 +388,11 @@ void TaskDetailDialog::releasePresence() {
   presenceTaken_ = false;
   container_.notifier(openItemProvider).set(std::nullopt);
   container_.notifier(syncControllerProvider).setPresence("boards", boardAtOpen_);
+}
+
+void TaskDetailDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (peerCursors_) peerCursors_->setGeometry(rect());
 }
 
 void TaskDetailDialog::paintEvent(QPaintEvent*) {
