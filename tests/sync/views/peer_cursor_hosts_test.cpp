@@ -14,6 +14,7 @@
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/data/providers/selection_providers.h"
+#include "app/sync/sync_providers.h"
 #include "app/sync/views/peer_cursor.h"
 #include "app/sync/views/peer_cursor_overlay.h"
 #include "app/ui/widgets/avatar.h"
@@ -23,6 +24,7 @@
 #include "tests/library/holders/library_test_records.h"
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
+#include "tests/sync/recording_live_connection.h"
 #include "tests/sync/views/peer_cursor_fixture.h"
 
 namespace velmora {
@@ -142,6 +144,24 @@ TEST_F(PeerCursorHostsTest, TheTaskDetailDrawsPointersOfMembersOnTheSameTaskUnch
   hoverAvatarOf(*grace);
   testing::saveScreenshot(*detail, "peer_cursors_task_detail");
   detail->reject();
+}
+
+TEST_F(PeerCursorHostsTest, TheTaskDetailSendsThePointerInItsOwnCoordinatesWithoutAViewport) {
+  joinTeam();
+  testing::RecordingLiveConnection connection;
+  container.notifier(syncControllerProvider).setLiveConnection(&connection);
+  boardsBox().put(testing::boardWithColumns("b", {"todo"}, "team"));
+  tasksBox().put(testing::card("t1", "b", "todo"));
+  TaskDetailDialog detail(container, "t1");
+  detail.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&detail));
+
+  QTest::mouseMove(detail.windowHandle(), QPoint(300, 200));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !connection.cursors.empty(); }));
+  EXPECT_EQ(connection.cursors.back().point, (PresencePoint{300, 200}));
+  EXPECT_EQ(connection.cursors.back().viewport, std::nullopt);
+  detail.reject();
+  container.notifier(syncControllerProvider).setLiveConnection(nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "app/boards/detail/views/task_detail_dialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
@@ -116,11 +118,13 @@ TaskDetailDialog::TaskDetailDialog(StateContainer& container, std::string taskId
   // Members with this task open point in the dialog's own coordinates.
   peerCursors_ = new PeerCursorOverlay(container_, "task:" + taskId_, {}, 1.0, this);
   peerCursors_->setGeometry(rect());
+  // Moves land on the widget under the pointer, so the dialog sees them through the application.
+  qApp->installEventFilter(this);
   refresh();
   QTimer::singleShot(0, this, [this] { takePresence(); });
 }
 
-TaskDetailDialog::~TaskDetailDialog() = default;
+TaskDetailDialog::~TaskDetailDialog() { qApp->removeEventFilter(this); }
 
 std::optional<Task> TaskDetailDialog::currentTask() const {
   const std::vector<Task>& tasks = container_.read(tasksProvider);
@@ -326,6 +330,7 @@ bool TaskDetailDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == titleField_ && event->type() == QEvent::FocusOut && !rebuilding_) commitTitle();
+  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave) reportPointer(watched, event);
   return QDialog::eventFilter(watched, event);
 }
 
@@ -388,6 +393,20 @@ void TaskDetailDialog::releasePresence() {
   presenceTaken_ = false;
   container_.notifier(openItemProvider).set(std::nullopt);
   container_.notifier(syncControllerProvider).setPresence("boards", boardAtOpen_);
+}
+
+void TaskDetailDialog::reportPointer(QObject* watched, QEvent* event) {
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || (widget != this && !isAncestorOf(widget))) return;
+  // Members on the same task see the pointer in the dialog's own coordinates.
+  if (event->type() == QEvent::MouseMove) {
+    const QPointF position = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition());
+    pointerInside_ = true;
+    container_.notifier(syncControllerProvider).sendCursor(PresencePoint{position.x(), position.y()}, std::nullopt);
+  } else if (widget == this && pointerInside_) {
+    pointerInside_ = false;
+    container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt);
+  }
 }
 
 void TaskDetailDialog::resizeEvent(QResizeEvent* event) {

@@ -69,6 +69,7 @@ class TaskDetailDialog : public QDialog {
   void rebuildMain(const Task& task);
   void store(const Task& task);
   void takePresence();
+  void reportPointer(QObject* watched, QEvent* event);
   void releasePresence();
 
   StateContainer& container_;
@@ -92,6 +93,7 @@ class TaskDetailDialog : public QDialog {
   CommentsSection* comments_ = nullptr;
   PeerCursorOverlay* peerCursors_ = nullptr;
   bool presenceTaken_ = false;
+  bool pointerInside_ = false;
   std::optional<std::string> boardAtOpen_;
   std::vector<Subscription> subscriptions_;
 };
