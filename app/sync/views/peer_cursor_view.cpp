@@ -14,26 +14,26 @@
 namespace velmora {
 namespace {
 
-constexpr int kTagGrowMs = 140;
-constexpr qreal kTagRadius = 6;
-constexpr qreal kTagPaddingX = 8;
-constexpr qreal kTagPaddingY = 4;
-const QColor kTagText(0x0A, 0x0A, 0x0A);
+constexpr int kPeerCursorTagGrowMs = 140;
+constexpr qreal kPeerCursorTagRadius = 6;
+constexpr qreal kPeerCursorTagPaddingX = 8;
+constexpr qreal kPeerCursorTagPaddingY = 4;
+const QColor kPeerCursorTagText(0x0A, 0x0A, 0x0A);
 
-QFont peerTagFont() { return themeFont(FontFace::body, 600, 11); }
+QFont peerCursorTagFont() { return themeFont(FontFace::body, 600, 11); }
 
 // The widest tag that stays inside the box.
-constexpr qreal kTagMaxWidth =
+constexpr qreal kPeerCursorTagMaxWidth =
     PeerCursorView::kBoxWidth - PeerCursorView::kRowX - PeerCursorView::kAvatarSize - PeerCursorView::kTagGap;
 
-QString peerTagText(const QString& firstName) {
-  return QFontMetricsF(peerTagFont()).elidedText(firstName, Qt::ElideRight, kTagMaxWidth - 2 * kTagPaddingX);
+QString peerCursorTagText(const QString& firstName) {
+  return QFontMetricsF(peerCursorTagFont()).elidedText(firstName, Qt::ElideRight, kPeerCursorTagMaxWidth - 2 * kPeerCursorTagPaddingX);
 }
 
 }  // namespace
 
 PeerCursorView::PeerCursorView(QWidget* parent)
-    : QWidget(parent), tagWidth_(this, kTagGrowMs, easeOutCurve(), 0.0, [this] {
+    : QWidget(parent), tagWidth_(this, kPeerCursorTagGrowMs, easeOutCurve(), 0.0, [this] {
         update();
         emit hoverAreaChanged();
       }) {
@@ -74,12 +74,12 @@ void PeerCursorView::setHovered(bool hovered) {
 }
 
 qreal PeerCursorView::fullTagWidth() const {
-  return std::min(kTagMaxWidth, QFontMetricsF(peerTagFont()).horizontalAdvance(peerTagText(firstName())) +
-                                    2 * kTagPaddingX);
+  return std::min(kPeerCursorTagMaxWidth, QFontMetricsF(peerCursorTagFont()).horizontalAdvance(peerCursorTagText(firstName())) +
+                                    2 * kPeerCursorTagPaddingX);
 }
 
 QRectF PeerCursorView::tagBox(qreal width) const {
-  const qreal height = QFontMetricsF(peerTagFont()).height() + 2 * kTagPaddingY;
+  const qreal height = QFontMetricsF(peerCursorTagFont()).height() + 2 * kPeerCursorTagPaddingY;
   return {kRowX + kAvatarSize + kTagGap, kRowY + (kAvatarSize - height) / 2, width, height};
 }
 
@@ -110,14 +110,14 @@ void PeerCursorView::paintEvent(QPaintEvent*) {
   // The tag grows from its left edge; its name is laid out at the full width and clipped.
   const QRectF box = tagBox(width);
   QPainterPath shape;
-  const qreal radius = std::min(kTagRadius, width / 2);
+  const qreal radius = std::min(kPeerCursorTagRadius, width / 2);
   shape.addRoundedRect(box, radius, radius);
   painter.fillPath(shape, person_.color);
   painter.setClipPath(shape);
-  painter.setFont(peerTagFont());
-  painter.setPen(kTagText);
-  const QRectF text = tagBox(fullTagWidth()).adjusted(kTagPaddingX, 0, -kTagPaddingX, 0);
-  painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, peerTagText(firstName()));
+  painter.setFont(peerCursorTagFont());
+  painter.setPen(kPeerCursorTagText);
+  const QRectF text = tagBox(fullTagWidth()).adjusted(kPeerCursorTagPaddingX, 0, -kPeerCursorTagPaddingX, 0);
+  painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, peerCursorTagText(firstName()));
 }
 
 }  // namespace velmora

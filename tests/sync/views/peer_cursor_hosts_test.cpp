@@ -118,6 +118,9 @@ TEST_F(PeerCursorHostsTest, TheBoardViewDrawsPointersInBoardUnitsFollowingItsScr
   testing::finishAnimations(*window);
   EXPECT_EQ(ada->point(), QPointF(500, 120));
   EXPECT_EQ(arrowFillOf(*ada), QColor(kMemberPalette[0]));
+  // The layers the board stacks above the pointers leave its avatar row hoverable.
+  hoverAvatarOf(*ada);
+  EXPECT_GT(ada->view()->tagWidth(), 0);
 }
 
 TEST_F(PeerCursorHostsTest, TheTaskDetailDrawsPointersOfMembersOnTheSameTaskUnchanged) {
