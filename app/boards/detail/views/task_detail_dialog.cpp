@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/boards/colours/label_color.h"
 #include "app/boards/detail/checklist_rules.h"
@@ -55,6 +56,23 @@ QWidget* namedSection(QWidget* section, const char* name) {
   section->setObjectName(QString::fromLatin1(name));
   return section;
 }
+
+// Hands every event of the application to the task detail, which picks the pointer moves over
+// itself; the dialog's own filters on single controls stay apart from it.
+class TaskDetailPointerFilter : public QObject {
+ public:
+  TaskDetailPointerFilter(std::function<void(QObject*, QEvent*)> onEvent, QObject* parent)
+      : QObject(parent), onEvent_(std::move(onEvent)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    onEvent_(watched, event);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QEvent*)> onEvent_;
+};
 
 }  // namespace
 
@@ -119,12 +137,14 @@ TaskDetailDialog::TaskDetailDialog(StateContainer& container, std::string taskId
   peerCursors_ = new PeerCursorOverlay(container_, "task:" + taskId_, {}, 1.0, this);
   peerCursors_->setGeometry(rect());
   // Moves land on the widget under the pointer, so the dialog sees them through the application.
-  qApp->installEventFilter(this);
+  pointerFilter_ = new TaskDetailPointerFilter([this](QObject* watched, QEvent* event) { reportPointer(watched, event); },
+                                               this);
+  qApp->installEventFilter(pointerFilter_);
   refresh();
   QTimer::singleShot(0, this, [this] { takePresence(); });
 }
 
-TaskDetailDialog::~TaskDetailDialog() { qApp->removeEventFilter(this); }
+TaskDetailDialog::~TaskDetailDialog() { qApp->removeEventFilter(pointerFilter_); }
 
 std::optional<Task> TaskDetailDialog::currentTask() const {
   const std::vector<Task>& tasks = container_.read(tasksProvider);
@@ -330,7 +350,6 @@ bool TaskDetailDialog::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   if (watched == titleField_ && event->type() == QEvent::FocusOut && !rebuilding_) commitTitle();
-  if (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave) reportPointer(watched, event);
   return QDialog::eventFilter(watched, event);
 }
 
@@ -396,6 +415,7 @@ void TaskDetailDialog::releasePresence() {
 }
 
 void TaskDetailDialog::reportPointer(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseMove && event->type() != QEvent::Leave) return;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || (widget != this && !isAncestorOf(widget))) return;
   // Members on the same task see the pointer in the dialog's own coordinates.

@@ -94,6 +94,7 @@ class TaskDetailDialog : public QDialog {
   PeerCursorOverlay* peerCursors_ = nullptr;
   bool presenceTaken_ = false;
   bool pointerInside_ = false;
+  QObject* pointerFilter_ = nullptr;  // sees the pointer moves over the dialog's children
   std::optional<std::string> boardAtOpen_;
   std::vector<Subscription> subscriptions_;
 };
