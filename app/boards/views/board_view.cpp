@@ -278,8 +278,8 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
   addList_ = new AddListButton([this] { showNewListDialog(this, *container_, board_.id()); }, row_);
 
   const std::string docId = board_.id();
-  cursors_ = new PeerCursorOverlay(docId, [this](QPointF p) { return QPointF(p.x() - boardScrollOffset(), p.y()); },
-                                   1.0, this);
+  cursors_ = new PeerCursorOverlay(
+      container, docId, [this](QPointF p) { return QPointF(p.x() - boardScrollOffset(), p.y()); }, 1.0, this);
   ghosts_ = new PeerGhostLayer(this);
   markers_ = new OffscreenPeerMarkers(
       docId, [this](QSizeF size) { return QRectF(boardScrollOffset(), 0, size.width(), size.height()); },
@@ -291,6 +291,7 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
   connect(scrollAnimation_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& value) { scroll_->horizontalScrollBar()->setValue(value.toInt()); });
   connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { refreshGhosts(); });
+  connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, cursors_, &PeerCursorOverlay::rebuild);
 
   auto refresh = [this](const auto&) { refreshGhosts(); };
   watches_.push_back(container.listen(presenceProvider, refresh));

@@ -28,6 +28,7 @@
 #include "app/canvas/screen/views/canvas_inspector_dock.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
+#include "app/canvas/screen/views/canvas_node_inspector_dock.h"
 #include "app/canvas/screen/views/canvas_style_bar_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_actions.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
@@ -45,6 +46,7 @@
 #include "app/shortcuts/qt_key_events.h"
 #include "app/sync/presence/presence_provider.h"
 #include "app/sync/sync_providers.h"
+#include "app/sync/views/peer_cursor_overlay.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
@@ -175,6 +177,13 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->addWidget(dropOverlay_);
   dropOverlay_->raise();
   dropOverlay_->setVisible(false);
+  // Members' pointers come in canvas units; they are drawn over the nodes, below the toolbars.
+  peerCursors_ = new PeerCursorOverlay(
+      container_, std::nullopt,
+      [this](QPointF p) { return view_->viewport()->mapTo(canvasArea_, state_->toScreen(p)); }, state_->scale,
+      canvasArea_);
+  areaStack->addWidget(peerCursors_);
+  peerCursors_->raise();
   fileDrop_ = new CanvasFileDrop(
       canvasArea_,
       [this](bool over) {
@@ -187,6 +196,9 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   });
   inspectorDock_ = new CanvasInspectorDock(container_, *connections_, canvasArea_);
   styleBarDock_ = new CanvasStyleBarDock(container_, *state_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); });
+  nodeInspectorDock_ = new CanvasNodeInspectorDock(
+      container_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); },
+      [this](const MindMapNode& node) { imageImport_->pickImageForNode(node); });
   penToolbarDock_ = std::make_unique<PenToolbarDock>(container_, *state_, canvasArea_, toolbarDock_);
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
@@ -316,6 +328,7 @@ void BrainstormCanvas::rebuild() {
     }
 
     buildPainterLayers(palette, brainstormShown, contentChanged);
+    peerCursors_->setView(brainstormShown ? selected : std::nullopt, state_->scale);
     buildSelectionFrame(palette, brainstormShown);
     penToolbarDock_->refresh();
     followSnapTarget();
@@ -330,6 +343,7 @@ void BrainstormCanvas::rebuild() {
     minimapDock_->refresh(brainstormShown && !displayedNodes_.empty(), shownNodes_, state_->viewOffset,
                           state_->scale, state_->canvasSize);
     inspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
+    nodeInspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
     styleBarDock_->refresh(displayedNodes_, brainstormShown);
     updateCursor();
   } while (rebuildAgain_);

@@ -35,10 +35,12 @@ namespace velmora {
 class CanvasFileDrop;
 class CanvasInspectorDock;
 class CanvasMinimapDock;
+class CanvasNodeInspectorDock;
 class CanvasStyleBarDock;
 class CanvasToolbarDock;
 class CanvasView;
 class DropOverlay;
+class PeerCursorOverlay;
 class EmptyBrainstormHint;
 class EmptyCanvasHint;
 struct ThemePalette;
@@ -72,6 +74,7 @@ class BrainstormCanvas : public QWidget {
   CanvasMinimapDock* minimapDock() const { return minimapDock_; }
   CanvasInspectorDock* inspectorDock() const { return inspectorDock_; }
   CanvasStyleBarDock* styleBarDock() const { return styleBarDock_; }
+  CanvasNodeInspectorDock* nodeInspectorDock() const { return nodeInspectorDock_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
@@ -89,6 +92,7 @@ class BrainstormCanvas : public QWidget {
   CanvasClipboard& clipboard() { return *clipboard_; }
   SlashCommands& slashCommands() { return *slashCommands_; }
   DropOverlay* dropOverlay() const { return dropOverlay_; }
+  PeerCursorOverlay* peerCursorOverlay() const { return peerCursors_; }
   // How far the dragged connection is pulled onto the anchor under it, 0 to 1, and its animation.
   double connectionSnap() const { return connectionSnap_; }
   QVariantAnimation* snapAnimation() const { return snapAnimation_; }
@@ -145,6 +149,7 @@ class BrainstormCanvas : public QWidget {
   std::unique_ptr<SlashCommands> slashCommands_;
   CanvasFileDrop* fileDrop_ = nullptr;
   DropOverlay* dropOverlay_ = nullptr;
+  PeerCursorOverlay* peerCursors_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   EmptyBrainstormHint* emptyHint_ = nullptr;
   QWidget* canvasArea_ = nullptr;
@@ -155,6 +160,7 @@ class BrainstormCanvas : public QWidget {
   CanvasMinimapDock* minimapDock_ = nullptr;
   CanvasInspectorDock* inspectorDock_ = nullptr;
   CanvasStyleBarDock* styleBarDock_ = nullptr;
+  CanvasNodeInspectorDock* nodeInspectorDock_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;
