@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include "app/ui/theme/application_theme.h"
@@ -10,7 +11,7 @@
 namespace velmora {
 namespace {
 
-// Paints the shadows around the box it was placed for; presses pass through it.
+// Paints the shadows around the cards it was placed for; presses pass through it.
 class PanelShadowPainter : public QWidget {
  public:
   PanelShadowPainter(QWidget* parent, qreal radius) : QWidget(parent), radius_(radius) {
@@ -18,12 +19,14 @@ class PanelShadowPainter : public QWidget {
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
   }
-  void placeAround(const QRect& box, const QMargins& extent) {
-    box_ = QRect(QPoint(extent.left(), extent.top()), box.size());
+  // `box` in its holder's coordinates, `cards` in the box's.
+  void placeAround(const QRect& box, const std::vector<QRect>& cards, const QMargins& extent) {
+    cards_.clear();
+    for (const QRect& card : cards) cards_.push_back(card.translated(extent.left(), extent.top()));
     setGeometry(box.marginsAdded(extent));
     update();
   }
-  QRect box() const { return box_; }
+  QRect box() const { return cards_.empty() ? QRect() : cards_.front(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -31,12 +34,13 @@ class PanelShadowPainter : public QWidget {
     if (shadows.empty()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintBoxShadows(painter, QRectF(box_), radius_, shadows);
+    // Every card's shadows lie under every card, so one card's never darkens another.
+    for (const QRect& card : cards_) paintBoxShadows(painter, QRectF(card), radius_, shadows);
   }
 
  private:
   qreal radius_;
-  QRect box_;
+  std::vector<QRect> cards_;
 };
 
 constexpr const char* kPanelShadowName = "panelShadow";
@@ -45,14 +49,20 @@ constexpr const char* kPanelShadowName = "panelShadow";
 
 PanelShadow* PanelShadow::attach(QWidget& box, qreal radius) {
   if (PanelShadow* existing = of(box)) return existing;
-  return new PanelShadow(box, radius);
+  return new PanelShadow(box, radius, {});
+}
+
+PanelShadow* PanelShadow::attachToCards(QWidget& box, qreal radius, Cards cards) {
+  if (PanelShadow* existing = of(box)) return existing;
+  return new PanelShadow(box, radius, std::move(cards));
 }
 
 PanelShadow* PanelShadow::of(const QWidget& box) {
   return box.findChild<PanelShadow*>(QString::fromLatin1(kPanelShadowName), Qt::FindDirectChildrenOnly);
 }
 
-PanelShadow::PanelShadow(QWidget& box, qreal radius) : QObject(&box), box_(&box), radius_(radius) {
+PanelShadow::PanelShadow(QWidget& box, qreal radius, Cards cards)
+    : QObject(&box), box_(&box), radius_(radius), cards_(std::move(cards)) {
   setObjectName(QString::fromLatin1(kPanelShadowName));
   box.installEventFilter(this);
   // The extent differs between light and dark presets, so a theme change places it again.
@@ -74,6 +84,7 @@ bool PanelShadow::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::ParentChange:
+      case QEvent::ZOrderChange:
         place();
         break;
       default:
@@ -89,13 +100,21 @@ void PanelShadow::place() {
   if (!holder) return;
   if (!box_->isVisible()) {
     // Also the way out of a box being deleted with its holder: restacking then would reorder
-    // the holder's children while it deletes them.
+    // the holder's children while it deletes them, and its cards may be gone already.
     if (painter_) painter_->hide();
     return;
   }
+  const std::vector<QRect> cards = cards_ ? cards_() : std::vector<QRect>{box_->rect()};
+  if (cards_) {
+    QRegion shape;
+    for (const QRect& card : cards) shape += card;
+    // An empty region would lift the mask; a box with no card shown takes no presses.
+    if (shape.isEmpty()) shape = QRegion(-1, -1, 1, 1);
+    if (box_->mask() != shape) box_->setMask(shape);
+  }
   if (!painter_) painter_ = new PanelShadowPainter(holder, radius_);
   auto* shadow = static_cast<PanelShadowPainter*>(painter_.data());
-  shadow->placeAround(box_->geometry(), shadowExtent(panelShadows(paletteOf(box_))));
+  shadow->placeAround(box_->geometry(), cards, shadowExtent(panelShadows(paletteOf(box_))));
   shadow->show();
   shadow->stackUnder(box_);
 }

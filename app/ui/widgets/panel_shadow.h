@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -17,8 +19,15 @@ class PanelShadow : public QObject {
   Q_OBJECT
 
  public:
+  // The cards a box holds, in its own coordinates.
+  using Cards = std::function<std::vector<QRect>()>;
+
   // Gives `box` its shadows for corners of `radius`; they live as long as the box.
   static PanelShadow* attach(QWidget& box, qreal radius);
+  // For a box that holds its cards with room around them (a floating panel on the canvas): the
+  // shadows are painted round the cards, and the box is masked to them, so presses, hover and
+  // the wheel beside a card reach whatever lies beneath the box.
+  static PanelShadow* attachToCards(QWidget& box, qreal radius, Cards cards);
   // The shadow of `box`, if it has one.
   static PanelShadow* of(const QWidget& box);
 
@@ -26,18 +35,21 @@ class PanelShadow : public QObject {
 
   // The widget that paints the shadows, once the box has a parent; for tests and screens.
   QWidget* painterWidget() const { return painter_; }
-  // The box's rectangle inside the painting widget.
+  // The box's rectangle (its first card's) inside the painting widget.
   QRect boxRect() const;
+  // Places the shadows and the mask again, for cards that moved inside a box that did not.
+  void refresh() { place(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  PanelShadow(QWidget& box, qreal radius);
+  PanelShadow(QWidget& box, qreal radius, Cards cards);
   void place();
 
   QWidget* box_;
   qreal radius_;
+  Cards cards_;
   QPointer<QWidget> painter_;
 };
 

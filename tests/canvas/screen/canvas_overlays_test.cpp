@@ -22,6 +22,7 @@
 #include "app/canvas/panels/views/connection_inspector.h"
 #include "app/canvas/panels/views/inspector_action.h"
 #include "app/canvas/panels/views/minimap.h"
+#include "app/canvas/panels/views/node_inspector.h"
 #include "app/canvas/screen/views/canvas_inspector_dock.h"
 #include "app/ui/widgets/color_button.h"
 #include "app/ui/widgets/color_picker.h"
@@ -30,15 +31,19 @@
 #include "app/canvas/screen/views/canvas_message_bar.h"
 #include "app/canvas/panels/views/quick_style_bar.h"
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
+#include "app/canvas/screen/views/canvas_node_inspector_dock.h"
 #include "app/canvas/screen/views/canvas_style_bar_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/canvas/screen/views/canvas_view.h"
+#include "app/canvas/screen/views/pen_toolbar_dock.h"
+#include "app/canvas/toolbar/views/pen_toolbar.h"
 #include "app/canvas/toolbar/views/toolbar_button.h"
 #include "app/canvas/toolbar/views/zoom_label.h"
 #include "app/data/providers/shell_state_providers.h"
 #include "app/theme/theme_palette.h"
 #include "app/theme/theme_preset.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/decorations.h"
 #include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/widgets/toast.h"
 #include "tests/canvas/screen/canvas_page_window.h"
@@ -627,6 +632,117 @@ TEST_F(CanvasOverlaysTest, QuickStyleBarWithItsFillPickerOnADarkAndALightPreset)
     testing::saveScreenshot(p, QString("canvas_quick_style_bar_") + presetId);
     window.reset();
     testing::runCanvasFrame();
+  }
+}
+
+// Which widget a press routed through the window reaches first, as a user's press would.
+class FirstPressReceiverProbe : public QObject {
+ public:
+  FirstPressReceiverProbe() { qApp->installEventFilter(this); }
+  ~FirstPressReceiverProbe() override { qApp->removeEventFilter(this); }
+  QWidget* pressAt(QWidget& on, QPoint point) {
+    receiver_ = nullptr;
+    QWidget* window = on.window();
+    const QPoint inWindow = on.mapTo(window, point);
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+    testing::runCanvasFrame();
+    return receiver_;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress && !receiver_ && watched->isWidgetType()) {
+      receiver_ = static_cast<QWidget*>(watched);
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> receiver_;
+};
+
+// The floating panels keep room for their shadows round their cards; on a light preset, where
+// the shadows are drawn, a press in that room must still reach the canvas beneath it.
+TEST_F(ConnectionInspectorOnPageTest, APressBesideAFloatingPanelsCardReachesTheCanvas) {
+  putNode("n", "b", 700, 500);
+  usePreset("hell");
+  theme = followApplicationTheme(container);
+  BrainstormCanvas& p = showPage();
+  ASSERT_FALSE(panelShadows(paletteOf(&p)).empty()) << "the light preset draws panel shadows";
+
+  struct PanelCase {
+    const char* name;
+    std::function<void()> open;
+    std::function<std::pair<QWidget*, QRect>()> panelAndCard;
+    // A point beside the card, from the card's rectangle.
+    std::function<QPoint(const QRect&)> beside;
+  };
+  const auto below = [](const QRect& card) { return QPoint(card.center().x(), card.bottom() + 12); };
+  const auto leftOf = [](const QRect& card) { return QPoint(card.left() - 12, card.center().y()); };
+  const std::vector<PanelCase> cases = {
+      {"canvas toolbar", [] {},
+       [&] { return std::pair<QWidget*, QRect>{&toolbar(), toolbar().panelRect()}; }, below},
+      {"pen toolbar", [&] { p.state().update([&] { p.state().penMode = true; }); },
+       [&] {
+         PenToolbar* pen = p.penToolbarDock().toolbar();
+         return std::pair<QWidget*, QRect>{pen, pen->panelRect()};
+       },
+       below},
+      {"minimap", [] {},
+       [&] {
+         Minimap* map = p.minimapDock()->minimap();
+         return std::pair<QWidget*, QRect>{map, map->boxRect()};
+       },
+       leftOf},
+      {"connection inspector",
+       [&] {
+         p.state().update([&] {
+           p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left};
+         });
+       },
+       [&] {
+         ConnectionInspector* inspector = p.inspectorDock()->connectionInspector();
+         return std::pair<QWidget*, QRect>{inspector, inspector->panelRect()};
+       },
+       below},
+      {"node inspector", [&] { selectNodes({"n"}); },
+       [&] {
+         NodeInspector* inspector = p.nodeInspectorDock()->inspector();
+         return std::pair<QWidget*, QRect>{inspector, inspector ? inspector->panelRect() : QRect()};
+       },
+       below},
+  };
+
+  FirstPressReceiverProbe probe;
+  for (const PanelCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.state().update([&] {
+      p.state().penMode = false;
+      p.state().selectedIds.clear();
+      p.state().selectedConnection.reset();
+    });
+    c.open();
+    testing::runCanvasFrame();
+    testing::finishAnimations(p);
+    const auto [panel, card] = c.panelAndCard();
+    ASSERT_TRUE(panel && panel->isVisible());
+    const QPoint beside = c.beside(card);
+    ASSERT_TRUE(panel->rect().contains(beside)) << "the point lies in the room the panel keeps for its shadows";
+
+    QWidget* canvasGot = probe.pressAt(*panel, beside);
+    EXPECT_TRUE(canvasGot == p.canvasView() || p.canvasView()->isAncestorOf(canvasGot))
+        << (canvasGot ? canvasGot->metaObject()->className() : "nothing");
+    const QPoint onPage = panel->mapTo(&p, beside);
+    EXPECT_FALSE(panel->isAncestorOf(p.childAt(onPage)) || p.childAt(onPage) == panel);
+
+    c.open();
+    testing::runCanvasFrame();
+    const auto [panelAgain, cardAgain] = c.panelAndCard();
+    ASSERT_TRUE(panelAgain && panelAgain->isVisible());
+    QWidget* panelGot = probe.pressAt(*panelAgain, cardAgain.center());
+    EXPECT_TRUE(panelGot == panelAgain || panelAgain->isAncestorOf(panelGot))
+        << (panelGot ? panelGot->metaObject()->className() : "nothing");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "app/ui/theme/decorations.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/color_button.h"
+#include "app/ui/widgets/panel_shadow.h"
 
 namespace velmora {
 
@@ -49,6 +50,7 @@ ConnectionInspector::ConnectionInspector(StateContainer& container, Inputs input
   const QMargins shadow = shadowExtent(panelShadows(paletteOf(this)));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(shadow.left() + 12, shadow.top() + 8, shadow.right() + 8, shadow.bottom() + 8);
+  PanelShadow::attachToCards(*this, kConnectionPanelRadius, [this] { return std::vector<QRect>{panelRect()}; });
   row->setSpacing(0);
   caption_ = new QLabel(QStringLiteral("Connection: "));
   source_ = new QLabel;
@@ -105,11 +107,9 @@ QRect ConnectionInspector::panelRect() const {
 
 void ConnectionInspector::paintEvent(QPaintEvent*) {
   const ThemePalette& palette = paletteOf(this);
-  const std::vector<BoxShadow> shadows = panelShadows(palette);
   const QRectF panel(panelRect());
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  paintBoxShadows(painter, panel, kConnectionPanelRadius, shadows);
   painter.setPen(QPen(palette.preset.border, 1));
   painter.setBrush(palette.preset.surface);
   painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), kConnectionPanelRadius, kConnectionPanelRadius);

@@ -9,6 +9,7 @@
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/decorations.h"
+#include "app/ui/widgets/panel_shadow.h"
 
 namespace velmora {
 
@@ -23,6 +24,7 @@ Minimap::Minimap(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std:
   setObjectName("minimap");
   setCursor(Qt::PointingHandCursor);
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, qOverload<>(&QWidget::update));
+  PanelShadow::attachToCards(*this, kMinimapRadius, [this] { return std::vector<QRect>{boxRect()}; });
   resize(sizeHint());
 }
 
@@ -57,11 +59,9 @@ void Minimap::centreViewAt(QPointF boxPoint) {
 
 void Minimap::paintEvent(QPaintEvent*) {
   const ThemePalette& palette = paletteOf(this);
-  const std::vector<BoxShadow> shadows = panelShadows(palette);
   const QRectF box(boxRect());
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  paintBoxShadows(painter, box, kMinimapRadius, shadows);
   painter.setPen(QPen(palette.preset.border, 1));
   painter.setBrush(palette.preset.panel);
   painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), kMinimapRadius, kMinimapRadius);

@@ -18,6 +18,7 @@
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/decorations.h"
+#include "app/ui/widgets/panel_shadow.h"
 
 namespace velmora {
 
@@ -74,6 +75,7 @@ NodeInspector::NodeInspector(Inputs inputs, QWidget* parent)
   auto* column = new QVBoxLayout(this);
   // One pixel for the border; the bar keeps clear of the panel's bottom edge.
   column->setContentsMargins(shadow.left() + 1, shadow.top() + 1, shadow.right() + 1, shadow.bottom() + 3);
+  PanelShadow::attachToCards(*this, kRadius, [this] { return std::vector<QRect>{panelRect()}; });
   column->setSpacing(0);
   scroll_ = new NodeInspectorScroll;
   scroll_->setFrameShape(QFrame::NoFrame);

@@ -13,6 +13,7 @@
 #include "app/ui/theme/decorations.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/color_picker.h"
+#include "app/ui/widgets/panel_shadow.h"
 #include "app/ui/widgets/resting_tooltip.h"
 
 namespace velmora {
@@ -21,10 +22,8 @@ namespace {
 
 constexpr qreal kStylePanelRadius = 8;
 
-QMargins stylePanelShadow(const QWidget* widget) { return shadowExtent(panelShadows(paletteOf(widget))); }
-
-// The look of the canvas's floating panels around its content. Their shadows lie on a layer of
-// their own beneath the column.
+// The look of the canvas's floating panels around its content. Their shadows lie beneath the
+// column, so a press on the selection right below the bar still reaches the canvas.
 class StylePanel : public QWidget {
  public:
   explicit StylePanel(QWidget* parent) : QWidget(parent) {}
@@ -79,29 +78,6 @@ class StyleSwatch : public QWidget {
   bool open_ = false;
 };
 
-// The shadows of the column's panels, beneath the column and as wide as the shadows reach. The
-// pointer passes through it, so a press on the selection right below the bar still reaches the
-// canvas; and both shadows lie under both panels, so the picker's never darkens the bar.
-class StyleShadowLayer : public QWidget {
- public:
-  explicit StyleShadowLayer(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-  void setPanels(std::vector<QRect> panels) {
-    panels_ = std::move(panels);
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    const std::vector<BoxShadow> shadows = panelShadows(paletteOf(this));
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (const QRect& panel : panels_) paintBoxShadows(painter, QRectF(panel), kStylePanelRadius, shadows);
-  }
-
- private:
-  std::vector<QRect> panels_;
-};
-
 class StyleDeleteButton : public QWidget {
  public:
   explicit StyleDeleteButton(std::function<void()> onClick) : onClick_(std::move(onClick)) {
@@ -148,7 +124,6 @@ QuickStyleBar::QuickStyleBar(StateContainer& container, Inputs inputs, QWidget* 
       inputs_(std::move(inputs)),
       shownSize_(this, kResizeMs, easeOutCurve(), QSizeF(), [this] { placeColumn(); }) {
   setObjectName("quickStyleBar");
-  if (parent) shadowLayer_ = new StyleShadowLayer(parent);
   bar_ = new StylePanel(this);
   auto* row = new QHBoxLayout(bar_);
   row->setContentsMargins(6, 4, 6, 4);
@@ -166,11 +141,20 @@ QuickStyleBar::QuickStyleBar(StateContainer& container, Inputs inputs, QWidget* 
   auto* pickerBox = new QVBoxLayout(pickerPanel_);
   pickerBox->setContentsMargins(8, 8, 8, 8);
   pickerPanel_->hide();
+  PanelShadow::attachToCards(*this, kStylePanelRadius, [this] {
+    std::vector<QRect> cards;
+    for (const QWidget* panel : {bar_, pickerPanel_}) {
+      // Clipped with the panel while the column is smaller than it.
+      const QRect shown = panel->geometry().intersected(rect());
+      if (!panel->isHidden() && !shown.isEmpty()) cards.push_back(shown);
+    }
+    return cards;
+  });
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] { refresh(); });
   refresh();
 }
 
-QuickStyleBar::~QuickStyleBar() { delete shadowLayer_; }
+QuickStyleBar::~QuickStyleBar() = default;
 
 void QuickStyleBar::setInputs(Inputs inputs) {
   inputs_ = std::move(inputs);
@@ -256,44 +240,9 @@ void QuickStyleBar::placeColumn() {
   bar_->setGeometry(barGeometry_.translated(shift));
   if (pickerGeometry_.isValid()) pickerPanel_->setGeometry(pickerGeometry_.translated(shift));
   if (anchor_) move(*anchor_ - anchorPoint());
-  placeShadows();
+  // The panels moved inside the widget, which need not have moved or changed its size.
+  if (PanelShadow* shadow = PanelShadow::of(*this)) shadow->refresh();
   update();
-}
-
-void QuickStyleBar::placeShadows() {
-  if (!shadowLayer_) return;
-  const QMargins reach = stylePanelShadow(this);
-  shadowLayer_->setGeometry(geometry().marginsAdded(reach));
-  std::vector<QRect> panels;
-  for (const QWidget* panel : {bar_, pickerPanel_}) {
-    // Clipped with the panel while the column is smaller than it.
-    const QRect shown = panel->geometry().intersected(rect());
-    if (!panel->isHidden() && !shown.isEmpty()) panels.push_back(shown.translated(reach.left(), reach.top()));
-  }
-  static_cast<StyleShadowLayer*>(shadowLayer_.data())->setPanels(std::move(panels));
-}
-
-bool QuickStyleBar::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::Show:
-      if (shadowLayer_) {
-        shadowLayer_->show();
-        shadowLayer_->stackUnder(this);
-      }
-      break;
-    case QEvent::Hide:
-      if (shadowLayer_) shadowLayer_->hide();
-      break;
-    case QEvent::ZOrderChange:
-      if (shadowLayer_) shadowLayer_->stackUnder(this);
-      break;
-    case QEvent::Move:
-      placeShadows();
-      break;
-    default:
-      break;
-  }
-  return QWidget::event(event);
 }
 
 void QuickStyleBar::setAnchor(QPoint anchorInParent) {

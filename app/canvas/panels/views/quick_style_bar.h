@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPoint>
-#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -68,14 +67,10 @@ class QuickStyleBar : public QWidget {
   // Opens the picker of that kind, or closes it when it is the open one.
   void togglePicker(Picker kind);
 
- protected:
-  bool event(QEvent* event) override;
-
  private:
   void refresh();
   void relayout();
   void placeColumn();
-  void placeShadows();
   std::int64_t valueOf(Picker kind) const;
 
   StateContainer& container_;
@@ -93,8 +88,6 @@ class QuickStyleBar : public QWidget {
   QRect pickerGeometry_;
   std::optional<QPoint> anchor_;
   AnimatedValue<QSizeF> shownSize_;
-  // A sibling beneath the column (the shadows reach beyond it); none without a parent.
-  QPointer<QWidget> shadowLayer_;
 };
 
 }  // namespace velmora

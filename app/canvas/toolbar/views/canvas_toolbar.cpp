@@ -8,6 +8,7 @@
 #include "app/canvas/toolbar/views/zoom_label.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/decorations.h"
+#include "app/ui/widgets/panel_shadow.h"
 
 namespace velmora {
 
@@ -39,6 +40,7 @@ CanvasToolbar::CanvasToolbar(StateContainer& container, Inputs inputs, QWidget* 
   const QMargins shadow = shadowExtent(panelShadows(paletteOf(this)));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(shadow.left() + 4, shadow.top() + 4, shadow.right() + 4, shadow.bottom() + 4);
+  PanelShadow::attachToCards(*this, 8, [this] { return std::vector<QRect>{panelRect()}; });
   row->setSpacing(2);
   for (int i = 0; i < kButtonCount; ++i) {
     buttons_.push_back(new ToolbarButton(container, {.icon = icons::undo}));

@@ -14,6 +14,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/decorations.h"
+#include "app/ui/widgets/panel_shadow.h"
 #include "app/ui/widgets/color_button.h"
 
 namespace velmora {
@@ -37,6 +38,7 @@ PenToolbar::PenToolbar(StateContainer& container, Inputs inputs, QWidget* parent
   const QMargins shadow = shadowExtent(panelShadows(paletteOf(this)));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(shadow.left() + 8, shadow.top() + 4, shadow.right() + 4, shadow.bottom() + 4);
+  PanelShadow::attachToCards(*this, 8, [this] { return std::vector<QRect>{panelRect()}; });
   row->setSpacing(4);
 
   colorButton_ = new ColorButton(container, inputs_.color, std::nullopt, 26);

@@ -10,10 +10,8 @@ namespace velmora {
 
 void paintToolbarPanel(QPainter& painter, const QWidget& toolbar, double radius) {
   const ThemePalette& palette = paletteOf(&toolbar);
-  const std::vector<BoxShadow> shadows = panelShadows(palette);
-  const QRectF panel = QRectF(toolbar.rect()).marginsRemoved(QMarginsF(shadowExtent(shadows)));
+  const QRectF panel = QRectF(toolbar.rect()).marginsRemoved(QMarginsF(shadowExtent(panelShadows(palette))));
   painter.setRenderHint(QPainter::Antialiasing);
-  paintBoxShadows(painter, panel, radius, shadows);
   painter.setPen(QPen(palette.preset.border, 1));
   painter.setBrush(palette.preset.panel);
   painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
