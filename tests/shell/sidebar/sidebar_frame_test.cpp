@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidgetAction>
 
@@ -34,6 +35,7 @@
 #include "app/shell/sidebar/views/sidebar_search_field.h"
 #include "app/shell/sidebar/views/sidebar_settings_entry.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/resting_tooltip.h"
 #include "app/ui/widgets/sidebar_row.h"
 #include "app/weekplan/calendar/pending_calendar_zoom.h"
 #include "app/weekplan/calendar/views/calendar_range_list.h"
@@ -370,6 +372,28 @@ TEST_F(SidebarFrameTest, ASelectedAndAHoveredRowAndALongNameCutBeforeTheTrailing
   EXPECT_LE(longName->labelRect().right(), trailing->geometry().left());
   EXPECT_EQ(trailing->geometry().right(), 264 - 8 - 1) << "8 px from the right edge";
   EXPECT_EQ(longName->labelRect().left(), 16 + 10 + 15 + 9);
+}
+
+TEST_F(SidebarFrameTest, AnIconButtonShowsItsLabelOnlyOnceThePointerHasRested) {
+  showFrame("/tasks");
+  SidebarIconButton* button = panel()->rail()->settingsButton();
+  ASSERT_TRUE(button->isVisible());
+  auto* rest = button->findChild<RestingTooltip*>();
+  ASSERT_NE(rest, nullptr);
+  const QPointF centre(button->width() / 2.0, button->height() / 2.0);
+  QEnterEvent arrive(centre, centre, button->mapToGlobal(centre));
+  QApplication::sendEvent(button, &arrive);
+  EXPECT_TRUE(rest->restTimer().isActive());
+  EXPECT_EQ(rest->restTimer().interval(), SidebarIconButton::kTooltipDelayMs);
+  QHelpEvent early(QEvent::ToolTip, centre.toPoint(), button->mapToGlobal(centre.toPoint()));
+  QApplication::sendEvent(button, &early);
+  EXPECT_FALSE(QToolTip::isVisible()) << "not on Qt's own delay";
+  rest->showNow();  // what the timer does once the rest is over
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "Settings");
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(button, &leave);
+  EXPECT_FALSE(rest->restTimer().isActive());
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "app/shell/sidebar/views/sidebar_icon_button.h"
 
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/resting_tooltip.h"
 
 namespace velmora {
 namespace {
@@ -25,12 +24,8 @@ SidebarIconButton::SidebarIconButton(icons::Icon icon, QString label, int size, 
       fill_(this, kFillMs, QEasingCurve::Linear, QColor(0, 0, 0, 0), [this] { update(); }) {
   setFixedSize(size_, size_);
   setCursor(Qt::PointingHandCursor);
-  setMouseTracking(true);
-  tooltipRest_.setSingleShot(true);
-  tooltipRest_.setInterval(kTooltipDelayMs);
-  connect(&tooltipRest_, &QTimer::timeout, this, [this] {
-    if (isHovered() && isVisible()) QToolTip::showText(QCursor::pos(), label_, this);
-  });
+  setToolTip(label_);
+  new RestingTooltip(this, kTooltipDelayMs);
 }
 
 void SidebarIconButton::setSelected(bool selected) {
@@ -56,23 +51,6 @@ QColor SidebarIconButton::targetFill() const {
 void SidebarIconButton::hoverChanged() {
   fill_.animateTo(targetFill());
   update();
-  if (isHovered()) {
-    tooltipRest_.start();
-  } else {
-    tooltipRest_.stop();
-    QToolTip::hideText();
-  }
-}
-
-void SidebarIconButton::mouseMoveEvent(QMouseEvent* event) {
-  // The tooltip waits until the pointer has rested on the button: each move starts the wait again.
-  if (isHovered() && !QToolTip::isVisible()) tooltipRest_.start();
-  HoverAwareWidget::mouseMoveEvent(event);
-}
-
-bool SidebarIconButton::event(QEvent* event) {
-  if (event->type() == QEvent::ToolTip) return true;  // the rest timer shows it instead
-  return HoverAwareWidget::event(event);
 }
 
 void SidebarIconButton::paintEvent(QPaintEvent*) {

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 
@@ -32,11 +31,9 @@ class SidebarIconButton : public HoverAwareWidget {
   QSize sizeHint() const override { return {size_, size_}; }
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
   void hoverChanged() override;
 
  private:
@@ -49,7 +46,6 @@ class SidebarIconButton : public HoverAwareWidget {
   bool selected_ = false;
   bool pressed_ = false;
   AnimatedValue<QColor> fill_;
-  QTimer tooltipRest_;
 };
 
 }  // namespace velmora

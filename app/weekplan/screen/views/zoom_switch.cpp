@@ -1,11 +1,9 @@
 #include "app/weekplan/screen/views/zoom_switch.h"
 
-#include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -33,14 +31,12 @@ ZoomSwitch::ZoomSwitch(CalendarZoom zoom, std::function<void(CalendarZoom)> onCh
     : QWidget(parent),
       zoom_(zoom),
       onChanged_(std::move(onChanged)),
-      selection_(this, kAnimationMs, QEasingCurve::Linear, static_cast<qreal>(zoom), [this] { update(); }) {
+      selection_(this, kAnimationMs, QEasingCurve::Linear, static_cast<qreal>(zoom), [this] { update(); }),
+      tooltip_(new RestingTooltip(this, kTooltipDelayMs)) {
   setObjectName("zoomSwitch");
   setToolTip(tr("Shift + scroll to zoom"));
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  tooltipTimer_.setSingleShot(true);
-  tooltipTimer_.setInterval(kTooltipDelayMs);
-  connect(&tooltipTimer_, &QTimer::timeout, this, &ZoomSwitch::showRestingTooltip);
 }
 
 void ZoomSwitch::glideFrom(qreal position) {
@@ -50,30 +46,9 @@ void ZoomSwitch::glideFrom(qreal position) {
   selection_.animateTo(target);
 }
 
-void ZoomSwitch::showRestingTooltip() {
-  tooltipTimer_.stop();
-  QToolTip::showText(QCursor::pos(), toolTip(), this);
-}
+const QTimer& ZoomSwitch::tooltipTimer() const { return tooltip_->restTimer(); }
 
-bool ZoomSwitch::event(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::ToolTip:
-      return true;  // shown by the rest timer instead
-    case QEvent::Enter:
-    case QEvent::MouseMove:
-      // Each move starts the rest again, until the tooltip is up.
-      if (!QToolTip::isVisible()) tooltipTimer_.start();
-      break;
-    case QEvent::Leave:
-    case QEvent::MouseButtonPress:
-      tooltipTimer_.stop();
-      QToolTip::hideText();
-      break;
-    default:
-      break;
-  }
-  return QWidget::event(event);
-}
+void ZoomSwitch::showRestingTooltip() { tooltip_->showNow(); }
 
 QRectF ZoomSwitch::selectionRect() const {
   const qreal position = std::clamp(selection_.value(), 0.0, 2.0);

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "app/ui/widgets/animated_value.h"
+#include "app/ui/widgets/resting_tooltip.h"
 #include "app/weekplan/screen/week_navigation.h"
 
 namespace velmora {
@@ -33,7 +34,7 @@ class ZoomSwitch : public QWidget {
   bool isAnimating() const { return selection_.isRunning(); }
 
   // The rest timer of the tooltip; it runs while the pointer rests on the switch.
-  const QTimer& tooltipTimer() const { return tooltipTimer_; }
+  const QTimer& tooltipTimer() const;
   // Shows the tooltip under the pointer, as the timer does when it runs out.
   void showRestingTooltip();
 
@@ -41,7 +42,6 @@ class ZoomSwitch : public QWidget {
   QSize sizeHint() const override;
 
  protected:
-  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -52,7 +52,7 @@ class ZoomSwitch : public QWidget {
   CalendarZoom zoom_;
   std::function<void(CalendarZoom)> onChanged_;
   AnimatedValue<qreal> selection_;
-  QTimer tooltipTimer_;
+  RestingTooltip* tooltip_;
 };
 
 }  // namespace velmora
