@@ -282,7 +282,7 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
                                    1.0, this);
   ghosts_ = new PeerGhostLayer(this);
   markers_ = new OffscreenPeerMarkers(
-      docId, [this](QSizeF size) { return QRectF(boardScrollOffset(), 0, size.width(), size.height()); },
+      container, docId, [this](QSizeF size) { return QRectF(boardScrollOffset(), 0, size.width(), size.height()); },
       [this](QPointF point) { scrollToPeer(point); }, this);
 
   scrollAnimation_ = new QVariantAnimation(this);
@@ -290,7 +290,10 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
   scrollAnimation_->setEasingCurve(easeOutCurve());
   connect(scrollAnimation_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& value) { scroll_->horizontalScrollBar()->setValue(value.toInt()); });
-  connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { refreshGhosts(); });
+  connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    refreshGhosts();
+    markers_->refresh();
+  });
 
   auto refresh = [this](const auto&) { refreshGhosts(); };
   watches_.push_back(container.listen(presenceProvider, refresh));
@@ -305,6 +308,7 @@ BoardView::~BoardView() { qApp->removeEventFilter(this); }
 void BoardView::setBoard(Board board, std::vector<Task> tasks) {
   board_ = std::move(board);
   tasks_ = std::move(tasks);
+  markers_->setDocId(board_.id());
   rebuild();
 }
 

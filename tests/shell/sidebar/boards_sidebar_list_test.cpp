@@ -31,6 +31,8 @@
 #include "tests/data/repositories/profile_test.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/sync/views/presence_views_fixture.h"
+#include "app/sync/views/peer_dots.h"
 
 namespace velmora {
 namespace {
@@ -155,7 +157,7 @@ TEST_F(BoardsSidebarListTest, OnlyAnEditorWithoutAQueryMayDragAndOnlyAnEditorHas
     container.notifier(listEditRightProvider).set(each.mayEdit);
     list->setQuery(QString::fromUtf8(each.query));
     settle();
-    BoardSidebarRow* alpha = boardRow("Alpha");
+    BoardSidebarRow* alpha = boardRow("ALPINE trip");
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(alpha->isDraggable(), each.draggable) << each.mayEdit << " \"" << each.query << "\"";
     EXPECT_EQ(alpha->hasContextMenu(), each.menu) << each.mayEdit << " \"" << each.query << "\"";
@@ -177,13 +179,13 @@ TEST_F(BoardsSidebarListTest, ADraggedRowStaysFadedWhileTheChipFollowsThePointer
   showList();
   container.notifier(selectedBoardIdProvider).set("b3");
   settle();
-  BoardSidebarRow* alpha = boardRow("Alpha");
+  BoardSidebarRow* alpha = boardRow("ALPINE trip");
   ASSERT_NE(alpha, nullptr);
   click(alpha);
   EXPECT_THAT(chosen, ElementsAreArray({"b1"}));
   EXPECT_TRUE(boardRow("Chores")->content().selected);
 
-  alpha = boardRow("Alpha");
+  alpha = boardRow("ALPINE trip");
   const QPoint start = alpha->rect().center();
   const QPoint pointer = alpha->mapToGlobal(start + QPoint(30, 40));
   QTest::mousePress(alpha, Qt::LeftButton, {}, start);
@@ -374,6 +376,32 @@ TEST_F(BoardFoldersInTheListTest, ABoardsMenuRenamesDuplicatesAndAfterTheQuestio
   press(dialog, "Delete");
   EXPECT_EQ(boardRow("Errands"), nullptr);
   EXPECT_TRUE(container.read(tasksProvider).empty()) << "its cards go with it";
+}
+
+class BoardRowPeerDotsTest : public BoardsSidebarListTest {
+ protected:
+  BoardRowPeerDotsTest() { testing::followTestActiveSpace(container); }
+};
+
+TEST_F(BoardRowPeerDotsTest, TheMembersOnABoardShowAtTheRowsEndAndTheNameEndsBeforeThem) {
+  container.notifier(testing::testActiveSpace).set(testing::teamSpace("r1"));
+  showList();
+  testing::feedPeers(container, {testing::peerAt(1, "u1", "Ada Lovelace", "b3"), testing::peerAt(2, "u2", "Grace", "b3")});
+  BoardSidebarRow* row = boardRow("Chores");
+  auto* dots = qobject_cast<PeerDots*>(row->trailing());
+  ASSERT_NE(dots, nullptr);
+  settle();
+  ASSERT_TRUE(dots->isVisible());
+  EXPECT_EQ(dots->geometry(), QRect(row->width() - 8 - 15, (SidebarRow::kBoxHeight - 9) / 2, 15, 9));
+  EXPECT_LE(row->labelRect().right(), dots->x());
+  const QRect fullLabel = boardRow("ALPINE trip")->labelRect();
+  EXPECT_FALSE(boardRow("ALPINE trip")->trailing()->isVisible()) << "nobody on that board";
+
+  // In the personal space the dots go and the name takes the whole row again.
+  container.notifier(testing::testActiveSpace).set(testing::personalTestSpace());
+  settle();
+  EXPECT_FALSE(dots->isVisible());
+  EXPECT_EQ(row->labelRect().right(), fullLabel.right());
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shortcuts/qt_key_events.h"
 #include "app/sync/presence/presence_provider.h"
+#include "app/sync/views/offscreen_peer_markers.h"
 #include "app/sync/sync_providers.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
@@ -182,6 +183,11 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->addWidget(dropOverlay_);
   dropOverlay_->raise();
   dropOverlay_->setVisible(false);
+  // Over the canvas but under the toolbars and panels made after it.
+  peerMarkers_ = new OffscreenPeerMarkers(
+      container_, std::string(),
+      [this](QSizeF size) { return state_->visibleCanvasRect(size); },
+      [this](QPointF canvasPoint) { state_->centreViewOn(canvasPoint); }, canvasArea_);
   fileDrop_ = new CanvasFileDrop(
       canvasArea_,
       [this](bool over) {
@@ -338,6 +344,8 @@ void BrainstormCanvas::rebuild() {
                           state_->scale, state_->canvasSize);
     inspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
     styleBarDock_->refresh(displayedNodes_, brainstormShown);
+    peerMarkers_->setDocId(brainstormShown ? *selected : std::string());
+    peerMarkers_->refresh();
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;

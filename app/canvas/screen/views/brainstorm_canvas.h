@@ -43,6 +43,7 @@ class EmptyBrainstormHint;
 class EmptyCanvasHint;
 struct ThemePalette;
 class NodeView;
+class OffscreenPeerMarkers;
 class PenToolbarDock;
 class SelectionFrame;
 struct NodeViewInputs;
@@ -72,6 +73,7 @@ class BrainstormCanvas : public QWidget {
   CanvasMinimapDock* minimapDock() const { return minimapDock_; }
   CanvasInspectorDock* inspectorDock() const { return inspectorDock_; }
   CanvasStyleBarDock* styleBarDock() const { return styleBarDock_; }
+  OffscreenPeerMarkers* peerMarkers() const { return peerMarkers_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
@@ -155,6 +157,7 @@ class BrainstormCanvas : public QWidget {
   CanvasMinimapDock* minimapDock_ = nullptr;
   CanvasInspectorDock* inspectorDock_ = nullptr;
   CanvasStyleBarDock* styleBarDock_ = nullptr;
+  OffscreenPeerMarkers* peerMarkers_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;
