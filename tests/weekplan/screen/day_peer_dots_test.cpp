@@ -36,6 +36,15 @@ class DayPeerDotsTest : public testing::ProfileTest {
     testing::feedPeers(container, std::move(peers));
   }
 
+  DayColumn* showColumn() {
+    window.resize(240, 400);
+    auto* column = new DayColumn(
+        container, DayColumnInputs{.day = day, .events = {}, .deadlineTasks = {}, .now = DateTime::now()}, {}, &window);
+    column->setGeometry(window.rect());
+    window.show();
+    return column;
+  }
+
   const CalendarDate day{2026, 3, 9};
   Space team = testing::teamSpace("r1");
   StateContainer container;
@@ -43,11 +52,7 @@ class DayPeerDotsTest : public testing::ProfileTest {
 };
 
 TEST_F(DayPeerDotsTest, TheDayHeaderShowsThreeDotsOfFiveMembersBetweenItsTextAndTheAddButton) {
-  window.resize(240, 400);
-  auto* column = new DayColumn(container, DayColumnInputs{.day = day, .events = {}, .deadlineTasks = {}, .now = DateTime::now()},
-                               {}, &window);
-  column->setGeometry(window.rect());
-  window.show();
+  DayColumn* column = showColumn();
   fiveMembersOn("tag:2026-03-09");
   PeerDots* dots = column->peerDots();
   ASSERT_TRUE(dots->isVisible());
@@ -88,11 +93,7 @@ TEST_F(DayPeerDotsTest, AMonthCellPutsTheDotsAtTheEndOfItsNumbersLine) {
 }
 
 TEST_F(DayPeerDotsTest, InThePersonalSpaceTheHeaderHasNoRoomForDots) {
-  window.resize(240, 400);
-  auto* column = new DayColumn(container, DayColumnInputs{.day = day, .events = {}, .deadlineTasks = {}, .now = DateTime::now()},
-                               {}, &window);
-  column->setGeometry(window.rect());
-  window.show();
+  DayColumn* column = showColumn();
   fiveMembersOn("tag:2026-03-09");
   const int withDots = column->header()->minimumSizeHint().width();
   container.notifier(testing::testActiveSpace).set(testing::personalTestSpace());
