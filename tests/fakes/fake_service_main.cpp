@@ -1,6 +1,7 @@
 // The sync server and the e-mail code service of the tests as a program of its own, for trying
 // the sign-up by hand: it listens on 127.0.0.1 at the given port (0: any free one) and prints
 // every code it mails. scripts/run starts it when the build names no real service.
+// VELMORA_FAKE_SERVICE_CODE=123456 makes every mailed code that one, for scripted runs.
 //
 //   build/bin/velmora_fake_service 8765
 //   VELMORA_SERVICE_BASE_ADDRESS=http://127.0.0.1:8765 scripts/run
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   }
   try {
     velmora::testing::FakeSyncServer server(static_cast<quint16>(port));
+    if (const char* code = std::getenv("VELMORA_FAKE_SERVICE_CODE"); code != nullptr && *code != '\0') {
+      server.fixedCode = code;
+    }
     server.codeMailed = [](const std::string& email, const std::string& code) {
       std::printf("Code for %s: %s\n", email.c_str(), code.c_str());
       std::fflush(stdout);

@@ -270,7 +270,8 @@ FakeSyncServer::Route FakeSyncServer::joinSpace(const Request& request) {
 FakeSyncServer::Route FakeSyncServer::mailCode(const std::string& body) {
   const std::string email = lowerCased(textOf(parsedBody(body), "email"));
   if (email.find('@') == std::string::npos) return jsonAnswer(400, {{"ok", false}, {"error", "invalid_email"}});
-  codes_[email] = {std::to_string(QRandomGenerator::global()->bounded(100000, 1000000)), kCodeTries};
+  codes_[email] = {fixedCode.value_or(std::to_string(QRandomGenerator::global()->bounded(100000, 1000000))),
+                   kCodeTries};
   if (codeMailed) codeMailed(email, codes_[email].code);
   return jsonAnswer(200, {{"ok", true}});
 }

@@ -97,6 +97,9 @@ class FakeSyncServer : public QAbstractHttpServer {
   std::optional<std::string> mailedCode(const std::string& email) const;
   // Told of each code as it is "mailed" (the stand-alone fake service prints it).
   std::function<void(const std::string& email, const std::string& code)> codeMailed{};
+  // When set, every mailed code is this one instead of a random one, so a scripted run of the
+  // real program can type it.
+  std::optional<std::string> fixedCode{};
   // Wrong codes accepted before a code is used up.
   static constexpr int kCodeTries = 3;
 

@@ -7,6 +7,7 @@
 #include "app/canvas/screen/canvas_connections.h"
 #include "app/canvas/screen/canvas_pen.h"
 #include "app/canvas/screen/multi_transform.h"
+#include "app/canvas/screen/node_screen_box.h"
 #include "app/core/state_container.h"
 #include "app/sync/sync_providers.h"
 
@@ -65,7 +66,9 @@ bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
     return true;
   }
   if (pen_->pressOnStroke(event)) return true;
-  if (event.modifiers.testFlag(Qt::ShiftModifier)) {
+  // Shift on a node adds it to the selection (the node view takes that press); only Shift on
+  // the empty canvas draws a marquee.
+  if (event.modifiers.testFlag(Qt::ShiftModifier) && !pressIsOnNodeBox(p)) {
     state_.update([&] {
       state_.marqueeActive = true;
       state_.marqueeStart = p;
@@ -73,6 +76,13 @@ bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
     });
   }
   return false;
+}
+
+bool CanvasPointerHandlers::pressIsOnNodeBox(const QPointF& p) const {
+  const std::vector<MindMapNode> nodes = connections_.brainstormNodes();
+  return std::any_of(nodes.begin(), nodes.end(), [&](const MindMapNode& node) {
+    return node.shape() != "pen" && screenBoxContains(node, state_, p);
+  });
 }
 
 void CanvasPointerHandlers::pressOnEmptyCanvas(const CanvasPointerEvent& event) {

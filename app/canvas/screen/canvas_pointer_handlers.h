@@ -67,6 +67,8 @@ class CanvasPointerHandlers {
   // The zoom about a pivot (screen point), the canvas point under it kept in place.
   void zoomAbout(const QPointF& pivot, double zoom);
   bool scaleGestureBlocked(bool shiftHeld) const;
+  // A node other than a pen stroke covers the press (its unrotated box on screen).
+  bool pressIsOnNodeBox(const QPointF& p) const;
 
   StateContainer& container_;
   BrainstormCanvasState& state_;

@@ -356,7 +356,7 @@ TEST_F(CanvasNodeContentTest, AShiftDropLeavesAStyledCopyAtTheDropPoint) {
   ASSERT_TRUE(view);
   const QPoint from = p.canvasView()->mapFromScene(view->mapToScene(QPointF(36 + 70, 36 + 30)));
   QWidget* port = p.canvasView()->viewport();
-  // Shift is taken at the drop; held from the press on it would draw a marquee as well.
+  // Shift is taken at the drop.
   QTest::mousePress(port, Qt::LeftButton, {}, from);
   QTest::mouseMove(port, from + QPoint(50, 40));
   QTest::mouseMove(port, from + QPoint(100, 80));

@@ -79,10 +79,10 @@ TEST_F(CanvasPointerHandlersTest, AMarqueeSelectsNodesItOverlapsStrictlyAndShift
   };
   const Case cases[] = {
       {"overlaps n1", {-10, -10}, {50, 50}, false, {"n1"}},
-      {"dragged up and left over both", {250, 50}, {50, 90}, false, {"n1", "n2"}},
-      {"only touches n1's right edge", {100, 10}, {150, 60}, false, {"old"}},
+      {"dragged up and left over both", {320, 50}, {50, 90}, false, {"n1", "n2"}},
+      {"only touches n1's right edge", {150, 60}, {100, 10}, false, {"old"}},
       {"empty: the selection stays", {120, 120}, {180, 180}, false, {"old"}},
-      {"Shift still held adds", {210, 10}, {220, 20}, true, {"old", "n2"}},
+      {"Shift still held adds", {190, -10}, {220, 20}, true, {"old", "n2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,15 +98,40 @@ TEST_F(CanvasPointerHandlersTest, AMarqueeSelectsNodesItOverlapsStrictlyAndShift
   }
 }
 
+TEST_F(CanvasPointerHandlersTest, ShiftOnANodeLeavesThePressToTheNodeAndDrawsNoMarquee) {
+  struct Case {
+    const char* name;
+    double scale;
+    QPointF offset;
+    QPointF press;
+    bool marquee;
+  };
+  const Case cases[] = {
+      {"inside n1", 1, {0, 0}, {50, 50}, false},
+      {"on n2's left edge", 1, {0, 0}, {200, 10}, false},
+      {"between the nodes", 1, {0, 0}, {150, 50}, true},
+      {"n1 zoomed out and moved", 0.5, {40, 40}, {60, 60}, false},
+      {"beside n1 zoomed out", 0.5, {40, 40}, {100, 60}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state->scale = c.scale;
+    state->viewOffset = c.offset;
+    handlers->press(at(c.press, kPrimary, Qt::ShiftModifier));
+    EXPECT_EQ(state->marqueeActive, c.marquee);
+    handlers->release(at(c.press, 0));
+  }
+}
+
 TEST_F(CanvasPointerHandlersTest, TheMarqueeGoesToTheMembersInCanvasUnitsAndEndsWithTheRelease) {
   joinTeamSpace();
   state->scale = 2;
   state->viewOffset = QPointF(10, 20);
-  handlers->press(at({10, 20}, kPrimary, Qt::ShiftModifier));
+  handlers->press(at({10, 10}, kPrimary, Qt::ShiftModifier));
   handlers->move(at({110, 220}, kPrimary, Qt::ShiftModifier));
   handlers->release(at({110, 220}, 0));
   ASSERT_EQ(connection.marquees.size(), 2u);
-  EXPECT_EQ(connection.marquees[0], (PresenceRect{0, 0, 50, 100}));
+  EXPECT_EQ(connection.marquees[0], (PresenceRect{0, -5, 50, 105}));
   EXPECT_EQ(connection.marquees[1], std::nullopt);
 }
 

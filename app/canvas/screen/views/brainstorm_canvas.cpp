@@ -23,6 +23,7 @@
 #include "app/canvas/painters/peer_canvas_presence.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
+#include "app/canvas/screen/node_screen_box.h"
 #include "app/canvas/screen/views/canvas_file_drop.h"
 #include "app/canvas/screen/views/canvas_inspector_dock.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
@@ -81,14 +82,6 @@ bool focusIsEditableText() {
 }
 
 bool shiftIsHeldNow() { return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier); }
-
-// The unrotated screen box of a node, edges included.
-bool screenBoxContains(const MindMapNode& node, const BrainstormCanvasState& state, const QPointF& p) {
-  const QPointF topLeft = state.toScreen(QPointF(node.x(), node.y()));
-  const double w = node.width() * state.scale;
-  const double h = node.height() * state.scale;
-  return p.x() >= topLeft.x() && p.x() <= topLeft.x() + w && p.y() >= topLeft.y() && p.y() <= topLeft.y() + h;
-}
 
 }  // namespace
 
