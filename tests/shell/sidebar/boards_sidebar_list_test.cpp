@@ -157,7 +157,7 @@ TEST_F(BoardsSidebarListTest, OnlyAnEditorWithoutAQueryMayDragAndOnlyAnEditorHas
     container.notifier(listEditRightProvider).set(each.mayEdit);
     list->setQuery(QString::fromUtf8(each.query));
     settle();
-    BoardSidebarRow* alpha = boardRow("ALPINE trip");
+    BoardSidebarRow* alpha = boardRow("Alpha");
     ASSERT_NE(alpha, nullptr);
     EXPECT_EQ(alpha->isDraggable(), each.draggable) << each.mayEdit << " \"" << each.query << "\"";
     EXPECT_EQ(alpha->hasContextMenu(), each.menu) << each.mayEdit << " \"" << each.query << "\"";
@@ -179,13 +179,13 @@ TEST_F(BoardsSidebarListTest, ADraggedRowStaysFadedWhileTheChipFollowsThePointer
   showList();
   container.notifier(selectedBoardIdProvider).set("b3");
   settle();
-  BoardSidebarRow* alpha = boardRow("ALPINE trip");
+  BoardSidebarRow* alpha = boardRow("Alpha");
   ASSERT_NE(alpha, nullptr);
   click(alpha);
   EXPECT_THAT(chosen, ElementsAreArray({"b1"}));
   EXPECT_TRUE(boardRow("Chores")->content().selected);
 
-  alpha = boardRow("ALPINE trip");
+  alpha = boardRow("Alpha");
   const QPoint start = alpha->rect().center();
   const QPoint pointer = alpha->mapToGlobal(start + QPoint(30, 40));
   QTest::mousePress(alpha, Qt::LeftButton, {}, start);
