@@ -60,7 +60,7 @@ void PeerDots::refresh() {
   }
   colors_ = std::move(colors);
   names_ = std::move(names);
-  setFixedSize(sizeHint().expandedTo(QSize(0, 0)));
+  setFixedSize(sizeHint());
   applyVisibility();
   if (QToolTip::isVisible() && underMouse()) showTooltip();
   update();

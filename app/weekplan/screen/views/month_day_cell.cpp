@@ -48,7 +48,7 @@ void MonthDayCell::setPeerDots(QWidget* dots) {
 
 void MonthDayCell::placePeerDots() {
   if (!peerDots_) return;
-  const QSize size = peerDots_->sizeHint().expandedTo(QSize(0, 0));
+  const QSize size = peerDots_->sizeHint();
   const int right = width() - kCellMargin - kCellPadding;
   peerDots_->setGeometry(right - size.width(), kCellMargin + kCellPadding + (kCellTopLine - size.height()) / 2,
                          size.width(), size.height());
