@@ -101,6 +101,10 @@ inline constexpr Icon removedFromSpace{0xE1A3, "user-x"};
 inline constexpr Icon fillColor{0xE2E6, "paint-bucket"};
 inline constexpr Icon borderColor{0xE167, "square"};
 inline constexpr Icon eraser{0xE28F, "eraser"};
+inline constexpr Icon stepUp{0xE070, "chevron-up"};
+inline constexpr Icon fitToText{0xE538, "scan-text"};
+inline constexpr Icon addImage{0xE1F7, "image-plus"};
+inline constexpr Icon removeImage{0xE1F6, "image-minus"};
 
 inline constexpr Icon all[] = {
     plus, search, gear, close, more, grip, collapse, back, forward, reset, edit, trash, send,
@@ -111,7 +115,7 @@ inline constexpr Icon all[] = {
     profile, appearance, keyboard, darkTheme, lightTheme, pin, unpin, paste,
     mail, lock, eye, eyeOff, alert, info, signIn, archive, undo, redo, zoomIn, zoomOut, fitView,
     resetView, pen, spread, busy, tidy, optimizeConnections, image, brokenImage, dropImage,
-    removedFromSpace, fillColor, borderColor, eraser,
+    removedFromSpace, fillColor, borderColor, eraser, stepUp, fitToText, addImage, removeImage,
 };
 
 }  // namespace velmora::icons

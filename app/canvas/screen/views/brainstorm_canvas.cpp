@@ -28,6 +28,7 @@
 #include "app/canvas/screen/views/canvas_inspector_dock.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
+#include "app/canvas/screen/views/canvas_node_inspector_dock.h"
 #include "app/canvas/screen/views/canvas_style_bar_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_actions.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
@@ -193,6 +194,9 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   });
   inspectorDock_ = new CanvasInspectorDock(container_, *connections_, canvasArea_);
   styleBarDock_ = new CanvasStyleBarDock(container_, *state_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); });
+  nodeInspectorDock_ = new CanvasNodeInspectorDock(
+      container_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); },
+      [this](const MindMapNode& node) { imageImport_->pickImageForNode(node); });
   penToolbarDock_ = std::make_unique<PenToolbarDock>(container_, *state_, canvasArea_, toolbarDock_);
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
@@ -336,6 +340,7 @@ void BrainstormCanvas::rebuild() {
     minimapDock_->refresh(brainstormShown && !displayedNodes_.empty(), shownNodes_, state_->viewOffset,
                           state_->scale, state_->canvasSize);
     inspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
+    nodeInspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
     styleBarDock_->refresh(displayedNodes_, brainstormShown);
     peerMarkers_->setDocId(brainstormShown ? *selected : std::string());
     peerMarkers_->refresh();

@@ -35,6 +35,7 @@ namespace velmora {
 class CanvasFileDrop;
 class CanvasInspectorDock;
 class CanvasMinimapDock;
+class CanvasNodeInspectorDock;
 class CanvasStyleBarDock;
 class CanvasToolbarDock;
 class CanvasView;
@@ -73,6 +74,7 @@ class BrainstormCanvas : public QWidget {
   CanvasMinimapDock* minimapDock() const { return minimapDock_; }
   CanvasInspectorDock* inspectorDock() const { return inspectorDock_; }
   CanvasStyleBarDock* styleBarDock() const { return styleBarDock_; }
+  CanvasNodeInspectorDock* nodeInspectorDock() const { return nodeInspectorDock_; }
   OffscreenPeerMarkers* peerMarkers() const { return peerMarkers_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
@@ -157,6 +159,7 @@ class BrainstormCanvas : public QWidget {
   CanvasMinimapDock* minimapDock_ = nullptr;
   CanvasInspectorDock* inspectorDock_ = nullptr;
   CanvasStyleBarDock* styleBarDock_ = nullptr;
+  CanvasNodeInspectorDock* nodeInspectorDock_ = nullptr;
   OffscreenPeerMarkers* peerMarkers_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;

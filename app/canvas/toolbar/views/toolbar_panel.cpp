@@ -8,22 +8,16 @@
 
 namespace velmora {
 
-namespace {
-
-constexpr qreal kToolbarPanelRadius = 8;
-
-}  // namespace
-
-void paintToolbarPanel(QPainter& painter, const QWidget& toolbar) {
+void paintToolbarPanel(QPainter& painter, const QWidget& toolbar, double radius) {
   const ThemePalette& palette = paletteOf(&toolbar);
   const std::vector<BoxShadow> shadows = panelShadows(palette);
   const QRectF panel = QRectF(toolbar.rect()).marginsRemoved(QMarginsF(shadowExtent(shadows)));
   painter.setRenderHint(QPainter::Antialiasing);
-  paintBoxShadows(painter, panel, kToolbarPanelRadius, shadows);
+  paintBoxShadows(painter, panel, radius, shadows);
   painter.setPen(QPen(palette.preset.border, 1));
   painter.setBrush(palette.preset.panel);
-  painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), kToolbarPanelRadius, kToolbarPanelRadius);
-  paintOutlineDecoration(painter, panel, outlineDecoration(palette, kToolbarPanelRadius));
+  painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  paintOutlineDecoration(painter, panel, outlineDecoration(palette, radius));
 }
 
 }  // namespace velmora
