@@ -278,8 +278,8 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
   addList_ = new AddListButton([this] { showNewListDialog(this, *container_, board_.id()); }, row_);
 
   const std::string docId = board_.id();
-  cursors_ = new PeerCursorOverlay(docId, [this](QPointF p) { return QPointF(p.x() - boardScrollOffset(), p.y()); },
-                                   1.0, this);
+  cursors_ = new PeerCursorOverlay(
+      container, docId, [this](QPointF p) { return QPointF(p.x() - boardScrollOffset(), p.y()); }, 1.0, this);
   ghosts_ = new PeerGhostLayer(this);
   markers_ = new OffscreenPeerMarkers(
       container, docId, [this](QSizeF size) { return QRectF(boardScrollOffset(), 0, size.width(), size.height()); },
@@ -294,6 +294,7 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
     refreshGhosts();
     markers_->refresh();
   });
+  connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, cursors_, &PeerCursorOverlay::rebuild);
 
   auto refresh = [this](const auto&) { refreshGhosts(); };
   watches_.push_back(container.listen(presenceProvider, refresh));

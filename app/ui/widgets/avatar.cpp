@@ -149,6 +149,13 @@ QSize Avatar::sizeHint() const {
   return {side, side};
 }
 
+void Avatar::setSize(qreal size) {
+  if (size == size_) return;
+  size_ = size;
+  setFixedSize(sizeHint());
+  update();
+}
+
 qreal Avatar::initialsPixelSize() const { return (initials().size() <= 1 ? 0.41 : 0.36) * size_; }
 
 void Avatar::loadServerFile() {

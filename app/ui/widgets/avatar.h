@@ -49,6 +49,8 @@ class Avatar : public QWidget {
   // starts the fetch again; the same ones keep it.
   void setPerson(QString name, QString email, std::optional<QString> avatar, std::optional<QString> userId);
   void setColors(QColor backgroundColor, QColor textColor);
+  // A new diameter, for avatars drawn at a zoom; the picture is kept.
+  void setSize(qreal size);
 
   QString initials() const { return avatarInitials(name_, email_); }
   qreal initialsPixelSize() const;

@@ -1,16 +1,19 @@
 #include "app/boards/detail/views/task_detail_dialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/boards/colours/label_color.h"
 #include "app/boards/detail/checklist_rules.h"
@@ -30,6 +33,7 @@
 #include "app/boards/holders/task_list_notifier.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/sync/sync_providers.h"
+#include "app/sync/views/peer_cursor_overlay.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/decorations.h"
@@ -52,6 +56,23 @@ QWidget* namedSection(QWidget* section, const char* name) {
   section->setObjectName(QString::fromLatin1(name));
   return section;
 }
+
+// Hands every event of the application to the task detail, which picks the pointer moves over
+// itself; the dialog's own filters on single controls stay apart from it.
+class TaskDetailPointerFilter : public QObject {
+ public:
+  TaskDetailPointerFilter(std::function<void(QObject*, QEvent*)> onEvent, QObject* parent)
+      : QObject(parent), onEvent_(std::move(onEvent)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    onEvent_(watched, event);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QEvent*)> onEvent_;
+};
 
 }  // namespace
 
@@ -112,11 +133,18 @@ TaskDetailDialog::TaskDetailDialog(StateContainer& container, std::string taskId
     refresh();
   }));
   connect(this, &QDialog::finished, this, [this] { releasePresence(); });
+  // Members with this task open point in the dialog's own coordinates.
+  peerCursors_ = new PeerCursorOverlay(container_, "task:" + taskId_, {}, 1.0, this);
+  peerCursors_->setGeometry(rect());
+  // Moves land on the widget under the pointer, so the dialog sees them through the application.
+  pointerFilter_ = new TaskDetailPointerFilter([this](QObject* watched, QEvent* event) { reportPointer(watched, event); },
+                                               this);
+  qApp->installEventFilter(pointerFilter_);
   refresh();
   QTimer::singleShot(0, this, [this] { takePresence(); });
 }
 
-TaskDetailDialog::~TaskDetailDialog() = default;
+TaskDetailDialog::~TaskDetailDialog() { qApp->removeEventFilter(pointerFilter_); }
 
 std::optional<Task> TaskDetailDialog::currentTask() const {
   const std::vector<Task>& tasks = container_.read(tasksProvider);
@@ -384,6 +412,26 @@ void TaskDetailDialog::releasePresence() {
   presenceTaken_ = false;
   container_.notifier(openItemProvider).set(std::nullopt);
   container_.notifier(syncControllerProvider).setPresence("boards", boardAtOpen_);
+}
+
+void TaskDetailDialog::reportPointer(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::MouseMove && event->type() != QEvent::Leave) return;
+  auto* widget = qobject_cast<QWidget*>(watched);
+  if (!widget || (widget != this && !isAncestorOf(widget))) return;
+  // Members on the same task see the pointer in the dialog's own coordinates.
+  if (event->type() == QEvent::MouseMove) {
+    const QPointF position = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition());
+    pointerInside_ = true;
+    container_.notifier(syncControllerProvider).sendCursor(PresencePoint{position.x(), position.y()}, std::nullopt);
+  } else if (widget == this && pointerInside_) {
+    pointerInside_ = false;
+    container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt);
+  }
+}
+
+void TaskDetailDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  if (peerCursors_) peerCursors_->setGeometry(rect());
 }
 
 void TaskDetailDialog::paintEvent(QPaintEvent*) {

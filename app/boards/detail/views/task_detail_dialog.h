@@ -21,6 +21,7 @@ namespace velmora {
 
 class CommentsSection;
 class LabelPicker;
+class PeerCursorOverlay;
 class PropertyChip;
 
 // The dialog in which one task is read and edited. It finds its task in the task list on every
@@ -46,6 +47,7 @@ class TaskDetailDialog : public QDialog {
   PropertyChip* addChip() const { return addChip_; }
   PropertyChip* labelsChip() const { return labelsChip_; }
   PropertyChip* dateChip() const { return dateChip_; }
+  PeerCursorOverlay* peerCursorOverlay() const { return peerCursors_; }
   bool showsPrioritySection() const;
   // The sections of the main column on show, top to bottom, by their object names.
   std::vector<QString> shownSections() const;
@@ -58,6 +60,7 @@ class TaskDetailDialog : public QDialog {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -66,6 +69,7 @@ class TaskDetailDialog : public QDialog {
   void rebuildMain(const Task& task);
   void store(const Task& task);
   void takePresence();
+  void reportPointer(QObject* watched, QEvent* event);
   void releasePresence();
 
   StateContainer& container_;
@@ -87,7 +91,10 @@ class TaskDetailDialog : public QDialog {
   PropertyChip* labelsChip_ = nullptr;
   PropertyChip* dateChip_ = nullptr;
   CommentsSection* comments_ = nullptr;
+  PeerCursorOverlay* peerCursors_ = nullptr;
   bool presenceTaken_ = false;
+  bool pointerInside_ = false;
+  QObject* pointerFilter_ = nullptr;  // sees the pointer moves over the dialog's children
   std::optional<std::string> boardAtOpen_;
   std::vector<Subscription> subscriptions_;
 };

@@ -47,6 +47,7 @@
 #include "app/sync/presence/presence_provider.h"
 #include "app/sync/sync_providers.h"
 #include "app/sync/views/offscreen_peer_markers.h"
+#include "app/sync/views/peer_cursor_overlay.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
@@ -177,6 +178,13 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->addWidget(dropOverlay_);
   dropOverlay_->raise();
   dropOverlay_->setVisible(false);
+  // Members' pointers come in canvas units; they are drawn over the nodes, below the toolbars.
+  peerCursors_ = new PeerCursorOverlay(
+      container_, std::nullopt,
+      [this](QPointF p) { return view_->viewport()->mapTo(canvasArea_, state_->toScreen(p)); }, state_->scale,
+      canvasArea_);
+  areaStack->addWidget(peerCursors_);
+  peerCursors_->raise();
   // Over the canvas but under the toolbars and panels made after it.
   peerMarkers_ = new OffscreenPeerMarkers(
       container_, std::string(),
@@ -326,6 +334,7 @@ void BrainstormCanvas::rebuild() {
     }
 
     buildPainterLayers(palette, brainstormShown, contentChanged);
+    peerCursors_->setView(brainstormShown ? selected : std::nullopt, state_->scale);
     buildSelectionFrame(palette, brainstormShown);
     penToolbarDock_->refresh();
     followSnapTarget();

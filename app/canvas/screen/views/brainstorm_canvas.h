@@ -40,6 +40,7 @@ class CanvasStyleBarDock;
 class CanvasToolbarDock;
 class CanvasView;
 class DropOverlay;
+class PeerCursorOverlay;
 class EmptyBrainstormHint;
 class EmptyCanvasHint;
 struct ThemePalette;
@@ -93,6 +94,7 @@ class BrainstormCanvas : public QWidget {
   CanvasClipboard& clipboard() { return *clipboard_; }
   SlashCommands& slashCommands() { return *slashCommands_; }
   DropOverlay* dropOverlay() const { return dropOverlay_; }
+  PeerCursorOverlay* peerCursorOverlay() const { return peerCursors_; }
   // How far the dragged connection is pulled onto the anchor under it, 0 to 1, and its animation.
   double connectionSnap() const { return connectionSnap_; }
   QVariantAnimation* snapAnimation() const { return snapAnimation_; }
@@ -149,6 +151,7 @@ class BrainstormCanvas : public QWidget {
   std::unique_ptr<SlashCommands> slashCommands_;
   CanvasFileDrop* fileDrop_ = nullptr;
   DropOverlay* dropOverlay_ = nullptr;
+  PeerCursorOverlay* peerCursors_ = nullptr;
   QStackedLayout* stack_ = nullptr;
   EmptyBrainstormHint* emptyHint_ = nullptr;
   QWidget* canvasArea_ = nullptr;
