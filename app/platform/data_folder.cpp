@@ -30,14 +30,24 @@ std::string userDataBase() {
 #endif
 }
 
+// Joined by hand: an empty APPDATA must give "\Velmora" at the root of the drive.
+std::string defaultSupportFolder() { return userDataBase() + kPathSeparator + "Velmora"; }
+
+std::optional<std::string> chosenDataFolder() {
+  if (auto chosen = environmentValue("VELMORA_DATA_DIR"); chosen && !chosen->empty()) return chosen;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string resolveDataFolder() {
-  if (auto chosen = environmentValue("VELMORA_DATA_DIR"); chosen && !chosen->empty()) {
-    return *chosen;
-  }
-  // Joined by hand: an empty APPDATA must give "\Velmora\data" at the root of the drive.
-  return userDataBase() + kPathSeparator + "Velmora" + kPathSeparator + "data";
+  if (auto chosen = chosenDataFolder()) return *chosen;
+  return defaultSupportFolder() + kPathSeparator + "data";
+}
+
+std::string resolveSupportFolder() {
+  if (auto chosen = chosenDataFolder()) return *chosen;
+  return defaultSupportFolder();
 }
 
 }  // namespace velmora

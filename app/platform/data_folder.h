@@ -11,4 +11,9 @@ namespace velmora {
 //   Linux:   XDG_DATA_HOME when absolute, else HOME/.local/share when HOME is set, else ".".
 std::string resolveDataFolder();
 
+// The folder for caches kept beside the data folder (downloaded pictures and the like): the
+// default data folder's parent ("<per-user application data>/Velmora"), or the data folder itself
+// when `VELMORA_DATA_DIR` chose it, so tests and portable runs leave nothing outside it.
+std::string resolveSupportFolder();
+
 }  // namespace velmora

@@ -45,5 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
                        "./Velmora/data"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Caches live beside the default data folder, but inside a chosen one.
+TEST(SupportFolder, IsTheDataFoldersParentUnlessTheDataFolderWasChosen) {
+  testing::ScopedEnvironment environment;
+  environment.set("XDG_DATA_HOME", "/data/xdg");
+  environment.set("VELMORA_DATA_DIR", std::nullopt);
+  EXPECT_EQ(resolveSupportFolder(), "/data/xdg/Velmora");
+  EXPECT_EQ(resolveDataFolder(), resolveSupportFolder() + "/data");
+  environment.set("VELMORA_DATA_DIR", "/srv/planner");
+  EXPECT_EQ(resolveSupportFolder(), "/srv/planner");
+}
+
 }  // namespace
 }  // namespace velmora

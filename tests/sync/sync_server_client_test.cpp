@@ -4,10 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -205,6 +207,21 @@ TEST_F(SyncServerClientTest, HealthIsTrueOnlyForA200InTime) {
     EXPECT_EQ(request.header("authorization"), std::nullopt);
   }
   EXPECT_THAT(log(), Not(HasSubstr("/health")));
+}
+
+// Signing in drops the client as soon as its health check timed out. The aborted reply and its
+// deadline must be done with themselves first: they are the client's, and freeing them under
+// their own feet crashed the sign-in under load (it shows under valgrind or the sanitizers).
+TEST_F(SyncServerClientTest, AClientDroppedRightAfterATimedOutHealthCheckGoesSafely) {
+  server.on("GET", "/sync/health") = {.status = 200, .held = true};
+  const auto checkAndDrop = [this]() -> QCoro::Task<bool> {
+    auto checking = std::make_unique<SyncServerClient>(server.syncAddress(), std::nullopt, kShortLimits);
+    const bool healthy = co_await checking->checkHealth();
+    checking.reset();
+    co_return healthy;
+  };
+  EXPECT_FALSE(testing::waitForTask(checkAndDrop()));
+  QCoreApplication::processEvents();
 }
 
 }  // namespace

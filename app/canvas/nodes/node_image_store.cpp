@@ -1,6 +1,5 @@
 #include "app/canvas/nodes/node_image_store.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include <QCryptographicHash>
@@ -20,14 +19,6 @@ namespace {
 
 constexpr const char* kImageCacheName = "bilder";
 
-QString applicationSupportFolder() {
-  const char* chosen = std::getenv("VELMORA_DATA_DIR");
-  const QString data = QString::fromStdString(resolveDataFolder());
-  if (chosen != nullptr && *chosen != '\0') return data;
-  // The default data folder is "<per-user application data>/Velmora/data".
-  return QFileInfo(data).path();
-}
-
 QString storedExtension(std::string_view extension) {
   QString cleaned = QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size())).toLower();
   cleaned.remove('.');
@@ -36,7 +27,7 @@ QString storedExtension(std::string_view extension) {
 
 }  // namespace
 
-QString nodeImageFolder() { return QDir(applicationSupportFolder()).filePath(kImageCacheName); }
+QString nodeImageFolder() { return QDir(QString::fromStdString(resolveSupportFolder())).filePath(kImageCacheName); }
 
 std::string storeImageBytes(const QByteArray& bytes, std::string_view extension) {
   const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());

@@ -180,14 +180,18 @@ void CanvasConnections::clearConnectionDrag() {
 void CanvasConnections::deleteSelectedConnection() {
   if (!state_.selectedConnection) return;
   const ConnectionRoute route = *state_.selectedConnection;
-  container_.notifier(canvasUndoProvider).pushUndoSnapshot();
+  // A source another member deleted (or whose entries are already gone) leaves nothing to
+  // remove: the command then only deselects, without an empty undo step.
   if (const std::optional<MindMapNode> source = heldNode(route.sourceId)) {
     const std::string key = connectionKey(route);
     std::vector<std::string> kept;
     for (const std::string& entry : source->connections()) {
       if (entryKey(entry) != key) kept.push_back(entry);
     }
-    container_.notifier(nodesProvider).updateNode(source->copyWith({.connections = std::move(kept)}));
+    if (kept.size() != source->connections().size()) {
+      container_.notifier(canvasUndoProvider).pushUndoSnapshot();
+      container_.notifier(nodesProvider).updateNode(source->copyWith({.connections = std::move(kept)}));
+    }
   }
   state_.update([&] { state_.selectedConnection.reset(); });
 }

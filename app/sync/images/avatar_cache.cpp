@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
-#include <cstdlib>
 #include <exception>
 #include <stdexcept>
 
@@ -22,16 +21,6 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kAvatarHashLength = 64;
-
-// The per-user application support folder: the default data folder is
-// "<per-user application data>/Velmora/data", so its parent; a chosen data folder holds the
-// caches itself, so tests and portable runs leave nothing outside it.
-QString avatarSupportFolder() {
-  const char* chosen = std::getenv("VELMORA_DATA_DIR");
-  const QString data = QString::fromStdString(resolveDataFolder());
-  if (chosen != nullptr && *chosen != '\0') return data;
-  return QFileInfo(data).path();
-}
 
 // Written whole or not at all, and readable by the owner only.
 void writeAvatarFile(const QString& file, const QByteArray& bytes) {
@@ -51,7 +40,9 @@ QCoro::Task<> deliverAvatar(QCoro::Task<std::optional<QString>> lookup, std::fun
 
 }  // namespace
 
-QString avatarCacheFolder() { return QDir(avatarSupportFolder()).filePath(QStringLiteral("avatare")); }
+QString avatarCacheFolder() {
+  return QDir(QString::fromStdString(resolveSupportFolder())).filePath(QStringLiteral("avatare"));
+}
 
 bool isServerAvatarHash(std::string_view value) {
   return value.size() == kAvatarHashLength &&

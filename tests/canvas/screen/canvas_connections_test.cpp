@@ -192,6 +192,11 @@ TEST_F(CanvasConnectionsTest, DeleteAndColourChangeEveryEntryOfTheSelectedConnec
   connections->deleteSelectedConnection();
   state->selectedConnection = ConnectionRoute{"gone", ConnectionSide::right, "t", ConnectionSide::left};
   connections->setConnectionColor(2);
+  connections->deleteSelectedConnection();
+  EXPECT_EQ(state->selectedConnection, std::nullopt) << "a connection whose source is gone only deselects";
+  state->selectedConnection = ConnectionRoute{"a", ConnectionSide::bottom, "t", ConnectionSide::left};
+  connections->deleteSelectedConnection();
+  EXPECT_EQ(state->selectedConnection, std::nullopt) << "so does one whose entries are gone";
   EXPECT_EQ(undoSteps(), 3u);
   EXPECT_THAT(connectionsOf("a"), ElementsAre("t:right", "t:right:top", "t:middle:left"));
 }

@@ -3,10 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QVariantAnimation>
 
 #include "app/account/settings/app_settings_notifier.h"
@@ -22,6 +25,7 @@
 #include "app/canvas/screen/views/canvas_inspector_dock.h"
 #include "app/ui/widgets/color_button.h"
 #include "app/ui/widgets/color_picker.h"
+#include "app/ui/widgets/resting_tooltip.h"
 #include "app/ui/widgets/color_swatch.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
 #include "app/canvas/panels/views/quick_style_bar.h"
@@ -87,6 +91,13 @@ class CanvasOverlaysTest : public testing::CanvasProfileTest {
   }
   void selectNodes(std::set<std::string> ids) {
     page->state().update([&] { page->state().selectedIds = std::move(ids); });
+  }
+  // Switches the settings to a built-in preset; the test follows the application theme first.
+  void usePreset(const QString& presetId) {
+    const auto& presets = builtInPresets();
+    const auto found = std::find_if(presets.begin(), presets.end(), [&](const ThemePreset& p) { return p.id == presetId; });
+    ASSERT_NE(found, presets.end()) << presetId.toStdString();
+    container.notifier(appSettingsProvider).setTheme(*found);
   }
 
   std::unique_ptr<QWidget> window;
@@ -388,7 +399,7 @@ TEST_F(ConnectionInspectorOnPageTest, BasicTakesTheColourOffEveryEntryOfTheConne
   EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), 2u) << "one step each";
 }
 
-TEST_F(ConnectionInspectorOnPageTest, ADeletedEndShowsAQuestionMarkAndAColourChangesNothing) {
+TEST_F(ConnectionInspectorOnPageTest, ADeletedEndShowsAQuestionMarkThenAColourChangesNothingAndDeleteOnlyDeselects) {
   ConnectionInspector& inspector = showWithConnection();
   container.notifier(nodesProvider).deleteNode("a");
   testing::runCanvasFrame();
@@ -397,6 +408,10 @@ TEST_F(ConnectionInspectorOnPageTest, ADeletedEndShowsAQuestionMarkAndAColourCha
   const std::size_t steps = container.notifier(canvasUndoProvider).undoStack().size();
   emit inspector.colorButton()->selected(3);
   EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), steps);
+  click(inspector.deleteAction());
+  EXPECT_EQ(page->state().selectedConnection, std::nullopt);
+  EXPECT_FALSE(inspector.isVisible());
+  EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), steps) << "no empty undo step";
 }
 
 TEST_F(ConnectionInspectorOnPageTest, PanelAndDangerHoverOnADarkAndALightPreset) {
@@ -446,6 +461,9 @@ TEST_F(CanvasOverlaysTest, QuickStyleBarRestylesTheWholeSelectionInOneStep) {
   // Above the selection, its bottom centre at the middle of the two boxes.
   EXPECT_EQ(bar->mapTo(&p, bar->anchorPoint()), QPoint((100 + 540) / 2, 400 - 24 - 8));
   ASSERT_TRUE(bar->fillSwatch()->isVisible());
+  // Its shadow reaches over the selection, but a press there still goes to the canvas.
+  QWidget* underShadow = p.childAt(QPoint(320, 400 + 10));
+  EXPECT_TRUE(underShadow && underShadow != bar && !bar->isAncestorOf(underShadow));
 
   click(bar->borderSwatch());
   ASSERT_EQ(bar->openPicker(), QuickStyleBar::Picker::border);
@@ -508,7 +526,108 @@ TEST_F(CanvasOverlaysTest, APreviewOfOneSelectedNodeReachesTheMembers) {
   emit p.styleBarDock()->bar()->picker()->hovered(std::nullopt);
   ASSERT_EQ(connection.drafts.size(), 2u);
   EXPECT_TRUE(connection.drafts[1].endsDraft()) << "the id alone ends the preview";
-  testing::saveScreenshot(p, "canvas_quick_style_bar_fill_picker");
+}
+
+// Opening and closing a picker glides the column's size while the bar stays where it stood: above
+// the selection the column grows upwards, below it downwards.
+TEST_F(CanvasOverlaysTest, QuickStyleBarGlidesToItsNewSizeHeldAtTheAnchor) {
+  putNode("low", "b", 100, 400);
+  putNode("high", "b", 500, 40);
+  BrainstormCanvas& p = showPage();
+  for (const char* id : {"low", "high"}) {
+    SCOPED_TRACE(id);
+    selectNodes({id});
+    QuickStyleBar* bar = p.styleBarDock()->bar();
+    ASSERT_TRUE(bar);
+    const QPoint anchor = bar->mapTo(&p, bar->anchorPoint());
+    const QRect barOnPage(bar->barPanel()->mapTo(&p, QPoint()), bar->barPanel()->size());
+    const QSize closed = bar->size();
+    const auto barStaysPut = [&] {
+      EXPECT_EQ(bar->mapTo(&p, bar->anchorPoint()), anchor);
+      const QPoint now = bar->barPanel()->mapTo(&p, QPoint());
+      EXPECT_EQ(now.y(), barOnPage.y());
+      EXPECT_NEAR(now.x(), barOnPage.x(), 1);
+    };
+
+    click(bar->fillSwatch());
+    ASSERT_TRUE(bar->isResizing());
+    auto* resize = bar->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(resize);
+    EXPECT_EQ(resize->duration(), QuickStyleBar::kResizeMs);
+    resize->setCurrentTime(QuickStyleBar::kResizeMs / 2);
+    EXPECT_GT(bar->height(), closed.height());
+    barStaysPut();
+    testing::finishAnimations(*bar);
+    const QSize open = bar->size();
+    EXPECT_GT(open.height(), closed.height() + QuickStyleBar::kGap);
+    const QWidget* pickerPanel = bar->picker()->parentWidget();
+    EXPECT_TRUE(bar->rect().contains(pickerPanel->geometry())) << "the whole picker once settled";
+    EXPECT_EQ(pickerPanel->geometry().top() < bar->barPanel()->geometry().top(), std::string(id) == "low")
+        << "the picker opens away from the selection";
+    barStaysPut();
+
+    click(bar->fillSwatch());
+    ASSERT_TRUE(bar->isResizing());
+    resize->setCurrentTime(QuickStyleBar::kResizeMs / 2);
+    EXPECT_LT(bar->height(), open.height());
+    barStaysPut();
+    testing::finishAnimations(*bar);
+    EXPECT_EQ(bar->size(), closed);
+    barStaysPut();
+  }
+}
+
+TEST_F(CanvasOverlaysTest, QuickStyleBarDeleteShowsItsTooltipOnlyAfterTheRest) {
+  putNode("n", "b", 100, 400);
+  BrainstormCanvas& p = showPage();
+  selectNodes({"n"});
+  QWidget* remove = p.styleBarDock()->bar()->deleteButton();
+  auto* rest = remove->findChild<RestingTooltip*>();
+  ASSERT_TRUE(rest);
+  const QPointF centre = QRectF(remove->rect()).center();
+  QEnterEvent arrive(centre, remove->mapTo(&p, centre), remove->mapToGlobal(centre));
+  QApplication::sendEvent(remove, &arrive);
+  EXPECT_TRUE(rest->restTimer().isActive());
+  EXPECT_EQ(rest->restTimer().interval(), 400);
+  QHelpEvent early(QEvent::ToolTip, centre.toPoint(), remove->mapToGlobal(centre.toPoint()));
+  QApplication::sendEvent(remove, &early);
+  EXPECT_FALSE(QToolTip::isVisible()) << "not on Qt's own delay";
+  rest->showNow();
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(), "Delete");
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(remove, &leave);
+  EXPECT_FALSE(rest->restTimer().isActive()) << "leaving before the rest is over shows nothing";
+}
+
+// The bar has no danger look of its own (its delete is a plain icon); the panels and the open
+// swatch carry the preset's colours.
+TEST_F(CanvasOverlaysTest, QuickStyleBarWithItsFillPickerOnADarkAndALightPreset) {
+  putNode("n1", "b", 100, 400);
+  putNode("n2", "b", 400, 420);
+  theme = followApplicationTheme(container);
+  for (const char* presetId : {"dunkel", "hell"}) {
+    usePreset(presetId);
+    BrainstormCanvas& p = showPage();
+    selectNodes({"n1", "n2"});
+    QuickStyleBar* bar = p.styleBarDock()->bar();
+    ASSERT_TRUE(bar) << presetId;
+    click(bar->fillSwatch());
+    testing::finishAnimations(*bar);
+    testing::runCanvasFrame();
+    const ThemePreset& preset = paletteOf(&p).preset;
+    const QImage shot = p.grab().toImage();
+    for (const QWidget* panel : {bar->barPanel(), bar->picker()->parentWidget()}) {
+      const QPoint inside = panel->mapTo(&p, QPoint(3, panel->height() / 2));
+      EXPECT_EQ(shot.pixelColor(inside), preset.panel) << presetId;
+    }
+    // The open swatch's square is framed in the text colour, the closed one in the border colour.
+    EXPECT_EQ(shot.pixelColor(bar->fillSwatch()->mapTo(&p, QPoint(24, 15))), preset.text) << presetId;
+    EXPECT_EQ(shot.pixelColor(bar->borderSwatch()->mapTo(&p, QPoint(24, 15))), preset.border) << presetId;
+    testing::saveScreenshot(p, QString("canvas_quick_style_bar_") + presetId);
+    window.reset();
+    testing::runCanvasFrame();
+  }
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
     return acknowledged;
   }
 
-  void checkEveryAcknowledgedPut(const std::map<int, int>& expected, int round) {
+  // A put of this round that returned but was killed before its report is the key's value from
+  // now on, so it becomes the one later rounds expect.
+  void checkEveryAcknowledgedPut(std::map<int, int>& expected, int round) {
     TestCask cask(folder());
     ::testing::internal::CaptureStdout();
     auto box = cask.openBox("crash");
@@ -72,11 +74,12 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
         << "round " << round;
     // Compactions ran (50 live keys compact at 61 dead frames) and left a whole file.
     EXPECT_LE(box->deletedEntries(), 61);
-    for (const auto& [key, lastRound] : expected) {
+    for (auto& [key, lastRound] : expected) {
       // The last acknowledged put, or one of this round that returned but was not reported.
       const Value value = box->getValue(key);
       EXPECT_TRUE(value == Value(valueFor(lastRound, key)) || value == Value(valueFor(round, key)))
           << "key " << key << " after round " << round;
+      if (value == Value(valueFor(round, key))) lastRound = round;
     }
   }
 };

@@ -13,6 +13,7 @@
 #include "app/ui/theme/decorations.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/color_picker.h"
+#include "app/ui/widgets/resting_tooltip.h"
 
 namespace velmora {
 
@@ -22,21 +23,18 @@ constexpr qreal kStylePanelRadius = 8;
 
 QMargins stylePanelShadow(const QWidget* widget) { return shadowExtent(panelShadows(paletteOf(widget))); }
 
-// The look of the canvas's floating panels around its content; the widget keeps room for the
-// shadows around the panel.
+// The look of the canvas's floating panels around its content. Their shadows lie on a layer of
+// their own beneath the column.
 class StylePanel : public QWidget {
  public:
   explicit StylePanel(QWidget* parent) : QWidget(parent) {}
-  QRect panelRect() const { return rect().marginsRemoved(stylePanelShadow(this)); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     const ThemePalette& palette = paletteOf(this);
-    const std::vector<BoxShadow> shadows = panelShadows(palette);
-    const QRectF panel(panelRect());
+    const QRectF panel(rect());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintBoxShadows(painter, panel, kStylePanelRadius, shadows);
     painter.setPen(QPen(palette.preset.border, 1));
     painter.setBrush(palette.preset.panel);
     painter.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), kStylePanelRadius, kStylePanelRadius);
@@ -81,12 +79,36 @@ class StyleSwatch : public QWidget {
   bool open_ = false;
 };
 
+// The shadows of the column's panels, beneath the column and as wide as the shadows reach. The
+// pointer passes through it, so a press on the selection right below the bar still reaches the
+// canvas; and both shadows lie under both panels, so the picker's never darkens the bar.
+class StyleShadowLayer : public QWidget {
+ public:
+  explicit StyleShadowLayer(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+  void setPanels(std::vector<QRect> panels) {
+    panels_ = std::move(panels);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const std::vector<BoxShadow> shadows = panelShadows(paletteOf(this));
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const QRect& panel : panels_) paintBoxShadows(painter, QRectF(panel), kStylePanelRadius, shadows);
+  }
+
+ private:
+  std::vector<QRect> panels_;
+};
+
 class StyleDeleteButton : public QWidget {
  public:
   explicit StyleDeleteButton(std::function<void()> onClick) : onClick_(std::move(onClick)) {
     setFixedSize(26, 26);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Delete"));
+    new RestingTooltip(this, QuickStyleBar::kDeleteTooltipDelayMs);
   }
 
  protected:
@@ -121,13 +143,15 @@ bool allPenStrokes(const std::vector<MindMapNode>& nodes) {
 }  // namespace
 
 QuickStyleBar::QuickStyleBar(StateContainer& container, Inputs inputs, QWidget* parent)
-    : QWidget(parent), container_(container), inputs_(std::move(inputs)) {
+    : QWidget(parent),
+      container_(container),
+      inputs_(std::move(inputs)),
+      shownSize_(this, kResizeMs, easeOutCurve(), QSizeF(), [this] { placeColumn(); }) {
   setObjectName("quickStyleBar");
-  auto* bar = new StylePanel(this);
-  bar_ = bar;
-  const QMargins shadow = stylePanelShadow(this);
+  if (parent) shadowLayer_ = new StyleShadowLayer(parent);
+  bar_ = new StylePanel(this);
   auto* row = new QHBoxLayout(bar_);
-  row->setContentsMargins(shadow.left() + 6, shadow.top() + 4, shadow.right() + 6, shadow.bottom() + 4);
+  row->setContentsMargins(6, 4, 6, 4);
   row->setSpacing(0);
   fillSwatch_ = new StyleSwatch(false, [this] { togglePicker(Picker::fill); });
   borderSwatch_ = new StyleSwatch(true, [this] { togglePicker(Picker::border); });
@@ -140,11 +164,13 @@ QuickStyleBar::QuickStyleBar(StateContainer& container, Inputs inputs, QWidget* 
   row->addWidget(deleteButton_);
   pickerPanel_ = new StylePanel(this);
   auto* pickerBox = new QVBoxLayout(pickerPanel_);
-  pickerBox->setContentsMargins(shadow.left() + 8, shadow.top() + 8, shadow.right() + 8, shadow.bottom() + 8);
+  pickerBox->setContentsMargins(8, 8, 8, 8);
   pickerPanel_->hide();
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] { refresh(); });
   refresh();
 }
+
+QuickStyleBar::~QuickStyleBar() { delete shadowLayer_; }
 
 void QuickStyleBar::setInputs(Inputs inputs) {
   inputs_ = std::move(inputs);
@@ -196,32 +222,85 @@ void QuickStyleBar::refresh() {
 }
 
 void QuickStyleBar::relayout() {
-  const QMargins m = stylePanelShadow(this);
   const QSize barSize = bar_->sizeHint();
-  const QSize barPanel = barSize.shrunkBy(m);
   const bool open = picker_ != nullptr;
   pickerPanel_->setVisible(open);
-  const QSize pickerSize = open ? pickerPanel_->sizeHint() : QSize();
-  const QSize pickerPanel = open ? pickerSize.shrunkBy(m) : QSize(0, 0);
-  const int columnWidth = std::max(barPanel.width(), pickerPanel.width());
-  const int columnHeight = barPanel.height() + (open ? kGap + pickerPanel.height() : 0);
-  setFixedSize(columnWidth + m.left() + m.right(), columnHeight + m.top() + m.bottom());
-  const auto placePanel = [&](QWidget* panel, QSize size, int panelTop) {
-    panel->setGeometry((width() - size.width()) / 2, panelTop - m.top(), size.width(), size.height());
+  const QSize pickerSize = open ? pickerPanel_->sizeHint() : QSize(0, 0);
+  columnSize_ = QSize(std::max(barSize.width(), pickerSize.width()),
+                      barSize.height() + (open ? kGap + pickerSize.height() : 0));
+  const auto panelAt = [&](QSize size, int top) {
+    return QRect((columnSize_.width() - size.width()) / 2, top, size.width(), size.height());
   };
   if (inputs_.showBelow) {
-    placePanel(bar_, barSize, m.top());
-    if (open) placePanel(pickerPanel_, pickerSize, m.top() + barPanel.height() + kGap);
+    barGeometry_ = panelAt(barSize, 0);
+    pickerGeometry_ = open ? panelAt(pickerSize, barSize.height() + kGap) : QRect();
   } else {
-    if (open) placePanel(pickerPanel_, pickerSize, m.top());
-    placePanel(bar_, barSize, m.top() + (open ? pickerPanel.height() + kGap : 0));
+    pickerGeometry_ = open ? panelAt(pickerSize, 0) : QRect();
+    barGeometry_ = panelAt(barSize, open ? pickerSize.height() + kGap : 0);
   }
+  if (shownSize_.target().isEmpty()) {
+    shownSize_.jumpTo(QSizeF(columnSize_));  // a first build shows at once
+  } else {
+    shownSize_.animateTo(QSizeF(columnSize_));
+  }
+  placeColumn();
+}
+
+void QuickStyleBar::placeColumn() {
+  const QSize shown = shownSize_.value().toSize();
+  setFixedSize(shown);
+  // The panels stand where they do in the settled column, shifted so that its anchored edge
+  // meets the widget's; what lies beyond the widget is clipped until the size has caught up.
+  const QPoint shift((shown.width() - columnSize_.width()) / 2,
+                     inputs_.showBelow ? 0 : shown.height() - columnSize_.height());
+  bar_->setGeometry(barGeometry_.translated(shift));
+  if (pickerGeometry_.isValid()) pickerPanel_->setGeometry(pickerGeometry_.translated(shift));
+  if (anchor_) move(*anchor_ - anchorPoint());
+  placeShadows();
   update();
 }
 
-QPoint QuickStyleBar::anchorPoint() const {
-  const QMargins m = stylePanelShadow(this);
-  return {width() / 2, inputs_.showBelow ? m.top() : height() - m.bottom()};
+void QuickStyleBar::placeShadows() {
+  if (!shadowLayer_) return;
+  const QMargins reach = stylePanelShadow(this);
+  shadowLayer_->setGeometry(geometry().marginsAdded(reach));
+  std::vector<QRect> panels;
+  for (const QWidget* panel : {bar_, pickerPanel_}) {
+    // Clipped with the panel while the column is smaller than it.
+    const QRect shown = panel->geometry().intersected(rect());
+    if (!panel->isHidden() && !shown.isEmpty()) panels.push_back(shown.translated(reach.left(), reach.top()));
+  }
+  static_cast<StyleShadowLayer*>(shadowLayer_.data())->setPanels(std::move(panels));
 }
+
+bool QuickStyleBar::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Show:
+      if (shadowLayer_) {
+        shadowLayer_->show();
+        shadowLayer_->stackUnder(this);
+      }
+      break;
+    case QEvent::Hide:
+      if (shadowLayer_) shadowLayer_->hide();
+      break;
+    case QEvent::ZOrderChange:
+      if (shadowLayer_) shadowLayer_->stackUnder(this);
+      break;
+    case QEvent::Move:
+      placeShadows();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void QuickStyleBar::setAnchor(QPoint anchorInParent) {
+  anchor_ = anchorInParent;
+  move(*anchor_ - anchorPoint());
+}
+
+QPoint QuickStyleBar::anchorPoint() const { return {width() / 2, inputs_.showBelow ? 0 : height()}; }
 
 }  // namespace velmora

@@ -63,7 +63,7 @@ void CanvasStyleBarDock::rebuild() {
   } else {
     bar_->setInputs(std::move(inputs));
   }
-  bar_->move(placement->anchor.toPoint() - bar_->anchorPoint());
+  bar_->setAnchor(placement->anchor.toPoint());
 }
 
 }  // namespace velmora
