@@ -282,7 +282,7 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
       container, docId, [this](QPointF p) { return QPointF(p.x() - boardScrollOffset(), p.y()); }, 1.0, this);
   ghosts_ = new PeerGhostLayer(this);
   markers_ = new OffscreenPeerMarkers(
-      docId, [this](QSizeF size) { return QRectF(boardScrollOffset(), 0, size.width(), size.height()); },
+      container, docId, [this](QSizeF size) { return QRectF(boardScrollOffset(), 0, size.width(), size.height()); },
       [this](QPointF point) { scrollToPeer(point); }, this);
 
   scrollAnimation_ = new QVariantAnimation(this);
@@ -290,7 +290,10 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
   scrollAnimation_->setEasingCurve(easeOutCurve());
   connect(scrollAnimation_, &QVariantAnimation::valueChanged, this,
           [this](const QVariant& value) { scroll_->horizontalScrollBar()->setValue(value.toInt()); });
-  connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { refreshGhosts(); });
+  connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    refreshGhosts();
+    markers_->refresh();
+  });
   connect(scroll_->horizontalScrollBar(), &QScrollBar::valueChanged, cursors_, &PeerCursorOverlay::rebuild);
 
   auto refresh = [this](const auto&) { refreshGhosts(); };
@@ -306,6 +309,7 @@ BoardView::~BoardView() { qApp->removeEventFilter(this); }
 void BoardView::setBoard(Board board, std::vector<Task> tasks) {
   board_ = std::move(board);
   tasks_ = std::move(tasks);
+  markers_->setDocId(board_.id());
   rebuild();
 }
 

@@ -76,6 +76,22 @@ void SidebarRow::placeTrailing() {
 
 void SidebarRow::resizeEvent(QResizeEvent*) { placeTrailing(); }
 
+void SidebarRow::setSelfShowingTrailing(QWidget* trailing) {
+  trailing_ = trailing;
+  if (trailing_ && trailing_->parentWidget() != this) trailing_->setParent(this);
+  placeTrailing();
+  update();
+}
+
+bool SidebarRow::event(QEvent* event) {
+  // A trailing view that changed its size or showed or hid itself: the label's end moves.
+  if (event->type() == QEvent::LayoutRequest) {
+    placeTrailing();
+    update();
+  }
+  return HoverAwareWidget::event(event);
+}
+
 void SidebarRow::paintEvent(QPaintEvent*) {
   const ThemePalette& palette = paletteOf(this);
   const QColor accent = resolveAccentColor(palette);

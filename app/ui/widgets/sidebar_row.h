@@ -36,6 +36,9 @@ class SidebarRow : public HoverAwareWidget {
   const Content& content() const { return content_; }
   void setContent(Content content);
   QWidget* trailing() const { return trailing_; }
+  // A trailing view that shows and hides itself (the row leaves its visibility alone); the label
+  // ends before it only while it is shown.
+  void setSelfShowingTrailing(QWidget* trailing);
   bool hasContextMenu() const { return static_cast<bool>(content_.onContextMenu); }
   // Where the label is drawn, and the text drawn there (elided to fit).
   QRect labelRect() const;
@@ -51,6 +54,7 @@ class SidebarRow : public HoverAwareWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 

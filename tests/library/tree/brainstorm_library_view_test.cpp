@@ -16,6 +16,8 @@
 #include "tests/data/repositories/test_records.h"
 #include "tests/library/tree/library_view_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/sync/views/presence_views_fixture.h"
+#include "app/sync/views/peer_dots.h"
 
 namespace velmora {
 namespace {
@@ -242,6 +244,34 @@ TEST_F(BrainstormLibraryViewTest, ShowsNestedAndCollapsedFoldersWithTheSelection
   // The selected row is tinted with the accent, unlike the page around it.
   const QPoint inSelected = rowOf(selected)->mapTo(window.get(), QPoint(8, rowOf(selected)->height() / 2));
   EXPECT_NE(shot.pixelColor(inSelected * shot.devicePixelRatio()), shot.pixelColor(2, window->height() - 4));
+}
+
+TEST_F(BrainstormLibraryViewTest, TheMembersOnABrainstormShowAtTheRowsEndUntilThePointerBringsTheMenu) {
+  testing::followTestActiveSpace(*container);
+  container->notifier(testing::testActiveSpace).set(testing::teamSpace("r1"));
+  const std::string id = addRootBrainstorms({"Ideas"})[0];
+  showLibrary();
+  testing::feedPeers(*container, {testing::peerAt(1, "u1", "Ada Lovelace", id)});
+  BrainstormRowView* row = rowOf(id);
+  ASSERT_NE(row, nullptr);
+  // The pointer may be left over the row by an earlier test.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(row, &leave);
+  settle();
+  PeerDots* dots = row->peerDots();
+  ASSERT_TRUE(dots->isVisible());
+  EXPECT_EQ(dots->geometry().right() + 1, row->menuIconRect().right() + 1);
+
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row->mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(row, &enter);
+  EXPECT_FALSE(dots->isVisible()) << "the menu icon takes the place";
+  QApplication::sendEvent(row, &leave);
+  EXPECT_TRUE(dots->isVisible());
+
+  container->notifier(testing::testActiveSpace).set(testing::personalTestSpace());
+  settle();
+  ASSERT_NE(rowOf(id), nullptr);
+  EXPECT_FALSE(rowOf(id)->peerDots()->isVisible()) << "nothing in the personal space";
 }
 
 }  // namespace

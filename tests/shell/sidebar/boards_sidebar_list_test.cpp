@@ -31,6 +31,8 @@
 #include "tests/data/repositories/profile_test.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/sync/views/presence_views_fixture.h"
+#include "app/sync/views/peer_dots.h"
 
 namespace velmora {
 namespace {
@@ -374,6 +376,32 @@ TEST_F(BoardFoldersInTheListTest, ABoardsMenuRenamesDuplicatesAndAfterTheQuestio
   press(dialog, "Delete");
   EXPECT_EQ(boardRow("Errands"), nullptr);
   EXPECT_TRUE(container.read(tasksProvider).empty()) << "its cards go with it";
+}
+
+class BoardRowPeerDotsTest : public BoardsSidebarListTest {
+ protected:
+  BoardRowPeerDotsTest() { testing::followTestActiveSpace(container); }
+};
+
+TEST_F(BoardRowPeerDotsTest, TheMembersOnABoardShowAtTheRowsEndAndTheNameEndsBeforeThem) {
+  container.notifier(testing::testActiveSpace).set(testing::teamSpace("r1"));
+  showList();
+  testing::feedPeers(container, {testing::peerAt(1, "u1", "Ada Lovelace", "b3"), testing::peerAt(2, "u2", "Grace", "b3")});
+  BoardSidebarRow* row = boardRow("Chores");
+  auto* dots = qobject_cast<PeerDots*>(row->trailing());
+  ASSERT_NE(dots, nullptr);
+  settle();
+  ASSERT_TRUE(dots->isVisible());
+  EXPECT_EQ(dots->geometry(), QRect(row->width() - 8 - 15, (SidebarRow::kBoxHeight - 9) / 2, 15, 9));
+  EXPECT_LE(row->labelRect().right(), dots->x());
+  const QRect fullLabel = boardRow("ALPINE trip")->labelRect();
+  EXPECT_FALSE(boardRow("ALPINE trip")->trailing()->isVisible()) << "nobody on that board";
+
+  // In the personal space the dots go and the name takes the whole row again.
+  container.notifier(testing::testActiveSpace).set(testing::personalTestSpace());
+  settle();
+  EXPECT_FALSE(dots->isVisible());
+  EXPECT_EQ(row->labelRect().right(), fullLabel.right());
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "app/shortcuts/qt_key_events.h"
 #include "app/sync/presence/presence_provider.h"
 #include "app/sync/sync_providers.h"
+#include "app/sync/views/offscreen_peer_markers.h"
 #include "app/sync/views/peer_cursor_overlay.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
@@ -184,6 +185,11 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
       canvasArea_);
   areaStack->addWidget(peerCursors_);
   peerCursors_->raise();
+  // Over the canvas but under the toolbars and panels made after it.
+  peerMarkers_ = new OffscreenPeerMarkers(
+      container_, std::string(),
+      [this](QSizeF size) { return state_->visibleCanvasRect(size); },
+      [this](QPointF canvasPoint) { state_->centreViewOn(canvasPoint); }, canvasArea_);
   fileDrop_ = new CanvasFileDrop(
       canvasArea_,
       [this](bool over) {
@@ -345,6 +351,8 @@ void BrainstormCanvas::rebuild() {
     inspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
     nodeInspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
     styleBarDock_->refresh(displayedNodes_, brainstormShown);
+    peerMarkers_->setDocId(brainstormShown ? *selected : std::string());
+    peerMarkers_->refresh();
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;

@@ -45,6 +45,7 @@ class EmptyBrainstormHint;
 class EmptyCanvasHint;
 struct ThemePalette;
 class NodeView;
+class OffscreenPeerMarkers;
 class PenToolbarDock;
 class SelectionFrame;
 struct NodeViewInputs;
@@ -75,6 +76,7 @@ class BrainstormCanvas : public QWidget {
   CanvasInspectorDock* inspectorDock() const { return inspectorDock_; }
   CanvasStyleBarDock* styleBarDock() const { return styleBarDock_; }
   CanvasNodeInspectorDock* nodeInspectorDock() const { return nodeInspectorDock_; }
+  OffscreenPeerMarkers* peerMarkers() const { return peerMarkers_; }
   bool showsCanvas() const;
   // The view of a displayed node, or null.
   NodeView* nodeView(const std::string& id) const;
@@ -161,6 +163,7 @@ class BrainstormCanvas : public QWidget {
   CanvasInspectorDock* inspectorDock_ = nullptr;
   CanvasStyleBarDock* styleBarDock_ = nullptr;
   CanvasNodeInspectorDock* nodeInspectorDock_ = nullptr;
+  OffscreenPeerMarkers* peerMarkers_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
   ConnectionsLayer* connectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;

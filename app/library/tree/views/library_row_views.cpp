@@ -10,6 +10,7 @@
 #include "app/library/tree/library_actions.h"
 #include "app/library/tree/views/brainstorm_library.h"
 #include "app/library/tree/views/library_menus.h"
+#include "app/sync/views/peer_dots.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
@@ -167,9 +168,34 @@ void BrainstormFolderRowView::paintEvent(QPaintEvent*) {
 // --- brainstorm row
 
 BrainstormRowView::BrainstormRowView(BrainstormLibrary& library, BrainstormRow row, QWidget* parent)
-    : LibraryRowView(library, parent), row_(std::move(row)) {
+    : LibraryRowView(library, parent),
+      row_(std::move(row)),
+      peerDots_(new PeerDots(library.container(), row_.brainstorm.id(), this)) {
   setFixedHeight(kRowHeight);
   setCursor(Qt::PointingHandCursor);
+  placePeerDots();
+}
+
+void BrainstormRowView::placePeerDots() {
+  const QSize size = peerDots_->sizeHint();
+  peerDots_->setGeometry(width() - kRowPadding - size.width(), (height() - size.height()) / 2, size.width(),
+                         size.height());
+}
+
+void BrainstormRowView::resizeEvent(QResizeEvent* event) {
+  LibraryRowView::resizeEvent(event);
+  placePeerDots();
+}
+
+bool BrainstormRowView::event(QEvent* event) {
+  // The dots ask for a new place when their number changes.
+  if (event->type() == QEvent::LayoutRequest) placePeerDots();
+  return LibraryRowView::event(event);
+}
+
+void BrainstormRowView::hoverChanged() {
+  peerDots_->setHeldBack(isHovered());
+  LibraryRowView::hoverChanged();
 }
 
 void BrainstormRowView::tap() {

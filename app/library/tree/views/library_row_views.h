@@ -11,6 +11,7 @@
 namespace velmora {
 
 class BrainstormLibrary;
+class PeerDots;
 
 // What the rows of the library share: the hover flag, the pointer plumbing of the in-window
 // drag (the library owns the drag; a row reports its presses, moves and releases) and the
@@ -86,15 +87,23 @@ class BrainstormRowView : public LibraryRowView {
   bool isDragSource() const { return dragging_; }
   // The menu icon's area, shown while the pointer is over the row.
   QRect menuIconRect() const;
+  // The other members on the brainstorm, in the menu icon's place while the pointer is away.
+  PeerDots* peerDots() const { return peerDots_; }
 
  protected:
   std::optional<DragSource> dragSource() const override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  void hoverChanged() override;
 
  private:
+  void placePeerDots();
+
   BrainstormRow row_;
   bool dragging_ = false;
+  PeerDots* peerDots_;
 };
 
 class BrainstormDropGapView : public LibraryRowView {

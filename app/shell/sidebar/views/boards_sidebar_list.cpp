@@ -13,6 +13,7 @@
 #include "app/boards/sidebar/views/board_sidebar_menus.h"
 #include "app/shell/sidebar/boards_sidebar_entries.h"
 #include "app/shell/sidebar/views/board_sidebar_row.h"
+#include "app/sync/views/peer_dots.h"
 
 namespace velmora {
 namespace {
@@ -100,7 +101,7 @@ SidebarRow* BoardsSidebarList::makeBoardRow(const Board& board, qreal indent, bo
     content.onContextMenu = [this, row, board](QPoint at) { showBoardMenu(row, container_, board, at); };
   }
   row->setContent(std::move(content));
-  // The other members on the board (PeerDots) take the trailing place once presence shows here.
+  row->setSelfShowingTrailing(new PeerDots(container_, id, row));
   rows_.push_back(row);
   return row;
 }

@@ -11,11 +11,13 @@
 #include <algorithm>
 
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/sync/views/peer_dots.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/widgets/add_button.h"
+#include "app/weekplan/calendar/day_item_key.h"
 #include "app/weekplan/calendar/day_order.h"
 #include "app/weekplan/events/events_provider.h"
 #include "app/weekplan/events/week_plan_selection.h"
@@ -49,6 +51,8 @@ DayColumn::DayColumn(StateContainer& container, DayColumnInputs inputs, Callback
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   setMinimumWidth(0);
   header_ = new DayColumnHeader(inputs_.day, inputs_.isToday, this);
+  peerDots_ = new PeerDots(container, dayItemKey(inputs_.day), header_);
+  header_->setPeerDots(peerDots_);
   connect(header_->addButton(), &AddButton::tapped, this, [this] {
     if (callbacks_.add) callbacks_.add();
   });
@@ -92,6 +96,7 @@ DayColumn::~DayColumn() = default;
 void DayColumn::setInputs(DayColumnInputs inputs) {
   inputs_ = std::move(inputs);
   header_->setDay(inputs_.day, inputs_.isToday);
+  peerDots_->setItemId(dayItemKey(inputs_.day));
   rebuild();
 }
 

@@ -26,6 +26,7 @@ namespace velmora {
 
 class AddButton;
 class DayColumnHeader;
+class PeerDots;
 class DeadlineCard;
 class DropGap;
 class EventTile;
@@ -69,6 +70,8 @@ class DayColumn : public QWidget, public DropTarget {
   std::vector<EventTile*> shownTiles() const;
   std::vector<DeadlineCard*> deadlineCards() const;
   AddButton* addButton() const;
+  DayColumnHeader* header() const { return header_; }
+  PeerDots* peerDots() const { return peerDots_; }
   QWidget* contentArea() const { return content_; }
 
   bool acceptsDrag(const DragPayload& payload) const override;
@@ -103,6 +106,7 @@ class DayColumn : public QWidget, public DropTarget {
   QStringList gapTitles_;
 
   DayColumnHeader* header_;
+  PeerDots* peerDots_;
   QScrollArea* scroll_;
   QWidget* content_;
   QVBoxLayout* contentLayout_;

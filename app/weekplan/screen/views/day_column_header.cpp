@@ -20,17 +20,18 @@ QString dayColumnTitle(CalendarDate day) {
 DayColumnHeader::DayColumnHeader(CalendarDate day, bool isToday, QWidget* parent)
     : QWidget(parent), day_(day), isToday_(isToday) {
   setFixedHeight(36);
-  auto* layout = new QHBoxLayout(this);
-  layout->setContentsMargins(10, 0, 6, 0);
-  layout->setSpacing(4);
-  layout->addStretch(1);
-  peerDots_ = new QWidget;
-  peerDots_->setObjectName("peerDots");
-  peerDots_->setLayout(new QHBoxLayout);
-  peerDots_->layout()->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(peerDots_);
+  row_ = new QHBoxLayout(this);
+  row_->setContentsMargins(10, 0, 6, 0);
+  row_->setSpacing(4);
+  row_->addStretch(1);
   add_ = new AddButton(tr("New event"));
-  layout->addWidget(add_);
+  row_->addWidget(add_);
+}
+
+void DayColumnHeader::setPeerDots(QWidget* dots) {
+  if (peerDots_) return;
+  peerDots_ = dots;
+  row_->insertWidget(row_->indexOf(add_), dots, 0, Qt::AlignVCenter);
 }
 
 void DayColumnHeader::setDay(CalendarDate day, bool isToday) {

@@ -4,6 +4,8 @@
 
 #include "app/weekplan/calendar/calendar_date.h"
 
+class QHBoxLayout;
+
 namespace velmora {
 
 class AddButton;
@@ -19,8 +21,10 @@ class DayColumnHeader : public QWidget {
   void setDay(CalendarDate day, bool isToday);
   QString text() const;
   AddButton* addButton() const { return add_; }
-  // Where the presence views put the dots of the people on this day.
-  QWidget* peerDotsSlot() const { return peerDots_; }
+  // The dots of the other members on this day, between the text and the add button; they show
+  // and hide themselves, and take no room while hidden.
+  void setPeerDots(QWidget* dots);
+  QWidget* peerDots() const { return peerDots_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -28,7 +32,8 @@ class DayColumnHeader : public QWidget {
  private:
   CalendarDate day_;
   bool isToday_;
-  QWidget* peerDots_;
+  QWidget* peerDots_ = nullptr;
+  QHBoxLayout* row_;
   AddButton* add_;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,10 +39,25 @@ MonthDayCell::MonthDayCell(Inputs inputs, std::function<void(CalendarDate)> onTa
   connect(clickTimer_, &QTimer::timeout, this, [this] {
     if (onTap_) onTap_(inputs_.day);
   });
-  peerDots_ = new QWidget(this);
-  peerDots_->setObjectName("peerDots");
-  peerDots_->setLayout(new QHBoxLayout);
-  peerDots_->layout()->setContentsMargins(0, 0, 0, 0);
+}
+
+void MonthDayCell::setPeerDots(QWidget* dots) {
+  peerDots_ = dots;
+  placePeerDots();
+}
+
+void MonthDayCell::placePeerDots() {
+  if (!peerDots_) return;
+  const QSize size = peerDots_->sizeHint();
+  const int right = width() - kCellMargin - kCellPadding;
+  peerDots_->setGeometry(right - size.width(), kCellMargin + kCellPadding + (kCellTopLine - size.height()) / 2,
+                         size.width(), size.height());
+}
+
+bool MonthDayCell::event(QEvent* event) {
+  // The dots ask for a new place when their number changes.
+  if (event->type() == QEvent::LayoutRequest) placePeerDots();
+  return HoverAwareWidget::event(event);
 }
 
 void MonthDayCell::setInputs(Inputs inputs) {
@@ -61,8 +75,7 @@ int MonthDayCell::hiddenEventCount() const { return static_cast<int>(inputs_.eve
 
 void MonthDayCell::resizeEvent(QResizeEvent* event) {
   HoverAwareWidget::resizeEvent(event);
-  const int right = width() - kCellMargin - kCellPadding;
-  peerDots_->setGeometry(right - 60, kCellMargin + kCellPadding, 60, kCellTopLine);
+  placePeerDots();
 }
 
 void MonthDayCell::hoverChanged() { hover_.animateTo(isHovered() ? 1.0 : 0.0); }

@@ -38,24 +38,29 @@ class MonthDayCell : public HoverAwareWidget {
   int hiddenEventCount() const;
   // The pending single click; tests run it instead of waiting.
   QTimer* clickTimer() const { return clickTimer_; }
-  QWidget* peerDotsSlot() const { return peerDots_; }
+  // The dots of the other members on this day, at the right end of the number's line; they
+  // show and hide themselves.
+  void setPeerDots(QWidget* dots);
+  QWidget* peerDots() const { return peerDots_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   void hoverChanged() override;
 
  private:
   int contentHeight() const;
+  void placePeerDots();
 
   Inputs inputs_;
   std::function<void(CalendarDate)> onTap_;
   std::function<void(CalendarDate)> onDoubleTap_;
   QTimer* clickTimer_;
   bool releaseEndsDoubleClick_ = false;
-  QWidget* peerDots_;
+  QWidget* peerDots_ = nullptr;
   AnimatedValue<qreal> hover_;
 };
 

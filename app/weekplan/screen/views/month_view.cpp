@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/sync/views/peer_dots.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/weekplan/calendar/day_item_key.h"
 #include "app/weekplan/calendar/day_order.h"
 #include "app/weekplan/categories/categories_provider.h"
 #include "app/weekplan/events/events_provider.h"
@@ -42,6 +44,7 @@ MonthView::MonthView(StateContainer& container, CalendarDate month, std::functio
   const std::array<CalendarDate, 42> dates = monthGridDates(month_);
   for (std::size_t i = 0; i < dates.size(); ++i) {
     auto* cell = new MonthDayCell({.day = dates[i]}, onDayTap_, onDayDoubleTap_);
+    cell->setPeerDots(new PeerDots(container, dayItemKey(dates[i]), cell));
     grid->addWidget(cell, static_cast<int>(i / 7), static_cast<int>(i % 7));
     cells_.push_back(cell);
   }
