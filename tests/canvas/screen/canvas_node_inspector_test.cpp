@@ -23,6 +23,7 @@
 #include "app/theme/theme_preset.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "tests/canvas/screen/canvas_page_test.h"
 #include "tests/canvas/screen/canvas_page_window.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/support/finish_animations.h"
@@ -34,27 +35,8 @@ namespace {
 
 using NodeAction = NodeInspector::Action;
 
-class NodeInspectorOnPageTest : public testing::CanvasProfileTest {
+class NodeInspectorOnPageTest : public testing::CanvasPageTest {
  protected:
-  static void SetUpTestSuite() { testing::useBundledTheme(); }
-
-  void SetUp() override {
-    CanvasProfileTest::SetUp();
-    putBrainstorm("b");
-    select("b");
-  }
-  void TearDown() override {
-    window.reset();
-    testing::runCanvasFrame();
-    theme = Subscription();
-    testing::useBundledTheme();
-    CanvasProfileTest::TearDown();
-  }
-
-  BrainstormCanvas& showPage() {
-    page = testing::showCanvasPageIn(window, container);
-    return *page;
-  }
   void selectNodes(std::set<std::string> ids) {
     page->state().update([&] { page->state().selectedIds = std::move(ids); });
     testing::runCanvasFrame();
@@ -86,9 +68,6 @@ class NodeInspectorOnPageTest : public testing::CanvasProfileTest {
     return builtInPresets().front();
   }
 
-  std::unique_ptr<QWidget> window;
-  BrainstormCanvas* page = nullptr;
-  Subscription theme;
 };
 
 TEST_F(NodeInspectorOnPageTest, StandsAlongTheTopWhileOneDisplayedNodeIsTheSelection) {

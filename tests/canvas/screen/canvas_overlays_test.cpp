@@ -47,6 +47,7 @@
 #include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/widgets/toast.h"
 #include "tests/canvas/screen/canvas_page_window.h"
+#include "tests/canvas/screen/canvas_page_test.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/canvas/screen/stepped_layout_timer.h"
 #include "tests/support/finish_animations.h"
@@ -59,25 +60,10 @@ namespace {
 using Button = CanvasToolbar::Button;
 using ::testing::ElementsAre;
 
-class CanvasOverlaysTest : public testing::CanvasProfileTest {
+class CanvasOverlaysTest : public testing::CanvasPageTest {
  protected:
-  static void SetUpTestSuite() { testing::useBundledTheme(); }
-
-  void SetUp() override {
-    CanvasProfileTest::SetUp();
-    putBrainstorm("b");
-    select("b");
-  }
-  void TearDown() override {
-    window.reset();
-    testing::runCanvasFrame();
-    theme = Subscription();
-    testing::useBundledTheme();
-    CanvasProfileTest::TearDown();
-  }
-
   BrainstormCanvas& showPage() {
-    page = testing::showCanvasPageIn(window, container);
+    testing::CanvasPageTest::showPage();
     auto stepped = std::make_unique<testing::SteppedLayoutTimer>();
     timer = stepped.get();
     page->state().layoutTimer = std::move(stepped);
@@ -105,10 +91,7 @@ class CanvasOverlaysTest : public testing::CanvasProfileTest {
     container.notifier(appSettingsProvider).setTheme(*found);
   }
 
-  std::unique_ptr<QWidget> window;
-  BrainstormCanvas* page = nullptr;
   testing::SteppedLayoutTimer* timer = nullptr;
-  Subscription theme;
 };
 
 TEST_F(CanvasOverlaysTest, SitsAtTheTopLeftAndGlidesBesideTheOpenSidebar) {
