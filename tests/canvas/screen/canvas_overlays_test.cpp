@@ -19,11 +19,11 @@
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/canvas/painters/minimap_painter.h"
 #include "app/canvas/panels/minimap_geometry.h"
-#include "app/canvas/panels/views/connection_inspector.h"
-#include "app/canvas/panels/views/inspector_action.h"
+#include "app/canvas/panels/views/connection_properties.h"
+#include "app/canvas/panels/views/property_action.h"
 #include "app/canvas/panels/views/minimap.h"
-#include "app/canvas/panels/views/node_inspector.h"
-#include "app/canvas/screen/views/canvas_inspector_dock.h"
+#include "app/canvas/panels/views/node_properties.h"
+#include "app/canvas/screen/views/canvas_connection_properties_dock.h"
 #include "app/ui/widgets/color_button.h"
 #include "app/ui/widgets/color_picker.h"
 #include "app/ui/widgets/resting_tooltip.h"
@@ -31,7 +31,7 @@
 #include "app/canvas/screen/views/canvas_message_bar.h"
 #include "app/canvas/panels/views/quick_style_bar.h"
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
-#include "app/canvas/screen/views/canvas_node_inspector_dock.h"
+#include "app/canvas/screen/views/canvas_node_properties_dock.h"
 #include "app/canvas/screen/views/canvas_style_bar_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/canvas/screen/views/canvas_view.h"
@@ -431,7 +431,7 @@ TEST_F(ConnectionInspectorOnPageTest, PanelAndDangerHoverOnADarkAndALightPreset)
     EXPECT_NEAR(seen.red(), expected.red(), 2) << presetId;
     EXPECT_NEAR(seen.green(), expected.green(), 2) << presetId;
     EXPECT_NEAR(seen.blue(), expected.blue(), 2) << presetId;
-    testing::saveScreenshot(*page, QString("canvas_connection_inspector_") + presetId);
+    testing::saveScreenshot(*page, QString("canvas_connection_properties_") + presetId);
     window.reset();
     testing::runCanvasFrame();
   }

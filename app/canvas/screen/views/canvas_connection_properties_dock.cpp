@@ -1,8 +1,8 @@
-#include "app/canvas/screen/views/canvas_inspector_dock.h"
+#include "app/canvas/screen/views/canvas_connection_properties_dock.h"
 
 #include <QWidget>
 
-#include "app/canvas/panels/views/connection_inspector.h"
+#include "app/canvas/panels/views/connection_properties.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
 

@@ -1,11 +1,11 @@
-#include "app/canvas/panels/views/inspector_slider.h"
+#include "app/canvas/panels/views/property_slider.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "app/canvas/panels/node_inspector_values.h"
+#include "app/canvas/panels/node_property_values.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

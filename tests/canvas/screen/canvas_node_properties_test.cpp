@@ -11,13 +11,13 @@
 #include "app/account/settings/app_settings_notifier.h"
 #include "app/canvas/layout/fit_text.h"
 #include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/panels/views/inspector_action.h"
-#include "app/canvas/panels/views/inspector_slider.h"
-#include "app/canvas/panels/views/inspector_stepper.h"
-#include "app/canvas/panels/views/node_inspector.h"
+#include "app/canvas/panels/views/property_action.h"
+#include "app/canvas/panels/views/property_slider.h"
+#include "app/canvas/panels/views/property_stepper.h"
+#include "app/canvas/panels/views/node_properties.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
-#include "app/canvas/screen/views/canvas_node_inspector_dock.h"
+#include "app/canvas/screen/views/canvas_node_properties_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/theme/theme_palette.h"
 #include "app/theme/theme_preset.h"
@@ -300,7 +300,7 @@ TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelWithItsBarAlw
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(inspector()->scrollArea()->viewport(), &wheel);
   EXPECT_GT(bar->value(), 60);
-  testing::saveScreenshot(p, "canvas_node_inspector_scrolled");
+  testing::saveScreenshot(p, "canvas_node_properties_scrolled");
 
   // With room to spare the bar stays, with nothing to scroll.
   window->resize(1600, 700);
@@ -337,7 +337,7 @@ TEST_F(NodeInspectorOnPageTest, PanelAndDangerHoverOnADarkAndALightPreset) {
     EXPECT_NEAR(seen.red(), expected.red(), 2) << presetId;
     EXPECT_NEAR(seen.green(), expected.green(), 2) << presetId;
     EXPECT_NEAR(seen.blue(), expected.blue(), 2) << presetId;
-    testing::saveScreenshot(p, QString("canvas_node_inspector_") + presetId);
+    testing::saveScreenshot(p, QString("canvas_node_properties_") + presetId);
     window.reset();
     testing::runCanvasFrame();
   }

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/canvas/panels/views/node_inspector.h"
+#include "app/canvas/panels/views/node_properties.h"
 #include "app/core/state_container.h"
 #include "app/data/records/mind_map_node.h"
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <optional>
 
-#include "app/canvas/panels/node_inspector_values.h"
-#include "app/canvas/panels/views/inspector_slider.h"
+#include "app/canvas/panels/node_property_values.h"
+#include "app/canvas/panels/views/property_slider.h"
 #include "app/data/records/mind_map_node.h"
 #include "app/ui/icons.h"
 

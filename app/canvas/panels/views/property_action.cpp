@@ -1,4 +1,4 @@
-#include "app/canvas/panels/views/inspector_action.h"
+#include "app/canvas/panels/views/property_action.h"
 
 #include <QMouseEvent>
 #include <QPainter>

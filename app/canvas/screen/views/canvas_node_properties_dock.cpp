@@ -1,4 +1,4 @@
-#include "app/canvas/screen/views/canvas_node_inspector_dock.h"
+#include "app/canvas/screen/views/canvas_node_properties_dock.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -7,7 +7,7 @@
 #include "app/canvas/nodes/canvas_undo_provider.h"
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
-#include "app/canvas/screen/views/canvas_inspector_dock.h"
+#include "app/canvas/screen/views/canvas_connection_properties_dock.h"
 
 namespace velmora {
 

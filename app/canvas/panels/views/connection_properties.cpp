@@ -1,11 +1,11 @@
-#include "app/canvas/panels/views/connection_inspector.h"
+#include "app/canvas/panels/views/connection_properties.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 
 #include "app/canvas/panels/connection_summary.h"
-#include "app/canvas/panels/views/inspector_action.h"
+#include "app/canvas/panels/views/property_action.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"

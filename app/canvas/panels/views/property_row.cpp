@@ -1,4 +1,4 @@
-#include "app/canvas/panels/views/inspector_row.h"
+#include "app/canvas/panels/views/property_row.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

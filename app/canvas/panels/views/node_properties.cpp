@@ -1,4 +1,4 @@
-#include "app/canvas/panels/views/node_inspector.h"
+#include "app/canvas/panels/views/node_properties.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -9,11 +9,11 @@
 #include <QWheelEvent>
 
 #include "app/canvas/painters/pen_geometry.h"
-#include "app/canvas/panels/views/inspector_action.h"
-#include "app/canvas/panels/views/inspector_divider.h"
-#include "app/canvas/panels/views/inspector_row.h"
-#include "app/canvas/panels/views/inspector_slider.h"
-#include "app/canvas/panels/views/inspector_stepper.h"
+#include "app/canvas/panels/views/property_action.h"
+#include "app/canvas/panels/views/property_divider.h"
+#include "app/canvas/panels/views/property_row.h"
+#include "app/canvas/panels/views/property_slider.h"
+#include "app/canvas/panels/views/property_stepper.h"
 #include "app/canvas/toolbar/views/toolbar_panel.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"

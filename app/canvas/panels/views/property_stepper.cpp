@@ -1,11 +1,11 @@
-#include "app/canvas/panels/views/inspector_stepper.h"
+#include "app/canvas/panels/views/property_stepper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/canvas/panels/node_inspector_values.h"
+#include "app/canvas/panels/node_property_values.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"

@@ -1,4 +1,4 @@
-#include "app/canvas/panels/node_inspector_values.h"
+#include "app/canvas/panels/node_property_values.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/canvas/panels/views/inspector_divider.h"
+#include "app/canvas/panels/views/property_divider.h"
 
 #include <QPainter>
 
