@@ -119,6 +119,12 @@ void MindMapNodesNotifier::restoreSnapshot(const std::string& brainstormId, cons
   reloadNodes();
 }
 
+void MindMapNodesNotifier::storeNodes(const std::vector<MindMapNode>& nodes) {
+  if (nodes.empty()) return;
+  repository().saveNodes(nodes);
+  reloadNodes();
+}
+
 bool MindMapNodesNotifier::undoCanvas() {
   if (isReadOnly(container())) return false;
   return restoreStep(container().notifier(canvasUndoProvider).takeUndoStep());

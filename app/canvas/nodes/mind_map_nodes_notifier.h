@@ -66,6 +66,9 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   // Makes the brainstorm's nodes equal to the given ones: the brainstorm's other nodes are
   // deleted with the nodes below them, then every given node is stored. No edit-right check.
   void restoreSnapshot(const std::string& brainstormId, const std::vector<MindMapNode>& nodes);
+  // Stores the nodes as given in one write with one reload (the nodes of new brainstorms, such
+  // as an import's). No edit-right check.
+  void storeNodes(const std::vector<MindMapNode>& nodes);
   // Restore the newest undo (redo) step of the brainstorm shown from the canvas undo history.
   // True when a step was restored: the canvas then clears its selection and its selected
   // connection. Nothing for a viewer, without a brainstorm or without a step of it.

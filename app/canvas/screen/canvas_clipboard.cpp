@@ -45,9 +45,11 @@ CanvasClipboard::CanvasClipboard(StateContainer& container, BrainstormCanvasStat
     : container_(container), state_(state), images_(images) {}
 
 void CanvasClipboard::copySelection() {
+  // Only nodes of the brainstorm shown: ids selected in another one may still linger.
+  const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
   std::vector<MindMapNode> copied;
   for (const MindMapNode& node : container_.read(nodesProvider)) {
-    if (state_.selectedIds.contains(node.id())) copied.push_back(node);
+    if (node.mindmapId() == brainstormId && state_.selectedIds.contains(node.id())) copied.push_back(node);
   }
   state_.copiedNodes = copied;
   QPointer<CanvasClipboard> self(this);
@@ -194,22 +196,10 @@ void CanvasClipboard::pasteSystemContent(std::optional<QByteArray> png) {
   CanvasSystemClipboard::readFiles([self](std::vector<std::string> paths) {
     if (!self) return;
     try {
-      self->pasteImageFiles(paths);
+      self->images_.pasteImageFiles(paths);
     } catch (const std::exception&) {
     }
   });
-}
-
-void CanvasClipboard::pasteImageFiles(const std::vector<std::string>& paths) {
-  for (const std::string& path : paths) {
-    const std::string name = CanvasImageImport::fileNameOf(path);
-    if (!CanvasImageImport::isImageFileName(name)) continue;
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    const std::optional<std::string> reference = images_.storeImage(file.readAll(), CanvasImageImport::extensionOf(name));
-    // Unlike a drop, every file of one paste lands at the pointer.
-    if (reference) images_.addImageNode(*reference, std::nullopt);
-  }
 }
 
 void CanvasClipboard::duplicateSelection() {

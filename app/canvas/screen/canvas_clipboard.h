@@ -50,7 +50,6 @@ class CanvasClipboard : public QObject {
 
  private:
   void pasteSystemContent(std::optional<QByteArray> png);
-  void pasteImageFiles(const std::vector<std::string>& paths);
   MindMapNode addLike(const MindMapNode& node, const std::string& brainstormId, double x, double y);
 
   StateContainer& container_;

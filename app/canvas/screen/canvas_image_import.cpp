@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
 
@@ -11,6 +10,7 @@
 #include "app/canvas/nodes/node_image_store.h"
 #include "app/canvas/nodes/node_image_transfer.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/image_file_reader.h"
 #include "app/data/providers/selection_providers.h"
 
 namespace velmora {
@@ -22,11 +22,6 @@ constexpr double kImageNodeMaxHeight = 360;
 constexpr double kChosenImageMinWidth = 180;
 constexpr double kChosenImageMinHeight = 120;
 
-std::optional<QByteArray> readWholeFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll();
-}
 
 }  // namespace
 
@@ -61,17 +56,34 @@ void CanvasImageImport::dropImageFiles(const std::vector<std::string>& files, QP
   if (state_.isShown() && state_.fileDragOver) state_.update([&] { state_.fileDragOver = false; });
   // A viewer's drop would still store and offer the files before the node is refused.
   if (!container_.read(selectedBrainstormIdProvider) || !state_.readCanEdit()) return;
-  QPointF at = screenPoint;
+  addImageFiles(files, screenPoint, QPointF(kDropStep, kDropStep));
+}
+
+void CanvasImageImport::pasteImageFiles(const std::vector<std::string>& files) {
+  if (!container_.read(selectedBrainstormIdProvider) || !state_.readCanEdit()) return;
+  addImageFiles(files, std::nullopt, QPointF());
+}
+
+void CanvasImageImport::addImageFiles(const std::vector<std::string>& files, std::optional<QPointF> at, QPointF step) {
+  std::vector<std::string> images;
   for (const std::string& path : files) {
-    const std::string name = fileNameOf(path);
-    if (!isImageFileName(name)) continue;
-    const std::optional<QByteArray> bytes = readWholeFile(QString::fromStdString(path));
-    if (!bytes) continue;
-    const std::optional<std::string> reference = storeImage(*bytes, extensionOf(name));
-    if (!reference) continue;
-    addImageNode(*reference, at);
-    at += QPointF(kDropStep, kDropStep);
+    if (isImageFileName(fileNameOf(path))) images.push_back(path);
   }
+  if (images.empty()) return;
+  const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
+  readImageFilesInBackground(images, &lifetime_, [this, images, at, step, brainstormId](
+                                                     std::vector<std::optional<ImageFileContent>> contents) {
+    // The nodes belong to the brainstorm the files were dropped on, by a user who may edit.
+    if (container_.read(selectedBrainstormIdProvider) != brainstormId || !state_.readCanEdit()) return;
+    std::optional<QPointF> point = at;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      if (!contents[i]) continue;
+      const std::optional<std::string> reference = storeImage(contents[i]->bytes, extensionOf(fileNameOf(images[i])));
+      if (!reference) continue;
+      addImageNode(*reference, point);
+      if (point) *point += step;
+    }
+  });
 }
 
 std::optional<std::string> CanvasImageImport::storeImage(const QByteArray& bytes, std::string_view extension) {
@@ -111,11 +123,21 @@ std::optional<MindMapNode> CanvasImageImport::addImageNode(const std::string& re
 void CanvasImageImport::pickImageForNode(const MindMapNode& node) {
   const std::optional<QString> chosen = chooser_ ? chooser_() : std::nullopt;
   if (!chosen || chosen->isEmpty()) return;
-  container_.notifier(nodesProvider)
-      .updateNode(node.copyWith({.colorIndex = -1,
-                                 .imagePath = chosen->toStdString(),
-                                 .width = std::max(node.width(), kChosenImageMinWidth),
-                                 .height = std::max(node.height(), kChosenImageMinHeight)}));
+  const std::string path = chosen->toStdString();
+  const std::string nodeId = node.id();
+  readImageFilesInBackground({path}, &lifetime_, [this, path, nodeId](std::vector<std::optional<ImageFileContent>> contents) {
+    if (!contents.front()) return;
+    // The node as it is now: it may have changed, or gone, while the file was read.
+    for (const MindMapNode& current : container_.read(nodesProvider)) {
+      if (current.id() != nodeId) continue;
+      container_.notifier(nodesProvider)
+          .updateNode(current.copyWith({.colorIndex = -1,
+                                        .imagePath = path,
+                                        .width = std::max(current.width(), kChosenImageMinWidth),
+                                        .height = std::max(current.height(), kChosenImageMinHeight)}));
+      return;
+    }
+  });
 }
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QObject>
 #include <QPointF>
 #include <QSize>
 #include <QSizeF>
@@ -33,15 +34,19 @@ class CanvasImageImport {
   void setImageChooser(ImageChooser chooser) { chooser_ = std::move(chooser); }
 
   // Files dropped at a point of the canvas area: each image, in order, becomes a node centred
-  // on the point, the next one 24 px further right and down. Other and unreadable files are
-  // skipped.
+  // on the point, the next one 24 px further right and down. The files are read on a worker
+  // thread (readImageFile's rules), and the nodes follow when all are read, in the brainstorm
+  // of the drop. Other, unreadable and undecodable files are skipped.
   void dropImageFiles(const std::vector<std::string>& files, QPointF screenPoint);
+  // The paste of image files: like a drop, but every image lands at the last pointer position.
+  void pasteImageFiles(const std::vector<std::string>& files);
   // The reference of the stored bytes, or none when storing failed. The upload is not awaited.
   std::optional<std::string> storeImage(const QByteArray& bytes, std::string_view extension);
   // A node showing the stored image centred on the screen point (the last pointer position
   // when none), selected alone. None for a viewer or without a brainstorm.
   std::optional<MindMapNode> addImageNode(const std::string& reference, std::optional<QPointF> screenPoint);
-  // Lets the user choose a file and gives the node that picture (at least 180 × 120).
+  // Lets the user choose a file and gives the node that picture (at least 180 × 120), once the
+  // file proved a readable picture on a worker thread.
   void pickImageForNode(const MindMapNode& node);
 
   // 320 wide and high by the aspect ratio, at most 360 high; 240 × 180 without a usable size.
@@ -54,9 +59,15 @@ class CanvasImageImport {
   static std::string fileNameOf(std::string_view path);
 
  private:
+  // Reads the image files among `files` in the background and then adds a node for each at
+  // `at`, stepping by `step` after each one.
+  void addImageFiles(const std::vector<std::string>& files, std::optional<QPointF> at, QPointF step);
+
   StateContainer& container_;
   BrainstormCanvasState& state_;
   ImageChooser chooser_;
+  // Ends the background reads' callbacks with this object.
+  QObject lifetime_;
 };
 
 }  // namespace velmora

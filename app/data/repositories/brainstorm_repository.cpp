@@ -11,6 +11,10 @@ void BrainstormRepository::saveBrainstorm(const Brainstorm& brainstorm) const {
   brainstormsBox().put(brainstorm);
 }
 
+void BrainstormRepository::saveBrainstorms(const std::vector<Brainstorm>& brainstorms) const {
+  brainstormsBox().putAll(brainstorms);
+}
+
 Brainstorm BrainstormRepository::createBrainstorm(std::string name, std::int64_t colorIndex,
                                                   std::optional<std::string> description) const {
   Brainstorm brainstorm({.id = newId(),

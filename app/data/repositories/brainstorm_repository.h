@@ -17,6 +17,8 @@ class BrainstormRepository : public RepositoryBase {
   using RepositoryBase::RepositoryBase;
 
   void saveBrainstorm(const Brainstorm& brainstorm) const;
+  // In one write.
+  void saveBrainstorms(const std::vector<Brainstorm>& brainstorms) const;
   // A new id, created now, no folder, order 0 and no space: the caller sets the space.
   Brainstorm createBrainstorm(std::string name, std::int64_t colorIndex,
                               std::optional<std::string> description = std::nullopt) const;

@@ -19,6 +19,8 @@ Folder FolderRepository::createFolder(std::string name, std::string area, std::i
 
 void FolderRepository::saveFolder(const Folder& folder) const { foldersBox().put(folder); }
 
+void FolderRepository::saveFolders(const std::vector<Folder>& folders) const { foldersBox().putAll(folders); }
+
 std::optional<Folder> FolderRepository::findFolder(std::string_view id) const {
   return findRecord(foldersBox, [&](const Folder& folder) { return folder.id() == id; });
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/data/records/folder.h"
 #include "app/data/repositories/repository_base.h"
@@ -19,6 +20,8 @@ class FolderRepository : public RepositoryBase {
   Folder createFolder(std::string name, std::string area, std::int64_t colorIndex,
                       std::optional<std::string> parentFolderId = std::nullopt) const;
   void saveFolder(const Folder& folder) const;
+  // In one write.
+  void saveFolders(const std::vector<Folder>& folders) const;
   std::optional<Folder> findFolder(std::string_view id) const;
   void deleteFolderRecord(std::string_view id) const;
 };

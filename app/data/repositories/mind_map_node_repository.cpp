@@ -9,6 +9,8 @@ namespace velmora {
 
 void MindMapNodeRepository::saveNode(const MindMapNode& node) const { nodesBox().put(node); }
 
+void MindMapNodeRepository::saveNodes(const std::vector<MindMapNode>& nodes) const { nodesBox().putAll(nodes); }
+
 MindMapNode MindMapNodeRepository::createNode(NewNode f) const {
   MindMapNode node({.id = newId(),
                     .label = std::move(f.label),

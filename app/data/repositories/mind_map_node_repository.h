@@ -43,6 +43,8 @@ class MindMapNodeRepository : public RepositoryBase {
   using RepositoryBase::RepositoryBase;
 
   void saveNode(const MindMapNode& node) const;
+  // In one write.
+  void saveNodes(const std::vector<MindMapNode>& nodes) const;
   // A new id and the given fields; stored before it is returned.
   MindMapNode createNode(NewNode fields) const;
   // The nodes whose parent is parentId, in box order.

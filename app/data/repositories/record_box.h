@@ -55,6 +55,14 @@ class RecordBox {
     box_->putValue(store::Key(key), storedValue(record));
   }
 
+  // Each under its id, in one write.
+  void putAll(const std::vector<T>& records) const {
+    std::vector<std::pair<store::Key, store::Value>> pairs;
+    pairs.reserve(records.size());
+    for (const T& record : records) pairs.emplace_back(store::Key(record.id()), storedValue(record));
+    box_->putAllValues(std::move(pairs));
+  }
+
   void remove(std::string_view key) const { box_->deleteKey(key); }
 
  private:

@@ -6,6 +6,8 @@
 #include "app/data/store/cask_error.h"
 #include "app/data/store/cask_object.h"
 
+#include <unordered_map>
+
 namespace velmora::store {
 
 Box::Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::unique_ptr<BoxFile> file)
@@ -68,7 +70,8 @@ bool Box::isBoxEmpty() const {
 // One instance lives in one box under one key; checked for the whole write before anything
 // changes, so a refused write leaves the index and the records as they were.
 void Box::checkRecordPlacement(std::span<const FrameToWrite> frames) const {
-  std::vector<std::pair<const CaskObject*, KeyView>> placed;
+  // By instance, so a write of many records costs no comparison of each with all the others.
+  std::unordered_map<const CaskObject*, KeyView> placed;
   for (const FrameToWrite& frame : frames) {
     const RecordPtr* record = frame.value ? frame.value->getIf<RecordPtr>() : nullptr;
     const auto* object = record ? dynamic_cast<const CaskObject*>(record->get()) : nullptr;
@@ -80,14 +83,12 @@ void Box::checkRecordPlacement(std::span<const FrameToWrite> frames) const {
       }
       current = KeyView(*object->key());
     }
-    for (const auto& [earlier, key] : placed) {
-      if (earlier == object) current = key;
-    }
+    if (const auto earlier = placed.find(object); earlier != placed.end()) current = earlier->second;
     if (current && *current != frame.key) {
       throw CaskError("The same instance of an CaskObject cannot be stored with two different keys (\"" +
                       toString(*current) + "\" and \"" + toString(frame.key) + "\").");
     }
-    placed.emplace_back(object, frame.key);
+    placed.emplace(object, frame.key);
   }
 }
 

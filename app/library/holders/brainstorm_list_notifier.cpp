@@ -1,5 +1,6 @@
 #include "app/library/holders/brainstorm_list_notifier.h"
 
+#include "app/core/uuid_generator.h"
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/library/holders/brainstorm_order.h"
@@ -28,6 +29,29 @@ Brainstorm BrainstormListNotifier::addBrainstorm(std::string name, std::optional
                                                  std::optional<std::string> folderId, std::int64_t colorIndex) {
   const Brainstorm created = storeNew(std::move(name), std::move(description), colorIndex, std::move(folderId));
   return repository_.findBrainstorm(created.id()).value_or(created);
+}
+
+std::vector<Brainstorm> BrainstormListNotifier::addBrainstorms(const std::vector<NewBrainstorm>& brainstorms) {
+  std::vector<Brainstorm> created;
+  if (brainstorms.empty()) return created;
+  created.reserve(brainstorms.size());
+  const std::optional<std::string> space = container_->read(currentSpaceIdProvider);
+  // One microsecond apart, so the list orders them as if they had been created one by one.
+  const std::int64_t start = DateTime::now().microsecondsSinceEpoch();
+  for (std::size_t i = 0; i < brainstorms.size(); ++i) {
+    const NewBrainstorm& b = brainstorms[i];
+    created.emplace_back(Brainstorm::Fields{.id = sharedUuidGenerator().newUuidV4(),
+                                            .name = b.name,
+                                            .description = b.description,
+                                            .colorIndex = b.colorIndex,
+                                            .createdAt = DateTime::fromMicrosecondsSinceEpoch(
+                                                start + static_cast<std::int64_t>(i), false),
+                                            .folderId = b.folderId,
+                                            .spaceId = space});
+  }
+  repository_.saveBrainstorms(created);
+  reloadBrainstorms();
+  return created;
 }
 
 std::vector<Brainstorm> BrainstormListNotifier::brainstormsIn(const std::optional<std::string>& folderId) const {

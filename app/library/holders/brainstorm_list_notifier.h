@@ -30,6 +30,16 @@ class BrainstormListNotifier : public Notifier<std::vector<Brainstorm>> {
   Brainstorm addBrainstorm(std::string name, std::optional<std::string> description = std::nullopt,
                            std::optional<std::string> folderId = std::nullopt, std::int64_t colorIndex = 0);
 
+  struct NewBrainstorm {
+    std::string name;
+    std::optional<std::string> description;
+    std::optional<std::string> folderId;
+    std::int64_t colorIndex = 0;
+  };
+  // Like addBrainstorm for each, in order (a later one counts as newer), stored in one write
+  // and listed with one reload (an import's brainstorms).
+  std::vector<Brainstorm> addBrainstorms(const std::vector<NewBrainstorm>& brainstorms);
+
   // Into the folder (none: the root). Without an index to the end of the folder; with one to
   // that position among the folder's other brainstorms of the current space, renumbering them.
   void moveBrainstorm(std::string_view id, std::optional<std::string> folderId,

@@ -43,6 +43,19 @@ Folder FolderListNotifier::addFolder(std::string name, std::string area, std::op
   return inSpace;
 }
 
+std::vector<Folder> FolderListNotifier::addFolders(std::vector<Folder> folders) {
+  if (folders.empty()) return folders;
+  const std::optional<std::string> space = container_->read(currentSpaceIdProvider);
+  for (Folder& folder : folders) {
+    Folder::Fields fields = folder.fields();
+    fields.spaceId = space;
+    folder = Folder(std::move(fields));
+  }
+  repository_.saveFolders(folders);
+  reloadFolders();
+  return folders;
+}
+
 void FolderListNotifier::renameFolder(std::string_view id, std::string name) {
   if (isReadOnly(*container_)) return;
   const std::optional<Folder> folder = repository_.findFolder(id);

@@ -31,6 +31,10 @@ class FolderListNotifier : public Notifier<std::vector<Folder>> {
   Folder addFolder(std::string name, std::string area = std::string(kBrainstormArea),
                    std::optional<std::string> parentId = std::nullopt, std::int64_t colorIndex = 0);
 
+  // The records as given, each put into the current space, stored in one write and listed with
+  // one reload (an import's whole tree). No edit-right check, like addFolder.
+  std::vector<Folder> addFolders(std::vector<Folder> folders);
+
   void renameFolder(std::string_view id, std::string name);
 
   // Under the new parent (none: the root). A move that would put the folder inside itself or

@@ -9,6 +9,8 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <quazip/zip.h>
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -24,6 +26,10 @@ constexpr quint32 kEntryPermissions = 0644u << 16;
 
 std::string exportTimeText(const DateTime& exportedAt) { return exportedAt.toLocal().toIsoString(); }
 
+bool isAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 QDateTime entryTime(const DateTime& exportedAt) {
   return QDateTime::fromMSecsSinceEpoch(exportedAt.microsecondsSinceEpoch() / 1000);
 }
@@ -32,6 +38,7 @@ QDateTime entryTime(const DateTime& exportedAt) {
 class ZipWriter {
  public:
   explicit ZipWriter(const DateTime& exportedAt) : buffer_(&bytes_), zip_(&buffer_), time_(entryTime(exportedAt)) {
+    zip_.setUtf8Enabled(true);  // names are written as UTF-8 whatever the locale
     if (!zip_.open(QuaZip::mdCreate)) throw std::runtime_error("the zip file could not be created");
   }
 
@@ -46,6 +53,13 @@ class ZipWriter {
 
  private:
   void add(const std::string& name, const std::string& content, bool deflate) {
+    // Names are UTF-8; outside ASCII the entry says so (flag bit 11), or other tools would read
+    // them in an old code page. ASCII names stay as every tool reads them.
+    if (isAscii(name)) {
+      zipClearFlags(zip_.getZipFile(), ZIP_ENCODING_UTF8);
+    } else {
+      zipSetFlags(zip_.getZipFile(), ZIP_ENCODING_UTF8);
+    }
     QuaZipNewInfo info(QString::fromStdString(name));
     info.dateTime = time_;
     info.externalAttr = kEntryPermissions;

@@ -18,6 +18,8 @@ struct ImportedBrainstorm {
   std::int64_t colorIndex = 0;
   std::vector<MindMapNode> nodes;
   std::vector<std::pair<std::string, std::string>> images;
+  // Image keys whose extension names no picture type: their bytes are never written.
+  std::vector<std::string> skippedImages;
 };
 
 struct ImportEntry {

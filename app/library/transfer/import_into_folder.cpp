@@ -14,6 +14,7 @@
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/holders/collapsed_folders_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
+#include "app/library/transfer/import_reader.h"
 
 namespace velmora {
 namespace {
@@ -24,12 +25,15 @@ constexpr int kMaxNameAttempts = 10'000;
 
 // The key's text after its last "." when it is a plain extension; anything else (path parts,
 // a drive colon, an overlong text) would let the key shape the written name, so it is "png".
-QString imageExtension(const std::string& key) {
+// None for the plain extension of a type that is no picture: such bytes are never written.
+std::optional<QString> imageExtension(const std::string& key) {
   static const QRegularExpression plain("^[a-z0-9]{1,10}$");
   const auto dot = key.rfind('.');
-  if (dot == std::string::npos) return "png";
+  if (dot == std::string::npos) return QString("png");
   const QString extension = QString::fromStdString(key.substr(dot + 1)).toLower();
-  return plain.match(extension).hasMatch() ? extension : QString("png");
+  if (!plain.match(extension).hasMatch()) return QString("png");
+  if (!isImageExtension(extension.toStdString())) return std::nullopt;
+  return extension;
 }
 
 std::string writeImageFile(const QString& folder, std::int64_t startMs, std::size_t position, const QString& extension,
@@ -54,32 +58,42 @@ std::string writeImageFile(const QString& folder, std::int64_t startMs, std::siz
   throw std::runtime_error("no free name for an imported image in " + folder.toStdString());
 }
 
-std::string pathKey(const std::vector<std::string>& path) {
-  std::string key;
-  for (const auto& name : path) key += (key.empty() ? "" : "/") + name;
-  return key;
-}
-
+// The folders an import needs, each path once. The records are made here and stored together
+// afterwards, so a tree of thousands of folders costs one write and one reload.
 class FolderPaths {
  public:
-  FolderPaths(FolderListNotifier& folders, std::optional<std::string> target) : folders_(&folders) {
-    ids_[""] = std::move(target);
-  }
+  explicit FolderPaths(std::optional<std::string> target) : target_(std::move(target)) {}
 
+  // The folder at the path below the target, adding a record for each part of it not seen yet;
+  // walked from the top down, so depth costs no stack. A folder is known by its parent and its
+  // name, which names the same folder as the path up to it.
   std::optional<std::string> ensure(const std::vector<std::string>& path) {
-    const auto key = pathKey(path);
-    if (const auto found = ids_.find(key); found != ids_.end()) return found->second;
-    const auto parent = ensure({path.begin(), path.end() - 1});
-    const auto folder = folders_->addFolder(path.back(), std::string(kBrainstormArea), parent, 0);
-    ids_[key] = folder.id();
-    return folder.id();
+    std::optional<std::string> parent = target_;
+    for (const auto& name : path) {
+      auto found = ids_.find({parent, name});
+      if (found == ids_.end()) {
+        Folder folder({.id = sharedUuidGenerator().newUuidV4(),
+                       .name = name,
+                       .colorIndex = 0,
+                       .createdAt = DateTime::now(),
+                       .parentFolderId = parent,
+                       .spaceId = std::nullopt,
+                       .area = std::string(kBrainstormArea)});
+        found = ids_.emplace(std::pair(parent, name), folder.id()).first;
+        records_.push_back(std::move(folder));
+      }
+      parent = found->second;
+    }
+    return parent;
   }
 
-  std::int64_t created() const { return static_cast<std::int64_t>(ids_.size()) - 1; }
+  std::int64_t created() const { return static_cast<std::int64_t>(ids_.size()); }
+  std::vector<Folder> takeRecords() { return std::move(records_); }
 
  private:
-  FolderListNotifier* folders_;
-  std::map<std::string, std::optional<std::string>> ids_;
+  std::optional<std::string> target_;
+  std::map<std::pair<std::optional<std::string>, std::string>, std::string> ids_;
+  std::vector<Folder> records_;
 };
 
 }  // namespace
@@ -101,8 +115,10 @@ std::vector<MindMapNode> buildImportedNodes(const ImportedBrainstorm& imported, 
     if (!QDir().mkpath(folder)) throw std::runtime_error("the folder " + imagesFolder + " could not be created");
     for (std::size_t position = 0; position < imported.images.size(); ++position) {
       const auto& [key, base64] = imported.images[position];
+      const std::optional<QString> extension = imageExtension(key);
+      if (!extension) continue;
       const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(base64));
-      writtenPaths[key] = writeImageFile(folder, nowMs.value_or(QDateTime::currentMSecsSinceEpoch()), position, imageExtension(key), bytes);
+      writtenPaths[key] = writeImageFile(folder, nowMs.value_or(QDateTime::currentMSecsSinceEpoch()), position, *extension, bytes);
     }
   }
 
@@ -139,24 +155,37 @@ std::vector<MindMapNode> buildImportedNodes(const ImportedBrainstorm& imported, 
 
 ImportResult importIntoFolder(StateContainer& container, const ImportBatch& batch,
                               const std::optional<std::string>& targetFolderId) {
-  FolderPaths paths(container.notifier(foldersProvider), targetFolderId);
+  FolderPaths paths(targetFolderId);
   auto folderPaths = batch.folderPaths;
   std::stable_sort(folderPaths.begin(), folderPaths.end(),
                    [](const auto& a, const auto& b) { return a.size() < b.size(); });
   for (const auto& path : folderPaths) paths.ensure(path);
 
-  ImportResult result;
-  const auto imagesFolder = importedImagesFolder();
+  std::vector<BrainstormListNotifier::NewBrainstorm> newBrainstorms;
+  newBrainstorms.reserve(batch.entries.size());
   for (const auto& entry : batch.entries) {
-    const auto folderId = paths.ensure(entry.folderPath);
     const auto& imported = entry.brainstorm;
-    const auto brainstorm = container.notifier(brainstormsProvider)
-                                .addBrainstorm(imported.name, imported.description, folderId, imported.colorIndex);
-    container.notifier(nodesProvider).restoreSnapshot(brainstorm.id(), buildImportedNodes(imported, brainstorm.id(), imagesFolder));
-    result.lastBrainstormId = brainstorm.id();
-    if (!result.firstName) result.firstName = imported.name;
-    ++result.brainstormsCreated;
+    newBrainstorms.push_back({imported.name, imported.description, paths.ensure(entry.folderPath), imported.colorIndex});
   }
+
+  // Folders, then brainstorms, then nodes, each kind in one write: a failure on the way leaves
+  // what was stored before it, as the import ends there.
+  container.notifier(foldersProvider).addFolders(paths.takeRecords());
+  const std::vector<Brainstorm> created = container.notifier(brainstormsProvider).addBrainstorms(newBrainstorms);
+  const auto imagesFolder = importedImagesFolder();
+  std::vector<MindMapNode> nodes;
+  for (std::size_t i = 0; i < created.size(); ++i) {
+    auto built = buildImportedNodes(batch.entries[i].brainstorm, created[i].id(), imagesFolder);
+    nodes.insert(nodes.end(), std::make_move_iterator(built.begin()), std::make_move_iterator(built.end()));
+  }
+  container.notifier(nodesProvider).storeNodes(nodes);
+
+  ImportResult result;
+  if (!created.empty()) {
+    result.lastBrainstormId = created.back().id();
+    result.firstName = batch.entries.front().brainstorm.name;
+  }
+  result.brainstormsCreated = static_cast<std::int64_t>(created.size());
   if (targetFolderId && !batch.empty()) container.notifier(collapsedFoldersProvider).expandFolder(*targetFolderId);
   result.foldersCreated = paths.created();
   return result;

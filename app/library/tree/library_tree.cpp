@@ -27,18 +27,44 @@ class TreeBuilder {
  public:
   TreeBuilder(const LibraryTreeInput& input, Groups groups) : input_(input), groups_(std::move(groups)) {}
 
-  void emitParent(const ParentKey& parent, int depth, std::set<std::string> ancestors) {
-    for (const Folder* folder : groups_.folders[parent]) {
-      if (ancestors.contains(folder->id())) continue;
-      const bool collapsed = std::find(input_.collapsed.begin(), input_.collapsed.end(), folder->id()) !=
-                             input_.collapsed.end();
-      const int count = static_cast<int>(groups_.brainstorms[folder->id()].size());
-      rows_.emplace_back(BrainstormFolderRow{*folder, depth, collapsed, count, input_.mayEdit});
-      if (collapsed) continue;
-      std::set<std::string> inner = ancestors;
-      inner.insert(folder->id());
-      emitParent(folder->id(), depth + 1, std::move(inner));
+  // The rows of the root and, depth first, of every expanded folder below it. Walked with a
+  // stack of its own, so a deep tree costs no call stack; the folders on the stack are the
+  // ancestors that a loop of parent links would meet again.
+  void emitRoot() {
+    struct Level {
+      ParentKey parent;
+      int depth;
+      std::size_t next = 0;
+    };
+    std::vector<Level> stack{{std::nullopt, 0}};
+    std::set<std::string> ancestors;
+    while (!stack.empty()) {
+      Level& level = stack.back();
+      const std::vector<const Folder*>& folders = groups_.folders[level.parent];
+      if (level.next < folders.size()) {
+        const Folder* folder = folders[level.next++];
+        if (ancestors.contains(folder->id())) continue;
+        const bool collapsed = std::find(input_.collapsed.begin(), input_.collapsed.end(), folder->id()) !=
+                               input_.collapsed.end();
+        const int count = static_cast<int>(groups_.brainstorms[folder->id()].size());
+        rows_.emplace_back(BrainstormFolderRow{*folder, level.depth, collapsed, count, input_.mayEdit});
+        if (collapsed) continue;
+        ancestors.insert(folder->id());
+        const int depth = level.depth + 1;
+        stack.push_back({folder->id(), depth});  // `level` is not used past this point
+        continue;
+      }
+      emitBrainstorms(level.parent, level.depth);
+      if (level.parent) ancestors.erase(*level.parent);
+      stack.pop_back();
     }
+  }
+
+  std::vector<LibraryRow> take() { return std::move(rows_); }
+
+ private:
+  // The parent's gaps and brainstorm rows, after its folders.
+  void emitBrainstorms(const ParentKey& parent, int depth) {
     BrainstormDropGap gap{parent, depth, 0, {}};
     rows_.emplace_back(gap);
     for (const Brainstorm* brainstorm : groups_.brainstorms[parent]) {
@@ -49,9 +75,6 @@ class TreeBuilder {
     }
   }
 
-  std::vector<LibraryRow> take() { return std::move(rows_); }
-
- private:
   const LibraryTreeInput& input_;
   Groups groups_;
   std::vector<LibraryRow> rows_;
@@ -74,7 +97,7 @@ std::vector<LibraryRow> buildLibraryTree(const LibraryTreeInput& input) {
   }
 
   TreeBuilder builder(input, std::move(groups));
-  builder.emitParent(std::nullopt, 0, {});
+  builder.emitRoot();
   std::vector<LibraryRow> rows = builder.take();
   rows.emplace_back(LibraryRootDropZone{});
   return rows;

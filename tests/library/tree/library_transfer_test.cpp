@@ -7,6 +7,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
+#include "app/library/transfer/import_reading.h"
 #include "app/library/transfer/import_summary.h"
 #include "app/library/transfer/transfer_file_chooser.h"
 #include "app/library/tree/views/library_menus.h"
@@ -58,6 +59,12 @@ class LibraryTransferTest : public testing::LibraryViewTest {
     return nullptr;
   }
 
+  // The files are read on a worker thread; the records follow on this one.
+  void waitForImport() {
+    EXPECT_TRUE(QTest::qWaitFor([] { return !importReadingRuns(); }, 10000));
+    settle();
+  }
+
   QString shownMessage() const {
     Toast* toast = currentToast(window.get());
     return toast ? toast->text() : QString();
@@ -94,6 +101,7 @@ TEST_F(LibraryTransferTest, AFolderExportedFromItsMenuImportsBackAsANewTreeAndOp
   ASSERT_NE(openMenu(), nullptr);
   EXPECT_THAT(entryTexts(openMenu()), ElementsAre("New brainstorm", "New folder", "Import\u2026"));
   choose(openMenu(), QStringLiteral("Import\u2026"));
+  waitForImport();
 
   EXPECT_THAT(asked, ElementsAre("Export folder|Trip.velmora",
                                  "Import brainstorm or folder|Velmora (*.velmora *.json *.zip)"));
@@ -132,6 +140,15 @@ TEST_F(LibraryTransferTest, FailuresAndUnreadableFilesAreReportedAndCancelsStayQ
   openAnswer = {foreign, good};
   const std::string target = container->notifier(foldersProvider).addFolder("Inbox").id();
   runImport(*library, target);
+  // Until the worker's result reaches this thread's event loop, the import runs: it says so,
+  // and a second one is refused before its dialog opens.
+  EXPECT_TRUE(importReadingRuns());
+  EXPECT_EQ(shownMessage(), QStringLiteral("Importing\u2026"));
+  const std::size_t dialogs = asked.size();
+  runImport(*library, std::nullopt);
+  EXPECT_EQ(asked.size(), dialogs);
+  EXPECT_EQ(shownMessage(), QStringLiteral("An import is still running"));
+  waitForImport();
 
   EXPECT_EQ(shownMessage(),
             QStringLiteral("\u201CGood\u201D imported \u00B7 Not readable: notes.json: not a Velmora brainstorm file"));

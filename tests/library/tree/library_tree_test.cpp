@@ -74,6 +74,25 @@ INSTANTIATE_TEST_SUITE_P(
                  {"F0 ok (0)", "_0@ok", "_0@root", "root"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Folders synced from elsewhere can nest far deeper than anyone makes them by hand; the walk
+// keeps its own stack and one set of ancestors, so depth costs neither call stack nor a copy of
+// the ancestors per level.
+TEST(LibraryTreeDeepTest, AChainOfTwentyThousandFoldersBuildsEveryRow) {
+  constexpr int kDepth = 20'000;
+  LibraryTreeInput input;
+  input.folders.reserve(kDepth);
+  for (int i = 0; i < kDepth; ++i) {
+    input.folders.push_back(testFolder("f" + std::to_string(i), i == 0 ? std::nullopt : std::optional("f" + std::to_string(i - 1))));
+  }
+  input.brainstorms = {named("b", "deepest", "f" + std::to_string(kDepth - 1))};
+  const std::vector<LibraryRow> rows = buildLibraryTree(input);
+  ASSERT_EQ(rows.size(), 2u * kDepth + 4u);  // a row and a gap per folder, the brainstorm and its gap, root gap, zone
+  const auto* deepest = std::get_if<BrainstormRow>(&rows[kDepth + 1]);
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_EQ(deepest->depth, kDepth);
+  EXPECT_EQ(std::get<BrainstormFolderRow>(rows[kDepth - 1]).depth, kDepth - 1);
+}
+
 TEST(LibraryTreeDropIndexTest, LeavesOutTheDraggedBrainstormStandingAbove) {
   const std::vector<LibraryRow> rows = buildLibraryTree(
       {.brainstorms = {named("b1", "a"), named("b2", "b"), named("b3", "c")}, .folders = {}});

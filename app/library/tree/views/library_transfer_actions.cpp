@@ -13,6 +13,7 @@
 #include "app/library/transfer/brainstorm_export.h"
 #include "app/library/transfer/import_into_folder.h"
 #include "app/library/transfer/import_reader.h"
+#include "app/library/transfer/import_reading.h"
 #include "app/library/transfer/import_summary.h"
 #include "app/library/tree/views/brainstorm_library.h"
 #include "app/platform/log_file.h"
@@ -26,14 +27,18 @@ constexpr int kTransferMessageMs = 4000;
 constexpr int kTransferMessageMinWidth = 220;
 constexpr int kTransferMessagePadding = 40;
 constexpr int kTransferMessageWindowMargin = 48;
+// The running import's sign stays until its summary replaces it.
+constexpr int kImportProgressMs = 60 * 60 * 1000;
+constexpr const char* kImportingText = "Importing\u2026";
+constexpr const char* kImportRunningText = "An import is still running";
 
 // Paths and lists of unreadable files can be long: the message grows with its text up to the
 // window's width and elides the rest in the middle, where a path is least telling.
-void showTransferMessage(QWidget& view, const QString& text) {
+Toast* showTransferMessage(QWidget& view, const QString& text, int durationMs = kTransferMessageMs) {
   const QFontMetrics metrics(themeFont(FontFace::body, 400, 12));
   const int available = std::max(kTransferMessageMinWidth, view.window()->width() - kTransferMessageWindowMargin);
   const int width = std::clamp(metrics.horizontalAdvance(text) + kTransferMessagePadding, kTransferMessageMinWidth, available);
-  showToast(&view, metrics.elidedText(text, Qt::ElideMiddle, width - kTransferMessagePadding), width, kTransferMessageMs);
+  return showToast(&view, metrics.elidedText(text, Qt::ElideMiddle, width - kTransferMessagePadding), width, durationMs);
 }
 
 // Runs one export and reports its end while the library is still on screen.
@@ -54,23 +59,36 @@ void reportExport(BrainstormLibrary& library, Export&& runExport) {
 }  // namespace
 
 void runImport(BrainstormLibrary& library, const std::optional<std::string>& targetFolderId) {
-  const QPointer<BrainstormLibrary> shown(&library);
-  std::vector<std::string> unreadable;
-  const ImportBatch batch = pickImportFiles(unreadable);
-  if (!shown) return;
-  ImportResult result;
-  try {
-    result = importIntoFolder(shown->container(), batch, targetFolderId);
-  } catch (const std::exception& error) {
-    // A failure while creating ends the import where it is: what was created stays, and as no
-    // count would be right, no summary is shown. The log keeps the reason.
-    logError("Import failed", error);
+  if (importReadingRuns()) {
+    showTransferMessage(library, QString::fromUtf8(kImportRunningText));
     return;
   }
-  if (!shown || !shown->isVisible()) return;
-  if (result.lastBrainstormId) shown->select(*result.lastBrainstormId);
-  const std::string summary = importSummaryText(result, unreadable);
-  if (!summary.empty()) showTransferMessage(*shown, QString::fromStdString(summary));
+  const std::vector<std::string> paths = pickImportPaths();
+  if (paths.empty()) return;
+  const QPointer<BrainstormLibrary> shown(&library);
+  const QPointer<Toast> progress = showTransferMessage(library, QString::fromUtf8(kImportingText), kImportProgressMs);
+  const bool started = readImportFilesInBackground(paths, [shown, progress, targetFolderId](
+                                                              std::shared_ptr<ImportReadOutcome> outcome) {
+    if (progress) {
+      progress->hide();
+      progress->deleteLater();
+    }
+    if (!shown) return;
+    ImportResult result;
+    try {
+      result = importIntoFolder(shown->container(), outcome->batch, targetFolderId);
+    } catch (const std::exception& error) {
+      // A failure while creating ends the import where it is: what was created stays, and as no
+      // count would be right, no summary is shown. The log keeps the reason.
+      logError("Import failed", error);
+      return;
+    }
+    if (!shown || !shown->isVisible()) return;
+    if (result.lastBrainstormId) shown->select(*result.lastBrainstormId);
+    const std::string summary = importSummaryText(result, outcome->unreadable);
+    if (!summary.empty()) showTransferMessage(*shown, QString::fromStdString(summary));
+  });
+  if (!started) showTransferMessage(library, QString::fromUtf8(kImportRunningText));
 }
 
 void exportFolderFromLibrary(BrainstormLibrary& library, const Folder& folder) {
