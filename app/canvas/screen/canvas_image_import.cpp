@@ -120,16 +120,17 @@ std::optional<MindMapNode> CanvasImageImport::addImageNode(const std::string& re
   return node;
 }
 
-void CanvasImageImport::pickImageForNode(const MindMapNode& node) {
+void CanvasImageImport::pickImageForNode(const MindMapNode& node, bool ownUndoStep) {
   const std::optional<QString> chosen = chooser_ ? chooser_() : std::nullopt;
   if (!chosen || chosen->isEmpty()) return;
   const std::string path = chosen->toStdString();
   const std::string nodeId = node.id();
-  readImageFilesInBackground({path}, &lifetime_, [this, path, nodeId](std::vector<std::optional<ImageFileContent>> contents) {
+  readImageFilesInBackground({path}, &lifetime_, [this, path, nodeId, ownUndoStep](std::vector<std::optional<ImageFileContent>> contents) {
     if (!contents.front()) return;
     // The node as it is now: it may have changed, or gone, while the file was read.
     for (const MindMapNode& current : container_.read(nodesProvider)) {
       if (current.id() != nodeId) continue;
+      if (ownUndoStep) container_.notifier(canvasUndoProvider).pushUndoSnapshot();
       container_.notifier(nodesProvider)
           .updateNode(current.copyWith({.colorIndex = -1,
                                         .imagePath = path,

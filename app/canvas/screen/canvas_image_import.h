@@ -46,8 +46,9 @@ class CanvasImageImport {
   // when none), selected alone. None for a viewer or without a brainstorm.
   std::optional<MindMapNode> addImageNode(const std::string& reference, std::optional<QPointF> screenPoint);
   // Lets the user choose a file and gives the node that picture (at least 180 × 120), once the
-  // file proved a readable picture on a worker thread.
-  void pickImageForNode(const MindMapNode& node);
+  // file proved a readable picture on a worker thread. With `ownUndoStep` the change is one
+  // step of its own, recorded when it is stored; a cancelled or refused choice records none.
+  void pickImageForNode(const MindMapNode& node, bool ownUndoStep = false);
 
   // 320 wide and high by the aspect ratio, at most 360 high; 240 × 180 without a usable size.
   static QSizeF imageNodeSize(const QSize& pixels);

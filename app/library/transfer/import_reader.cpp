@@ -126,9 +126,19 @@ ImportedBrainstorm parseBytes(const QByteArray& bytes, const ImportLimits& limit
 // total passes its limit.
 QByteArray inflateEntry(QuaZip& zip, const std::string& shownName, const ImportLimits& limits,
                         std::int64_t& totalBytes) {
+  // A declared size past the limit ends the entry unread; a smaller one proves nothing, so the
+  // inflated bytes are counted all the same.
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(zip.getUnzFile(), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    throw ImportFormatError("damaged zip entry");
+  }
+  if (info.uncompressed_size > static_cast<ZPOS64_T>(limits.maxEntryBytes)) {
+    throw ImportFormatError("unpacks to more than " + mebibytes(limits.maxEntryBytes));
+  }
   QuaZipFile file(&zip);
   if (!file.open(QIODevice::ReadOnly)) throw ImportFormatError("damaged zip entry");
   QByteArray bytes;
+  bytes.reserve(static_cast<qsizetype>(info.uncompressed_size));
   char chunk[kReadChunk];
   for (;;) {
     const qint64 read = file.read(chunk, kReadChunk);

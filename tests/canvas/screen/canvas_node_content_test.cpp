@@ -3,14 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QBuffer>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include "app/boards/holders/board_list_notifier.h"
@@ -125,6 +129,11 @@ class CanvasNodeContentTest : public testing::CanvasProfileTest {
     static_cast<void>(QTest::qWaitFor([&] { return nodesOf().size() > before; }, 1000));
     settle();
   }
+  // The image files are read on worker threads; their results reach this thread's loop.
+  static void finishBackgroundReads() {
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    settle();
+  }
   static qsizetype cacheFileCount() { return QDir(nodeImageFolder()).entryList(QDir::Files).size(); }
 
   std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
@@ -217,10 +226,14 @@ TEST_F(CanvasNodeContentTest, PastedCopiesKeepTheirConnectionsAmongThemselvesOnl
   nodesBox().put(storedNode("a")->copyWith({.connections = std::vector<std::string>{"bnode:right:left:5", "c:bottom:top", "bad"},
                                             .fillColorIndex = 4}));
   putNode("bnode", "b", 300, 50);
+  putBrainstorm("elsewhere");
+  putNode("stale", "elsewhere", 0, 0);
   BrainstormCanvas& p = showPage();
 
-  p.state().selectedIds = {"a", "bnode"};
+  // An id still selected from another brainstorm is not copied along.
+  p.state().selectedIds = {"a", "bnode", "stale"};
   copySelection();
+  EXPECT_EQ(p.state().copiedNodes.size(), 2u);
   p.state().lastPointer = QPointF(-5, 10);  // outside the view: the copies are centred in it
   paste();
   std::vector<MindMapNode> nodes = nodesOf();
@@ -347,6 +360,57 @@ TEST_F(CanvasNodeContentTest, TheSystemClipboardsNewImageWinsOverTheCopiedNodes)
   EXPECT_TRUE(QTest::qWaitFor([&] { return nodesOf().size() == before + 2; }, 2000));
 }
 
+// Only regular local files below the size cap that decode as pictures become nodes; the others
+// are skipped without opening them for reading, so a pipe cannot hold the window.
+TEST_F(CanvasNodeContentTest, FilesThatAreNoReadablePicturesAreSkippedWithoutBlocking) {
+  putNode("n", "b", 100, 100);
+  BrainstormCanvas& p = showPage();
+  const std::string pipe = dataFolder.file("a.png");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string empty = dataFolder.file("empty.png");
+  testing::writeFile(empty, "");
+  const std::string fake = dataFolder.file("fake.png");
+  testing::writeFile(fake, "#!/bin/sh\necho not a picture\n");
+  const std::string huge = dataFolder.file("huge.png");
+  {
+    QFile sparse(QString::fromStdString(huge));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(8LL * 1024 * 1024 * 1024));  // sparse: no disk is used
+  }
+  const std::string good = writeImage("good.png", 40, 20);
+  const std::vector<std::string> files = {pipe, empty, fake, huge, "//host/share/x.png", good};
+
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  for (const std::string& path : files) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+  data->setUrls(urls);
+  QGuiApplication::clipboard()->setMimeData(data);
+  p.clipboard().pasteClipboard();
+  waitForNodes(2);
+  finishBackgroundReads();
+  EXPECT_EQ(nodesOf().size(), 2u);
+
+  dropOnHost(files, QPointF(300, 200));
+  waitForNodes(3);
+  finishBackgroundReads();
+  ASSERT_EQ(nodesOf().size(), 3u);
+  EXPECT_EQ(cacheFileCount(), 1) << "only the picture was stored";
+
+  // The image action keeps a node's picture only for a file that is one.
+  std::optional<QString> chosen;
+  p.imageImport().setImageChooser([&] { return chosen; });
+  for (const std::string& path : {pipe, empty, fake, huge}) {
+    chosen = QString::fromStdString(path);
+    p.imageImport().pickImageForNode(*storedNode("n"));
+  }
+  finishBackgroundReads();
+  EXPECT_FALSE(storedNode("n")->imagePath());
+  chosen = QString::fromStdString(good);
+  p.imageImport().pickImageForNode(*storedNode("n"));
+  finishBackgroundReads();
+  EXPECT_EQ(storedNode("n")->imagePath(), good);
+}
+
 TEST_F(CanvasNodeContentTest, AShiftDropLeavesAStyledCopyAtTheDropPoint) {
   nodesBox().put(testing::testNodeAt("a", "b", 100, 100).copyWith(
       {.label = "keep", .connectedTo = std::vector<std::string>{"x"}, .fontSize = 20, .connections = {{"x:left:right"}},
@@ -414,6 +478,7 @@ TEST_F(CanvasNodeContentTest, SlashCommandsMakeTasksImagesAndLinks) {
   nodesBox().put(storedNode("n")->copyWith({.label = "x"}));
   chosen = QString::fromStdString(picture);
   EXPECT_TRUE(commands.runSlashCommand("n", "/img"));
+  finishBackgroundReads();
   const MindMapNode withImage = *storedNode("n");
   EXPECT_EQ(withImage.imagePath(), picture) << "a chosen file stays where it is";
   EXPECT_EQ(QSizeF(withImage.width(), withImage.height()), QSizeF(180, 120));

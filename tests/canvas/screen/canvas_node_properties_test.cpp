@@ -3,6 +3,7 @@
 // its sideways scrolling and its look on a dark and a light preset.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -253,9 +254,16 @@ TEST_F(NodeInspectorOnPageTest, ActionsFitPictureAndDeleteTheNodeOneStepEach) {
   clickAction(NodeAction::addImage);
   EXPECT_EQ(storedNode("t")->imagePath(), std::nullopt);
   EXPECT_EQ(undoSteps(), 1u);
-  chosen = QStringLiteral("/pictures/dog.png");
+  const std::string dog = dataFolder.file("dog.png");
+  QImage picture(30, 20, QImage::Format_RGB32);
+  picture.fill(Qt::darkCyan);
+  ASSERT_TRUE(picture.save(QString::fromStdString(dog)));
+  chosen = QString::fromStdString(dog);
   clickAction(NodeAction::addImage);
-  EXPECT_EQ(storedNode("t")->imagePath(), "/pictures/dog.png");
+  // The file is read on a worker thread; the picture follows on this one.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return storedNode("t")->imagePath().has_value(); }, 5000));
+  testing::runCanvasFrame();
+  EXPECT_EQ(storedNode("t")->imagePath(), dog);
   EXPECT_EQ(undoSteps(), 2u);
   EXPECT_TRUE(inspector()->action(NodeAction::removeImage)) << "rebuilt for the image node";
 

@@ -276,6 +276,8 @@ TEST_F(RealSizeImport, DISABLED_RealSizeWrite) {
     file.write(bytes);
   };
   put("brackets.velmora", zipOf({{"x.json", "[" + repeated("[],", 80'000'000) + "[]]"}}));
+  // Just under the entry limit, so the parse's own limits have to refuse it.
+  put("brackets63.velmora", zipOf({{"x.json", "[" + repeated("[],", 22'000'000) + "[]]"}}));
   std::string text = R"({"format":"velmora.brainstorm","brainstorm":{"name":"Big"},"nodes":[)";
   for (int i = 0; i < 1'000'000; ++i) {
     text += std::string(i ? "," : "") + R"({"id":"n)" + std::to_string(i) +
@@ -293,7 +295,10 @@ TEST_F(RealSizeImport, DISABLED_RealSizeWrite) {
   }
 }
 
-TEST_F(RealSizeImport, DISABLED_RealSizeRead_brackets) { read("brackets.velmora"); }
+TEST_F(RealSizeImport, DISABLED_RealSizeRead_brackets) {
+  read("brackets.velmora");
+  read("brackets63.velmora");
+}
 TEST_F(RealSizeImport, DISABLED_RealSizeRead_million) {
   read("million.json");
   ImportLimits noSizeLimit;

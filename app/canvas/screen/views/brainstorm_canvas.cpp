@@ -204,7 +204,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   styleBarDock_ = new CanvasStyleBarDock(container_, *state_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); });
   nodeInspectorDock_ = new CanvasNodeInspectorDock(
       container_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); },
-      [this](const MindMapNode& node) { imageImport_->pickImageForNode(node); });
+      [this](const MindMapNode& node) { imageImport_->pickImageForNode(node, true); });
   penToolbarDock_ = std::make_unique<PenToolbarDock>(container_, *state_, canvasArea_, toolbarDock_);
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);

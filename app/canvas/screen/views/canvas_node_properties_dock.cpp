@@ -65,12 +65,9 @@ void CanvasNodeInspectorDock::storeChange(const MindMapNode& node) {
 }
 
 void CanvasNodeInspectorDock::addImage(const MindMapNode& node) {
-  if (!pickImage_) return;
-  // One step when a picture was chosen; a cancelled choice leaves none behind.
-  CanvasUndoHistory& history = container_.notifier(canvasUndoProvider);
-  history.beginEdit("image");
-  pickImage_(node);
-  history.endEdit("image");
+  // The picture arrives after the file was read: its one step is recorded then, and a
+  // cancelled or refused choice leaves none behind.
+  if (pickImage_) pickImage_(node);
 }
 
 bool CanvasNodeInspectorDock::eventFilter(QObject* watched, QEvent* event) {
