@@ -86,6 +86,10 @@ class Box : public std::enable_shared_from_this<Box> {
   std::int64_t deletedEntries() const { return index_.deletedEntries(); }
   static bool needsCompaction(std::int64_t deletedEntries, std::size_t liveEntries);
 
+  // Rewrites the file with only its live frames, when it has dead ones. Writes call it on their
+  // own; a caller that needs old values gone from the file now (a deleted session token) asks.
+  void compact();
+
   // Closes the file and removes the lock; the store forgets the box. Later calls fail with
   // "Box has already been closed."; closing twice does nothing.
   void close();
@@ -102,7 +106,6 @@ class Box : public std::enable_shared_from_this<Box> {
   void writeFrames(std::span<FrameToWrite> frames);
   void checkRecordPlacement(std::span<const FrameToWrite> frames) const;
   void maybeCompact();
-  void compact();
 
   std::string name_;
   Cask* store_;
