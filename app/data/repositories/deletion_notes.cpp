@@ -217,6 +217,12 @@ void recordRemoving(const Category& record) {
   for (const std::string& spaceId : syncedSpaces()) note(spaceId, kCategories, record.id());
 }
 
+void recordCategoryDeletedIn(const std::string& spaceId, const std::string& categoryId) {
+  for (const std::string& other : syncedSpaces()) {
+    if (other != spaceId) note(other, kCategories, categoryId);
+  }
+}
+
 void recordReplacing(const Board& old, const Board& next) {
   if (spaceOf(old.spaceId()) != spaceOf(next.spaceId())) recordRemoving(old);
 }

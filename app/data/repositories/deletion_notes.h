@@ -73,6 +73,10 @@ void recordReplacing(const MindMapNode& old, const MindMapNode& next);
 void recordReplacing(const Label& old, const Label& next);
 void recordReplacing(const Category& old, const Category& next);
 
+// A category that the server of one space deleted: every team space holds every category, so
+// the other spaces push its delete on.
+void recordCategoryDeletedIn(const std::string& spaceId, const std::string& categoryId);
+
 // Notes nothing while it lives: for changes that did not start here.
 class Paused {
  public:

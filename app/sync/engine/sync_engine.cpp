@@ -143,6 +143,7 @@ class SyncEngine::BatchApplier {
     }
     // The nodes of a deleted brainstorm stay until their own deletes arrive.
     if constexpr (std::is_same_v<T, Brainstorm>) owners_.removeBrainstorm(id);
+    if constexpr (std::is_same_v<T, Category>) deletion_notes::recordCategoryDeletedIn(spaceId_, id);
     return true;
   }
 

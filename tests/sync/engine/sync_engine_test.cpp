@@ -476,6 +476,23 @@ TEST_F(SyncEngineTest, ANoteOutlivesARestartAndAFailedPushAndReceivedDeletesAreN
   EXPECT_FALSE(server.space(kRemote).record("tasks", "t1"));
 }
 
+// Every team space holds every category: one that a member of one space deleted leaves the others
+// too, instead of coming back from them.
+TEST_F(SyncEngineTest, ACategoryThatOneSpacesServerDeletedIsDeletedInTheOtherSpaces) {
+  addTeamSpace("team-2", "r-2");
+  categoriesBox().put(categoryFromJson({{"id", "c1"}, {"name", "Work"}, {"colorIndex", 3}}));
+  sync();
+  waitForTask(engine->syncSpace(client, "team-2", "r-2"));
+  ASSERT_TRUE(server.space("r-2").record("categories", "c1"));
+
+  record({{"changes", {{"categories.deletes", {"c1"}}}}, {"version", server.space(kRemote).version()}});
+  EXPECT_FALSE(stored(syncDeletedKey(kTeam)));
+  waitForTask(engine->syncSpace(client, "team-2", "r-2"));
+
+  EXPECT_FALSE(server.space("r-2").record("categories", "c1"));
+  EXPECT_FALSE(categoriesBox().get("c1"));
+}
+
 // A watch answer that arrives after a newer exchange has finished carries older records.
 TEST_F(SyncEngineTest, ABatchOlderThanTheStoredVersionChangesNothing) {
   putBoard(boardJson("b1", kTeam));

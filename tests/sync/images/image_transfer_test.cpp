@@ -100,7 +100,7 @@ TEST_F(ImageTransferTest, ADownloadGivesOnlyBytesThatHashToTheImageId) {
     }
   }
   const auto requests = server.requestsTo(imagePath);
-  ASSERT_EQ(requests.size(), 4u);
+  ASSERT_EQ(requests.size(), std::size(rows));
   EXPECT_EQ(requests[0].rawPath, "/sync/spaces/r%201%2Fx/bilder/" + hash);
   EXPECT_EQ(requests[0].header("authorization"), std::string("Bearer ") + kSessionToken);
 }
