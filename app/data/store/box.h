@@ -87,6 +87,10 @@ class Box : public std::enable_shared_from_this<Box> {
   std::int64_t deletedEntries() const { return index_.deletedEntries(); }
   static bool needsCompaction(std::int64_t deletedEntries, std::size_t liveEntries);
 
+  // Sets a compaction off when the file has dead frames. Writes call it on their own; a caller
+  // that needs old values gone from the file now (a deleted session token) asks, and settles.
+  void compact();
+
   // Waits for a compaction under way and puts the compacted file in place (the next write
   // does this too, once the copy is done). Raises the compaction's failure; the box then goes
   // on with its old file and is not compacted again until it is opened anew.
@@ -109,7 +113,6 @@ class Box : public std::enable_shared_from_this<Box> {
   void writeFrames(std::span<FrameToWrite> frames);
   void checkRecordPlacement(std::span<const FrameToWrite> frames) const;
   void maybeCompact();
-  void compact();
 
   std::string name_;
   Cask* store_;

@@ -278,6 +278,8 @@ TEST_F(AuthControllerTest, SettingAProfileAsideMovesItsFolderWithoutItsServerSes
   EXPECT_EQ(state().status, AuthStatus::signedOut);
   EXPECT_FALSE(sessionFileExists());
   EXPECT_EQ(openBoxCount(), 0);
+  EXPECT_THAT(testing::readFile(joinPath(moved, "ui_state.cask")), Not(HasSubstr(kToken)))
+      << "no earlier frame keeps the token text in the file";
   EXPECT_EQ(tokenInFolder(moved), std::nullopt);
 }
 

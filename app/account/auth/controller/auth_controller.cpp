@@ -18,6 +18,7 @@
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/server_session_keys.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/platform/log_file.h"
@@ -45,8 +46,7 @@ void AuthController::deleteSessionKeysOfOpenProfile() {
   // A profile set aside is kept to recover its boards, not to carry a server session.
   try {
     if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) {
-      uiState->deleteKeys({store::Key(kSyncTokenKey), store::Key(kSyncAccountNameKey),
-                           store::Key(kSyncAccountEmailKey)});
+      deleteServerSessionKeys(*uiState);
     }
   } catch (const std::exception& error) {
     logWarning(std::string("Sitzung des Profils nicht gelöscht: ") + error.what());
