@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-nlohmann::ordered_json readJsonBody(const QHttpServerRequest& request) {
-  const QByteArray body = request.body();
+nlohmann::ordered_json readJsonBody(const ApiRequest& request) {
+  const QByteArray body = request.body;
   return parseJsonBody(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
 }
 

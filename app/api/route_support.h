@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QHttpServerRequest>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/api/api_request.h"
 #include "app/api/api_response.h"
 #include "app/data/records/date_time.h"
 
@@ -18,7 +18,7 @@ inline constexpr int kForbidden = 403;
 inline constexpr int kNotFound = 404;
 
 // The request's body as a JSON object (see parseJsonBody).
-nlohmann::ordered_json readJsonBody(const QHttpServerRequest& request);
+nlohmann::ordered_json readJsonBody(const ApiRequest& request);
 
 // 403 {"error":"read-only space"} when the user may not edit the current space, else none.
 // Routes ask it before their first change, so a refused change is never answered as done.
