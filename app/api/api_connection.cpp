@@ -12,14 +12,16 @@ namespace {
 constexpr qint64 kReadPieceBytes = 64 * 1024;
 // A client that sends requests but does not read its answers is not read on past this.
 constexpr qint64 kMaxUnsentBytes = 4 * 1024 * 1024;
-// After an error answer, how long the client may go on sending before it is closed.
-constexpr std::chrono::milliseconds kDrainPause{2000};
 
 }  // namespace
 
-ApiConnection::ApiConnection(QTcpSocket* socket, ApiRequestHandler handler, std::chrono::milliseconds idleTimeout,
+ApiConnection::ApiConnection(QTcpSocket* socket, ApiRequestHandler handler, const ApiConnectionLimits& limits,
                              QObject* parent)
-    : QObject(parent), socket_(socket), handler_(std::move(handler)), idleTimeout_(idleTimeout) {
+    : QObject(parent),
+      socket_(socket),
+      handler_(std::move(handler)),
+      idleTimeout_(limits.idleTimeout),
+      drainPause_(limits.drainPause) {
   socket_->setParent(this);
   // The system's buffer fills up behind a bounded one, so a fast client waits for this one.
   socket_->setReadBufferSize(kReadPieceBytes * 4);
@@ -94,7 +96,7 @@ void ApiConnection::drain() {
     abort();
     return;
   }
-  idle_.start(std::min(idleTimeout_, kDrainPause));
+  idle_.start(std::min(idleTimeout_, drainPause_));
 }
 
 void ApiConnection::idleTimedOut() {

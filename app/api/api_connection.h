@@ -14,6 +14,15 @@ QT_END_NAMESPACE
 
 namespace velmora {
 
+// How many clients the local API keeps, and for how long an idle one.
+struct ApiConnectionLimits {
+  int maxConnections = 64;
+  std::chrono::milliseconds idleTimeout{15000};
+  // After an error answer: how long the client may pause in what it still sends before it is
+  // closed.
+  std::chrono::milliseconds drainPause{1000};
+};
+
 using ApiRequestHandler = std::function<ApiResponse(const ApiRequest&)>;
 
 // One client connection of the local API. Its requests are answered one after the other, in
@@ -27,8 +36,7 @@ class ApiConnection : public QObject {
 
  public:
   // Takes the socket over as its child.
-  ApiConnection(QTcpSocket* socket, ApiRequestHandler handler, std::chrono::milliseconds idleTimeout,
-                QObject* parent);
+  ApiConnection(QTcpSocket* socket, ApiRequestHandler handler, const ApiConnectionLimits& limits, QObject* parent);
 
   // Cuts the connection at once, answered or not.
   void abort();
@@ -45,6 +53,7 @@ class ApiConnection : public QObject {
   QTcpSocket* socket_;
   ApiRequestHandler handler_;
   std::chrono::milliseconds idleTimeout_;
+  std::chrono::milliseconds drainPause_;
   HttpRequestReader reader_;
   QTimer idle_;
   State state_ = State::reading;

@@ -25,7 +25,7 @@ void ApiTcpServer::incomingConnection(qintptr socketDescriptor) {
     socket->disconnectFromHost();
     return;
   }
-  new ApiConnection(socket, handler_, limits_.idleTimeout, this);
+  new ApiConnection(socket, handler_, limits_, this);
 }
 
 void ApiTcpServer::abortConnections() {

@@ -1,17 +1,10 @@
 #pragma once
 
 #include <QTcpServer>
-#include <chrono>
 
 #include "app/api/api_connection.h"
 
 namespace velmora {
-
-// How many clients the local API keeps, and for how long an idle one.
-struct ApiConnectionLimits {
-  int maxConnections = 64;
-  std::chrono::milliseconds idleTimeout{15000};
-};
 
 // The listening side of the local API: every accepted client becomes an ApiConnection. A
 // client beyond the bound gets 503 and is closed at once, so no local process can use up the
