@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 
+#include "app/api/api_connection_limits.h"
 #include "app/api/api_response.h"
 #include "app/api/http_request_reader.h"
 
@@ -13,15 +14,6 @@ class QTcpSocket;
 QT_END_NAMESPACE
 
 namespace velmora {
-
-// How many clients the local API keeps, and for how long an idle one.
-struct ApiConnectionLimits {
-  int maxConnections = 64;
-  std::chrono::milliseconds idleTimeout{15000};
-  // After an error answer: how long the client may pause in what it still sends before it is
-  // closed.
-  std::chrono::milliseconds drainPause{1000};
-};
 
 using ApiRequestHandler = std::function<ApiResponse(const ApiRequest&)>;
 

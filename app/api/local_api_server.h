@@ -3,7 +3,7 @@
 #include <QtGlobal>
 #include <memory>
 
-#include "app/api/api_tcp_server.h"
+#include "app/api/api_connection_limits.h"
 
 namespace velmora {
 
