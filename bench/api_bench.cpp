@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
                                      timeRequests(run, kind.name, count, kind.step, kind.prepare);
                                    })
           ->UseManualTime()
-          ->Iterations(read ? 100 : (count > 1000 ? 20 : 60))
+          ->Iterations(count > 1000 ? 5 : (read ? 50 : 20))
           ->Unit(benchmark::kMillisecond);
     }
   }
