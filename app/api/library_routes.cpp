@@ -32,7 +32,7 @@ void addLibraryRoutes(ApiRouter& router, StateContainer& container) {
   // The folder's own brainstorms go to the root first; its subfolders move up a level with
   // theirs.
   router.remove("/folders/<id>", [&container](const RouteCall& call) {
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfFolder(container, call.id))) return *refused;
     const std::vector<Brainstorm> brainstorms = container.read(brainstormsProvider);
     for (const Brainstorm& brainstorm : brainstorms) {
       if (brainstorm.folderId() == call.id) {
@@ -66,7 +66,7 @@ void addLibraryRoutes(ApiRouter& router, StateContainer& container) {
 
   // The right is read before the nodes go, so a viewer's request leaves the whole brainstorm.
   router.remove("/brainstorms/<id>", [&container](const RouteCall& call) {
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfBrainstorm(container, call.id))) return *refused;
     container.notifier(nodesProvider).deleteNodesOfBrainstorm(call.id);
     container.notifier(brainstormsProvider).deleteBrainstorm(call.id);
     return jsonResponse({{"ok", true}});
@@ -75,7 +75,7 @@ void addLibraryRoutes(ApiRouter& router, StateContainer& container) {
   router.patch("/brainstorms/<id>/folder", [&container](const RouteCall& call) {
     const nlohmann::ordered_json body = readJsonBody(call.request);
     std::optional<std::string> folderId = textKey(body, "folderId");
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfBrainstorm(container, call.id))) return *refused;
     container.notifier(brainstormsProvider).moveBrainstorm(call.id, std::move(folderId));
     return jsonResponse({{"ok", true}});
   });

@@ -28,7 +28,8 @@ void TaskListNotifier::reloadTasks() { setState(tasks_.allTasks()); }
 
 Task TaskListNotifier::createTaskRecord(std::string boardId, std::string columnId, std::string title,
                                         std::optional<DateTime> deadline, std::optional<std::string> description,
-                                        std::string priority, std::vector<std::string> tags) const {
+                                        std::string priority, std::vector<std::string> tags,
+                                        const std::function<Task(const Task&)>& finish) const {
   const std::vector<Task> column = tasks_.tasksInColumn(boardId, columnId);
   // Sorted by order, so the last is the highest; an empty column starts at 1.
   const std::int64_t order = column.empty() ? 1 : column.back().order() + 1;
@@ -43,17 +44,19 @@ Task TaskListNotifier::createTaskRecord(std::string boardId, std::string columnI
                          .tags = std::move(tags),
                          .subtasks = {},
                          .order = order});
+  if (finish) task = finish(task);
   tasks_.saveTask(task);
   return task;
 }
 
 std::optional<Task> TaskListNotifier::createTask(std::string boardId, std::string columnId, std::string title,
                                                  std::vector<std::string> tags, std::optional<DateTime> deadline,
-                                                 std::optional<std::string> description, std::string priority) {
+                                                 std::optional<std::string> description, std::string priority,
+                                                 const std::function<Task(const Task&)>& finish) {
   if (isReadOnly(*container_)) return std::nullopt;
   trackUsage("action.card_create");
   Task created = createTaskRecord(std::move(boardId), std::move(columnId), std::move(title), std::move(deadline),
-                                  std::move(description), std::move(priority), std::move(tags));
+                                  std::move(description), std::move(priority), std::move(tags), finish);
   reloadTasks();
   return created;
 }
@@ -119,10 +122,11 @@ void TaskListNotifier::stampDoneColumn(std::string_view taskId, const std::strin
 std::optional<Task> TaskListNotifier::duplicateTask(const Task& source, std::optional<ColumnRef> target) {
   if (isReadOnly(*container_)) return std::nullopt;
   ColumnRef into = target ? std::move(*target) : ColumnRef{source.boardId(), source.columnId()};
-  const Task created = createTaskRecord(std::move(into.boardId), std::move(into.columnId), source.title(),
-                                        source.deadline(), source.description(), source.priority(), source.tags());
-  const Task copy = created.copyWith({.checklists = checklistsWithNewIds(source.checklists(), sharedUuidGenerator())});
-  tasks_.saveTask(copy);
+  const Task copy = createTaskRecord(
+      std::move(into.boardId), std::move(into.columnId), source.title(), source.deadline(), source.description(),
+      source.priority(), source.tags(), [&source](const Task& made) {
+        return made.copyWith({.checklists = checklistsWithNewIds(source.checklists(), sharedUuidGenerator())});
+      });
   reloadTasks();
   return copy;
 }

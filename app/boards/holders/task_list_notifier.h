@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,10 +35,12 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
   void reloadTasks();
 
   // A new card at the end of its column (first order 1); counted as "action.card_create".
-  // Gives the card as stored, none for a viewer.
+  // Gives the card as stored, none for a viewer. `finish`, when given, completes the new record
+  // before its one store, for parts that need the card's id (checklists, comments).
   std::optional<Task> createTask(std::string boardId, std::string columnId, std::string title,
                   std::vector<std::string> tags = {}, std::optional<DateTime> deadline = std::nullopt,
-                  std::optional<std::string> description = std::nullopt, std::string priority = "medium");
+                  std::optional<std::string> description = std::nullopt, std::string priority = "medium",
+                  const std::function<Task(const Task&)>& finish = nullptr);
   // Stores the whole record under its id, also when it was deleted in the meantime.
   void updateTask(const Task& task);
   // Puts the card at slot `index` of the column's drawn order (the card itself counted when it
@@ -64,7 +67,8 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
  private:
   Task createTaskRecord(std::string boardId, std::string columnId, std::string title,
                         std::optional<DateTime> deadline, std::optional<std::string> description,
-                        std::string priority, std::vector<std::string> tags) const;
+                        std::string priority, std::vector<std::string> tags,
+                        const std::function<Task(const Task&)>& finish) const;
   void placeInColumn(const Task& task, std::string_view columnId, std::int64_t index) const;
   void stampDoneColumn(std::string_view taskId, const std::string& sourceColumnId,
                        std::string_view targetColumnId) const;

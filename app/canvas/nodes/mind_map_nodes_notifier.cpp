@@ -1,5 +1,6 @@
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/canvas/nodes/canvas_undo_provider.h"
@@ -70,13 +71,42 @@ MindMapNode MindMapNodesNotifier::addNode(std::int64_t colorIndex, std::string l
   return node;
 }
 
+namespace {
+// The node and every node below it, as the tree delete takes them.
+std::unordered_set<std::string> nodeTreeIds(const std::vector<MindMapNode>& nodes, const std::string& id) {
+  std::unordered_multimap<std::string, std::string> childrenOf;
+  for (const MindMapNode& node : nodes) {
+    if (node.parentId()) childrenOf.emplace(*node.parentId(), node.id());
+  }
+  std::unordered_set<std::string> tree{id};
+  for (std::vector<std::string> open{id}; !open.empty();) {
+    const std::string parent = std::move(open.back());
+    open.pop_back();
+    const auto [first, last] = childrenOf.equal_range(parent);
+    for (auto child = first; child != last; ++child) {
+      if (tree.insert(child->second).second) open.push_back(child->second);
+    }
+  }
+  return tree;
+}
+}  // namespace
+
 void MindMapNodesNotifier::deleteNode(const std::string& id) {
   if (isReadOnly(container())) return;
   // A copy: the stores below must not see the list change under them.
   const std::vector<MindMapNode> nodes = state();
+  const std::unordered_set<std::string> gone = nodeTreeIds(nodes, id);
+  // A connection entry names its target before the first ":".
+  const auto namesGone = [&gone](const std::string& entry) { return gone.contains(entry.substr(0, entry.find(':'))); };
   for (const MindMapNode& node : nodes) {
+    if (gone.contains(node.id())) continue;
     std::vector<std::string> connectedTo = node.connectedTo();
-    if (std::erase(connectedTo, id) > 0) repository().saveNode(node.copyWith({.connectedTo = std::move(connectedTo)}));
+    std::vector<std::string> connections = node.connections();
+    const auto dropped = std::erase_if(connectedTo, [&gone](const std::string& target) { return gone.contains(target); }) +
+                         std::erase_if(connections, namesGone);
+    if (dropped > 0) {
+      repository().saveNode(node.copyWith({.connectedTo = std::move(connectedTo), .connections = std::move(connections)}));
+    }
   }
   repository().deleteNodeTree(id);
   reloadNodes();

@@ -56,8 +56,9 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   MindMapNode addNode(std::int64_t colorIndex, std::string label, std::string brainstormId, double x, double y) {
     return addNode(colorIndex, std::move(label), std::move(brainstormId), x, y, NodeOptions{});
   }
-  // Drops the id from other nodes' connectedTo, then deletes the node with every node below it.
-  // Entries in other nodes' connections that name it stay.
+  // Deletes the node with every node below it, and drops the entries of the other nodes'
+  // connectedTo and connections that name one of them, so no line points at nothing. The
+  // canvas and the local API both delete through here.
   void deleteNode(const std::string& id);
   void deleteNodesOfBrainstorm(const std::string& brainstormId);
   // Writes the new position onto the node as the box holds it, so fields changed only in

@@ -143,11 +143,13 @@ TEST_F(NodeOperationsTest, UpdateNodeReplacesTheNodeAndStoresOneThatTheListLacke
   EXPECT_THAT(storedIds(), ElementsAre("n0", "n1", "n2"));
 }
 
-TEST_F(NodeOperationsTest, DeleteNodeTakesItsSubtreeAndItsIdOutOfConnectedTo) {
+TEST_F(NodeOperationsTest, DeleteNodeTakesItsSubtreeAndEveryEntryNamingItOrItsSubtree) {
   MindMapNodesNotifier& holder =
       holderWith({testNodeAt("root", "A"), childOf("child", "root", "A"), childOf("grandchild", "child", "A"),
-                  testNodeAt("other", "A").copyWith({.connectedTo = std::vector<std::string>{"x", "root", "y"},
-                                                   .connections = std::vector<std::string>{"root"}}),
+                  testNodeAt("other", "A").copyWith(
+                      {.connectedTo = std::vector<std::string>{"x", "root", "y", "grandchild"},
+                       .connections = std::vector<std::string>{"root", "x:right:left", "child:top:bottom:3",
+                                                               "root:right:left"}}),
                   testNodeAt("elsewhere", "B")});
 
   becomeViewer();
@@ -159,7 +161,7 @@ TEST_F(NodeOperationsTest, DeleteNodeTakesItsSubtreeAndItsIdOutOfConnectedTo) {
   EXPECT_THAT(storedIds(), ElementsAre("elsewhere", "other"));
   EXPECT_THAT(idsOf(nodes()), ElementsAre("elsewhere", "other"));
   EXPECT_THAT(stored("other")->connectedTo(), ElementsAre("x", "y"));
-  EXPECT_THAT(stored("other")->connections(), ElementsAre("root"));  // left as it is
+  EXPECT_THAT(stored("other")->connections(), ElementsAre("x:right:left"));
 }
 
 TEST_F(NodeOperationsTest, DeleteNodesOfBrainstormRemovesOnlyThatBrainstorm) {
