@@ -8,6 +8,7 @@
 #include <limits>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app/platform/log_file.h"
 #include "tests/support/temp_data_folder.h"
@@ -54,12 +55,29 @@ TEST_P(FatalSignalLogTest, WritesOneErrorRecordWithTheStackAndEndsByTheSignal) {
       ::testing::KilledBySignal(crash.signal), "");
 
   const std::string log = readFile(dataFolder.file("velmora.log"));
-  // The child's start line, then exactly one record.
-  const std::regex record(
-      "\\r\\n(\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3})  ERROR  Programm abgestuerzt\\nSignal " +
-      std::to_string(crash.signal) + " \\(" + crash.name + "\\)\\n#0 [^\\n]+\\n#1 [^\\n]+\\n(#\\d+ [^\\n]+\\n)*\\r\\n$");
-  EXPECT_TRUE(std::regex_search(log, record)) << log;
-  EXPECT_EQ(log.find("ERROR"), log.rfind("ERROR")) << log;
+  // The child's start line, then exactly one record: its head, the signal, then one frame a line.
+  const std::size_t head = log.find("  ERROR  ");
+  ASSERT_NE(head, std::string::npos) << log;
+  EXPECT_EQ(head, log.rfind("  ERROR  ")) << log;
+  ASSERT_GE(head, 23u);
+  EXPECT_TRUE(std::regex_match(log.substr(head - 23, 23), std::regex("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}")));
+  EXPECT_EQ(log.substr(head - 25, 2), "\r\n") << "the record starts a line of its own";
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log.substr(log.size() - 2), "\r\n") << "the record ends the file";
+  std::vector<std::string> lines;
+  std::size_t at = head + 9;
+  while (at < log.size() - 2) {
+    const std::size_t end = log.find('\n', at);
+    lines.push_back(log.substr(at, end - at));
+    at = end + 1;
+  }
+  ASSERT_GE(lines.size(), 4u) << log;
+  EXPECT_EQ(lines[0], "Programm abgestuerzt");
+  EXPECT_EQ(lines[1], "Signal " + std::to_string(crash.signal) + " (" + crash.name + ")");
+  for (std::size_t i = 2; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].rfind("#" + std::to_string(i - 2) + " ", 0), 0u) << lines[i];
+    EXPECT_GT(lines[i].size(), 4u);
+  }
   // The record's time is local time like the start line's, a moment later.
   const auto secondsOfDay = [](const std::string& time) {
     return std::stoi(time.substr(11, 2)) * 3600 + std::stoi(time.substr(14, 2)) * 60 + std::stoi(time.substr(17, 2));

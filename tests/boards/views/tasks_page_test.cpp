@@ -325,6 +325,7 @@ TEST_F(TasksPageTest, EveryTemplateStartsWithItsDoneListAndACardDraggedThereIsCo
     dialog->createButton()->click();
     settle();
     closeDialogs();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     std::optional<Board> made;
     for (const Board& stored : boardsBox().values()) {
       if (stored.name() == name) made = stored;

@@ -12,6 +12,7 @@
 #include "app/account/settings/app_settings_notifier.h"
 #include "app/canvas/layout/fit_text.h"
 #include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/node_geometry.h"
 #include "app/canvas/panels/views/property_action.h"
 #include "app/canvas/panels/views/property_slider.h"
 #include "app/canvas/panels/views/property_stepper.h"
@@ -281,9 +282,11 @@ TEST_F(NodeInspectorOnPageTest, AVeryLongPastedLabelLeavesTheOtherNodesShownAndI
   EXPECT_EQ(shown.pixelColor(at * shown.devicePixelRatio()), paletteOf(p.canvasView()).preset.card)
       << "the other node is painted";
   // The label starts inside the node, under its top padding.
+  const QRectF body = longView->boundingRect().adjusted(kNodeViewMargin, kNodeViewMargin, -kNodeViewMargin,
+                                                        -kNodeViewMargin);
   const QRectF label = longView->labelRect();
-  EXPECT_GE(label.top(), longView->bodyRect().top());
-  EXPECT_GT(label.height(), longView->bodyRect().height());
+  EXPECT_GE(label.top(), body.top());
+  EXPECT_GT(label.height(), body.height());
 }
 
 TEST_F(NodeInspectorOnPageTest, ASliderDragCutShortByTheSelectionStillEndsItsStep) {

@@ -120,8 +120,6 @@ class NodeView : public QGraphicsObject {
   void setClock(std::function<std::int64_t()> nowMs);
   // The label's box in local coordinates as last painted, and the link under a local point.
   QRectF labelRect() const;
-  // The node's box at rest in local coordinates, inside the margin kept for handles.
-  QRectF bodyRect() const;
   std::optional<std::size_t> linkAt(const QPointF& localPoint) const;
 
   void startLabelEditing();
@@ -166,6 +164,7 @@ class NodeView : public QGraphicsObject {
  private:
   friend class NodeLabelEditor;
 
+  QRectF bodyRect() const;
   // The body as painted: it grows a little about its centre while hovered or dragged.
   QRectF shownBody() const;
   void refreshContent();
