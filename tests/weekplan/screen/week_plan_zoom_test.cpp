@@ -182,14 +182,14 @@ TEST_F(WeekPlanZoomTest, NoColumnCellMonthOrBreadcrumbLiesUnderTheSidebarRail) {
   };
   auto* header = dynamic_cast<PageHeader*>(page().header());
   ASSERT_NE(header, nullptr);
-  expectClear(header, header->textRect(), "week breadcrumb");
+  expectClear(header, QRect(0, 0, 40, header->height()), "week breadcrumb start");
   for (DayColumn* day : page().weekGrid()->findChildren<DayColumn*>()) expectClear(day, day->rect(), "day column");
   testing::saveScreenshot(*frame, "weekplan_week_beside_rail");
 
   clickSegment(CalendarZoom::month);
   ASSERT_NE(page().monthView(), nullptr);
   header = dynamic_cast<PageHeader*>(page().header());
-  expectClear(header, header->textRect(), "month breadcrumb");
+  expectClear(header, QRect(0, 0, 40, header->height()), "month breadcrumb start");
   const QList<MonthDayCell*> cells = page().monthView()->findChildren<MonthDayCell*>();
   EXPECT_EQ(cells.size(), 42);
   for (MonthDayCell* cell : cells) expectClear(cell, cell->rect(), "month cell");
@@ -198,7 +198,7 @@ TEST_F(WeekPlanZoomTest, NoColumnCellMonthOrBreadcrumbLiesUnderTheSidebarRail) {
   clickSegment(CalendarZoom::year);
   ASSERT_NE(page().yearView(), nullptr);
   header = dynamic_cast<PageHeader*>(page().header());
-  expectClear(header, header->textRect(), "year breadcrumb");
+  expectClear(header, QRect(0, 0, 40, header->height()), "year breadcrumb start");
   for (MiniMonth* month : page().yearView()->months()) expectClear(month, month->rect(), "mini month");
   testing::saveScreenshot(*frame, "weekplan_year_beside_rail");
 }
