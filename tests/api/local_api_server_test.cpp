@@ -113,7 +113,7 @@ TEST_F(LocalApiServerTest, ARequestOverTheLimitIsRefusedAndTheServerGoesOn) {
 
 TEST_F(LocalApiServerTest, BytesThatAreNoRequestCloseTheirConnectionOnly) {
   QByteArray garbage;
-  for (int i = 0; i < 3 * 1024 * 1024; ++i) garbage += static_cast<char>((i * 7919) % 251 + 1);
+  for (int i = 0; i < 3 * 1024 * 1024; ++i) garbage += static_cast<char>((i % 251) * 7919 % 251 + 1);
   const ApiAnswer answer = client->sendRaw(garbage);
   EXPECT_EQ(answer.status, 400);
   EXPECT_TRUE(answer.closed);

@@ -55,7 +55,8 @@ class ChecklistViewTest : public testing::DetailViewTest {
   Checklist stored() { return task().checklists().front(); }
   std::vector<std::string> titles() {
     std::vector<std::string> titles;
-    for (const ChecklistItem& item : stored().items()) titles.push_back(item.title());
+    const Checklist checklist = stored();
+    for (const ChecklistItem& item : checklist.items()) titles.push_back(item.title());
     return titles;
   }
 };
@@ -167,7 +168,8 @@ TEST_F(ChecklistViewTest, DialogCommandsNameNewChecklistsByCountAndRemoveAtOnce)
   for (int i = 0; i < 3; ++i) addChecklist(container, task());
   const auto names = [this] {
     std::vector<std::string> names;
-    for (const Checklist& checklist : task().checklists()) names.push_back(checklist.title());
+    const Task current = task();
+    for (const Checklist& checklist : current.checklists()) names.push_back(checklist.title());
     return names;
   };
   EXPECT_THAT(names(), ElementsAre("Checklist", "Checklist 2", "Checklist 3"));

@@ -320,7 +320,8 @@ TEST_F(SyncPassesTest, MembersAreRewrittenOnlyWhenOrderIdsOrRolesChange) {
     server.space(kRemote).info["members"] = c.server;
     runPass();
     std::vector<std::string> names;
-    for (const SpaceMember& stored : spacesBox().get(kTeam)->members()) names.push_back(stored.name());
+    const std::optional<Space> team = spacesBox().get(kTeam);
+    for (const SpaceMember& stored : team->members()) names.push_back(stored.name());
     EXPECT_EQ(names, c.storedNames);
   }
   EXPECT_EQ(spacesBox().get(kTeam)->members()[0].role(), "viewer");
