@@ -24,8 +24,10 @@ Brainstorm BrainstormListNotifier::storeNew(std::string name, std::optional<std:
   return created;
 }
 
-Brainstorm BrainstormListNotifier::addBrainstorm(std::string name, std::optional<std::string> description,
-                                                 std::optional<std::string> folderId, std::int64_t colorIndex) {
+std::optional<Brainstorm> BrainstormListNotifier::addBrainstorm(std::string name, std::optional<std::string> description,
+                                                                std::optional<std::string> folderId,
+                                                                std::int64_t colorIndex) {
+  if (isReadOnly(*container_)) return std::nullopt;
   const Brainstorm created = storeNew(std::move(name), std::move(description), colorIndex, std::move(folderId));
   return repository_.findBrainstorm(created.id()).value_or(created);
 }

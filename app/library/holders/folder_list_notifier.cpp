@@ -34,8 +34,9 @@ void FolderListNotifier::reloadFolders() {
   setState(filterToCurrentSpace(std::move(folders), spaceIdOfFolder, *container_));
 }
 
-Folder FolderListNotifier::addFolder(std::string name, std::string area, std::optional<std::string> parentId,
-                                     std::int64_t colorIndex) {
+std::optional<Folder> FolderListNotifier::addFolder(std::string name, std::string area,
+                                                   std::optional<std::string> parentId, std::int64_t colorIndex) {
+  if (isReadOnly(*container_)) return std::nullopt;
   const Folder created = repository_.createFolder(std::move(name), std::move(area), colorIndex, std::move(parentId));
   const Folder inSpace = created.copyWith({.spaceId = container_->read(currentSpaceIdProvider)});
   repository_.saveFolder(inSpace);

@@ -71,8 +71,9 @@ class FolderPaths {
     if (const auto found = ids_.find(key); found != ids_.end()) return found->second;
     const auto parent = ensure({path.begin(), path.end() - 1});
     const auto folder = folders_->addFolder(path.back(), std::string(kBrainstormArea), parent, 0);
-    ids_[key] = folder.id();
-    return folder.id();
+    // Refused for a viewer: what would have gone into it stays out with the rest.
+    ids_[key] = folder ? std::optional(folder->id()) : parent;
+    return ids_[key];
   }
 
   std::int64_t created() const { return static_cast<std::int64_t>(ids_.size()) - 1; }
@@ -152,8 +153,9 @@ ImportResult importIntoFolder(StateContainer& container, const ImportBatch& batc
     const auto& imported = entry.brainstorm;
     const auto brainstorm = container.notifier(brainstormsProvider)
                                 .addBrainstorm(imported.name, imported.description, folderId, imported.colorIndex);
-    container.notifier(nodesProvider).restoreSnapshot(brainstorm.id(), buildImportedNodes(imported, brainstorm.id(), imagesFolder));
-    result.lastBrainstormId = brainstorm.id();
+    if (!brainstorm) break;  // a viewer: nothing is imported
+    container.notifier(nodesProvider).restoreSnapshot(brainstorm->id(), buildImportedNodes(imported, brainstorm->id(), imagesFolder));
+    result.lastBrainstormId = brainstorm->id();
     if (!result.firstName) result.firstName = imported.name;
     ++result.brainstormsCreated;
   }
