@@ -38,7 +38,7 @@ std::optional<MindMapNode> findStoredNode(const std::string& id) {
 void MindMapNodesNotifier::updateNode(MindMapNode node) {
   if (isReadOnly(container())) return;
   setState(withReplaced(state(), {node}));
-  repository().saveNode(node);
+  storeNode(node);
   reloadNodes();
 }
 
@@ -67,6 +67,7 @@ MindMapNode MindMapNodesNotifier::addNode(std::int64_t colorIndex, std::string l
                                               .opacity = 0.15,
                                               .fillColorIndex = -1,
                                               .penPoints = std::move(options.penPoints)});
+  journal_->note(node.id(), std::nullopt, node);
   reloadNodes();
   return node;
 }
@@ -104,18 +105,16 @@ void MindMapNodesNotifier::deleteNode(const std::string& id) {
     std::vector<std::string> connections = node.connections();
     const auto dropped = std::erase_if(connectedTo, [&gone](const std::string& target) { return gone.contains(target); }) +
                          std::erase_if(connections, namesGone);
-    if (dropped > 0) {
-      repository().saveNode(node.copyWith({.connectedTo = std::move(connectedTo), .connections = std::move(connections)}));
-    }
+    if (dropped > 0) storeNode(node.copyWith({.connectedTo = std::move(connectedTo), .connections = std::move(connections)}));
   }
-  repository().deleteNodeTree(id);
+  deleteTree(id);
   reloadNodes();
 }
 
 void MindMapNodesNotifier::deleteNodesOfBrainstorm(const std::string& brainstormId) {
   const std::vector<MindMapNode> nodes = state();
   for (const MindMapNode& node : nodes) {
-    if (node.mindmapId() == brainstormId) repository().deleteNodeTree(node.id());
+    if (node.mindmapId() == brainstormId) deleteTree(node.id());
   }
   reloadNodes();
 }
@@ -133,7 +132,7 @@ void MindMapNodesNotifier::moveNode(std::string id, double x, double y) {
 
 void MindMapNodesNotifier::persistNodeMove(const std::string& id, double x, double y) const {
   if (const std::optional<MindMapNode> stored = findStoredNode(id)) {
-    repository().saveNode(stored->copyWith({.x = x, .y = y}));
+    storeNode(stored->copyWith({.x = x, .y = y}));
   }
 }
 
@@ -142,10 +141,10 @@ void MindMapNodesNotifier::restoreSnapshot(const std::string& brainstormId, cons
   for (const MindMapNode& node : nodes) kept.insert(node.id());
   const std::vector<MindMapNode> current = state();
   for (const MindMapNode& node : current) {
-    if (node.mindmapId() == brainstormId && !kept.contains(node.id())) repository().deleteNodeTree(node.id());
+    if (node.mindmapId() == brainstormId && !kept.contains(node.id())) deleteTree(node.id());
   }
   // Also brings back a node of the snapshot that went with its parent above.
-  for (const MindMapNode& node : nodes) repository().saveNode(node);
+  for (const MindMapNode& node : nodes) storeNode(node);
   reloadNodes();
 }
 
@@ -155,20 +154,50 @@ void MindMapNodesNotifier::storeNodes(const std::vector<MindMapNode>& nodes) {
   reloadNodes();
 }
 
+void MindMapNodesNotifier::restoreNodes(const std::vector<RecordChange<MindMapNode>>& writes) {
+  const RecordBox<MindMapNode> box = nodesBox();
+  for (const RecordChange<MindMapNode>& write : writes) {
+    if (CanvasUndoHistory::Steps::same(write.before, write.after)) continue;
+    if (write.after) {
+      storeNode(*write.after);
+    } else if (write.before) {
+      // The node alone: a child that the step did not create is not the step's to delete.
+      box.remove(write.id);
+    }
+  }
+  reloadNodes();
+}
+
+void MindMapNodesNotifier::storeNode(const MindMapNode& node) const {
+  if (journal_->recording()) journal_->note(node.id(), findStoredNode(node.id()), node);
+  repository().saveNode(node);
+}
+
+void MindMapNodesNotifier::deleteTree(const std::string& id) const {
+  if (!journal_->recording()) {
+    repository().deleteNodeTree(id);
+    return;
+  }
+  const RecordBox<MindMapNode> box = nodesBox();
+  for (const std::string& gone : repository().nodeTreeIds(id)) {
+    journal_->note(gone, box.get(gone), std::nullopt);
+    box.remove(gone);
+  }
+}
+
 bool MindMapNodesNotifier::undoCanvas() {
   if (isReadOnly(container())) return false;
-  return restoreStep(container().notifier(canvasUndoProvider).takeUndoStep());
+  return restoreStep(container().notifier(canvasUndoProvider).takeUndoStep(findStoredNode));
 }
 
 bool MindMapNodesNotifier::redoCanvas() {
   if (isReadOnly(container())) return false;
-  return restoreStep(container().notifier(canvasUndoProvider).takeRedoStep());
+  return restoreStep(container().notifier(canvasUndoProvider).takeRedoStep(findStoredNode));
 }
 
-bool MindMapNodesNotifier::restoreStep(const std::optional<CanvasSnapshot>& step) {
-  if (!step) return false;
-  // The history gives only steps of the brainstorm shown, taken while it was shown.
-  restoreSnapshot(*step->brainstormId, step->nodes);
+bool MindMapNodesNotifier::restoreStep(const std::optional<std::vector<RecordChange<MindMapNode>>>& writes) {
+  if (!writes) return false;
+  restoreNodes(*writes);
   return true;
 }
 

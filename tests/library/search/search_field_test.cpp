@@ -35,9 +35,9 @@ class SearchFieldTest : public testing::ProfileTest {
     ProfileTest::SetUp();
     testing::useBundledTheme();
     spacesBox().put(Space({.id = "team", .name = "Team", .createdAt = DateTime::now(), .members = {}}));
-    roadmap = container->notifier(brainstormsProvider).addBrainstorm("Roadmap").id();
+    roadmap = container->notifier(brainstormsProvider).addBrainstorm("Roadmap")->id();
     container->notifier(currentSpaceIdProvider).selectSpace("team");
-    teamPlan = container->notifier(brainstormsProvider).addBrainstorm("Team plan").id();
+    teamPlan = container->notifier(brainstormsProvider).addBrainstorm("Team plan")->id();
     container->notifier(currentSpaceIdProvider).selectSpace("personal");
 
     window = std::make_unique<QWidget>();
@@ -193,7 +193,7 @@ TEST_F(SearchFieldTest, AHitOfAnotherSpaceSwitchesTheSpaceFirst) {
 }
 
 TEST_F(SearchFieldTest, ABoardFolderHitStillOpensTheBrainstormArea) {
-  const std::string folder = container->notifier(foldersProvider).addFolder("Boards", "board").id();
+  const std::string folder = container->notifier(foldersProvider).addFolder("Boards", "board")->id();
   container->notifier(collapsedFoldersProvider).toggleFolderCollapsed(folder);
   container->notifier(sidebarAreaProvider).set(SidebarArea::boards);
   QTest::mouseClick(field->lineEdit(), Qt::LeftButton);

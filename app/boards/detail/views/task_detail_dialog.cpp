@@ -385,12 +385,13 @@ bool TaskDetailDialog::eventFilter(QObject* watched, QEvent* event) {
 LabelPicker* TaskDetailDialog::openLabelPicker() {
   const std::optional<Task> task = currentTask();
   if (!task) return nullptr;
-  // Every change the popover reports replaces the tags of the task as it was when it opened.
+  // Every change the popover reports replaces the tags of the task as it is now: edits made
+  // meanwhile (here, by sync, by another member) stay.
   const QPointer<TaskDetailDialog> self(this);
-  return showLabelPicker(this, container_, task->tags(), task->boardId(),
-                         [self, opened = *task](std::vector<std::string> ids) {
-                           if (self) self->store(opened.copyWith({.tags = std::move(ids)}));
-                         });
+  return showLabelPicker(this, container_, task->tags(), task->boardId(), [self](std::vector<std::string> ids) {
+    if (!self) return;
+    if (const std::optional<Task> now = self->currentTask()) self->store(now->copyWith({.tags = std::move(ids)}));
+  });
 }
 
 QMenu* TaskDetailDialog::showTaskAddMenu() {

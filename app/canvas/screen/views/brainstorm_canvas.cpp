@@ -628,8 +628,9 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
 }
 
 void BrainstormCanvas::startFirstBrainstorm(QPointF screenPoint) {
-  const Brainstorm brainstorm = container_.notifier(brainstormsProvider).addBrainstorm("Untitled");
-  container_.notifier(selectedBrainstormIdProvider).set(brainstorm.id());
+  const std::optional<Brainstorm> brainstorm = container_.notifier(brainstormsProvider).addBrainstorm("Untitled");
+  if (!brainstorm) return;
+  container_.notifier(selectedBrainstormIdProvider).set(brainstorm->id());
   // The new brainstorm's canvas is built in this frame; its first node follows after it.
   QTimer::singleShot(0, this, [this, screenPoint] { addNodeAt(screenPoint); });
 }

@@ -299,12 +299,11 @@ void EventDialog::paintEvent(QPaintEvent*) { paintDialogSurface(*this, paletteOf
 
 EventDialog* openEventDialog(QWidget* context, StateContainer& container, std::optional<Event> event,
                              std::optional<DateTime> day) {
-  const std::vector<Event> before = container.read(eventsProvider);
+  // Whatever the dialog stores while it is open is one step, kept only when it changed an event.
+  const std::uint64_t step = beginWeekPlanEdit(container);
   auto* dialog = new EventDialog(container, std::move(event), day);
   StateContainer* state = &container;
-  QObject::connect(dialog, &QDialog::finished, dialog, [state, before] {
-    state->notifier(weekPlanUndoProvider).pushIfEventsChanged(before, state->read(eventsProvider));
-  });
+  QObject::connect(dialog, &QDialog::finished, dialog, [state, step] { recordWeekPlanEdit(*state, step); });
   showPlainDialog(context, dialog);
   return dialog;
 }
