@@ -14,6 +14,7 @@
 #include "app/library/holders/folder_list_notifier.h"
 #include "app/library/tree/views/library_menus.h"
 #include "tests/data/repositories/test_records.h"
+#include "tests/library/holders/library_test_records.h"
 #include "tests/library/tree/library_view_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/sync/views/presence_views_fixture.h"
@@ -116,8 +117,11 @@ TEST_F(BrainstormLibraryViewTest, DropsOnFolderRowsAndTheRootZone) {
 
 TEST_F(BrainstormLibraryViewTest, AViewerCanNeitherDragNorOpenTheFolderMenu) {
   container->override(canEditProvider, [](Ref&) { return false; });
-  const std::string folder = container->notifier(foldersProvider).addFolder("F")->id();
-  const std::string brainstorm = container->notifier(brainstormsProvider).addBrainstorm("B")->id();
+  // Stored as another member's sync would: a viewer's own holders create nothing.
+  const std::string folder = "F";
+  const std::string brainstorm = "B";
+  foldersBox().put(testing::testFolder(folder));
+  brainstormsBox().put(testing::testBrainstorm(brainstorm, 0));
   showLibrary();
 
   QTest::mousePress(rowOf(brainstorm), Qt::LeftButton, {}, rowOf(brainstorm)->rect().center());
@@ -212,7 +216,8 @@ TEST_F(BrainstormLibraryViewTest, RenameIgnoresEnterAndSavesTheNameAsTyped) {
 
 TEST_F(BrainstormLibraryViewTest, AViewersDeleteClosesTheDialogAndKeepsTheBrainstorm) {
   container->override(canEditProvider, [](Ref&) { return false; });
-  const std::string id = container->notifier(brainstormsProvider).addBrainstorm("B")->id();
+  const std::string id = "B";
+  brainstormsBox().put(testing::testBrainstorm(id, 0));
   showLibrary();
   showBrainstormEntryMenu(*library, container->read(brainstormsProvider).front(), library->mapToGlobal(QPoint(10, 10)));
   choose(openMenu(), QStringLiteral("Delete"));
