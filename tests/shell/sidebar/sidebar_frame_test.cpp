@@ -74,7 +74,7 @@ class SidebarFrameTest : public testing::SidebarTest {
 // The import's summary outlives the sidebar that started it: the imported brainstorm opens and
 // the panel closes, and the message stays over the page for its four seconds.
 TEST_F(SidebarFrameTest, AnImportSummaryStaysOverTheOpenedBrainstormForItsFourSeconds) {
-  const Brainstorm walk = container.notifier(brainstormsProvider).addBrainstorm("Marktplan");
+  const Brainstorm walk = *container.notifier(brainstormsProvider).addBrainstorm("Marktplan");
   container.notifier(nodesProvider).addNode(0, "Stand", walk.id(), 10, 20);
   const std::string file = dataFolder.file("marktplan");
   transferFileChooser().saveFile = [&](const std::string&, const std::string&, const std::string&) {
