@@ -158,6 +158,27 @@ void note(const std::optional<std::string>& spaceId, std::string_view entity, co
   }
 }
 
+// Takes `id` out of the space's notes, held and stored: the record is back in that space, so
+// the note no longer stands for a deletion. Done before the record is written, so that a box
+// that then loses the record again reads as lost (fetched back), never as deleted.
+void withdraw(const std::optional<std::string>& spaceId, std::string_view entity, const std::string& id) {
+  if (!spaceId) return;
+  const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen();
+  if (!uiState) return;
+  Pending& notes = pending();
+  if (notes.uiState.lock() == uiState) {
+    if (const auto space = notes.spaces.find(*spaceId); space != notes.spaces.end()) {
+      if (const auto ids = space->second.find(entity); ids != space->second.end()) ids->second.erase(id);
+    }
+  }
+  const std::optional<std::string> text = readText(*uiState, syncDeletedKey(*spaceId));
+  if (!text) return;
+  NotedIds stored = parseNotes(*text);
+  const auto ids = stored.find(entity);
+  if (ids == stored.end() || ids->second.erase(id) == 0) return;
+  store(*uiState, *spaceId, stored);
+}
+
 // Every team space with a remote id: categories belong to each of them.
 std::vector<std::string> syncedSpaces() {
   std::vector<std::string> ids;
@@ -223,32 +244,66 @@ void recordCategoryDeletedIn(const std::string& spaceId, const std::string& cate
   }
 }
 
+void recordPlacing(const Board& record) { withdraw(spaceOf(record.spaceId()), kBoards, record.id()); }
+void recordPlacing(const Task& record) { withdraw(boardSpace(record.boardId()), kTasks, record.id()); }
+void recordPlacing(const Brainstorm& record) {
+  withdraw(spaceOf(record.spaceId()), kBrainstorms, record.id());
+}
+void recordPlacing(const Folder& record) { withdraw(spaceOf(record.spaceId()), kFolders, record.id()); }
+void recordPlacing(const Event& record) { withdraw(spaceOf(record.spaceId()), kEvents, record.id()); }
+void recordPlacing(const MindMapNode& record) {
+  withdraw(brainstormSpace(record.mindmapId()), kNodes, record.id());
+}
+void recordPlacing(const Label& record) {
+  if (record.boardId()) withdraw(boardSpace(*record.boardId()), kLabels, record.id());
+}
+void recordPlacing(const Category& record) {
+  for (const std::string& spaceId : syncedSpaces()) withdraw(spaceId, kCategories, record.id());
+}
+
 void recordReplacing(const Board& old, const Board& next) {
-  if (spaceOf(old.spaceId()) != spaceOf(next.spaceId())) recordRemoving(old);
+  if (spaceOf(old.spaceId()) == spaceOf(next.spaceId())) return;
+  recordRemoving(old);
+  recordPlacing(next);
 }
 void recordReplacing(const Task& old, const Task& next) {
   if (old.boardId() == next.boardId()) return;
   const std::optional<std::string> from = boardSpace(old.boardId());
-  if (from != boardSpace(next.boardId())) note(from, kTasks, old.id());
+  const std::optional<std::string> to = boardSpace(next.boardId());
+  if (from == to) return;
+  note(from, kTasks, old.id());
+  withdraw(to, kTasks, next.id());
 }
 void recordReplacing(const Brainstorm& old, const Brainstorm& next) {
-  if (spaceOf(old.spaceId()) != spaceOf(next.spaceId())) recordRemoving(old);
+  if (spaceOf(old.spaceId()) == spaceOf(next.spaceId())) return;
+  recordRemoving(old);
+  recordPlacing(next);
 }
 void recordReplacing(const Folder& old, const Folder& next) {
-  if (spaceOf(old.spaceId()) != spaceOf(next.spaceId())) recordRemoving(old);
+  if (spaceOf(old.spaceId()) == spaceOf(next.spaceId())) return;
+  recordRemoving(old);
+  recordPlacing(next);
 }
 void recordReplacing(const Event& old, const Event& next) {
-  if (spaceOf(old.spaceId()) != spaceOf(next.spaceId())) recordRemoving(old);
+  if (spaceOf(old.spaceId()) == spaceOf(next.spaceId())) return;
+  recordRemoving(old);
+  recordPlacing(next);
 }
 void recordReplacing(const MindMapNode& old, const MindMapNode& next) {
   if (old.mindmapId() == next.mindmapId()) return;
   const std::optional<std::string> from = brainstormSpace(old.mindmapId());
-  if (from != brainstormSpace(next.mindmapId())) note(from, kNodes, old.id());
+  const std::optional<std::string> to = brainstormSpace(next.mindmapId());
+  if (from == to) return;
+  note(from, kNodes, old.id());
+  withdraw(to, kNodes, next.id());
 }
 void recordReplacing(const Label& old, const Label& next) {
-  if (old.boardId() == next.boardId() || !old.boardId()) return;
-  const std::optional<std::string> from = boardSpace(*old.boardId());
-  if (from != (next.boardId() ? boardSpace(*next.boardId()) : std::nullopt)) note(from, kLabels, old.id());
+  if (old.boardId() == next.boardId()) return;
+  const std::optional<std::string> from = old.boardId() ? boardSpace(*old.boardId()) : std::nullopt;
+  const std::optional<std::string> to = next.boardId() ? boardSpace(*next.boardId()) : std::nullopt;
+  if (from == to) return;
+  note(from, kLabels, old.id());
+  withdraw(to, kLabels, next.id());
 }
 void recordReplacing(const Category&, const Category&) {}  // every space holds every category
 

@@ -63,7 +63,19 @@ void recordRemoving(const Event& record);
 void recordRemoving(const MindMapNode& record);
 void recordRemoving(const Label& record);
 void recordRemoving(const Category& record);
-// Called by RecordBox before a record is replaced: when it leaves its space, noted like a removal.
+// Called by RecordBox before a record is written where its box held none (an undo or redo
+// bringing it back): a note of its deletion in the space it enters is withdrawn, so that it is
+// pushed again rather than deleted on the server.
+void recordPlacing(const Board& record);
+void recordPlacing(const Task& record);
+void recordPlacing(const Brainstorm& record);
+void recordPlacing(const Folder& record);
+void recordPlacing(const Event& record);
+void recordPlacing(const MindMapNode& record);
+void recordPlacing(const Label& record);
+void recordPlacing(const Category& record);
+// Called by RecordBox before a record is replaced: when it leaves its space, noted like a
+// removal there and withdrawn like a placing in the space it enters.
 void recordReplacing(const Board& old, const Board& next);
 void recordReplacing(const Task& old, const Task& next);
 void recordReplacing(const Brainstorm& old, const Brainstorm& next);

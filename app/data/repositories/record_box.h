@@ -54,23 +54,20 @@ class RecordBox {
   void put(const T& record) const { put(record.id(), record); }
   void put(std::string_view key, const T& record) const {
     if constexpr (deletion_notes::kNotedRecord<T>) {
-      // A record that leaves its team space is noted like a deletion there.
-      if (deletion_notes::wanted()) {
-        if (const std::shared_ptr<const T> old = stored(key)) deletion_notes::recordReplacing(*old, record);
-      }
+      // A record that leaves its team space is noted like a deletion there; one that comes
+      // back withdraws such a note.
+      if (deletion_notes::wanted()) noteWriting(key, record);
     }
     box_->putValue(store::Key(key), storedValue(record));
   }
 
-  // Each under its id, in one write; noted like put for a record that leaves its team space.
+  // Each under its id, in one write; noted like put.
   void putAll(const std::vector<T>& records) const {
     std::vector<std::pair<store::Key, store::Value>> pairs;
     pairs.reserve(records.size());
     for (const T& record : records) {
       if constexpr (deletion_notes::kNotedRecord<T>) {
-        if (deletion_notes::wanted()) {
-          if (const std::shared_ptr<const T> old = stored(record.id())) deletion_notes::recordReplacing(*old, record);
-        }
+        if (deletion_notes::wanted()) noteWriting(record.id(), record);
       }
       pairs.emplace_back(store::Key(record.id()), storedValue(record));
     }
@@ -87,6 +84,14 @@ class RecordBox {
   }
 
  private:
+  void noteWriting(std::string_view key, const T& record) const {
+    if (const std::shared_ptr<const T> old = stored(key)) {
+      deletion_notes::recordReplacing(*old, record);
+    } else {
+      deletion_notes::recordPlacing(record);
+    }
+  }
+
   std::shared_ptr<const T> stored(std::string_view key) const {
     box_->checkBoxOpen();
     return storedRecord<T>(box_->getValue(key));

@@ -48,6 +48,9 @@ class UndoWithSyncTest : public testing::ProfileTest {
   void SetUp() override {
     ProfileTest::SetUp();
     openLogFile(dataFolder.path());
+    // A team space the server knows: what this program deletes in it is noted and pushed.
+    spacesBox().put(Space({.id = kTeam, .name = "Team", .createdAt = DateTime::now(), .members = {},
+                           .remoteId = std::string(kRemote)}));
     boardsBox().put(testing::boardWithColumns("b1", {"todo", "doing", "done"}, kTeam));
     tasksBox().put(testing::card("x", "b1", "todo", 1));
     tasksBox().put(testing::card("y", "b1", "todo", 2));
@@ -100,6 +103,7 @@ struct PageCase {
   std::function<std::string(StateContainer&)> addLocally;  // records a step, gives the new id
   Json theirs;
   std::function<bool(const std::string&)> stored;
+  std::function<void(const std::string&)> lose;  // the box loses the record, unnoted
   std::function<void(StateContainer&)> undo;
   std::function<void(StateContainer&)> redo;
 };
@@ -112,7 +116,8 @@ std::vector<PageCase> pageCases() {
          return c.notifier(tasksProvider).createTask("b1", "todo", "mine")->id();
        },
        taskToJson(testing::card("theirs", "b1", "todo", 9)),
-       [](const std::string& id) { return tasksBox().get(id).has_value(); }, undoTaskChange, redoTaskChange},
+       [](const std::string& id) { return tasksBox().get(id).has_value(); },
+       [](const std::string& id) { tasksBox().box().deleteKey(id); }, undoTaskChange, redoTaskChange},
       {"canvas", "nodes",
        [](StateContainer& c) {
          c.notifier(canvasUndoProvider).pushUndoSnapshot();
@@ -120,6 +125,7 @@ std::vector<PageCase> pageCases() {
        },
        nodeToJson(testing::testNode("theirs", std::nullopt, "s1")),
        [](const std::string& id) { return nodesBox().get(id).has_value(); },
+       [](const std::string& id) { nodesBox().box().deleteKey(id); },
        [](StateContainer& c) { c.notifier(nodesProvider).undoCanvas(); },
        [](StateContainer& c) { c.notifier(nodesProvider).redoCanvas(); }},
       {"week plan", "events",
@@ -128,13 +134,12 @@ std::vector<PageCase> pageCases() {
          return c.notifier(eventsProvider).pasteEvents({c.read(eventsProvider).front()}).at(0);
        },
        eventToJson(testing::eventAt("theirs", kMonday, 14, 0).copyWith({.spaceId = std::string(kTeam)})),
-       [](const std::string& id) { return eventsBox().get(id).has_value(); }, undoWeekPlan, redoWeekPlan},
+       [](const std::string& id) { return eventsBox().get(id).has_value(); },
+       [](const std::string& id) { eventsBox().box().deleteKey(id); }, undoWeekPlan, redoWeekPlan},
   };
 }
 
-// Off until an undo that takes back a record already pushed also sends its delete: today the
-// next pass pushes none, finds the record missing, and pulls it back from the server.
-TEST_F(UndoWithSyncTest, DISABLED_UndoAndRedoTakeBackTheLocalStepAndKeepWhatAnotherMemberAdded) {
+TEST_F(UndoWithSyncTest, UndoAndRedoTakeBackTheLocalStepAndKeepWhatAnotherMemberAdded) {
   for (const PageCase& page : pageCases()) {
     SCOPED_TRACE(page.page);
     const std::string mine = page.addLocally(container);
@@ -160,6 +165,27 @@ TEST_F(UndoWithSyncTest, DISABLED_UndoAndRedoTakeBackTheLocalStepAndKeepWhatAnot
     EXPECT_THAT(deletesSince(afterUndo, page.entity), ::testing::IsEmpty());
     EXPECT_TRUE(remote().record(page.entity, mine).has_value());
     EXPECT_TRUE(remote().record(page.entity, "theirs").has_value());
+  }
+}
+
+// A redo before the next pass brings the record back, and the undo's note of its deletion goes
+// with it: a box that then loses the record (a file cut short behind its last frames) gets it
+// back from the server instead of deleting it there for every member.
+TEST_F(UndoWithSyncTest, ARecordRedoneBeforeThePassAndThenLostIsFetchedBackNotDeleted) {
+  for (const PageCase& page : pageCases()) {
+    SCOPED_TRACE(page.page);
+    const std::string mine = page.addLocally(container);
+    QCoreApplication::processEvents();
+    sync();  // mine is on the server
+    page.undo(container);
+    page.redo(container);
+    page.lose(mine);
+
+    const std::size_t before = pushCount();
+    sync();
+    EXPECT_THAT(deletesSince(before, page.entity), ::testing::IsEmpty());
+    EXPECT_TRUE(remote().record(page.entity, mine).has_value());
+    EXPECT_TRUE(page.stored(mine));
   }
 }
 

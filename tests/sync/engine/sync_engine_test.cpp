@@ -453,6 +453,35 @@ TEST_F(SyncEngineTest, WhatThisProgramTakesOutOfTheSpaceIsPushedAsDeletedForEver
   }
 }
 
+// A record that comes back into the space before the pass (an undo, a redo) withdraws the note
+// of its deletion: the pass deletes nothing of it, even when the box lost it again meanwhile.
+TEST_F(SyncEngineTest, ARecordThatComesBackWithdrawsItsNoteAndIsNotDeleted) {
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"a task removed and put back", [] { tasksBox().remove("t1"); putTask(taskJson("t1", "b1")); }},
+      {"a task moved onto a personal board and back",
+       [] { putTask(taskJson("t1", "bp")); putTask(taskJson("t1", "b1")); }},
+  };
+  int round = 0;
+  for (const auto& [name, takeOutAndBack] : cases) {
+    SCOPED_TRACE(name);
+    const std::string remote = "r-back-" + std::to_string(++round);
+    switchProfile("back-" + std::to_string(round), remote);
+    putBoard(boardJson("b1", kTeam));
+    putBoard(boardJson("bp", "personal"));
+    putTask(taskJson("t1", "b1"));
+    waitForTask(engine->syncSpace(client, kTeam, remote));
+
+    takeOutAndBack();
+    EXPECT_FALSE(stored(syncDeletedKey(kTeam)));
+    tasksBox().box().deleteKey("t1");  // the box loses it, as a file cut short would
+    waitForTask(engine->syncSpace(client, kTeam, remote));
+
+    for (const Json& push : server.space(remote).pushes()) EXPECT_FALSE(push["deletes"].contains("tasks"));
+    EXPECT_TRUE(server.space(remote).record("tasks", "t1"));
+    EXPECT_TRUE(tasksBox().get("t1")) << "fetched back from the server";
+  }
+}
+
 TEST_F(SyncEngineTest, ANoteOutlivesARestartAndAFailedPushAndReceivedDeletesAreNotNoted) {
   putBoard(boardJson("b1", kTeam));
   putTask(taskJson("t1", "b1"));
