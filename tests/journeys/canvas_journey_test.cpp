@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/data/records/mind_map_node.h"
 #include "app/data/repositories/box_accessors.h"
 #include "tests/journeys/journey.h"
 
@@ -16,11 +17,13 @@ class CanvasJourney : public Journey {
   // centred where they are made, at a scale of 1.
   const QPoint alpha{420, 330};
   const QPoint beta{820, 330};
-  const QRect between{alpha.x() + 90, alpha.y() - 6, beta.x() - alpha.x() - 180, 12};
+  // Where the connection from Alpha's bottom to Beta's left side curves across; the grid's dots
+  // are within the tolerance of the page colour, the line is not.
+  const QRect between{560, 330, 140, 80};
+  const QPoint penButton{394, 88};
 
   int linePixels(const QImage& image) const {
-    const QColor page = image.pixelColor(between.center().x(), between.top() - 30);
-    return pixelsOtherThan(image, between, page, 24);
+    return pixelsOtherThan(image, between, image.pixelColor(640, 620), 40);
   }
 
   void addNode(QPoint at, const std::string& label) {
@@ -48,10 +51,11 @@ TEST_F(CanvasJourney, NodesConnectionAndPenStrokesAreStoredAfterUndoAndRedo) {
   const QImage twoNodes = grab("canvas_two_nodes");
   EXPECT_EQ(linePixels(twoNodes), 0) << "no connection yet";
 
-  // The right anchor shows while the pointer is over the node; drag from it onto the other node.
+  // The anchors show while the pointer is over the node; drag from the bottom one onto the other node.
   glideTo(alpha.x(), alpha.y());
   wait(200);
-  drag({alpha.x() + 70, alpha.y()}, {beta.x() - 20, beta.y()});
+  // Dropped on Beta's left anchor; a drop on empty canvas would make a new node there instead.
+  drag({alpha.x(), alpha.y() + 22}, {beta.x() - 70, beta.y()});
   const QImage connected = settle();
   grab("canvas_connected");
   EXPECT_GT(linePixels(connected), 20) << "the connection is drawn between the nodes";
@@ -62,6 +66,9 @@ TEST_F(CanvasJourney, NodesConnectionAndPenStrokesAreStoredAfterUndoAndRedo) {
   key("ctrl+shift+z");
   EXPECT_GT(linePixels(settle()), 20) << "redo brings it back";
 
+  // A press on the empty canvas clears the selection, so no inspector covers the toolbar.
+  click(640, 620);
+  settle();
   // The pen: a quick zigzag stays a free curve; a box drawn and held still becomes a rectangle.
   click(penButton.x(), penButton.y());
   settle();
@@ -77,9 +84,14 @@ TEST_F(CanvasJourney, NodesConnectionAndPenStrokesAreStoredAfterUndoAndRedo) {
   moveTo(corners[0].x(), corners[0].y());
   press();
   for (std::size_t c = 1; c < std::size(corners); ++c) glideTo(corners[c].x(), corners[c].y());
-  wait(900);  // held still: the stroke is recognised and morphs into a rectangle
+  // Held still as a hand holds it, trembling by a pixel: the stroke is recognised and morphs
+  // into a rectangle.
+  for (int i = 0; i < 30; ++i) {
+    moveTo(corners[4].x() + i % 2, corners[4].y());
+    wait(30);
+  }
   release();
-  const QImage drawn = settle();
+  settle();
   grab("canvas_pen");
   key("Escape");
   settle();
@@ -94,7 +106,7 @@ TEST_F(CanvasJourney, NodesConnectionAndPenStrokesAreStoredAfterUndoAndRedo) {
   EXPECT_NEAR(a->x() + a->width() / 2, alpha.x(), 40);
   EXPECT_LT(a->x() + a->width(), b->x()) << "Beta lies right of Alpha";
   ASSERT_EQ(a->connections().size(), 1u);
-  EXPECT_EQ(a->connections()[0].substr(0, b->id().size() + 7), b->id() + ":right:");
+  EXPECT_EQ(a->connections()[0].substr(0, b->id().size() + 8), b->id() + ":bottom:");
   EXPECT_TRUE(b->connections().empty());
   std::vector<std::string> penKinds;
   for (const MindMapNode& node : nodes) {

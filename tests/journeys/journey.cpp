@@ -78,7 +78,9 @@ void Journey::startProgram() {
   environment.insert("VELMORA_SERVICE_BASE_ADDRESS", QString::fromStdString(serviceAddress_));
   program_.setProcessEnvironment(environment);
   program_.setProcessChannelMode(QProcess::ForwardedChannels);
-  program_.start(VELMORA_EXECUTABLE, {});
+  // VELMORA_JOURNEY_PROGRAM runs the journeys against another build of the program.
+  const char* other = std::getenv("VELMORA_JOURNEY_PROGRAM");
+  program_.start(other && *other ? QString::fromUtf8(other) : QStringLiteral(VELMORA_EXECUTABLE), {});
   ASSERT_TRUE(program_.waitForStarted(10000));
   ASSERT_TRUE(waitFor([&] { return screen_->viewableWindows("Velmora").size() == 1; })) << "no window";
   window_ = screen_->viewableWindows("Velmora").front();
