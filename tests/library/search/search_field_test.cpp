@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -141,6 +142,41 @@ TEST_F(SearchFieldTest, EscapeClearsTheTextThenClosesThePanel) {
   key(Qt::Key_Escape);
   EXPECT_EQ(field->panel(), nullptr);
   EXPECT_FALSE(field->lineEdit()->hasFocus());
+}
+
+// A page under the field that takes the keyboard, as the week plan and the canvas do.
+class KeyedPage : public QWidget {
+ public:
+  explicit KeyedPage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+  std::vector<int> keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+TEST_F(SearchFieldTest, ClosingTheFieldGivesTheKeyboardBackToThePageUnderIt) {
+  auto* page = new KeyedPage(window.get());
+  page->setGeometry(20, 100, 300, 150);
+  page->show();
+  page->setFocus();
+  settle();
+  // Opened by its shortcut, closed by Escape.
+  container->notifier(searchOpenRequestProvider).update([](int count) { return count + 1; });
+  settle();
+  ASSERT_TRUE(field->lineEdit()->hasFocus());
+  key(Qt::Key_Escape);
+  EXPECT_EQ(field->panel(), nullptr);
+  EXPECT_TRUE(page->hasFocus());
+  QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ShiftModifier);
+  EXPECT_THAT(page->keys, ElementsAre(Qt::Key_A));
+
+  // Opened by a click after the page went away: the enclosing view that takes the focus.
+  delete page;
+  window->setFocusPolicy(Qt::StrongFocus);
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  ASSERT_TRUE(field->lineEdit()->hasFocus());
+  key(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), window.get());
 }
 
 TEST_F(SearchFieldTest, AHitOfAnotherSpaceSwitchesTheSpaceFirst) {

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -203,6 +204,19 @@ void TaskDetailDialog::refresh() {
 void TaskDetailDialog::rebuildMain(const Task& task) {
   // The old column goes later: a change made by one of its controls is what rebuilds it. Its
   // title field loses the focus on the way out, which must not commit a title being typed.
+  // A store made while typing into a checklist's add field rebuilds the column under it: the
+  // new column keeps the scroll position and gives that checklist's new field the focus, so the
+  // next item can be typed at once.
+  const int scrolled = mainScroll_->verticalScrollBar()->value();
+  std::optional<std::string> typingInChecklist;
+  QString typed;
+  if (main_) {
+    for (ChecklistView* view : main_->findChildren<ChecklistView*>()) {
+      if (!view->addField()->hasFocus()) continue;
+      typingInChecklist = view->checklist().id();
+      typed = view->addField()->text();
+    }
+  }
   if (main_) {
     rebuilding_ = true;
     mainScroll_->takeWidget();
@@ -321,6 +335,21 @@ void TaskDetailDialog::rebuildMain(const Task& task) {
   column->addStretch(1);
   mainScroll_->setWidget(main_);
   main_->setAutoFillBackground(false);
+  if (typingInChecklist) {
+    for (ChecklistView* view : main_->findChildren<ChecklistView*>()) {
+      if (view->checklist().id() != *typingInChecklist) continue;
+      view->addField()->setText(typed);
+      view->addField()->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  if (scrolled > 0) {
+    // The range follows the new column's layout, which settles on the next pass of the loop.
+    main_->adjustSize();
+    mainScroll_->verticalScrollBar()->setValue(scrolled);
+    QTimer::singleShot(0, mainScroll_, [scroll = QPointer<QScrollArea>(mainScroll_), scrolled] {
+      if (scroll) scroll->verticalScrollBar()->setValue(scrolled);
+    });
+  }
 }
 
 void TaskDetailDialog::startTitleEditing() {

@@ -145,6 +145,11 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->setStackingMode(QStackedLayout::StackAll);
   areaStack->setContentsMargins(0, 0, 0, 0);
   view_ = new CanvasView(scene_, canvasArea_);
+  // A press on a floating panel (a slider, a stepper, a toolbar button) gives the keyboard to the
+  // canvas, not to a focusable window around it, so Escape and the canvas keys work on at once.
+  // Text fields in the panels take the focus themselves first.
+  canvasArea_->setFocusPolicy(Qt::ClickFocus);
+  canvasArea_->setFocusProxy(view_);
   connectionsLayer_ = new ConnectionsLayer(CanvasView::canvasReach());
   connectionsLayer_->setZValue(canvas_layers::kConnections);
   marqueeLayer_ = new MarqueeLayer(CanvasView::canvasReach());

@@ -207,10 +207,16 @@ std::vector<CategoryChip*> EventDialog::chips() const { return chips_; }
 
 void EventDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // The title waits for a click: a key pressed on opening goes to the dialog, not into the title.
+  // A new event starts with its title: the caret is there and typing names the event. An event
+  // opened to be changed waits for a click, so a key pressed on opening goes to the dialog.
   QPointer<EventDialog> self = this;
   QTimer::singleShot(0, this, [self] {
-    if (self) self->setFocus(Qt::OtherFocusReason);
+    if (!self) return;
+    if (self->event_) {
+      self->setFocus(Qt::OtherFocusReason);
+    } else {
+      self->title_->setFocus(Qt::OtherFocusReason);
+    }
   });
 }
 
