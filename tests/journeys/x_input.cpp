@@ -99,9 +99,19 @@ void XInput::glideTo(QPoint to, int stepMs) {
   }
 }
 
+void XInput::focusWindowUnderPointer() {
+  xcb_query_pointer_reply_t* pointer =
+      xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
+  if (!pointer) return;
+  const xcb_window_t child = pointer->child;
+  std::free(pointer);
+  if (child != XCB_NONE) focusWindow(child);
+}
+
 void XInput::click(QPoint at, int button) {
   moveTo(at);
   restFor(40);
+  focusWindowUnderPointer();
   press(button);
   restFor(30);
   release(button);

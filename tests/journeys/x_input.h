@@ -38,6 +38,9 @@ class XInput {
 
   // Gives the keyboard focus to a top-level window, as a window manager would on activation.
   void focusWindow(std::uint32_t window);
+  // As a click-to-focus window manager does: the top-level window under the pointer (a dialog
+  // of its own, say) gets the keyboard.
+  void focusWindowUnderPointer();
 
  private:
   struct KeyStroke {
