@@ -15,9 +15,11 @@
 #include "app/boards/views/column_header.h"
 #include "app/boards/views/column_view.h"
 #include "app/boards/views/new_board_dialog.h"
+#include "app/boards/views/new_task_field.h"
 #include "app/boards/views/task_card.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/ui/drag/window_drag.h"
+#include "app/ui/widgets/add_button.h"
 #include "app/ui/widgets/toast.h"
 #include "tests/boards/views/card_view_test.h"
 

@@ -23,6 +23,7 @@
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/canvas/screen/views/canvas_node_properties_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
+#include "app/canvas/screen/views/canvas_view.h"
 #include "app/theme/theme_palette.h"
 #include "app/theme/theme_preset.h"
 #include "app/ui/theme/application_theme.h"

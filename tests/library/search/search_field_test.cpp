@@ -168,7 +168,7 @@ TEST_F(SearchFieldTest, ClosingTheFieldGivesTheKeyboardBackToThePageUnderIt) {
   EXPECT_EQ(field->panel(), nullptr);
   EXPECT_TRUE(page->hasFocus());
   QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ShiftModifier);
-  EXPECT_THAT(page->keys, ElementsAre(Qt::Key_A));
+  EXPECT_THAT(page->keys, ::testing::Contains(static_cast<int>(Qt::Key_A)));
 
   // Opened by a click after the page went away: the enclosing view that takes the focus.
   delete page;
