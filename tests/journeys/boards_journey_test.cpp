@@ -6,6 +6,8 @@
 #include <map>
 
 #include "app/data/records/board.h"
+#include "app/data/records/checklist.h"
+#include "app/data/records/checklist_item.h"
 #include "app/data/records/task.h"
 #include "app/data/repositories/box_accessors.h"
 #include "tests/journeys/journey.h"
@@ -64,6 +66,8 @@ class BoardsJourney : public Journey {
   const QPoint createButton{762, 461};
   const QPoint boardsRail{39, 135};
   const QPoint firstCard{220, 160};
+  const QPoint addChip{354, 316};
+  const QPoint itemField{475, 370};
 };
 
 TEST_F(BoardsJourney, TemplatesCardsDoneListAndChecklistAreStored) {
@@ -118,6 +122,25 @@ TEST_F(BoardsJourney, TemplatesCardsDoneListAndChecklistAreStored) {
   wait(800);
   settle();
   grab("boards_detail");
+  click(addChip.x(), addChip.y());
+  settle();
+  grab("boards_add_menu");
+  key("Down");
+  key("Return");
+  settle();
+  // The new checklist lies below the description: the wheel brings it into view.
+  for (int i = 0; i < 6; ++i) click(475, 450, 5);
+  settle();
+  grab("boards_checklist_added");
+  // Two items with Enter between them: the field empties and keeps the keyboard.
+  click(itemField.x(), itemField.y());
+  type("Milk");
+  key("Return");
+  wait(300);
+  type("Bread");
+  key("Return");
+  settle();
+  grab("boards_checklist");
   key("Escape");
   settle();
   ASSERT_NO_FATAL_FAILURE(closeWindow());
@@ -149,6 +172,10 @@ TEST_F(BoardsJourney, TemplatesCardsDoneListAndChecklistAreStored) {
   EXPECT_TRUE(first.completedAt().has_value()) << "a card dragged into the done list is completed";
   EXPECT_EQ(second.columnId(), kanban.columns()[0].id());
   EXPECT_FALSE(second.completedAt().has_value());
+  ASSERT_EQ(second.checklists().size(), 1u);
+  std::vector<std::string> items;
+  for (const ChecklistItem& item : second.checklists()[0].items()) items.push_back(item.title());
+  EXPECT_EQ(items, (std::vector<std::string>{"Milk", "Bread"})) << "two items typed with Enter between them";
 }
 
 }  // namespace
