@@ -1,5 +1,6 @@
-// The week plan: events added, edited and moved in the week, month and year views and found on
-// their days in the store and again after a restart; no part of a view lies under the rail.
+// The week plan: an event added, edited and moved in the week view, one added in the month view,
+// one in a week reached from the year view; all found on their days in the store and again after
+// a restart. No part of a view lies under the rail.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -54,10 +55,14 @@ class WeekPlanJourney : public Journey {
     return {83 + static_cast<int>(index % 7) * 168 + inCell.x(), 148 + static_cast<int>(index / 7) * 92 + inCell.y()};
   }
 
-  // The event dialog opens with the title field focused; "save event" saves.
+  // A new event's dialog opens with the title field focused; an opened one's takes a click.
+  // "save event" (or "update event") saves.
   void fillEventDialog(const std::string& title, bool replace, const std::string& shot) {
     settle();
-    if (replace) key("ctrl+a");
+    if (replace) {
+      click(titleField.x(), titleField.y());
+      key("ctrl+a");
+    }
     type(title);
     grab(shot);
     click(saveButton.x(), saveButton.y());
@@ -84,6 +89,17 @@ class WeekPlanJourney : public Journey {
   const QPoint monthEntry{92, 248};
   const QPoint yearEntry{69, 283};
   const QPoint saveButton{820, 528};
+  const QPoint titleField{615, 218};
+  static constexpr int firstTileY = 189;
+
+  // The year view: four months a row, boxes 294 × 191 px from 86,128; a box's days in rows
+  // 23 px apart, columns 37.6 px apart, Monday first.
+  static QPoint yearDayOf(const QDate& day) {
+    const int m = day.month() - 1;
+    const QDate first(day.year(), day.month(), 1);
+    const int row = (first.dayOfWeek() - 1 + day.day() - 1) / 7;
+    return {86 + 294 * (m % 4) + 28 + static_cast<int>(37.6 * (day.dayOfWeek() - 1)), 128 + 191 * (m / 4) + 41 + 23 * row};
+  }
 };
 
 TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
@@ -104,8 +120,12 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   wait(100);
   key("shift+A");
   fillEventDialog("Dentist", false, "weekplan_week_dialog");
+  // A double-click on its tile opens it again; a drag takes it to Friday.
+  doubleClick(dayX(2), firstTileY);
+  fillEventDialog("Dentist at nine", true, "weekplan_week_edit");
+  drag({dayX(2), firstTileY}, {dayX(5), firstTileY});
   moveTo(640, 713);
-  grab("weekplan_week_added");
+  grab("weekplan_week_moved");
 
   openView(monthEntry);
   const QImage month = grab("weekplan_month");
@@ -119,15 +139,44 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   openView(yearEntry);
   const QImage year = grab("weekplan_year");
   expectClearOfTheRail(year, "year");
+  // A click on the Tuesday two weeks on (or back, near the year's end) opens its week, where
+  // Shift+A over Tuesday adds an event.
+  const QDate later = monday.addDays(15).year() == today.year() ? monday.addDays(15) : monday.addDays(-13);
+  const QPoint yearDay = yearDayOf(later);
+  click(yearDay.x(), yearDay.y());
+  moveTo(640, 713);
+  const QImage laterWeek = settle();
+  grab("weekplan_year_to_week");
+  const std::vector<std::pair<int, int>> laterDays = dayColumns(laterWeek);
+  ASSERT_EQ(laterDays.size(), 7u);
+  moveTo((laterDays[1].first + laterDays[1].second) / 2, 400);
+  wait(100);
+  key("shift+A");
+  fillEventDialog("Haircut", false, "weekplan_year_week_dialog");
   ASSERT_NO_FATAL_FAILURE(closeWindow());
 
   ASSERT_NO_FATAL_FAILURE(openStoredProfile());
   std::map<std::string, Event> events;
   for (const Event& event : eventsBox().values()) events.emplace(event.title(), event);
-  ASSERT_EQ(events.count("Dentist"), 1u);
-  EXPECT_EQ(storedDay(events.at("Dentist")), monday.addDays(1).toString(Qt::ISODate).toStdString());
+
+  ASSERT_EQ(events.count("Dentist at nine"), 1u);
+  EXPECT_EQ(storedDay(events.at("Dentist at nine")), monday.addDays(4).toString(Qt::ISODate).toStdString());
   ASSERT_EQ(events.count("Market"), 1u);
   EXPECT_EQ(storedDay(events.at("Market")), monday.addDays(3).toString(Qt::ISODate).toStdString());
+  ASSERT_EQ(events.count("Haircut"), 1u);
+  EXPECT_EQ(storedDay(events.at("Haircut")), later.toString(Qt::ISODate).toStdString());
+  EXPECT_EQ(events.size(), 3u);
+  closeStoredProfile();
+
+  // Started again, this week shows the moved event in Friday's column.
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  openView(weekEntry);
+  const QImage again = grab("weekplan_after_restart");
+  const std::vector<std::pair<int, int>> daysAgain = dayColumns(again);
+  ASSERT_EQ(daysAgain.size(), 7u);
+  const QRect fridayTile(daysAgain[4].first + 12, firstTileY - 6, daysAgain[4].second - daysAgain[4].first - 24, 12);
+  EXPECT_GT(pixelsOtherThan(again, fridayTile, again.pixelColor(daysAgain[4].first + 12, 400), 30), 20)
+      << "the event is on Friday after a restart";
 }
 
 }  // namespace
