@@ -50,6 +50,24 @@ class BoardsJourney : public Journey {
   // Columns are 284 px wide, 300 px apart from x = 80 below the top bar; the header is 42 px high.
   static int columnLeft(int i) { return 80 + i * 300; }
   static constexpr int headerY = 98;
+
+  // The sidebar's boards list opens the kanban board. The list's order is not the order of
+  // making: its search field narrows it to the one board.
+  void openKanbanBoard() {
+    click(boardsRail.x(), boardsRail.y());
+    settle();
+    click(150, 171);
+    type("kanban");
+    settle();
+    click(100, 213);
+    settle();
+  }
+
+  // A card's face in the first place of column i differs from the column's own colour beside it.
+  static bool cardShown(const QImage& image, int i) {
+    const QRect face(columnLeft(i) + 24, 140, 200, 50);
+    return pixelsOtherThan(image, face, image.pixelColor(columnLeft(i) + 6, 135), 30) > 100;
+  }
   static QPoint addButton(int i) { return {columnLeft(i) + 232, headerY}; }
 
   // The middle of the "+" glyph of column i: the header's pixels that stand out from its background.
@@ -75,17 +93,8 @@ TEST_F(BoardsJourney, TemplatesCardsDoneListAndChecklistAreStored) {
   ASSERT_NO_FATAL_FAILURE(signUp());
   for (std::size_t i = 0; i < kTemplates.size(); ++i) makeBoard(kTemplates[i], i);
 
-  // The sidebar's boards list opens the kanban board.
-  click(boardsRail.x(), boardsRail.y());
-  settle();
-  // The list's order is not the order of making: its search field narrows it to the one board.
-  click(150, 171);
-  type("kanban");
-  settle();
-  grab("boards_list");
-  click(100, 213);
-  settle();
-  const QImage board = grab("boards_kanban");
+  openKanbanBoard();
+  grab("boards_kanban");
 
   // "+" of the first column stays where it is while the pointer moves onto the header.
   moveTo(640, 500);
@@ -176,6 +185,15 @@ TEST_F(BoardsJourney, TemplatesCardsDoneListAndChecklistAreStored) {
   std::vector<std::string> items;
   for (const ChecklistItem& item : second.checklists()[0].items()) items.push_back(item.title());
   EXPECT_EQ(items, (std::vector<std::string>{"Milk", "Bread"})) << "two items typed with Enter between them";
+  closeStoredProfile();
+
+  // Started again, the board shows one card in "todo" and one in "done".
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  openKanbanBoard();
+  const QImage again = grab("boards_after_restart");
+  EXPECT_TRUE(cardShown(again, 0)) << "the open card is in todo after a restart";
+  EXPECT_FALSE(cardShown(again, 1));
+  EXPECT_TRUE(cardShown(again, 2)) << "the completed card is in done after a restart";
 }
 
 }  // namespace
