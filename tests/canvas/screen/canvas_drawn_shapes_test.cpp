@@ -25,7 +25,7 @@ struct DrawnCase {
   const char* kind;  // as stored in the pen node's size field
 };
 
-const QPointF kMiddle(500, 350);
+const QPointF kDrawingCentre(500, 350);
 
 std::vector<QPointF> rectanglePath(QPointF topLeft, QSizeF size, bool startMidSide = false) {
   const QPointF tl = topLeft;
@@ -40,7 +40,7 @@ std::vector<QPointF> scribblePath() {
   std::vector<QPointF> path;
   for (int i = 0; i <= 400; ++i) {
     const double t = i / 400.0;
-    path.push_back(kMiddle + QPointF(-150 + 300 * t + 40 * std::sin(t * 31), 60 * std::sin(t * 17) * std::cos(t * 7)));
+    path.push_back(kDrawingCentre + QPointF(-150 + 300 * t + 40 * std::sin(t * 31), 60 * std::sin(t * 17) * std::cos(t * 7)));
   }
   return path;
 }
@@ -59,18 +59,18 @@ std::vector<std::pair<DrawnCase, bool>> drawnCases() {
   using testing::circlePath;
   using testing::polygonPath;
   using testing::regularPolygon;
-  DrawnStroke tiny = drawn(circlePath(kMiddle, 2.5, 0), 9);
+  DrawnStroke tiny = drawn(circlePath(kDrawingCentre, 2.5, 0), 9);
   tiny.wobble = 0.5;
   return {
-      {{"circle r60 from the right", drawn(circlePath(kMiddle, 60, 0), 1), "ellipse"}, true},
-      {{"circle r60 from the top, trembling", drawn(circlePath(kMiddle, 60, 270), 2, StrokeRest::tremble), "ellipse"},
+      {{"circle r60 from the right", drawn(circlePath(kDrawingCentre, 60, 0), 1), "ellipse"}, true},
+      {{"circle r60 from the top, trembling", drawn(circlePath(kDrawingCentre, 60, 270), 2, StrokeRest::tremble), "ellipse"},
        false},
-      {{"circle r25 from the left", drawn(circlePath(kMiddle, 25, 180), 3), "ellipse"}, false},
-      {{"circle r150 from below left", drawn(circlePath(kMiddle, 150, 130), 4), "ellipse"}, false},
-      {{"circle closing with a gap", drawn(circlePath(kMiddle, 70, 40, 340), 5), "ellipse"}, false},
-      {{"circle closing past its start", drawn(circlePath(kMiddle, 70, 300, 385), 6, StrokeRest::tremble), "ellipse"},
+      {{"circle r25 from the left", drawn(circlePath(kDrawingCentre, 25, 180), 3), "ellipse"}, false},
+      {{"circle r150 from below left", drawn(circlePath(kDrawingCentre, 150, 130), 4), "ellipse"}, false},
+      {{"circle closing with a gap", drawn(circlePath(kDrawingCentre, 70, 40, 340), 5), "ellipse"}, false},
+      {{"circle closing past its start", drawn(circlePath(kDrawingCentre, 70, 300, 385), 6, StrokeRest::tremble), "ellipse"},
        false},
-      {{"oval meant as a circle", drawn(circlePath(kMiddle, 60, 90, 360, 1.25), 7), "ellipse"}, false},
+      {{"oval meant as a circle", drawn(circlePath(kDrawingCentre, 60, 90, 360, 1.25), 7), "ellipse"}, false},
       {{"rectangle from a corner", drawn(rectanglePath({400, 290}, {200, 120}), 11), "rechteck"}, true},
       {{"rectangle from a corner, trembling", drawn(rectanglePath({400, 290}, {200, 120}), 12, StrokeRest::tremble),
         "rechteck"},
@@ -78,14 +78,14 @@ std::vector<std::pair<DrawnCase, bool>> drawnCases() {
       {{"rectangle from the middle of a side", drawn(rectanglePath({350, 250}, {260, 160}, true), 13), "rechteck"},
        false},
       {{"square", drawn(rectanglePath({440, 290}, {120, 120}), 14), "rechteck"}, false},
-      {{"triangle", drawn(polygonPath(regularPolygon(kMiddle, 90, 3, -90)), 21), "dreieck"}, true},
+      {{"triangle", drawn(polygonPath(regularPolygon(kDrawingCentre, 90, 3, -90)), 21), "dreieck"}, true},
       {{"triangle, trembling", drawn(polygonPath({{420, 420}, {600, 410}, {480, 260}}), 22, StrokeRest::tremble),
         "dreieck"},
        false},
-      {{"pentagon", drawn(polygonPath(regularPolygon(kMiddle, 100, 5, -90)), 31), "vieleck"}, true},
-      {{"open arc", drawn(circlePath(kMiddle + QPointF(0, 80), 120, 200, 130), 41), "bogen"}, false},
-      {{"straight line", drawn({kMiddle - QPointF(150, 40), kMiddle + QPointF(150, 40)}, 51), "linie"}, true},
-      {{"straight line, trembling", drawn({kMiddle - QPointF(0, 120), kMiddle + QPointF(20, 120)}, 52,
+      {{"pentagon", drawn(polygonPath(regularPolygon(kDrawingCentre, 100, 5, -90)), 31), "vieleck"}, true},
+      {{"open arc", drawn(circlePath(kDrawingCentre + QPointF(0, 80), 120, 200, 130), 41), "bogen"}, false},
+      {{"straight line", drawn({kDrawingCentre - QPointF(150, 40), kDrawingCentre + QPointF(150, 40)}, 51), "linie"}, true},
+      {{"straight line, trembling", drawn({kDrawingCentre - QPointF(0, 120), kDrawingCentre + QPointF(20, 120)}, 52,
                                           StrokeRest::tremble),
         "linie"},
        false},
@@ -139,7 +139,7 @@ TEST_F(CanvasDrawnShapesTest, TheMorphEndsInTheCleanShape) {
   page->state().update([&] { page->state().penMode = true; });
   zoomTo(1);
   const std::pair<const char*, DrawnStroke> shots[] = {
-      {"pen_morph_circle", drawn(testing::circlePath(kMiddle, 80, 20), 71)},
+      {"pen_morph_circle", drawn(testing::circlePath(kDrawingCentre, 80, 20), 71)},
       {"pen_morph_rectangle", drawn(rectanglePath({380, 270}, {240, 150}), 72)},
   };
   for (const auto& [name, stroke] : shots) {
