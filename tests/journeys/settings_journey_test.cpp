@@ -12,7 +12,8 @@ class SettingsJourney : public Journey {
  protected:
   // The open sidebar panel is 280 px wide at the left edge; closed, only the 56 px rail shows.
   bool sidebarPanelOpen(const QImage& image) const {
-    const QColor page = image.pixelColor(700, 400);
+    // Sampled clear of the empty space's illustration, whose lines cross the middle of the page.
+    const QColor page = image.pixelColor(1000, 600);
     return pixelsOtherThan(image, QRect(120, 300, 150, 8), page, 6) > 600;
   }
 
@@ -99,8 +100,11 @@ TEST_F(SettingsJourney, ShortcutRebindAndThemeOutliveARestart) {
   }
 
   ASSERT_NO_FATAL_FAILURE(startProgram());
-  const QImage again = grab("settings_after_restart");
-  EXPECT_GT(pixelsNear(again, QRect(600, 300, 200, 200), kPaperPage, 6), 30000) << "the theme is kept";
+  // The profile's settings are read once the session is restored, a moment after the window shows.
+  const QImage again = waitForScreen(
+      [](const QImage& image) { return pixelsNear(image, QRect(600, 300, 200, 200), kPaperPage, 6) > 30000; });
+  grab("settings_after_restart");
+  EXPECT_FALSE(again.isNull()) << "the theme is kept";
   moveTo(700, 400);
   key("ctrl+b");
   wait(500);
