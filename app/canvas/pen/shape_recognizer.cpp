@@ -18,6 +18,15 @@ constexpr double kRecognizerDuplicate = 0.01;
 constexpr double kRecognizerClosingDuplicate = 0.06;
 // The closing cut looks for the way back to the start from this share of the first turn on.
 constexpr double kRecognizerCutSearchStart = 0.6;
+// Points nearer than this (× E) to the last one kept are thinned out before the turning, smoothing
+// and outline steps. A hand slows down at the ends and at corners, and there the pointer reports
+// pixel steps in every direction: the turning angles over them are noise that adds up to a full
+// turn before the shape has closed, and their count makes the smoothing window reach far across
+// the corners where the hand went fast.
+constexpr double kRecognizerSpacing = 0.015;
+// Vertices of the simplified outline nearer than this (× E) are the two ends of one rounded
+// corner; the sides of a shape drawn as a polygon are far longer.
+constexpr double kRecognizerCornerMerge = 0.1;
 // A larger arc is a straight line drawn slightly bent.
 constexpr double kRecognizerMaxArcRadius = 1e6;
 
@@ -250,13 +259,33 @@ RecognizedShape recognizeShape(const std::vector<QPointF>& points, const Recogni
   const double extent = boxDiagonal(strokeBox);
   if (extent < t.minExtent) return freeCurve(std::move(d));
 
+  std::vector<QPointF> spaced{d.front()};
+  for (std::size_t i = 1; i + 1 < d.size(); ++i) {
+    if (recognizerLength(d[i] - spaced.back()) >= kRecognizerSpacing * extent) spaced.push_back(d[i]);
+  }
+  spaced.push_back(d.back());
+
   // A stroke drawn once round and on past its start is cut where it came back to the start. The
-  // cut is found on the smoothed points, which turn cleanly, and applied to the raw ones.
-  std::vector<QPointF> c = d;
-  const std::optional<std::size_t> cut = closingCutIndex(smoothPoints(d, t.smoothingFraction), t.cutTolerance * extent);
+  // cut is found on the smoothed points, which turn cleanly, and applied to the unsmoothed ones.
+  std::vector<QPointF> c = spaced;
+  const std::optional<std::size_t> cut =
+      closingCutIndex(spaced, t.cutTolerance * extent);
   if (cut && *cut >= 1) c.resize(*cut);
   const std::vector<QPointF> s = smoothPoints(c, t.smoothingFraction);
-  std::vector<QPointF> r = simplifyPolyline(s, t.simplifyTolerance * extent);
+  // The outline and the roundness are read on the unsmoothed points: smoothing cuts the corners
+  // of a drawn polygon, so that each comes out as two bends too shallow to count, and it makes a
+  // pentagon as round as a circle. The simplification tolerance already rides over the wobble.
+  std::vector<QPointF> r = simplifyPolyline(c, t.simplifyTolerance * extent);
+  // A corner the hand rounded leaves two vertices close together, each turning by half the
+  // corner, too little to count; they are one vertex, in the middle between them.
+  for (std::size_t i = 1; i + 2 < r.size();) {
+    if (recognizerLength(r[i + 1] - r[i]) <= kRecognizerCornerMerge * extent) {
+      r[i] = (r[i] + r[i + 1]) / 2;
+      r.erase(r.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    } else {
+      ++i;
+    }
+  }
 
   // Whether the ends meet is a question of the stroke as drawn, not of the cut one.
   const bool closed = recognizerLength(d.back() - d.front()) < t.closeGap * extent;
@@ -268,7 +297,7 @@ RecognizedShape recognizeShape(const std::vector<QPointF>& points, const Recogni
   }
 
   if (closed || round) {
-    const std::optional<double> roundness = circularity(s);
+    const std::optional<double> roundness = circularity(closed ? r : s);
     if (roundness && *roundness >= (closed ? t.closedCircularity : t.openCircularity)) {
       const QRectF box = pointsBoundingBox(s);
       const QPointF centre = box.center();

@@ -58,7 +58,7 @@ bool CanvasPen::pressToDraw(const CanvasPointerEvent& event) {
   state_.strokeSmoother.reset();
   const QPointF first = state_.strokeSmoother.smoothPenPoint(event.position, event.timestampUs);
   state_.update([&] { state_.currentStroke = std::vector<QPointF>{state_.toCanvas(first)}; });
-  recognition_.scheduleRecognition(event.position);
+  recognition_.scheduleRecognition(first);
   return true;
 }
 
@@ -107,7 +107,10 @@ bool CanvasPen::move(const CanvasPointerEvent& event) {
     // Once started, a stroke takes every move, also over the selection or with Shift down.
     const QPointF smoothed = state_.strokeSmoother.smoothPenPoint(event.position, event.timestampUs);
     state_.update([&] { state_.currentStroke->push_back(state_.toCanvas(smoothed)); });
-    recognition_.scheduleRecognition(event.position);
+    // The hold is judged on the smoothed path: a hand resting on the pointer trembles by a pixel
+    // or so, which the filter all but removes, while the raw tremble would count as motion and
+    // put the recognition off for as long as the hand rests.
+    recognition_.scheduleRecognition(smoothed);
     return true;
   }
   return false;

@@ -41,8 +41,13 @@ void CanvasShapeRecognition::scheduleRecognition(const QPointF& p) {
     state_.lastPenMotionMs = clock_();
   }
   state_.lastPenPoint = p;
-  // A timer that fired is not running: after an attempt the next move waits afresh.
-  if (state_.holdAnchor && recognitionDistance(p, *state_.holdAnchor) <= kHoldRadius && holdTimer_->isActive()) return;
+  // A timer that fired is not running: after an attempt the next move waits afresh. A move that
+  // stays within the hold radius while the shape morphs is the hand still resting, and leaves the
+  // morph running; otherwise the slightest tremble would take every recognised shape back.
+  if (state_.holdAnchor && recognitionDistance(p, *state_.holdAnchor) <= kHoldRadius &&
+      (holdTimer_->isActive() || state_.shapeMorph)) {
+    return;
+  }
   cancelShapeMorph();
   state_.holdAnchor = p;
   holdTimer_->stop();

@@ -66,9 +66,9 @@ TEST(ShapeRecognizerTest, ClassifiesGeneratedStrokes) {
       {"triangle", polygonPoints({{0, 100}, {60, 0}, {120, 100}}, 5), 1, StiftForm::dreieck, 3, true},
       {"long pentagon begun mid-side", polygonPoints({{110, 0}, {220, 0}, {239, 57}, {117, 145}, {-16, 49}, {0, 0}}, 5), 1,
        StiftForm::vieleck, 5, true},
-      // Round enough to be a circle: a circle is what a drawn regular pentagon most likely was.
+      // Its roundness is read on its five vertices, not on a smoothed outline that rounds them off.
       {"regular pentagon", polygonPoints({{50, 0}, {100, 36}, {81, 95}, {19, 95}, {0, 36}}, 5), 1,
-       StiftForm::ellipse, 2, true},
+       StiftForm::vieleck, 5, true},
       {"line wiggling within 9 percent", wigglyLine(12), 1, StiftForm::linie, 2, false},
       // 6 units long: under 8 screen pixels at zoom 1, 12 at zoom 2.
       {"tiny line at zoom 1", {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}, 1, StiftForm::kurve, 7, false},

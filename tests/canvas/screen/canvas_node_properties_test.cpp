@@ -254,7 +254,7 @@ TEST_F(NodeInspectorOnPageTest, AfterASliderDragOrAStepperClickEscapeClearsTheSe
 // A very long label pasted into a node: the other nodes stay painted, and the node shows the
 // start of its text, cut at the end rather than at both. Off until the fault it shows is
 // mended: after the paste no node is painted in the view while the minimap still shows them.
-TEST_F(NodeInspectorOnPageTest, DISABLED_AVeryLongPastedLabelLeavesTheOtherNodesShownAndItsStartVisible) {
+TEST_F(NodeInspectorOnPageTest, AVeryLongPastedLabelLeavesTheOtherNodesShownAndItsStartVisible) {
   putNode("long", "b", 100, 150);
   putNode("other", "b", 500, 150);
   BrainstormCanvas& p = showPage();

@@ -82,6 +82,17 @@ void CanvasView::applyView() {
   verticalScrollBar()->setValue(static_cast<int>(scrollY));
 }
 
+void CanvasView::scrollContentsBy(int dx, int dy) {
+  QGraphicsView::scrollContentsBy(dx, dy);
+  // Only the canvas's offset places the picture. An item that asks the views to bring a point
+  // into sight (the label editor keeps its caret visible, and a long pasted text puts the caret far
+  // below the node) would scroll the picture away from the offset the page and the minimap use.
+  if (horizontalScrollBar()->value() != static_cast<int>(std::round(-offset_.x())) ||
+      verticalScrollBar()->value() != static_cast<int>(std::round(-offset_.y()))) {
+    applyView();
+  }
+}
+
 void CanvasView::setGrid(const GridPainter& grid) {
   if (grid_ && !grid.gridNeedsRepaint(*grid_)) return;
   const bool onlyScrolled = grid_ && grid.zoom == grid_->zoom && grid.dotColor == grid_->dotColor &&

@@ -1,0 +1,120 @@
+// On the canvas: two nodes typed in place, a connection dragged between them, undone and redone,
+// a free pen stroke and a rectangle held until it is recognised.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/data/records/mind_map_node.h"
+#include "app/data/repositories/box_accessors.h"
+#include "tests/journeys/journey.h"
+
+namespace velmora::testing {
+namespace {
+
+class CanvasJourney : public Journey {
+ protected:
+  // Window points. The canvas fills the window below the top bar; new nodes are 140 × 60 and
+  // centred where they are made, at a scale of 1.
+  const QPoint alpha{420, 330};
+  const QPoint beta{820, 330};
+  // Where the connection from Alpha's bottom to Beta's left side curves across; the grid's dots
+  // are within the tolerance of the page colour, the line is not.
+  const QRect between{560, 330, 140, 80};
+  const QPoint penButton{394, 88};
+
+  int linePixels(const QImage& image) const {
+    return pixelsOtherThan(image, between, image.pixelColor(640, 620), 40);
+  }
+
+  void addNode(QPoint at, const std::string& label) {
+    doubleClick(at.x(), at.y());
+    settle();
+    type(label);
+    // A press on the empty canvas ends the editing and keeps the label.
+    click(640, 620);
+    settle();
+  }
+};
+
+const MindMapNode* nodeLabelled(const std::vector<MindMapNode>& nodes, const std::string& label) {
+  const auto found = std::find_if(nodes.begin(), nodes.end(), [&](const MindMapNode& n) { return n.label() == label; });
+  return found == nodes.end() ? nullptr : &*found;
+}
+
+TEST_F(CanvasJourney, NodesConnectionAndPenStrokesAreStoredAfterUndoAndRedo) {
+  ASSERT_NO_FATAL_FAILURE(startProgram());
+  ASSERT_NO_FATAL_FAILURE(signUp());
+
+  // A space without brainstorms: a double-click starts the first one with its first node.
+  addNode(alpha, "Alpha");
+  addNode(beta, "Beta");
+  const QImage twoNodes = grab("canvas_two_nodes");
+  EXPECT_EQ(linePixels(twoNodes), 0) << "no connection yet";
+
+  // The anchors show while the pointer is over the node; drag from the bottom one onto the other node.
+  glideTo(alpha.x(), alpha.y());
+  wait(200);
+  // Dropped on Beta's left anchor; a drop on empty canvas would make a new node there instead.
+  drag({alpha.x(), alpha.y() + 22}, {beta.x() - 70, beta.y()});
+  const QImage connected = settle();
+  grab("canvas_connected");
+  EXPECT_GT(linePixels(connected), 20) << "the connection is drawn between the nodes";
+
+  moveTo(640, 620);
+  key("ctrl+z");
+  EXPECT_EQ(linePixels(settle()), 0) << "undo takes the connection away";
+  key("ctrl+shift+z");
+  EXPECT_GT(linePixels(settle()), 20) << "redo brings it back";
+
+  // A press on the empty canvas clears the selection, so no inspector covers the toolbar.
+  click(640, 620);
+  settle();
+  // The pen: a quick zigzag stays a free curve; a box drawn and held still becomes a rectangle.
+  click(penButton.x(), penButton.y());
+  settle();
+  moveTo(300, 500);
+  press();
+  for (int i = 1; i <= 12; ++i) {
+    moveTo(300 + i * 15, 500 + (i % 2 == 0 ? 0 : 30));
+    wait(12);
+  }
+  release();
+  settle();
+  const QPoint corners[] = {{700, 460}, {900, 460}, {900, 600}, {700, 600}, {700, 462}};
+  moveTo(corners[0].x(), corners[0].y());
+  press();
+  for (std::size_t c = 1; c < std::size(corners); ++c) glideTo(corners[c].x(), corners[c].y());
+  // Held still as a hand holds it, trembling by a pixel: the stroke is recognised and morphs
+  // into a rectangle.
+  for (int i = 0; i < 30; ++i) {
+    moveTo(corners[4].x() + i % 2, corners[4].y());
+    wait(30);
+  }
+  release();
+  settle();
+  grab("canvas_pen");
+  key("Escape");
+  settle();
+  ASSERT_NO_FATAL_FAILURE(closeWindow());
+
+  ASSERT_NO_FATAL_FAILURE(openStoredProfile());
+  const std::vector<MindMapNode> nodes = nodesBox().values();
+  const MindMapNode* a = nodeLabelled(nodes, "Alpha");
+  const MindMapNode* b = nodeLabelled(nodes, "Beta");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NEAR(a->x() + a->width() / 2, alpha.x(), 40);
+  EXPECT_LT(a->x() + a->width(), b->x()) << "Beta lies right of Alpha";
+  ASSERT_EQ(a->connections().size(), 1u);
+  EXPECT_EQ(a->connections()[0].substr(0, b->id().size() + 8), b->id() + ":bottom:");
+  EXPECT_TRUE(b->connections().empty());
+  std::vector<std::string> penKinds;
+  for (const MindMapNode& node : nodes) {
+    if (node.shape() == "pen") penKinds.push_back(node.size());
+  }
+  std::sort(penKinds.begin(), penKinds.end());
+  EXPECT_EQ(penKinds, (std::vector<std::string>{"kurve", "rechteck"}));
+}
+
+}  // namespace
+}  // namespace velmora::testing
