@@ -1,11 +1,14 @@
-// The brainstorm page at 50, 500 and 5,000 nodes (each with one connection), spread over about
-// twenty views' area: the cost of one offscreen frame of a 1280 × 720 view after a pan step and
-// after a one-node drag step. A frame is what the window system gets after the step: the page's
-// build and the repaint of what changed. The ratios to 50 nodes come last.
+// The brainstorm page at 50, 500 and 5,000 nodes (each with a sided connection as the page writes
+// it and a plain link), spread over about twenty views' area: the cost of one offscreen frame of a
+// 1280 × 720 view after a pan step and after a one-node drag step, of storing one node through
+// its holder, and of an empty canvas's frame as the floor. A frame is what the window system gets
+// after the step: the page's build and the repaint of what changed; every measured step must
+// reach the viewport with a paint. The ratios to 50 nodes come last.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QWidget>
@@ -77,7 +80,8 @@ class CanvasFixture {
                                   .height = 60,
                                   .connectedTo = {next},
                                   .description = std::nullopt,
-                                  .strokeWidth = 2}));
+                                  .strokeWidth = 2,
+                                  .connections = {"n" + std::to_string((i + 7) % count) + ":right:left"}}));
     }
     container.notifier(selectedBrainstormIdProvider).set("b");
     window = std::make_unique<QWidget>();
@@ -86,6 +90,7 @@ class CanvasFixture {
     page->resize(kViewWidth, kViewHeight);
     window->show();
     settle();
+    page->canvasView()->viewport()->installEventFilter(&counter);
     // Start in the middle of the block.
     page->state().update([&] { page->state().viewOffset = QPointF(-2 * kViewWidth, -1.5 * kViewHeight); });
     settle();
@@ -97,11 +102,22 @@ class CanvasFixture {
     fs::remove_all(dataRoot());
   }
 
+  // Counts the paints that reach the viewport.
+  class PaintCounter : public QObject {
+   public:
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+    std::int64_t paints = 0;
+  };
+
   static void settle() {
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
   }
 
   StateContainer container;
+  PaintCounter counter;
   std::unique_ptr<QWidget> window;
   BrainstormCanvas* page = nullptr;
 };
@@ -112,15 +128,19 @@ void timeFrames(benchmark::State& run, const std::string& name, CanvasFixture& f
   std::int64_t frames = 0;
   for (auto _ : run) {
     const auto start = std::chrono::steady_clock::now();
+    const std::int64_t paints = fixture.counter.paints;
     step(frames);
     CanvasFixture::settle();
+    if (fixture.counter.paints == paints) {
+      run.SkipWithError("a step reached the viewport without a paint");
+      break;
+    }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.SetIterationTime(elapsed);
     total += elapsed;
     ++frames;
   }
-  seconds[name] = total / static_cast<double>(frames);
-  (void)fixture;
+  if (frames > 0) seconds[name] = total / static_cast<double>(frames);
 }
 
 void benchPan(benchmark::State& run, int count) {
@@ -163,13 +183,32 @@ void benchDrag(benchmark::State& run, int count) {
   CanvasFixture::settle();
 }
 
+void benchEmpty(benchmark::State& run) {
+  CanvasFixture fixture(0);
+  BrainstormCanvasState& state = fixture.page->state();
+  timeFrames(run, "empty/0", fixture, [&](std::int64_t frame) {
+    const double dx = frame % 2 == 0 ? 7 : -7;
+    state.update([&] { state.viewOffset += QPointF(dx, 3 * (frame % 3 - 1)); });
+  });
+}
+
+void benchStoreNode(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  MindMapNodesNotifier& nodes = fixture.container.notifier(nodesProvider);
+  timeFrames(run, "store_node/" + std::to_string(count), fixture, [&](std::int64_t frame) {
+    // The node in the middle of the view, moved a little each step so that its view repaints.
+    nodes.moveNode("n0", 2.5 * kViewWidth - 70 + (frame % 2 == 0 ? 6 : 0), 2 * kViewHeight - 30);
+  });
+}
+
 void printSummary() {
-  std::printf("\nFrame cost relative to 50 nodes (target <= 3.0 at 5,000):\n");
-  for (const char* kind : {"pan", "drag"}) {
+  std::printf("\nEmpty canvas frame: %7.3f ms\n", seconds["empty/0"] * 1e3);
+  std::printf("Cost relative to 50 nodes (frames: target <= 1.5 at 5,000, stores <= 2.0):\n");
+  for (const char* kind : {"pan", "drag", "store_node"}) {
     const double base = seconds[std::string(kind) + "/50"];
     for (const int count : kCounts) {
       const double t = seconds[std::string(kind) + "/" + std::to_string(count)];
-      std::printf("  %-4s %5d nodes: %7.3f ms per frame, %5.2f x\n", kind, count, t * 1e3, base > 0 ? t / base : 0.0);
+      std::printf("  %-10s %5d nodes: %7.3f ms per frame, %5.2f x\n", kind, count, t * 1e3, base > 0 ? t / base : 0.0);
     }
   }
 }
@@ -193,6 +232,13 @@ int main(int argc, char** argv) {
         ->Iterations(200)
         ->Unit(benchmark::kMicrosecond);
   }
+  for (const int count : kCounts) {
+    benchmark::RegisterBenchmark(("store_node/" + std::to_string(count)).c_str(), benchStoreNode, count)
+        ->UseManualTime()
+        ->Iterations(100)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  benchmark::RegisterBenchmark("empty/0", benchEmpty)->UseManualTime()->Iterations(200)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,5 +1,7 @@
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "app/canvas/nodes/canvas_undo_provider.h"
@@ -38,6 +40,25 @@ void MindMapNodesNotifier::updateNode(MindMapNode node) {
   if (isReadOnly(container())) return;
   setState(withReplaced(state(), {node}));
   repository().saveNode(node);
+  reloadNodes();
+}
+
+void MindMapNodesNotifier::updateNodes(const std::vector<MindMapNode>& nodes) {
+  if (isReadOnly(container()) || nodes.empty()) return;
+  // The last of several given nodes of one id wins, as one update after the other would leave it.
+  std::unordered_map<std::string_view, const MindMapNode*> byId;
+  for (const MindMapNode& node : nodes) byId.insert_or_assign(node.id(), &node);
+  std::vector<MindMapNode> list = state();
+  for (MindMapNode& node : list) {
+    if (const auto found = byId.find(node.id()); found != byId.end()) node = *found->second;
+  }
+  setState(std::move(list));
+  std::vector<MindMapNode> stored;
+  stored.reserve(byId.size());
+  for (const MindMapNode& node : nodes) {
+    if (byId.at(node.id()) == &node) stored.push_back(node);
+  }
+  repository().saveNodes(stored);
   reloadNodes();
 }
 

@@ -49,6 +49,8 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   // the id of moveNode are taken by value: callers hand in entries of this holder's own list,
   // which the first step replaces.
   void updateNode(MindMapNode node);
+  // updateNode for several nodes in one write with one reload.
+  void updateNodes(const std::vector<MindMapNode>& nodes);
   // Counts the creation first, so a failing store still counts. No edit-right check: the
   // creating commands make it.
   MindMapNode addNode(std::int64_t colorIndex, std::string label, std::string brainstormId, double x, double y,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 #include <QFile>
@@ -152,19 +153,25 @@ std::vector<MindMapNode> CanvasClipboard::pasteNodes(const std::vector<MindMapNo
     copies[node.id()] = pasted.back().id();
   }
   MindMapNodesNotifier& holder = container_.notifier(nodesProvider);
+  // The copies' connections aim at the other copies: stored together once all copies exist.
+  std::unordered_map<std::string_view, std::size_t> pastedAt;
+  for (std::size_t i = 0; i < pasted.size(); ++i) pastedAt.emplace(pasted[i].id(), i);
+  std::vector<std::vector<std::string>> aimed(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    std::vector<std::string> connections;
     for (const std::string& entry : nodes[i].fields().connections) {
-      if (std::optional<std::string> aimed = remapConnection(entry, copies)) connections.push_back(*aimed);
-    }
-    if (connections.empty()) continue;
-    for (const MindMapNode& current : container_.read(nodesProvider)) {
-      if (current.id() != pasted[i].id()) continue;
-      pasted[i] = current.copyWith({.connections = connections});
-      holder.updateNode(pasted[i]);
-      break;
+      if (std::optional<std::string> target = remapConnection(entry, copies)) aimed[i].push_back(*target);
     }
   }
+  std::vector<MindMapNode> connected;
+  std::vector<bool> found(nodes.size(), false);
+  for (const MindMapNode& current : container_.read(nodesProvider)) {
+    const auto at = pastedAt.find(current.id());
+    if (at == pastedAt.end() || found[at->second] || aimed[at->second].empty()) continue;
+    found[at->second] = true;
+    pasted[at->second] = current.copyWith({.connections = aimed[at->second]});
+    connected.push_back(pasted[at->second]);
+  }
+  holder.updateNodes(connected);
   state_.update([&] {
     state_.selectedIds.clear();
     for (const MindMapNode& node : pasted) state_.selectedIds.insert(node.id());

@@ -235,7 +235,7 @@ void optimizeConnections(StateContainer& container, BrainstormCanvasState& state
   if (changed.empty()) return;
   container.notifier(canvasUndoProvider).pushUndoSnapshot();
   MindMapNodesNotifier& holder = container.notifier(nodesProvider);
-  for (MindMapNode& node : changed) holder.updateNode(std::move(node));
+  holder.updateNodes(changed);
   state.update([&] { state.selectedConnection.reset(); });
 }
 
