@@ -1,7 +1,8 @@
 // The box store against SQLite 3 (WAL, synchronous=OFF, one statement per put) and LevelDB
 // (sync=false) on one workload: 100,000 records of about 300 bytes under UUID text keys put
 // one by one, reopened and loaded, read in random order and overwritten once. Peak memory is
-// measured per engine in a child process of its own. A summary of the ratios comes last.
+// measured per engine in a child process of its own. Each single put of the put and overwrite
+// phases is timed as well (its slowest and 99th percentile). A summary of the ratios comes last.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -140,13 +141,41 @@ void timed(benchmark::State& state, const std::string& name, Body body) {
   seconds[name].push_back(elapsed);
 }
 
+// The latency of every single put of a phase, over all its iterations: the slowest and the
+// 99th percentile, as the counters max_put_us and p99_put_us.
+struct PutLatencies {
+  std::vector<double> micros;
+
+  template <class Put>
+  void time(Put put) {
+    const auto start = Clock::now();
+    put();
+    micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  void report(benchmark::State& state, const std::string& name) {
+    std::sort(micros.begin(), micros.end());
+    const double max = micros.empty() ? 0 : micros.back();
+    const double p99 = micros.empty() ? 0 : micros[micros.size() * 99 / 100];
+    state.counters["max_put_us"] = max;
+    state.counters["p99_put_us"] = p99;
+    latencies[name] = {max, p99};
+  }
+  static inline std::map<std::string, std::pair<double, double>> latencies;  // name -> (max, p99)
+};
+
 void benchPut(benchmark::State& state, const std::string& engineName) {
+  const Workload& w = workload();
+  PutLatencies latencies;
+  latencies.micros.reserve(3 * kRecords);
   for (auto _ : state) {
     auto engine = makeEngine(engineName);
     engine->open(freshFolder("put-" + engineName));
-    timed(state, "put/" + engineName, [&] { putAll(*engine); });
+    timed(state, "put/" + engineName, [&] {
+      for (std::size_t i = 0; i < kRecords; ++i) latencies.time([&] { engine->put(w.keys[i], w.values[i]); });
+    });
     engine->close();
   }
+  latencies.report(state, "put/" + engineName);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
 }
 
@@ -185,6 +214,8 @@ void benchGet(benchmark::State& state, const std::string& engineName) {
 
 void benchOverwrite(benchmark::State& state, const std::string& engineName) {
   const Workload& w = workload();
+  PutLatencies latencies;
+  latencies.micros.reserve(3 * kRecords);
   for (auto _ : state) {
     const std::string folder = freshFolder("overwrite-" + engineName);
     fs::copy(populated(engineName), folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
@@ -192,10 +223,11 @@ void benchOverwrite(benchmark::State& state, const std::string& engineName) {
     auto engine = makeEngine(engineName);
     engine->open(folder);
     timed(state, "overwrite/" + engineName, [&] {
-      for (std::size_t i : w.overwriteOrder) engine->put(w.keys[i], w.newValues[i]);
+      for (std::size_t i : w.overwriteOrder) latencies.time([&] { engine->put(w.keys[i], w.newValues[i]); });
     });
     engine->close();
   }
+  latencies.report(state, "overwrite/" + engineName);
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
 }
 
@@ -266,12 +298,39 @@ double median(std::vector<double> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
+double mean(const std::vector<double>& values) {
+  double sum = 0;
+  for (double value : values) sum += value;
+  return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+// One write phase: rates and the cask/leveldb ratio by the median and by the mean, then the
+// slowest and the 99th percentile single put of each engine.
+void printWritePhase(const std::string& phase, const char* label) {
+  const auto rate = [](double secondsTaken) { return kRecords / secondsTaken / 1000.0; };  // k ops/s
+  const auto m = [&](const std::string& engine) { return median(seconds[phase + "/" + engine]); };
+  const auto a = [&](const std::string& engine) { return mean(seconds[phase + "/" + engine]); };
+  std::printf("  %s cask %.0f k/s, leveldb %.0f k/s, sqlite %.0f k/s; cask/leveldb %.2f by the median, %.2f by "
+              "the mean (target >= 1)\n",
+              label, rate(m("cask")), rate(m("leveldb")), rate(m("sqlite")), m("leveldb") / m("cask"),
+              a("leveldb") / a("cask"));
+  const auto& latency = PutLatencies::latencies;
+  const auto at = [&](const std::string& engine) {
+    const auto found = latency.find(phase + "/" + engine);
+    return found == latency.end() ? std::pair<double, double>{0, 0} : found->second;
+  };
+  std::printf("    slowest put: cask %.0f us, leveldb %.0f us, sqlite %.0f us; cask/leveldb %.2f (target <= 2); "
+              "p99: cask %.1f us, leveldb %.1f us, sqlite %.1f us\n",
+              at("cask").first, at("leveldb").first, at("sqlite").first,
+              at("leveldb").first > 0 ? at("cask").first / at("leveldb").first : 0.0, at("cask").second,
+              at("leveldb").second, at("sqlite").second);
+}
+
 void printSummary() {
   const auto t = [](const std::string& name) { return median(seconds[name]); };
   const auto rate = [&](const std::string& name) { return kRecords / t(name) / 1000.0; };  // k ops/s
-  std::printf("\nCask against its targets (median of the iterations)\n");
-  std::printf("  puts:   cask %.0f k/s, leveldb %.0f k/s, sqlite %.0f k/s; cask/leveldb %.2f (target >= 1)\n",
-              rate("put/cask"), rate("put/leveldb"), rate("put/sqlite"), t("put/leveldb") / t("put/cask"));
+  std::printf("\nCask against its targets (median of the iterations unless said)\n");
+  printWritePhase("put", "puts:  ");
   std::printf("  gets:   cask %.0f k/s, leveldb %.0f k/s, sqlite %.0f k/s; cask/leveldb %.2f (target >= 2), "
               "cask/sqlite %.2f (target >= 3)\n",
               rate("get/cask"), rate("get/leveldb"), rate("get/sqlite"), t("get/leveldb") / t("get/cask"),
@@ -281,8 +340,7 @@ void printSummary() {
               t("reopen/cask") * 1e3, t("reopen/floor") * 1e3, t("reopen/strict_floor") * 1e3,
               t("reopen/leveldb") * 1e3, t("reopen/sqlite") * 1e3, t("reopen/cask") / t("reopen/floor"),
               t("reopen/cask") / t("reopen/strict_floor"));
-  std::printf("  overwrite all: cask %.0f k/s, leveldb %.0f k/s, sqlite %.0f k/s\n", rate("overwrite/cask"),
-              rate("overwrite/leveldb"), rate("overwrite/sqlite"));
+  printWritePhase("overwrite", "overwrite all:");
   for (const std::string& engine : kEngines) {
     const auto [peak, data] = peaks[engine];
     std::printf("  peak memory %-8s %.1f MiB for %.1f MiB of files (%.2f)%s\n", engine.c_str(), peak, data,
@@ -320,6 +378,9 @@ int main(int argc, char** argv) {
   timedPhase("overwrite", benchOverwrite);
 
   benchmark::Initialize(&argc, argv);
+  // Made before any phase: made lazily, it landed in the first timed put run of the first
+  // engine, which then took four times as long as the others.
+  workload();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   printSummary();

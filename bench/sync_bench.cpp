@@ -81,8 +81,8 @@ void benchFingerprintAndDiff(benchmark::State& state, bool editSome) {
   }
   std::size_t changes = 0;
   for (auto _ : state) {
-    const SpaceDiff diff = diffSpace(engine->fingerprintSpace(kSpace), snapshot);
-    changes = diff.pushed.size() + diff.removed.size();
+    const SpaceDiff diff = diffSpace(engine->fingerprintSpace(kSpace), snapshot, {});
+    changes = diff.pushed.size() + diff.removed.size() + diff.lost.size();
     benchmark::DoNotOptimize(changes);
   }
   state.counters["changes"] = static_cast<double>(changes);

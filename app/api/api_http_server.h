@@ -1,23 +1,22 @@
 #pragma once
 
-#include <QAbstractHttpServer>
 #include <QHostAddress>
+#include <QObject>
 #include <QString>
 
 #include "app/api/api_router.h"
+#include "app/api/api_tcp_server.h"
 
 namespace velmora {
 
-class ApiTcpServer;
-
 // The HTTP side of the local API. Every request passes the browser guard, then the signed-in
-// guard, then the router; Qt's own server cannot run anything before its routing, so this
-// one does the chain itself. An upgrade to a WebSocket is never made.
-class ApiHttpServer : public QAbstractHttpServer {
+// guard, then the router. An upgrade to another protocol is never made: such a request gets
+// its one answer like any other.
+class ApiHttpServer : public QObject {
   Q_OBJECT
 
  public:
-  explicit ApiHttpServer(QObject* parent = nullptr);
+  explicit ApiHttpServer(ApiConnectionLimits limits = {}, QObject* parent = nullptr);
   ~ApiHttpServer() override;
 
   ApiRouter& router() { return router_; }
@@ -28,14 +27,11 @@ class ApiHttpServer : public QAbstractHttpServer {
   // Stops listening and cuts every open connection at once.
   void closeNow();
 
- protected:
-  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
  private:
-  void answer(const QHttpServerRequest& request, QTcpSocket* socket, const ApiResponse& response);
+  ApiResponse handle(const ApiRequest& request) const;
 
   ApiRouter router_;
+  ApiConnectionLimits limits_;
   ApiTcpServer* tcpServer_ = nullptr;
 };
 

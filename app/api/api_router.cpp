@@ -1,72 +1,53 @@
 #include "app/api/api_router.h"
 
-#include <QHttpServerRouter>
-#include <QHttpServerRouterRule>
-#include <QRegularExpressionMatch>
+#include <QUrl>
 #include <utility>
 
 namespace velmora {
 namespace {
 
-constexpr int kInternalServerError = 500;
-const QString kIdPlaceholder = QStringLiteral("<id>");
+constexpr int kHandlerFailed = 500;
+const QByteArray kIdSegment = "<id>";
 
 ApiResponse answerOf(const RouteHandler& handler, const RouteCall& call) {
   try {
     return handler(call);
   } catch (...) {  // any failure of a handler is the client's 500, never the program's
-    return plainTextResponse(kInternalServerError, "Internal Server Error");
+    return plainTextResponse(kHandlerFailed, "Internal Server Error");
   }
 }
 
 }  // namespace
 
-ApiRouter::ApiRouter() : router_(std::make_unique<QHttpServerRouter>()) {}
+void ApiRouter::get(const QString& path, RouteHandler handler) { add({"GET", "HEAD"}, path, std::move(handler)); }
 
-ApiRouter::~ApiRouter() = default;
+void ApiRouter::post(const QString& path, RouteHandler handler) { add({"POST"}, path, std::move(handler)); }
 
-void ApiRouter::get(const QString& path, RouteHandler handler) {
-  add(QHttpServerRequest::Method::Get | QHttpServerRequest::Method::Head, path, std::move(handler));
+void ApiRouter::patch(const QString& path, RouteHandler handler) { add({"PATCH"}, path, std::move(handler)); }
+
+void ApiRouter::remove(const QString& path, RouteHandler handler) { add({"DELETE"}, path, std::move(handler)); }
+
+void ApiRouter::add(QList<QByteArray> methods, const QString& path, RouteHandler handler) {
+  routes_.push_back({std::move(methods), path.toUtf8().split('/'), std::move(handler)});
 }
 
-void ApiRouter::post(const QString& path, RouteHandler handler) {
-  add(QHttpServerRequest::Method::Post, path, std::move(handler));
-}
-
-void ApiRouter::patch(const QString& path, RouteHandler handler) {
-  add(QHttpServerRequest::Method::Patch, path, std::move(handler));
-}
-
-void ApiRouter::remove(const QString& path, RouteHandler handler) {
-  add(QHttpServerRequest::Method::Delete, path, std::move(handler));
-}
-
-void ApiRouter::add(QHttpServerRequest::Methods methods, const QString& path, RouteHandler handler) {
-  const bool hasId = path.contains(kIdPlaceholder);
-  QString pattern = path;
-  pattern.replace(kIdPlaceholder, QStringLiteral("<arg>"));
-  auto rule = std::make_unique<QHttpServerRouterRule>(
-      pattern, methods,
-      [this, hasId, handler = std::move(handler)](const QRegularExpressionMatch& match,
-                                                  const QHttpServerRequest& request, QTcpSocket*) {
-        const std::string id = hasId ? match.captured(1).toStdString() : std::string();
-        *answer_ = answerOf(handler, RouteCall{request, id});
-      });
-  // The view type tells the router what the placeholder captures: one text segment.
-  if (hasId) {
-    router_->addRule<void (*)(QString)>(std::move(rule));
-  } else {
-    router_->addRule<void (*)()>(std::move(rule));
+std::optional<ApiResponse> ApiRouter::route(const ApiRequest& request) const {
+  const QList<QByteArray> segments = request.path.split('/');
+  for (const Route& route : routes_) {
+    if (!route.methods.contains(request.method) || route.segments.size() != segments.size()) continue;
+    std::string id;
+    bool matches = true;
+    for (qsizetype i = 0; i < segments.size() && matches; ++i) {
+      if (route.segments[i] == kIdSegment) {
+        id = QUrl::fromPercentEncoding(segments[i]).toStdString();
+        matches = !id.empty();
+      } else {
+        matches = route.segments[i] == segments[i];
+      }
+    }
+    if (matches) return answerOf(route.handler, RouteCall{request, std::move(id)});
   }
-}
-
-std::optional<ApiResponse> ApiRouter::route(const QHttpServerRequest& request, QTcpSocket* socket) const {
-  std::optional<ApiResponse> answer;
-  answer_ = &answer;
-  const bool matched = router_->handleRequest(request, socket);
-  answer_ = nullptr;
-  if (!matched) return std::nullopt;
-  return answer;
+  return std::nullopt;
 }
 
 }  // namespace velmora

@@ -1,39 +1,32 @@
 #pragma once
 
-#include <QHttpServerRequest>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/api/api_request.h"
 #include "app/api/api_response.h"
-
-QT_BEGIN_NAMESPACE
-class QHttpServerRouter;
-class QTcpSocket;
-QT_END_NAMESPACE
 
 namespace velmora {
 
 // What a route handler gets: the request and the path segment that "<id>" matched (empty for
 // a path without one).
 struct RouteCall {
-  const QHttpServerRequest& request;
+  const ApiRequest& request;
   std::string id;
 };
 
 using RouteHandler = std::function<ApiResponse(const RouteCall&)>;
 
-// The route table of the local API. Paths are matched whole; "<id>" stands for one path
-// segment. A handler that throws is answered 500 "Internal Server Error".
+// The route table of the local API. Paths are matched whole; "<id>" stands for one non-empty
+// path segment, which the handler gets with its percent-escapes decoded. A handler that throws
+// is answered 500 "Internal Server Error".
 class ApiRouter {
  public:
-  ApiRouter();
-  ~ApiRouter();
-  ApiRouter(const ApiRouter&) = delete;
-  ApiRouter& operator=(const ApiRouter&) = delete;
-
   // A GET route answers HEAD as well; the server leaves out the body then.
   void get(const QString& path, RouteHandler handler);
   void post(const QString& path, RouteHandler handler);
@@ -41,14 +34,18 @@ class ApiRouter {
   void remove(const QString& path, RouteHandler handler);
 
   // The answer of the first route that matches the method and the path, or none.
-  std::optional<ApiResponse> route(const QHttpServerRequest& request, QTcpSocket* socket) const;
+  std::optional<ApiResponse> route(const ApiRequest& request) const;
 
  private:
-  void add(QHttpServerRequest::Methods methods, const QString& path, RouteHandler handler);
+  struct Route {
+    QList<QByteArray> methods;
+    QList<QByteArray> segments;  // "<id>" for the one that varies
+    RouteHandler handler;
+  };
 
-  std::unique_ptr<QHttpServerRouter> router_;
-  // Where the matched rule puts its answer while route() runs; Qt's rules answer nothing.
-  mutable std::optional<ApiResponse>* answer_ = nullptr;
+  void add(QList<QByteArray> methods, const QString& path, RouteHandler handler);
+
+  std::vector<Route> routes_;
 };
 
 }  // namespace velmora

@@ -43,7 +43,7 @@ void addBoardRoutes(ApiRouter& router, StateContainer& container) {
   });
 
   router.remove("/boards/<id>", [&container](const RouteCall& call) {
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfBoard(container, call.id))) return *refused;
     container.notifier(boardsProvider).deleteBoard(call.id);
     return jsonResponse({{"ok", true}});
   });
@@ -53,15 +53,19 @@ void addBoardRoutes(ApiRouter& router, StateContainer& container) {
   router.post("/boards/<id>/tasks", [&container](const RouteCall& call) {
     const NewTaskRequest request = readNewTaskRequest(readJsonBody(call.request), DateTime::now());
     if (!request.title || !request.columnId) return jsonError(kBadRequest, "title and columnId required");
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfBoard(container, call.id))) return *refused;
     TaskListNotifier& tasks = container.notifier(tasksProvider);
+    // Checklists and comments go into the one store of the new card, so a failure cannot leave
+    // a card without them.
+    const auto withLists = [&request](const Task& made) {
+      if (request.checklists.empty() && request.comments.empty()) return made;
+      return made.copyWith({.comments = request.commentsFor(made.id()),
+                            .checklists = request.makeChecklists(sharedUuidGenerator())});
+    };
     const std::optional<Task> task = tasks.createTask(call.id, *request.columnId, *request.title, request.tags,
-                                                      request.deadline, request.description, request.priority);
+                                                      request.deadline, request.description, request.priority,
+                                                      withLists);
     if (!task) return readOnlySpace();
-    if (!request.checklists.empty() || !request.comments.empty()) {
-      tasks.updateTask(task->copyWith({.comments = request.commentsFor(task->id()),
-                                       .checklists = request.makeChecklists(sharedUuidGenerator())}));
-    }
     return jsonResponse({{"task", {{"id", task->id()}, {"title", task->title()}}}});
   });
 
@@ -71,7 +75,8 @@ void addBoardRoutes(ApiRouter& router, StateContainer& container) {
     const std::int64_t colorValue = wholeNumberKey(body, "colorValue").value_or(-1);
     std::optional<std::string> boardId = textKey(body, "boardId");
     if (isMissingName(name)) return jsonError(kBadRequest, "name required");
-    if (auto refused = refusalForViewer(container)) return *refused;
+    const std::optional<std::string> boardSpace = boardId ? spaceOfBoard(container, *boardId) : std::nullopt;
+    if (auto refused = refusalForViewer(container, boardSpace)) return *refused;
     const std::optional<Label> label = container.notifier(labelsProvider).addLabel(std::move(boardId), colorValue, *name);
     if (!label) return readOnlySpace();
     return jsonResponse({{"label", {{"id", label->id()}, {"name", label->name()}}}});

@@ -18,21 +18,22 @@ void addLibraryRoutes(ApiRouter& router, StateContainer& container) {
     return jsonResponse({{"folders", std::move(folders)}});
   });
 
-  // Like the library's own dialog, creating a folder is open to every member.
+  // Refused to a viewer, as the library's own dialog is.
   router.post("/folders", [&container](const RouteCall& call) {
     const nlohmann::ordered_json body = readJsonBody(call.request);
     const std::optional<std::string> name = textKey(body, "name");
     const std::int64_t colorIndex = wholeNumberKey(body, "colorIndex").value_or(0);
     if (isMissingName(name)) return jsonError(kBadRequest, "name required");
-    const Folder folder =
+    const std::optional<Folder> folder =
         container.notifier(foldersProvider).addFolder(*name, std::string(kBrainstormArea), std::nullopt, colorIndex);
-    return jsonResponse({{"folder", folderSummaryJson(folder)}});
+    if (!folder) return *refusalForViewer(container);
+    return jsonResponse({{"folder", folderSummaryJson(*folder)}});
   });
 
   // The folder's own brainstorms go to the root first; its subfolders move up a level with
   // theirs.
   router.remove("/folders/<id>", [&container](const RouteCall& call) {
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfFolder(container, call.id))) return *refused;
     const std::vector<Brainstorm> brainstorms = container.read(brainstormsProvider);
     for (const Brainstorm& brainstorm : brainstorms) {
       if (brainstorm.folderId() == call.id) {
@@ -51,7 +52,7 @@ void addLibraryRoutes(ApiRouter& router, StateContainer& container) {
     return jsonResponse({{"brainstorms", std::move(brainstorms)}});
   });
 
-  // Open to every member, like the library's new-brainstorm dialog; the folder is not checked.
+  // Refused to a viewer, as the library's new-brainstorm dialog is; the folder is not checked.
   router.post("/brainstorms", [&container](const RouteCall& call) {
     const nlohmann::ordered_json body = readJsonBody(call.request);
     const std::optional<std::string> name = textKey(body, "name");
@@ -59,14 +60,16 @@ void addLibraryRoutes(ApiRouter& router, StateContainer& container) {
     const std::int64_t colorIndex = wholeNumberKey(body, "colorIndex").value_or(0);
     std::optional<std::string> folderId = textKey(body, "folderId");
     if (isMissingName(name)) return jsonError(kBadRequest, "name required");
-    const Brainstorm brainstorm = container.notifier(brainstormsProvider)
-                                      .addBrainstorm(*name, std::move(description), std::move(folderId), colorIndex);
-    return jsonResponse({{"brainstorm", brainstormSummaryJson(brainstorm)}});
+    const std::optional<Brainstorm> brainstorm =
+        container.notifier(brainstormsProvider)
+            .addBrainstorm(*name, std::move(description), std::move(folderId), colorIndex);
+    if (!brainstorm) return *refusalForViewer(container);
+    return jsonResponse({{"brainstorm", brainstormSummaryJson(*brainstorm)}});
   });
 
   // The right is read before the nodes go, so a viewer's request leaves the whole brainstorm.
   router.remove("/brainstorms/<id>", [&container](const RouteCall& call) {
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfBrainstorm(container, call.id))) return *refused;
     container.notifier(nodesProvider).deleteNodesOfBrainstorm(call.id);
     container.notifier(brainstormsProvider).deleteBrainstorm(call.id);
     return jsonResponse({{"ok", true}});
@@ -75,7 +78,7 @@ void addLibraryRoutes(ApiRouter& router, StateContainer& container) {
   router.patch("/brainstorms/<id>/folder", [&container](const RouteCall& call) {
     const nlohmann::ordered_json body = readJsonBody(call.request);
     std::optional<std::string> folderId = textKey(body, "folderId");
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfBrainstorm(container, call.id))) return *refused;
     container.notifier(brainstormsProvider).moveBrainstorm(call.id, std::move(folderId));
     return jsonResponse({{"ok", true}});
   });

@@ -28,7 +28,7 @@ quint16 LocalApiServer::port() const { return running_ ? running_->port() : 0; }
 
 void startHttpApi(LocalApiServer& server) {
   if (server.running_) return;
-  auto http = std::make_unique<ApiHttpServer>();
+  auto http = std::make_unique<ApiHttpServer>(server.limits_);
   buildApiRouter(http->router(), server.container());
   QString error;
   if (!http->listenOn(QHostAddress(QHostAddress::LocalHost), server.requestedPort_, &error)) {

@@ -3,6 +3,8 @@
 #include <QtGlobal>
 #include <memory>
 
+#include "app/api/api_connection_limits.h"
+
 namespace velmora {
 
 class ApiHttpServer;
@@ -25,6 +27,8 @@ class LocalApiServer {
   bool isRunning() const { return running_ != nullptr; }
   // The bound port while running, else 0.
   quint16 port() const;
+  // Taken at the next start; tests use small bounds.
+  void setConnectionLimits(ApiConnectionLimits limits) { limits_ = limits; }
 
  private:
   friend void startHttpApi(LocalApiServer& server);
@@ -32,6 +36,7 @@ class LocalApiServer {
 
   StateContainer* container_;
   quint16 requestedPort_;
+  ApiConnectionLimits limits_;
   std::unique_ptr<ApiHttpServer> running_;
 };
 

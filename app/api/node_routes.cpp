@@ -59,7 +59,7 @@ void addNodeRoutes(ApiRouter& router, StateContainer& container) {
                                               .description = textKey(body, "description")};
     MindMapNode::Changes style;
     readStyle(body, style);
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfBrainstorm(container, call.id))) return *refused;
     MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
     const MindMapNode created = nodes.addNode(colorIndex, std::move(label), call.id, x, y, std::move(options));
     const MindMapNode styled = created.copyWith(std::move(style));
@@ -80,7 +80,7 @@ void addNodeRoutes(ApiRouter& router, StateContainer& container) {
                                  .rotation = realKey(body, "rotation")};
     if (std::optional<std::string> description = textKey(body, "description")) changes.description = std::move(*description);
     readStyle(body, changes);
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfNode(container, call.id))) return *refused;
     const std::optional<MindMapNode> node = findNode(container, call.id);
     if (!node) return jsonError(kNotFound, "node not found");
     const MindMapNode changed = node->copyWith(std::move(changes));
@@ -89,7 +89,7 @@ void addNodeRoutes(ApiRouter& router, StateContainer& container) {
   });
 
   router.remove("/nodes/<id>", [&container](const RouteCall& call) {
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfNode(container, call.id))) return *refused;
     container.notifier(nodesProvider).deleteNode(call.id);
     return jsonResponse({{"ok", true}});
   });
@@ -101,7 +101,7 @@ void addNodeRoutes(ApiRouter& router, StateContainer& container) {
     const std::string fromSide = textKey(body, "fromSide").value_or("right");
     const std::string toSide = textKey(body, "toSide").value_or("left");
     if (!toId) return jsonError(kBadRequest, "toId required");
-    if (auto refused = refusalForViewer(container)) return *refused;
+    if (auto refused = refusalForViewer(container, spaceOfNode(container, call.id))) return *refused;
     const std::optional<MindMapNode> node = findNode(container, call.id);
     if (!node) return jsonError(kNotFound, "from node not found");
     const std::string entry = *toId + ":" + fromSide + ":" + toSide;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
@@ -20,10 +21,21 @@ struct LaterEventLoopTurn {
   void await_resume() const noexcept {}
 };
 
+// Aborts from the next turn: the reply is in the middle of its own signal.
+void abortLater(QNetworkReply* reply) {
+  QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
 }  // namespace
 
-QCoro::Task<HttpAnswer> awaitHttpAnswer(QNetworkReply* reply, std::chrono::milliseconds limit) {
+QCoro::Task<HttpAnswer> awaitHttpAnswer(QNetworkReply* reply, std::optional<std::chrono::milliseconds> limit,
+                                        std::int64_t maxBody) {
   bool timedOut = false;
+  bool tooLarge = false;
+  QByteArray body;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  // The local timer is the context of every connection below, so none outlives this frame.
   QTimer deadline;
   deadline.setSingleShot(true);
   deadline.setTimerType(Qt::PreciseTimer);
@@ -31,7 +43,31 @@ QCoro::Task<HttpAnswer> awaitHttpAnswer(QNetworkReply* reply, std::chrono::milli
     timedOut = true;
     reply->abort();
   });
-  deadline.start(limit);
+  if (limit) deadline.start(*limit);
+  const auto overdue = [&] { return limit && elapsed.hasExpired(limit->count()); };
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, &deadline, [&, reply] {
+    bool known = false;
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && announced > maxBody && !tooLarge) {
+      tooLarge = true;
+      abortLater(reply);
+    }
+  });
+  QObject::connect(reply, &QNetworkReply::readyRead, &deadline, [&, reply] {
+    const QByteArray chunk = reply->readAll();  // drained even when dropped, so nothing piles up
+    if (tooLarge || timedOut) return;
+    if (body.size() + chunk.size() > maxBody) {
+      tooLarge = true;
+      abortLater(reply);
+      return;
+    }
+    body += chunk;
+    // A body that streams without pause keeps the event loop busy; the limit holds anyway.
+    if (overdue()) {
+      timedOut = true;
+      abortLater(reply);
+    }
+  });
 
   QPointer<QNetworkReply> guard(reply);
   co_await reply;
@@ -46,19 +82,29 @@ QCoro::Task<HttpAnswer> awaitHttpAnswer(QNetworkReply* reply, std::chrono::milli
     co_return answer;
   }
   reply->deleteLater();
+  if (!tooLarge && !timedOut) {
+    const QByteArray rest = reply->readAll();
+    if (body.size() + rest.size() > maxBody) {
+      tooLarge = true;
+    } else {
+      body += rest;
+    }
+  }
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (timedOut) {
-    answer.failure = "no answer within " + std::to_string(limit.count()) + " ms";
+  if (tooLarge) {
+    answer.tooLarge = true;
+    answer.failure = "answer larger than " + std::to_string(maxBody) + " bytes";
+  } else if (timedOut) {
+    answer.failure = "no answer within " + std::to_string(limit ? limit->count() : 0) + " ms";
   } else if (!status.isValid()) {
     answer.failure = reply->errorString().toStdString();
   } else {
     answer.reached = true;
     answer.status = status.toInt();
-    answer.body = reply->readAll();
+    answer.body = std::move(body);
     answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
   }
   co_return answer;
 }
-
 
 }  // namespace velmora

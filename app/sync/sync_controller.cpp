@@ -1,5 +1,6 @@
 #include "app/sync/sync_controller.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -8,6 +9,8 @@
 
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/deletion_notes.h"
+#include "app/data/repositories/server_session_keys.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/sync/live/live_connection.h"
@@ -28,7 +31,12 @@ SyncController::SyncController(StateContainer& container, std::string defaultSer
       container_(container),
       defaultServerUrl_(std::move(defaultServerUrl)),
       limits_(limits),
-      intervals_(intervals) {}
+      intervals_(intervals) {
+  // Deletion notes of a bulk delete are written together, right after the deleting code.
+  deletion_notes::setWriteLater([](std::function<void()> write) {
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(write));
+  });
+}
 
 SyncController::~SyncController() { dispose(); }
 
@@ -134,10 +142,7 @@ void SyncController::stopTimers() {
 }
 
 void SyncController::deleteSessionKeys() {
-  if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) {
-    uiState->deleteKeys({store::Key(kSyncTokenKey), store::Key(kSyncAccountNameKey),
-                         store::Key(kSyncAccountEmailKey)});
-  }
+  if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) deleteServerSessionKeys(*uiState);
 }
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/sync/http_answer.h"
 #include "app/sync/sync_server_error.h"
 
@@ -17,6 +18,7 @@ namespace velmora {
 namespace {
 
 constexpr const char* kNotReachable = "Server not reachable.";
+constexpr const char* kTooLarge = "Server answer too large.";
 
 // The charset parameter of a content type, lower-cased; empty when there is none.
 QByteArray charsetOf(const QByteArray& contentType) {
@@ -92,12 +94,16 @@ QCoro::Task<JsonObject> SyncServerClient::sendRequest(StartRequest start, std::s
   HttpAnswer answer;
   try {
     QNetworkReply* reply = start(*connection_);
-    answer = co_await awaitHttpAnswer(reply, limit.value_or(limits_.request));
+    answer = co_await awaitHttpAnswer(reply, limit.value_or(limits_.request), limits_.answerBytes);
   } catch (const std::exception& error) {
     answer.failure = error.what();
   }
+  if (answer.tooLarge) {
+    logWarning("Server-Antwort zu groß (" + label + "): mehr als " + std::to_string(limits_.answerBytes) + " Bytes");
+    throw SyncServerError(kTooLarge, false);
+  }
   if (!answer.reached) {
-    logWarning("Server nicht erreichbar (" + label + "): " + answer.failure);
+    logWarning("Server nicht erreichbar (" + label + "): " + logExcerpt(answer.failure));
     throw SyncServerError(kNotReachable, false);
   }
 
@@ -107,7 +113,7 @@ QCoro::Task<JsonObject> SyncServerClient::sendRequest(StartRequest start, std::s
   const auto error = object.find("error");
   const std::string message =
       error != object.end() && error->is_string() ? error->get<std::string>() : "Request failed";
-  logWarning("Server meldet " + label + ": " + std::to_string(answer.status) + " " + message);
+  logWarning("Server meldet " + label + ": " + std::to_string(answer.status) + " " + logExcerpt(message));
   throw SyncServerError(message, answer.status == 401);
 }
 
@@ -131,7 +137,7 @@ QCoro::Task<JsonObject> SyncServerClient::postJson(std::string path, JsonObject 
 
 QCoro::Task<bool> SyncServerClient::checkHealth() {
   QNetworkReply* reply = connection_->get(QNetworkRequest(buildUri("/health")));
-  const HttpAnswer answer = co_await awaitHttpAnswer(reply, limits_.health);
+  const HttpAnswer answer = co_await awaitHttpAnswer(reply, limits_.health, limits_.answerBytes);
   co_return answer.reached && answer.status == 200;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <filesystem>
+#include <utility>
 
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
@@ -9,6 +10,7 @@
 #include "app/platform/data_folder.h"
 #include "app/platform/log_file.h"
 #include "app/platform/service_address.h"
+#include "app/update/download/verify_package_file.h"
 #include "app/update/gate/deadline_record_file.h"
 #include "app/update/gate/evaluate_version_gate.h"
 #include "app/update/gate/merge_deadline_record.h"
@@ -54,7 +56,12 @@ UpdateController::UpdateController(UpdateSettings settings)
       checkClient_(settings_.serviceBaseAddress, settings_.ownVersion, settings_.answerTimeLimit,
                    settings_.trustedCertificates),
       downloader_(settings_.platform.temporaryFolder.value_or(""), settings_.publicKey,
-                  settings_.packageHeadTimeLimit, settings_.trustedCertificates) {
+                  settings_.packageHeadTimeLimit, settings_.trustedCertificates),
+      exitContext_(std::make_unique<QObject>()) {
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    QObject::connect(application, &QCoreApplication::aboutToQuit, exitContext_.get(),
+                     [this] { removeUnusedPackage(); });
+  }
   static_cast<void>(runUpdateCheck());
 }
 
@@ -124,10 +131,7 @@ QCoro::Task<> UpdateController::runUpdateCheck() {
 void UpdateController::installNow() {
   const UpdatePhase phase = state().phase;
   if (phase.kind() != UpdatePhase::Kind::ready || !phase.plan() || !phase.offer()) return;
-  if (!launchInstallScript(*phase.plan(), true, startProcess())) {
-    failUpdate(*phase.offer(), "Skript liess sich nicht starten");
-    return;
-  }
+  if (!launchVerified(phase, true)) return;
   if (settings_.requestExit) {
     settings_.requestExit();
   } else {
@@ -139,11 +143,37 @@ void UpdateController::installNow() {
 void UpdateController::installOnClose() {
   const UpdatePhase phase = state().phase;
   if (phase.kind() != UpdatePhase::Kind::ready || !phase.plan() || !phase.offer()) return;
-  if (!launchInstallScript(*phase.plan(), false, startProcess())) {
-    failUpdate(*phase.offer(), "Skript liess sich nicht starten");
-    return;
-  }
+  if (!launchVerified(phase, false)) return;
   setPhase(UpdatePhase::scheduled());
+}
+
+bool UpdateController::launchVerified(const UpdatePhase& phase, bool immediate) {
+  const InstallPlan& plan = *phase.plan();
+  const UpdateOffer& offer = *phase.offer();
+  // The script runs whatever lies at the plan's path when the program has ended: it must still
+  // be the package that was verified after the download.
+  const bool verified = offer.package && plan.arguments.size() >= 2 &&
+                        verifyPackageFile(plan.arguments[1], *offer.package, settings_.publicKey);
+  if (!verified) {
+    logInfo("Update-Paket vor dem Einbau nicht mehr gueltig - verworfen");
+    removePreparedFiles(plan);
+    if (packageFile_) deletePackageQuietly(*std::exchange(packageFile_, std::nullopt));
+    failUpdate(offer, "Paket vor dem Einbau nicht mehr gueltig");
+    return false;
+  }
+  if (!launchInstallScript(plan, immediate, startProcess())) {
+    failUpdate(offer, "Skript liess sich nicht starten");
+    return false;
+  }
+  packageHandedToScript_ = true;
+  return true;
+}
+
+void UpdateController::removeUnusedPackage() {
+  if (packageHandedToScript_ || !packageFile_) return;
+  const UpdatePhase phase = state().phase;
+  if (phase.kind() == UpdatePhase::Kind::ready && phase.plan()) removePreparedFiles(*phase.plan());
+  deletePackageQuietly(*std::exchange(packageFile_, std::nullopt));
 }
 
 ProcessStarter UpdateController::startProcess() const {

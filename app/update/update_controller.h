@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QDate>
 #include <QList>
+#include <QObject>
 #include <QSslCertificate>
 #include <chrono>
 #include <functional>
@@ -63,9 +64,15 @@ class UpdateController : public Notifier<UpdateState> {
   void dismissUpdate();
   // In the phase ready only: starts the install script and asks the program to end, so that it
   // installs and starts the program again; or starts it to wait for the end of this run and
-  // sets scheduled. A script that cannot start fails the update.
+  // sets scheduled. The package is verified again first (size and signature); one that changed
+  // since the download is deleted with the script and fails the update, as does a script that
+  // cannot start.
   void installNow();
   void installOnClose();
+  // The program ends: a package that no install script was handed is deleted with its folder and
+  // the prepared script, so updates that are never installed do not pile up in the temporary
+  // folder. Connected to the application's end when there is an application.
+  void removeUnusedPackage();
 
   // The verified package of this run, until it is dismissed.
   const std::optional<PackageFile>& packageFile() const { return packageFile_; }
@@ -73,6 +80,8 @@ class UpdateController : public Notifier<UpdateState> {
  private:
   QCoro::Task<> runUpdateCheck();
   ProcessStarter startProcess() const;
+  // Verifies the package again and starts the script; false (the update failed) when either fails.
+  bool launchVerified(const UpdatePhase& phase, bool immediate);
 
   UpdateSettings settings_;
   std::shared_ptr<bool> disposed_ = std::make_shared<bool>(false);
@@ -80,6 +89,9 @@ class UpdateController : public Notifier<UpdateState> {
   UpdateDownloader downloader_;
   std::optional<PackageFile> packageFile_;
   bool checkEnded_ = false;
+  // An install script was started with the package: it deletes it after the install.
+  bool packageHandedToScript_ = false;
+  std::unique_ptr<QObject> exitContext_;
 };
 
 // The version the user dismissed, from the open profile's ui_state; none while no profile is open

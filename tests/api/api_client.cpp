@@ -65,6 +65,11 @@ ApiAnswer ApiClient::sendRaw(const QByteArray& request) {
       },
       kAnswerTimeoutMs));
   ApiAnswer answer = parseAnswer(received);
+  // An answer that says so is followed by the server's close.
+  if (answer.connection == "close") {
+    static_cast<void>(
+        QTest::qWaitFor([&] { return socket.state() != QAbstractSocket::ConnectedState; }, kAnswerTimeoutMs));
+  }
   answer.closed = socket.state() != QAbstractSocket::ConnectedState;
   return answer;
 }
@@ -77,6 +82,7 @@ ApiAnswer parseAnswer(const QByteArray& bytes) {
   answer.status = head.mid(9, 3).toInt();
   answer.contentType = headerValue(head, "content-type");
   answer.contentLength = headerValue(head, "content-length");
+  answer.connection = headerValue(head, "connection");
   answer.body = bytes.mid(headEnd + 4);
   return answer;
 }

@@ -13,6 +13,7 @@ struct ApiAnswer {
   int status = 0;  // 0: no HTTP answer came
   QByteArray contentType;
   QByteArray contentLength;
+  QByteArray connection;  // the Connection header
   QByteArray body;
   bool closed = false;  // raw requests: the server closed the connection
 

@@ -20,15 +20,15 @@ void ApiTest::TearDown() {
   ProfileTest::TearDown();
 }
 
-void ApiTest::becomeViewer() {
+void ApiTest::joinTeamAs(const std::string& role, const std::string& currentSpaceId) {
   const Account account(Account::Fields{.id = kProfile, .name = "Vera", .email = "vera@example.com",
                                         .createdAt = DateTime::now(), .emailConfirmed = true});
   const SpaceMember member(SpaceMember::Fields{.id = "u-vera", .name = "Vera", .email = "vera@example.com",
-                                               .role = "viewer", .pending = false, .avatar = std::nullopt});
+                                               .role = role, .pending = false, .avatar = std::nullopt});
   spacesBox().put(Space(Space::Fields{.id = "team", .name = "Team", .createdAt = DateTime::now(), .members = {member}}));
   container.notifier(spacesProvider).reloadSpaces();
   container.notifier(authStateProvider).set(AuthState{.status = AuthStatus::signedIn, .account = account});
-  container.notifier(currentSpaceIdProvider).selectSpace("team");
+  container.notifier(currentSpaceIdProvider).selectSpace(currentSpaceId);
 }
 
 }  // namespace velmora::testing

@@ -17,7 +17,10 @@ class ApiTest : public ProfileTest {
   void TearDown() override;
 
   // The signed-in account becomes a viewer of the team space "team", which is made current.
-  void becomeViewer();
+  void becomeViewer() { joinTeamAs("viewer", "team"); }
+  // The signed-in account holds the role in the team space "team"; the other space named is
+  // made current ("personal" exists from the start).
+  void joinTeamAs(const std::string& role, const std::string& currentSpaceId);
 
   StateContainer container;
   LocalApiServer server{container, 0};

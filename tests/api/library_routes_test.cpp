@@ -137,9 +137,11 @@ TEST_F(LibraryRoutesTest, AViewerKeepsEveryNodeOfABrainstormItMayNotDelete) {
   EXPECT_EQ(folderOf("shared"), std::nullopt);
   EXPECT_EQ(client->post("/brainstorms/shared/duplicate", ordered_json::object()).status, 404);
   EXPECT_EQ(brainstormsBox().values().size(), 1u);
-  // Creating folders and brainstorms is open to viewers, as on the screens.
-  EXPECT_EQ(client->post("/folders", {{"name", "mine"}}).status, 200);
-  EXPECT_EQ(client->post("/brainstorms", {{"name", "mine"}}).status, 200);
+  // Nor may it create folders or brainstorms: the team's server would refuse their push.
+  EXPECT_EQ(client->post("/folders", {{"name", "mine"}}).status, 403);
+  EXPECT_EQ(client->post("/brainstorms", {{"name", "mine"}}).status, 403);
+  EXPECT_EQ(brainstormsBox().values().size(), 1u);
+  EXPECT_TRUE(foldersBox().values().empty());
 }
 
 }  // namespace

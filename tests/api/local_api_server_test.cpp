@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 #include <QTest>
 
-#include "app/api/api_socket.h"
+#include "app/api/http_request_reader.h"
 #include "app/data/records/folder.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/platform/log_file.h"
@@ -91,7 +91,7 @@ TEST_F(LocalApiServerTest, HeadRunsTheGetRouteAndSendsItsHeadOnly) {
 }
 
 TEST_F(LocalApiServerTest, ARequestOverTheLimitIsRefusedAndTheServerGoesOn) {
-  const QByteArray garbage(kMaxRequestBytes + 1024 * 1024, 'x');
+  const QByteArray garbage(kMaxBodyBytes + 1024 * 1024, 'x');
   // Declared and sent in full.
   const ApiAnswer declared = client->sendRaw("POST /folders HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
                                              QByteArray::number(garbage.size()) + "\r\n\r\n" + garbage);
@@ -104,7 +104,7 @@ TEST_F(LocalApiServerTest, ARequestOverTheLimitIsRefusedAndTheServerGoesOn) {
   EXPECT_TRUE(foldersBox().values().empty());
   EXPECT_EQ(client->post("/folders", {{"name", "after"}}).status, 200);
   // Just under the limit is read whole: an empty object, so no name.
-  const QByteArray under = "{" + QByteArray(kMaxRequestBytes - 4096, ' ') + "}";
+  const QByteArray under = "{" + QByteArray(kMaxBodyBytes - 4096, ' ') + "}";
   EXPECT_EQ(client->sendRaw("POST /folders HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " +
                             QByteArray::number(under.size()) + "\r\n\r\n" + under)
                 .text(),
@@ -113,9 +113,9 @@ TEST_F(LocalApiServerTest, ARequestOverTheLimitIsRefusedAndTheServerGoesOn) {
 
 TEST_F(LocalApiServerTest, BytesThatAreNoRequestCloseTheirConnectionOnly) {
   QByteArray garbage;
-  for (int i = 0; i < 3 * 1024 * 1024; ++i) garbage += static_cast<char>((i * 7919) % 251 + 1);
+  for (int i = 0; i < 3 * 1024 * 1024; ++i) garbage += static_cast<char>((i % 251) * 7919 % 251 + 1);
   const ApiAnswer answer = client->sendRaw(garbage);
-  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.status, 400);
   EXPECT_TRUE(answer.closed);
   EXPECT_EQ(client->get("/health").status, 200);
 }

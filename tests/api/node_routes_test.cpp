@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 #include "app/data/repositories/box_accessors.h"
@@ -85,6 +87,22 @@ TEST_F(NodeRoutesTest, DeletingANodeTakesTheNodesBelowIt) {
   EXPECT_FALSE(nodesBox().get(parent).has_value());
   EXPECT_FALSE(nodesBox().get(child).has_value());
   EXPECT_TRUE(nodesBox().get(other).has_value());
+}
+
+// The same delete as the canvas's: no other node keeps an entry that names the node.
+TEST_F(NodeRoutesTest, DeletingANodeDropsTheEntriesOfOtherNodesThatNameIt) {
+  const std::string gone = newNode({{"label", "gone"}})["id"].get<std::string>();
+  const std::string kept = newNode({{"label", "kept"}})["id"].get<std::string>();
+  const std::string source = newNode({{"label", "source"}})["id"].get<std::string>();
+  ASSERT_EQ(client->post(path(source, "/connect"), {{"toId", gone}}).status, 200);
+  ASSERT_EQ(client->post(path(source, "/connect"), {{"toId", kept}}).status, 200);
+  MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
+  nodes.updateNode(nodesBox().get(source)->copyWith({.connectedTo = std::vector<std::string>{gone, kept}}));
+
+  EXPECT_EQ(client->remove(path(gone)).status, 200);
+  const MindMapNode after = *nodesBox().get(source);
+  EXPECT_EQ(after.connections(), (std::vector<std::string>{kept + ":right:left"}));
+  EXPECT_EQ(after.connectedTo(), (std::vector<std::string>{kept}));
 }
 
 TEST_F(NodeRoutesTest, AViewerMakesChangesOrMovesNoNode) {

@@ -235,8 +235,9 @@ FakeSyncServer::Route FakeSyncServer::storeOwnAvatar(const Request& request) {
   if (textOf(body, "typ").empty() || textOf(body, "data").empty()) {
     return jsonAnswer(400, {{"error", "Image missing"}});
   }
-  const QByteArray digest = QCryptographicHash::hash(QByteArray::fromStdString(textOf(body, "data")),
-                                                     QCryptographicHash::Sha256);
+  // The hash names the picture's bytes, so a client can check what it downloads.
+  const QByteArray digest = QCryptographicHash::hash(
+      QByteArray::fromBase64(QByteArray::fromStdString(textOf(body, "data"))), QCryptographicHash::Sha256);
   return jsonAnswer(200, {{"avatar", digest.toHex().toStdString()}});
 }
 

@@ -4,6 +4,7 @@
 #include <QHttpServerRequest>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 
 namespace velmora::testing {
@@ -69,8 +70,23 @@ bool FakeUpdateService::handleRequest(const QHttpServerRequest& request, QTcpSoc
     case Delivery::nothing:
       held_.push_back({socket, whole});
       break;
+    case Delivery::endless:
+      socket->write("HTTP/1.1 " + QByteArray::number(answer.status) +
+                    " Status\r\nContent-Type: application/json\r\nConnection: close\r\n\r\n");
+      streamEndlessly(socket, answer.body);
+      break;
   }
   return true;
+}
+
+void FakeUpdateService::streamEndlessly(QPointer<QTcpSocket> socket, QByteArray piece) {
+  if (socket.isNull() || socket->state() != QAbstractSocket::ConnectedState || piece.isEmpty()) return;
+  // Written only while little is waiting in the socket, so the fake itself stays small.
+  if (socket->bytesToWrite() < 4 * piece.size()) {
+    socket->write(piece);
+    streamed_ += piece.size();
+  }
+  QTimer::singleShot(0, this, [this, socket, piece] { streamEndlessly(socket, piece); });
 }
 
 void FakeUpdateService::missingHandler(const QHttpServerRequest&, QTcpSocket* socket) {

@@ -19,11 +19,13 @@ namespace velmora::testing {
 // HTTPS when given a certificate. Each path answers with what the test scripted for it (404 for
 // the rest): at once, with its head but no body yet, or not at all until the test releases it.
 // A package is any body; its length differs from the announced size when the test says so.
+// An endless answer sends its head without a length and then its body again and again, one copy
+// per event-loop turn, until the client goes: a service that streams without end.
 class FakeUpdateService : public QAbstractHttpServer {
   Q_OBJECT
 
  public:
-  enum class Delivery { whole, headOnly, nothing };
+  enum class Delivery { whole, headOnly, nothing, endless };
 
   struct Answer {
     int status = 200;
@@ -53,6 +55,8 @@ class FakeUpdateService : public QAbstractHttpServer {
   void releaseHeld();
 
   const std::vector<Request>& requests() const { return requests_; }
+  // The body bytes that endless answers have written so far.
+  qint64 streamedBytes() const { return streamed_; }
   // Runs the event loop until at least `count` requests arrived; false after the time-out.
   bool waitForRequests(std::size_t count, int timeoutMs = 5000) const;
 
@@ -61,6 +65,8 @@ class FakeUpdateService : public QAbstractHttpServer {
   void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
  private:
+  void streamEndlessly(QPointer<QTcpSocket> socket, QByteArray piece);
+
   struct Held {
     QPointer<QTcpSocket> socket;
     QByteArray owed;
@@ -71,6 +77,7 @@ class FakeUpdateService : public QAbstractHttpServer {
   std::map<std::string, Answer> answers_;
   std::vector<Request> requests_;
   std::vector<Held> held_;
+  qint64 streamed_ = 0;
 };
 
 }  // namespace velmora::testing

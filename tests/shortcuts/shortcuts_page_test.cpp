@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 #include <map>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "app/account/settings/app_settings_notifier.h"
+#include "app/account/settings/views/settings_card.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/widgets/elided_label.h"
 #include "app/shortcuts/views/scope_tabs.h"
@@ -218,6 +221,76 @@ TEST_F(ShortcutsPageTest, AClickElsewhereOrOnAnotherRowEndsTheCapture) {
   QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() - 5, page->height() - 5));
   EXPECT_FALSE(paste->isCapturing());
   EXPECT_EQ(storage->saves, 0);
+}
+
+// Counts the showing and hiding of a row's children: a hover that re-arranged them would make
+// the toolkit send the row another enter event for the child shown under the pointer.
+class ShowHideCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Hide) ++count;
+    return false;
+  }
+};
+
+TEST_F(ShortcutsPageTest, HoverOverEveryRowOnlyRepaintsAndAClickStillRecords) {
+  for (ShortcutScope scope : kShortcutScopes) {
+    showScope(scope);
+    for (ShortcutRow* row : page->visibleRows()) {
+      for (QWidget* w = row; w; w = w->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->ensureWidgetVisible(row);
+      }
+      ShowHideCounter counter;
+      for (QWidget* child : row->findChildren<QWidget*>()) child->installEventFilter(&counter);
+      // The pointer as the window system moves it, over the row's label and then its chips.
+      for (const QPoint local : {QPoint(40, row->height() / 2), QPoint(row->width() - 30, row->height() / 2)}) {
+        const QPoint inWindow = row->mapTo(&window, local);
+        QCursor::setPos(window.mapToGlobal(inWindow));
+        QTest::mouseMove(window.windowHandle(), inWindow);
+      }
+      EXPECT_TRUE(row->underMouse()) << row->definition().id;
+      EXPECT_EQ(counter.count, 0) << row->definition().id;
+      QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, row->mapTo(&window, QPoint(40, row->height() / 2)));
+      EXPECT_TRUE(row->isCapturing()) << row->definition().id;
+      press(kEscape, {});
+      EXPECT_FALSE(row->isCapturing()) << row->definition().id;
+    }
+  }
+  EXPECT_EQ(storage->saves, 0);
+}
+
+// The settings dialog paints its box itself; the list's rounded corners must show that box.
+class PaintedBox : public QWidget {
+ public:
+  static inline const QColor kColour{0x20, 0x90, 0x60};
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), kColour); }
+};
+
+TEST_F(ShortcutsPageTest, TheRoundedListShowsWhatLiesBehindItInItsCorners) {
+  auto* box = new PaintedBox;
+  auto* boxLayout = new QVBoxLayout(box);
+  boxLayout->setContentsMargins(0, 0, 0, 0);
+  window.layout()->removeWidget(page);
+  boxLayout->addWidget(page);
+  window.layout()->addWidget(box);
+  QApplication::processEvents();
+  const QList<SettingsCard*> cards = page->findChildren<SettingsCard*>();
+  ASSERT_FALSE(cards.isEmpty());
+  const QImage image = window.grab().toImage();
+  for (SettingsCard* card : cards) {
+    if (!card->isVisible()) continue;
+    const QRect area(card->mapTo(&window, QPoint()), card->size());
+    for (const QPoint corner : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight()}) {
+      EXPECT_EQ(image.pixelColor(corner), PaintedBox::kColour) << corner.x() << "," << corner.y();
+    }
+    // Between the corners the border runs along the edge.
+    EXPECT_EQ(image.pixelColor(area.center().x(), area.top()), paletteOf(card).preset.border);
+  }
 }
 
 TEST_F(ShortcutsPageTest, SearchListsMatchingLabelsOfEveryScope) {

@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -26,6 +27,8 @@ class SignedInSyncTest : public TempDataFolderTest {
  protected:
   static constexpr const char* kSessionToken = "session-token-4711";
   static constexpr const char* kSessionEmail = "ada@example.com";
+  // Images and profile pictures above this are refused.
+  static constexpr std::int64_t kFileBytes = 64 * 1024;
 
   SignedInSyncTest() {
     openLogFile(dataFolder.path());
@@ -34,7 +37,8 @@ class SignedInSyncTest : public TempDataFolderTest {
     container.override(serviceSettingsProvider, [this](Ref&) {
       return ServiceSettings{.baseAddress = server.address(),
                              .syncLimits = {.request = std::chrono::milliseconds(1500),
-                                            .watch = std::chrono::milliseconds(1500)},
+                                            .watch = std::chrono::milliseconds(1500),
+                                            .fileBytes = kFileBytes},
                              .syncIntervals = {.periodic = std::chrono::minutes(10),
                                                .debounce = std::chrono::minutes(10),
                                                .watchRetry = std::chrono::minutes(10)}};

@@ -123,6 +123,8 @@ TEST_F(SyncControllerTest, AdoptAndDisconnectWriteAndDeleteTheSessionKeysOnly) {
   EXPECT_EQ(stored(kSyncAccountNameKey), std::nullopt);
   EXPECT_EQ(stored(kSyncAccountEmailKey), std::nullopt);
   EXPECT_EQ(stored(kSyncServerUrlKey), "https://sync.team.example");
+  EXPECT_THAT(testing::readFile(profileFolderPath("p1") + "/ui_state.cask"), ::testing::Not(::testing::HasSubstr("t-2")))
+      << "the box was compacted, so no earlier frame keeps the token";
 }
 
 TEST_F(SyncControllerTest, SetPresenceStoresAllFourWithEmptyDefaults) {

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "app/platform/log_file.h"
 #include "app/sync/sync_server_error.h"
 #include "tests/fakes/fake_sync_server.h"
+#include "tests/fakes/fake_update_service.h"
 #include "tests/fakes/fake_usage_server.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/support/wait_for_task.h"
@@ -27,6 +29,7 @@ using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::FakeSyncServer;
+using Json = nlohmann::ordered_json;
 
 constexpr const char* kToken = "secret-token-4711";
 
@@ -146,6 +149,48 @@ TEST_F(SyncServerClientTest, NoAnswerWithinTheLimitIsServerNotReachableWithOneWa
   SyncServerClient refused(testing::refusingAddress() + "/sync", kToken, kShortLimits);
   EXPECT_EQ(outcomeOf(refused.getJson("/spaces")).serverError, "Server not reachable.");
   EXPECT_EQ(logLinesWith("Server nicht erreichbar (/spaces)"), 2);
+}
+
+// A wrong or hostile server must not fill the memory: beyond the cap the answer is aborted,
+// whether its head announced the size or it streams without end.
+TEST_F(SyncServerClientTest, AnAnswerBeyondTheCapEndsWithTooLargeAndOneWarning) {
+  constexpr SyncServerLimits kSmallAnswers{.request = 5s, .answerBytes = 4096};
+  testing::FakeUpdateService streaming;
+  streaming.answerVersion(200, QByteArray(1024, ' '), testing::FakeUpdateService::Delivery::endless);
+  server.on("GET", "/sync/big").body = R"({"pad":")" + std::string(5000, 'x') + R"("})";
+  struct Case {
+    const char* name;
+    std::string base;
+    std::string path;
+  };
+  const Case cases[] = {
+      {"announced", server.syncAddress(), "/big"},
+      {"endless", streaming.address(), "/api/version.php"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SyncServerClient small(c.base, kToken, kSmallAnswers);
+    const Outcome outcome = outcomeOf(small.getJson(c.path));
+    EXPECT_EQ(outcome.serverError, "Server answer too large.");
+    EXPECT_FALSE(outcome.rejected);
+    EXPECT_EQ(logLinesWith("WARN  Server-Antwort zu groß (" + c.path + "): mehr als 4096 Bytes"), 1);
+  }
+  EXPECT_TRUE(outcomeOf(client.getJson("/big")).object) << "the default cap is far above";
+}
+
+TEST_F(SyncServerClientTest, ServerTextReachesTheLogShortAndOnItsOwnLine) {
+  const std::string forged = "\r\n2026-01-01T00:00:00.000  INFO  forged";
+  server.on("GET", "/sync/spaces") = {.status = 500,
+                                      .body = Json{{"error", "boom" + forged + std::string(5000, 'x')}}.dump()};
+  EXPECT_THAT(outcomeOf(client.getJson("/spaces")).serverError, ::testing::Optional(HasSubstr("forged")));
+  const std::string text = log();
+  EXPECT_THAT(text, HasSubstr("WARN  Server meldet /spaces: 500 boom\\r\\n2026-01-01T00:00:00.000  INFO  forged"));
+  EXPECT_THAT(text, Not(HasSubstr(forged)));
+  std::size_t longest = 0;
+  for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    longest = std::max(longest, end - start);
+  }
+  EXPECT_LT(longest, 500u);
 }
 
 TEST_F(SyncServerClientTest, RequestsCarryTheirHeadersQueryAndBody) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
@@ -226,6 +227,58 @@ TEST_F(UpdateControllerTest, ADismissalDuringTheDownloadIsNotUndoneByIt) {
   EXPECT_EQ(controller->packageFile(), std::nullopt);
   EXPECT_EQ(readText(*uiStateBox(), kUpdateDismissedKey), "1.3.0");
   EXPECT_THAT(entriesOf(temporaryFolder), ::testing::IsEmpty());
+}
+
+TEST_F(UpdateControllerTest, ThreeStartsWithAnUpdateReadyLeaveOnePackageFolderAtMost) {
+  offer();
+  const auto packageFolders = [this] {
+    std::vector<std::string> folders;
+    for (const std::string& name : entriesOf(temporaryFolder)) {
+      if (name.starts_with("velmora-paket-")) folders.push_back(name);
+    }
+    return folders;
+  };
+
+  // The first run ends normally without installing: its package goes with it.
+  auto first = run();
+  ASSERT_EQ(first->state().phase.kind(), UpdatePhase::Kind::ready);
+  EXPECT_EQ(packageFolders().size(), 1u);
+  const std::string script = first->state().phase.plan()->scriptPath;
+  // The application's end, as the event loop announces it when the program closes.
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+  EXPECT_TRUE(packageFolders().empty());
+  EXPECT_FALSE(std::filesystem::exists(script));
+  first.reset();
+
+  // The second run ends without its exit handling (a crash, a killed process): the third start
+  // clears what it left before downloading again.
+  auto second = run();
+  ASSERT_EQ(second->state().phase.kind(), UpdatePhase::Kind::ready);
+  const std::string secondFolder = second->packageFile()->folder;
+  second.reset();
+  ASSERT_TRUE(std::filesystem::exists(secondFolder));
+
+  auto third = run();
+  ASSERT_EQ(third->state().phase.kind(), UpdatePhase::Kind::ready);
+  EXPECT_FALSE(std::filesystem::exists(secondFolder));
+  EXPECT_EQ(packageFolders().size(), 1u);
+  EXPECT_EQ(packageFolders().at(0), std::filesystem::path(third->packageFile()->folder).filename().string());
+}
+
+TEST_F(UpdateControllerTest, APackageHandedToTheInstallScriptStaysAtExit) {
+  offer();
+  UpdateSettings recording = settings();
+  std::vector<ProcessStart> starts;
+  recording.startProcess = [&starts](const ProcessStart& start) { starts.push_back(start); };
+  auto controller = run(recording);
+  ASSERT_EQ(controller->state().phase.kind(), UpdatePhase::Kind::ready);
+  const PackageFile package = *controller->packageFile();
+
+  controller->installOnClose();
+  ASSERT_EQ(controller->state().phase, UpdatePhase::scheduled());
+  ASSERT_FALSE(starts.empty());
+  controller->removeUnusedPackage();
+  EXPECT_EQ(testing::readFile(package.path), kInstaller.toStdString()) << "the script installs it after the end";
 }
 
 TEST_F(UpdateControllerTest, TheProvidersGiveTheGateAndPhaseOfTheOneController) {

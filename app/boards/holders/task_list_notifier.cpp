@@ -28,7 +28,8 @@ void TaskListNotifier::reloadTasks() { setState(tasks_.allTasks()); }
 
 Task TaskListNotifier::createTaskRecord(std::string boardId, std::string columnId, std::string title,
                                         std::optional<DateTime> deadline, std::optional<std::string> description,
-                                        std::string priority, std::vector<std::string> tags) const {
+                                        std::string priority, std::vector<std::string> tags,
+                                        const std::function<Task(const Task&)>& finish) const {
   const std::vector<Task> column = tasks_.tasksInColumn(boardId, columnId);
   // Sorted by order, so the last is the highest; an empty column starts at 1.
   const std::int64_t order = column.empty() ? 1 : column.back().order() + 1;
@@ -43,24 +44,26 @@ Task TaskListNotifier::createTaskRecord(std::string boardId, std::string columnI
                          .tags = std::move(tags),
                          .subtasks = {},
                          .order = order});
-  tasks_.saveTask(task);
+  if (finish) task = finish(task);
+  storeCard(task);
   return task;
 }
 
 std::optional<Task> TaskListNotifier::createTask(std::string boardId, std::string columnId, std::string title,
                                                  std::vector<std::string> tags, std::optional<DateTime> deadline,
-                                                 std::optional<std::string> description, std::string priority) {
+                                                 std::optional<std::string> description, std::string priority,
+                                                 const std::function<Task(const Task&)>& finish) {
   if (isReadOnly(*container_)) return std::nullopt;
   trackUsage("action.card_create");
   Task created = createTaskRecord(std::move(boardId), std::move(columnId), std::move(title), std::move(deadline),
-                                  std::move(description), std::move(priority), std::move(tags));
+                                  std::move(description), std::move(priority), std::move(tags), finish);
   reloadTasks();
   return created;
 }
 
 void TaskListNotifier::updateTask(const Task& task) {
   if (isReadOnly(*container_)) return;
-  tasks_.saveTask(task);
+  storeCard(task);
   reloadTasks();
 }
 
@@ -78,7 +81,7 @@ void TaskListNotifier::placeInColumn(const Task& task, std::string_view columnId
   byId.insert_or_assign(task.id(), task);
   for (const auto& [id, order] : placementOrders(column, task.id(), index, task.columnId() == columnId)) {
     const Task& card = byId.at(id);
-    tasks_.saveTask(id == task.id() ? card.copyWith({.columnId = std::string(columnId), .order = order})
+    storeCard(id == task.id() ? card.copyWith({.columnId = std::string(columnId), .order = order})
                                     : card.copyWith({.order = order}));
   }
 }
@@ -110,19 +113,20 @@ void TaskListNotifier::stampDoneColumn(std::string_view taskId, const std::strin
   if (*doneColumnId == targetColumnId) {
     const DateTime now = DateTime::now();
     addCompletedTask(stats_, now);
-    tasks_.saveTask(task->copyWith({.completedAt = now, .previousColumnId = sourceColumnId}));
+    storeCard(task->copyWith({.completedAt = now, .previousColumnId = sourceColumnId}));
   } else if (*doneColumnId == sourceColumnId) {
-    tasks_.saveTask(task->copyWith({.clearCompletedAt = true, .clearPreviousColumnId = true}));
+    storeCard(task->copyWith({.clearCompletedAt = true, .clearPreviousColumnId = true}));
   }
 }
 
 std::optional<Task> TaskListNotifier::duplicateTask(const Task& source, std::optional<ColumnRef> target) {
   if (isReadOnly(*container_)) return std::nullopt;
   ColumnRef into = target ? std::move(*target) : ColumnRef{source.boardId(), source.columnId()};
-  const Task created = createTaskRecord(std::move(into.boardId), std::move(into.columnId), source.title(),
-                                        source.deadline(), source.description(), source.priority(), source.tags());
-  const Task copy = created.copyWith({.checklists = checklistsWithNewIds(source.checklists(), sharedUuidGenerator())});
-  tasks_.saveTask(copy);
+  const Task copy = createTaskRecord(
+      std::move(into.boardId), std::move(into.columnId), source.title(), source.deadline(), source.description(),
+      source.priority(), source.tags(), [&source](const Task& made) {
+        return made.copyWith({.checklists = checklistsWithNewIds(source.checklists(), sharedUuidGenerator())});
+      });
   reloadTasks();
   return copy;
 }
@@ -132,37 +136,48 @@ void TaskListNotifier::toggleComplete(std::string_view taskId) {
   const std::optional<Task> task = tasks_.findTaskById(taskId);
   if (!task) return;
   if (task->completedAt()) {
-    tasks_.saveTask(task->copyWith({.clearCompletedAt = true}));
+    storeCard(task->copyWith({.clearCompletedAt = true}));
   } else {
     const DateTime now = DateTime::now();
     addCompletedTask(stats_, now);
-    tasks_.saveTask(task->copyWith({.completedAt = now}));
+    storeCard(task->copyWith({.completedAt = now}));
   }
   reloadTasks();
 }
 
 void TaskListNotifier::deleteTask(std::string_view taskId) {
   if (isReadOnly(*container_)) return;
-  tasksBox().remove(taskId);
+  removeCard(taskId);
   reloadTasks();
 }
 
 void TaskListNotifier::deleteColumnTasks(std::string_view boardId, std::string_view columnId) {
   if (isReadOnly(*container_)) return;
-  const RecordBox<Task> box = tasksBox();
-  for (const Task& task : tasks_.tasksInColumn(boardId, columnId)) box.remove(task.id());
+  for (const Task& task : tasks_.tasksInColumn(boardId, columnId)) removeCard(task.id());
   reloadTasks();
 }
 
-void TaskListNotifier::restoreTasks(const TaskSnapshot& snapshot) {
+void TaskListNotifier::restoreTasks(const std::vector<RecordChange<Task>>& writes) {
   if (isReadOnly(*container_)) return;
-  // The box, not the list: cards that sync stored since the last reload go too.
-  const TaskRestorePlan plan =
-      restorePlan(snapshot, boards_ ? boards_->allBoards() : std::vector<Board>{}, tasks_.allTasks());
-  const RecordBox<Task> box = tasksBox();
-  for (const std::string& id : plan.deleteIds) box.remove(id);
-  for (const Task& task : plan.save) tasks_.saveTask(task);
+  for (const RecordChange<Task>& write : writes) {
+    if (TaskUndoHistory::same(write.before, write.after)) continue;
+    if (write.after) {
+      storeCard(*write.after);
+    } else if (write.before) {
+      removeCard(write.id);
+    }
+  }
   reloadTasks();
+}
+
+void TaskListNotifier::storeCard(const Task& task) const {
+  if (journal_->recording()) journal_->note(task.id(), tasks_.findTaskById(task.id()), task);
+  tasks_.saveTask(task);
+}
+
+void TaskListNotifier::removeCard(std::string_view taskId) const {
+  if (journal_->recording()) journal_->note(std::string(taskId), tasks_.findTaskById(taskId), std::nullopt);
+  tasksBox().remove(taskId);
 }
 
 void TaskListNotifier::convertLegacySubtasks() noexcept {
@@ -170,7 +185,7 @@ void TaskListNotifier::convertLegacySubtasks() noexcept {
     bool stored = false;
     for (const Task& task : state()) {
       if (std::optional<Task> converted = withLegacySubtasksConverted(task)) {
-        tasks_.saveTask(*converted);
+        storeCard(*converted);
         stored = true;
       }
     }

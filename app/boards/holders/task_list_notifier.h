@@ -1,18 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/core/state_container.h"
+#include "app/core/undo/change_journal.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/records/task.h"
 
 namespace velmora {
-
-struct TaskSnapshot;
 
 // A column of a board, where a duplicated card goes.
 struct ColumnRef {
@@ -34,10 +35,12 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
   void reloadTasks();
 
   // A new card at the end of its column (first order 1); counted as "action.card_create".
-  // Gives the card as stored, none for a viewer.
+  // Gives the card as stored, none for a viewer. `finish`, when given, completes the new record
+  // before its one store, for parts that need the card's id (checklists, comments).
   std::optional<Task> createTask(std::string boardId, std::string columnId, std::string title,
                   std::vector<std::string> tags = {}, std::optional<DateTime> deadline = std::nullopt,
-                  std::optional<std::string> description = std::nullopt, std::string priority = "medium");
+                  std::optional<std::string> description = std::nullopt, std::string priority = "medium",
+                  const std::function<Task(const Task&)>& finish = nullptr);
   // Stores the whole record under its id, also when it was deleted in the meantime.
   void updateTask(const Task& task);
   // Puts the card at slot `index` of the column's drawn order (the card itself counted when it
@@ -53,8 +56,13 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
   void toggleComplete(std::string_view taskId);
   void deleteTask(std::string_view taskId);
   void deleteColumnTasks(std::string_view boardId, std::string_view columnId);
-  // Makes the cards of the snapshot's space equal to it; other spaces' cards stay as they are.
-  void restoreTasks(const TaskSnapshot& snapshot);
+  // Takes an undo or redo step back with the writes the task undo history gave: each card becomes its
+  // `after` (none deletes it); cards that already are as they are to become are not written.
+  // One reload at the end; nothing for a viewer.
+  void restoreTasks(const std::vector<RecordChange<Task>>& writes);
+
+  // Where the card writes of this holder are noted while an undo step is recorded.
+  const std::shared_ptr<ChangeJournal<Task>>& journal() const { return journal_; }
 
   // Older cards' subtasks become one checklist; runs once at creation. Errors reach no caller.
   void convertLegacySubtasks() noexcept;
@@ -64,15 +72,20 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
  private:
   Task createTaskRecord(std::string boardId, std::string columnId, std::string title,
                         std::optional<DateTime> deadline, std::optional<std::string> description,
-                        std::string priority, std::vector<std::string> tags) const;
+                        std::string priority, std::vector<std::string> tags,
+                        const std::function<Task(const Task&)>& finish) const;
   void placeInColumn(const Task& task, std::string_view columnId, std::int64_t index) const;
   void stampDoneColumn(std::string_view taskId, const std::string& sourceColumnId,
                        std::string_view targetColumnId) const;
+  // Every write of a card goes through these two, so that an undo step learns what it wrote.
+  void storeCard(const Task& task) const;
+  void removeCard(std::string_view taskId) const;
 
   TaskRepository tasks_;
   DailyStatsRepository stats_;
   std::optional<BoardRepository> boards_;
   StateContainer* container_;
+  std::shared_ptr<ChangeJournal<Task>> journal_ = std::make_shared<ChangeJournal<Task>>();
 };
 
 // A new holder at every profile opening; a change of space keeps it (it lists every space).

@@ -3,50 +3,47 @@
 #include "app/boards/holders/task_list_notifier.h"
 #include "app/boards/undo/task_undo_history_provider.h"
 #include "app/data/providers/derived_providers.h"
+#include "app/data/repositories/box_accessors.h"
 
 namespace velmora {
 namespace {
 
-TaskSnapshot currentSpaceSnapshot(StateContainer& container, const std::vector<Task>& tasks) {
-  return snapshotOfSpace(container.read(currentSpaceIdProvider), container.read(boardRepositoryProvider).allBoards(),
-                         tasks);
+std::uint64_t openStep(StateContainer& container, TaskUndoHistory::Kind kind) {
+  const std::shared_ptr<TaskUndoHistory> history = container.read(taskUndoHistoryProvider);
+  return history->open(container.read(currentSpaceIdProvider), container.notifier(tasksProvider).journal(), kind);
 }
 
-// One step of `history` in the direction that `next` and `take` name.
-template <class Next, class Take>
-void step(StateContainer& container, Next next, Take take) {
+void step(StateContainer& container, UndoDirection direction) {
   if (isReadOnly(container)) return;
   const std::shared_ptr<TaskUndoHistory> history = container.read(taskUndoHistoryProvider);
-  const TaskSnapshot* upcoming = next(*history);
-  if (upcoming == nullptr || upcoming->spaceId != container.read(currentSpaceIdProvider)) return;
-  TaskListNotifier& tasks = container.notifier(tasksProvider);
-  std::optional<TaskSnapshot> snapshot = take(*history, currentSpaceSnapshot(container, tasks.state()));
-  tasks.restoreTasks(*snapshot);
+  // The box, not the list: a card that sync stored since the last reload is taken as it is.
+  const RecordBox<Task> box = tasksBox();
+  auto writes = history->reverse(direction, container.read(currentSpaceIdProvider),
+                                 [&box](const std::string& id) { return box.get(id); });
+  if (writes) container.notifier(tasksProvider).restoreTasks(*writes);
 }
 
 }  // namespace
 
-void pushTaskSnapshot(StateContainer& container, const std::vector<Task>& tasks) {
-  container.read(taskUndoHistoryProvider)->push(currentSpaceSnapshot(container, tasks));
+void recordTaskUndo(StateContainer& container) {
+  if (isReadOnly(container)) return;
+  openStep(container, TaskUndoHistory::Kind::plain);
 }
 
-void recordTaskUndo(StateContainer& container) { pushTaskSnapshot(container, container.read(tasksProvider)); }
-
-void recordTaskEditUndo(StateContainer& container, const std::vector<Task>& before, const std::vector<Task>& now) {
-  container.read(taskUndoHistoryProvider)
-      ->pushIfChanged(currentSpaceSnapshot(container, before), currentSpaceSnapshot(container, now).tasks);
+std::uint64_t beginTaskEditUndo(StateContainer& container) {
+  return openStep(container, TaskUndoHistory::Kind::edit);
 }
 
-void undoTaskChange(StateContainer& container) {
-  step(
-      container, [](const TaskUndoHistory& history) { return history.nextUndo(); },
-      [](TaskUndoHistory& history, TaskSnapshot current) { return history.takeUndo(std::move(current)); });
+void recordTaskEditUndo(StateContainer& container, std::uint64_t step) {
+  container.read(taskUndoHistoryProvider)->close(step);
 }
 
-void redoTaskChange(StateContainer& container) {
-  step(
-      container, [](const TaskUndoHistory& history) { return history.nextRedo(); },
-      [](TaskUndoHistory& history, TaskSnapshot current) { return history.takeRedo(std::move(current)); });
+void dropTaskEditUndo(StateContainer& container, std::uint64_t step) {
+  container.read(taskUndoHistoryProvider)->discard(step);
 }
+
+void undoTaskChange(StateContainer& container) { step(container, UndoDirection::undo); }
+
+void redoTaskChange(StateContainer& container) { step(container, UndoDirection::redo); }
 
 }  // namespace velmora

@@ -295,6 +295,11 @@ ColumnHeader::ColumnHeader(StateContainer& container, std::string boardId, Board
   count_->setFont(countFont());
   addButton_ = new AddButton(tr("New task"), this);
   menuButton_ = new IconButton(icons::more, this, [this](QPoint at) { showColumnMenu(at); });
+  // The dots keep their place while hidden, so "+" does not slide under the pointer when the
+  // hover brings them in and a click aimed at "+" never opens the menu.
+  QSizePolicy menuPolicy = menuButton_->sizePolicy();
+  menuPolicy.setRetainSizeWhenHidden(true);
+  menuButton_->setSizePolicy(menuPolicy);
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 10, 8, 10);

@@ -34,7 +34,8 @@ NewTaskField::NewTaskField(StateContainer& container, std::string boardId, std::
   layout->setContentsMargins(12, 8, 12, 8);
   layout->addWidget(edit_);
   setFocusProxy(edit_);
-  connect(edit_, &QLineEdit::returnPressed, this, [this] { finishNewTask(true); });
+  // Enter adds the card and leaves the field open and focused for the next title.
+  connect(edit_, &QLineEdit::returnPressed, this, [this] { submitNewTask(); });
 }
 
 void NewTaskField::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include "app/canvas/undo/canvas_undo_history.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/core_providers.h"
+#include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 
 namespace velmora {
@@ -15,9 +16,10 @@ namespace velmora {
 inline const NotifierProvider<CanvasUndoHistory> canvasUndoProvider{[](Ref& ref) {
   ref.watch(storageGenerationProvider);
   StateContainer& container = ref.container();
-  return std::make_unique<CanvasUndoHistory>([&container] {
-    return snapshotBrainstormNodes(container.read(nodesProvider), container.read(selectedBrainstormIdProvider));
-  });
+  return std::make_unique<CanvasUndoHistory>(
+      [&container] { return container.read(selectedBrainstormIdProvider); },
+      [&container] { return container.notifier(nodesProvider).journal(); },
+      [&container] { return !isReadOnly(container); });
 }};
 
 }  // namespace velmora

@@ -39,7 +39,7 @@ std::optional<MindMapNode> findStoredNode(const std::string& id) {
 void MindMapNodesNotifier::updateNode(MindMapNode node) {
   if (isReadOnly(container())) return;
   setState(withReplaced(state(), {node}));
-  repository().saveNode(node);
+  storeNode(node);
   reloadNodes();
 }
 
@@ -87,26 +87,54 @@ MindMapNode MindMapNodesNotifier::addNode(std::int64_t colorIndex, std::string l
                                               .opacity = 0.15,
                                               .fillColorIndex = -1,
                                               .penPoints = std::move(options.penPoints)});
+  journal_->note(node.id(), std::nullopt, node);
   reloadNodes();
   return node;
 }
+
+namespace {
+// The node and every node below it, as the tree delete takes them.
+std::unordered_set<std::string> nodeTreeIds(const std::vector<MindMapNode>& nodes, const std::string& id) {
+  std::unordered_multimap<std::string, std::string> childrenOf;
+  for (const MindMapNode& node : nodes) {
+    if (node.parentId()) childrenOf.emplace(*node.parentId(), node.id());
+  }
+  std::unordered_set<std::string> tree{id};
+  for (std::vector<std::string> open{id}; !open.empty();) {
+    const std::string parent = std::move(open.back());
+    open.pop_back();
+    const auto [first, last] = childrenOf.equal_range(parent);
+    for (auto child = first; child != last; ++child) {
+      if (tree.insert(child->second).second) open.push_back(child->second);
+    }
+  }
+  return tree;
+}
+}  // namespace
 
 void MindMapNodesNotifier::deleteNode(const std::string& id) {
   if (isReadOnly(container())) return;
   // A copy: the stores below must not see the list change under them.
   const std::vector<MindMapNode> nodes = state();
+  const std::unordered_set<std::string> gone = nodeTreeIds(nodes, id);
+  // A connection entry names its target before the first ":".
+  const auto namesGone = [&gone](const std::string& entry) { return gone.contains(entry.substr(0, entry.find(':'))); };
   for (const MindMapNode& node : nodes) {
+    if (gone.contains(node.id())) continue;
     std::vector<std::string> connectedTo = node.connectedTo();
-    if (std::erase(connectedTo, id) > 0) repository().saveNode(node.copyWith({.connectedTo = std::move(connectedTo)}));
+    std::vector<std::string> connections = node.connections();
+    const auto dropped = std::erase_if(connectedTo, [&gone](const std::string& target) { return gone.contains(target); }) +
+                         std::erase_if(connections, namesGone);
+    if (dropped > 0) storeNode(node.copyWith({.connectedTo = std::move(connectedTo), .connections = std::move(connections)}));
   }
-  repository().deleteNodeTree(id);
+  deleteTree(id);
   reloadNodes();
 }
 
 void MindMapNodesNotifier::deleteNodesOfBrainstorm(const std::string& brainstormId) {
   const std::vector<MindMapNode> nodes = state();
   for (const MindMapNode& node : nodes) {
-    if (node.mindmapId() == brainstormId) repository().deleteNodeTree(node.id());
+    if (node.mindmapId() == brainstormId) deleteTree(node.id());
   }
   reloadNodes();
 }
@@ -124,7 +152,7 @@ void MindMapNodesNotifier::moveNode(std::string id, double x, double y) {
 
 void MindMapNodesNotifier::persistNodeMove(const std::string& id, double x, double y) const {
   if (const std::optional<MindMapNode> stored = findStoredNode(id)) {
-    repository().saveNode(stored->copyWith({.x = x, .y = y}));
+    storeNode(stored->copyWith({.x = x, .y = y}));
   }
 }
 
@@ -133,10 +161,10 @@ void MindMapNodesNotifier::restoreSnapshot(const std::string& brainstormId, cons
   for (const MindMapNode& node : nodes) kept.insert(node.id());
   const std::vector<MindMapNode> current = state();
   for (const MindMapNode& node : current) {
-    if (node.mindmapId() == brainstormId && !kept.contains(node.id())) repository().deleteNodeTree(node.id());
+    if (node.mindmapId() == brainstormId && !kept.contains(node.id())) deleteTree(node.id());
   }
   // Also brings back a node of the snapshot that went with its parent above.
-  for (const MindMapNode& node : nodes) repository().saveNode(node);
+  for (const MindMapNode& node : nodes) storeNode(node);
   reloadNodes();
 }
 
@@ -146,20 +174,50 @@ void MindMapNodesNotifier::storeNodes(const std::vector<MindMapNode>& nodes) {
   reloadNodes();
 }
 
+void MindMapNodesNotifier::restoreNodes(const std::vector<RecordChange<MindMapNode>>& writes) {
+  const RecordBox<MindMapNode> box = nodesBox();
+  for (const RecordChange<MindMapNode>& write : writes) {
+    if (CanvasUndoHistory::Steps::same(write.before, write.after)) continue;
+    if (write.after) {
+      storeNode(*write.after);
+    } else if (write.before) {
+      // The node alone: a child that the step did not create is not the step's to delete.
+      box.remove(write.id);
+    }
+  }
+  reloadNodes();
+}
+
+void MindMapNodesNotifier::storeNode(const MindMapNode& node) const {
+  if (journal_->recording()) journal_->note(node.id(), findStoredNode(node.id()), node);
+  repository().saveNode(node);
+}
+
+void MindMapNodesNotifier::deleteTree(const std::string& id) const {
+  if (!journal_->recording()) {
+    repository().deleteNodeTree(id);
+    return;
+  }
+  const RecordBox<MindMapNode> box = nodesBox();
+  for (const std::string& gone : repository().nodeTreeIds(id)) {
+    journal_->note(gone, box.get(gone), std::nullopt);
+    box.remove(gone);
+  }
+}
+
 bool MindMapNodesNotifier::undoCanvas() {
   if (isReadOnly(container())) return false;
-  return restoreStep(container().notifier(canvasUndoProvider).takeUndoStep());
+  return restoreStep(container().notifier(canvasUndoProvider).takeUndoStep(findStoredNode));
 }
 
 bool MindMapNodesNotifier::redoCanvas() {
   if (isReadOnly(container())) return false;
-  return restoreStep(container().notifier(canvasUndoProvider).takeRedoStep());
+  return restoreStep(container().notifier(canvasUndoProvider).takeRedoStep(findStoredNode));
 }
 
-bool MindMapNodesNotifier::restoreStep(const std::optional<CanvasSnapshot>& step) {
-  if (!step) return false;
-  // The history gives only steps of the brainstorm shown, taken while it was shown.
-  restoreSnapshot(*step->brainstormId, step->nodes);
+bool MindMapNodesNotifier::restoreStep(const std::optional<std::vector<RecordChange<MindMapNode>>>& writes) {
+  if (!writes) return false;
+  restoreNodes(*writes);
   return true;
 }
 

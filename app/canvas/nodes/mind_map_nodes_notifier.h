@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/canvas/undo/canvas_snapshot.h"
 #include "app/core/notifier.h"
+#include "app/core/undo/change_journal.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/records/mind_map_node.h"
@@ -58,8 +58,9 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   MindMapNode addNode(std::int64_t colorIndex, std::string label, std::string brainstormId, double x, double y) {
     return addNode(colorIndex, std::move(label), std::move(brainstormId), x, y, NodeOptions{});
   }
-  // Drops the id from other nodes' connectedTo, then deletes the node with every node below it.
-  // Entries in other nodes' connections that name it stay.
+  // Deletes the node with every node below it, and drops the entries of the other nodes'
+  // connectedTo and connections that name one of them, so no line points at nothing. The
+  // canvas and the local API both delete through here.
   void deleteNode(const std::string& id);
   void deleteNodesOfBrainstorm(const std::string& brainstormId);
   // Writes the new position onto the node as the box holds it, so fields changed only in
@@ -67,17 +68,24 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   void moveNode(std::string id, double x, double y);
   // Makes the brainstorm's nodes equal to the given ones: the brainstorm's other nodes are
   // deleted with the nodes below them, then every given node is stored. No edit-right check.
+  // For an import into a new brainstorm; undo takes back single steps instead (restoreNodes).
   void restoreSnapshot(const std::string& brainstormId, const std::vector<MindMapNode>& nodes);
   // Stores the nodes as given in one write with one reload (the nodes of new brainstorms, such
-  // as an import's). No edit-right check.
+  // as an import's). No edit-right check, and no undo step.
   void storeNodes(const std::vector<MindMapNode>& nodes);
-  // Restore the newest undo (redo) step of the brainstorm shown from the canvas undo history.
-  // True when a step was restored: the canvas then clears its selection and its selected
-  // connection. Nothing for a viewer, without a brainstorm or without a step of it.
+  // Take the newest undo (redo) step of the brainstorm shown back: only the nodes that step
+  // wrote are written again. True when a step was taken: the canvas then clears its selection
+  // and its selected connection. Nothing for a viewer, without a brainstorm or without a step.
   bool undoCanvas();
   bool redoCanvas();
+  // Writes an undo or redo step back: each node becomes its `after` (none deletes that node
+  // alone), nodes already as they are to become are not written; one reload at the end.
+  void restoreNodes(const std::vector<RecordChange<MindMapNode>>& writes);
   // Replaces the nodes with the same ids in the list only, for live previews; nothing is stored.
   void replaceNodesInMemory(const std::vector<MindMapNode>& nodes);
+
+  // Where this holder's node writes are noted while an undo step is recorded.
+  const std::shared_ptr<ChangeJournal<MindMapNode>>& journal() const { return journal_; }
 
   // For places that want a function from a node to its id.
   static const std::string& idOf(const MindMapNode& node) { return node.id(); }
@@ -90,11 +98,15 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
  private:
   // The new position onto the node as the box holds it; nothing when it cannot be read.
   void persistNodeMove(const std::string& id, double x, double y) const;
-  // The undo or redo step taken from the history, restored; false for none.
-  bool restoreStep(const std::optional<CanvasSnapshot>& step);
+  // The writes of an undo or redo step, restored; false for none.
+  bool restoreStep(const std::optional<std::vector<RecordChange<MindMapNode>>>& writes);
+  // Every node write goes through these, so that an undo step learns what it wrote.
+  void storeNode(const MindMapNode& node) const;
+  void deleteTree(const std::string& id) const;
 
   MindMapNodeRepository repository_;
   StateContainer* container_;
+  std::shared_ptr<ChangeJournal<MindMapNode>> journal_ = std::make_shared<ChangeJournal<MindMapNode>>();
 };
 
 // The holder on the current generation's repository, loaded at once: reading it while the

@@ -17,6 +17,8 @@ namespace velmora {
 namespace {
 
 constexpr const char* kTidyEditKey = "tidy";
+// The spread stores over many timer ticks: its step stays open until the last of them.
+constexpr const char* kSpreadEditKey = "spread";
 
 // The working data of one tidy, alive as long as its tick is scheduled.
 struct TidyRun {
@@ -133,6 +135,7 @@ void endSpread(StateContainer& container, BrainstormCanvasState& state, SpreadRu
     nodes.moveNode(node.id(), at.x(), at.y());
   }
   if (state.isShown()) state.update([&] { state.layoutRunning = false; });
+  container.notifier(canvasUndoProvider).endEdit(kSpreadEditKey);
   if (run.whenDone) run.whenDone();
 }
 
@@ -214,7 +217,7 @@ void spreadNodes(StateContainer& container, BrainstormCanvasState& state, std::v
     if (whenDone) whenDone();
     return;
   }
-  container.notifier(canvasUndoProvider).pushUndoSnapshot();
+  container.notifier(canvasUndoProvider).beginEdit(kSpreadEditKey);
   state.update([&] { state.layoutRunning = true; });
   auto run = std::make_shared<SpreadRun>();
   for (const MindMapNode& node : nodes) {

@@ -1,78 +1,57 @@
 #include "app/canvas/undo/canvas_undo_history.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace velmora {
 
-namespace {
-auto newestOf(const std::vector<CanvasSnapshot>& stack, const std::optional<std::string>& brainstormId) {
-  return std::find_if(stack.rbegin(), stack.rend(),
-                      [&](const CanvasSnapshot& snapshot) { return snapshot.brainstormId == brainstormId; });
-}
-}  // namespace
-
 void CanvasUndoHistory::pushUndoSnapshot() {
-  if (!openTransactions_.empty()) return;
-  appendUndo(takeSnapshot());
-  redoStack_.clear();
+  if (!openTransactions_.empty() || !mayEdit_()) return;
+  steps_.open(shownBrainstorm_().value_or(""), journal_(), Steps::Kind::plain);
   stacksChanged();
 }
 
 void CanvasUndoHistory::beginEdit(const std::string& key) {
   if (openTransactions_.contains(key)) return;
-  if (openTransactions_.empty()) pushUndoSnapshot();
+  if (openTransactions_.empty() && mayEdit_()) {
+    steps_.open(shownBrainstorm_().value_or(""), journal_(), Steps::Kind::transaction);
+    stacksChanged();
+  }
   openTransactions_.insert(key);
 }
 
 void CanvasUndoHistory::endEdit(const std::string& key) {
   if (openTransactions_.erase(key) == 0 || !openTransactions_.empty()) return;
-  if (undoStack_.empty()) return;
-  if (sameSnapshot(undoStack_.back(), takeSnapshot())) {
-    undoStack_.pop_back();
-    stacksChanged();
-  }
+  if (!steps_.close()) stacksChanged();
 }
 
-std::optional<CanvasSnapshot> CanvasUndoHistory::takeUndoStep() { return takeStep(undoStack_, redoStack_); }
+std::optional<std::vector<CanvasUndoHistory::Change>> CanvasUndoHistory::takeUndoStep(
+    const std::function<std::optional<MindMapNode>(const std::string&)>& find) {
+  return takeStep(UndoDirection::undo, find);
+}
 
-std::optional<CanvasSnapshot> CanvasUndoHistory::takeRedoStep() { return takeStep(redoStack_, undoStack_); }
+std::optional<std::vector<CanvasUndoHistory::Change>> CanvasUndoHistory::takeRedoStep(
+    const std::function<std::optional<MindMapNode>(const std::string&)>& find) {
+  return takeStep(UndoDirection::redo, find);
+}
 
-std::optional<CanvasSnapshot> CanvasUndoHistory::takeStep(std::vector<CanvasSnapshot>& from,
-                                                          std::vector<CanvasSnapshot>& to) {
-  CanvasSnapshot now = takeSnapshot();
-  if (!now.brainstormId) return std::nullopt;
-  const auto newest = newestOf(from, now.brainstormId);
-  if (newest == from.rend()) return std::nullopt;
-
-  CanvasSnapshot step = std::move(*newest);
-  from.erase(std::next(newest).base());
-  if (&to == &undoStack_) {
-    appendUndo(std::move(now));
-  } else {
-    to.push_back(std::move(now));
-  }
+std::optional<std::vector<CanvasUndoHistory::Change>> CanvasUndoHistory::takeStep(
+    UndoDirection direction, const std::function<std::optional<MindMapNode>(const std::string&)>& find) {
+  const std::optional<std::string> shown = shownBrainstorm_();
+  if (!shown) return std::nullopt;
+  std::optional<std::vector<Change>> writes = steps_.reverse(direction, *shown, find);
   stacksChanged();
-  return step;
-}
-
-void CanvasUndoHistory::appendUndo(CanvasSnapshot snapshot) {
-  undoStack_.push_back(std::move(snapshot));
-  if (undoStack_.size() > kMaxUndoSteps) undoStack_.erase(undoStack_.begin());
+  return writes;
 }
 
 bool CanvasUndoHistory::canUndo(const std::optional<std::string>& brainstormId) const {
-  return brainstormId && newestOf(undoStack_, brainstormId) != undoStack_.rend();
+  return brainstormId && steps_.next(UndoDirection::undo, *brainstormId) != nullptr;
 }
 
 bool CanvasUndoHistory::canRedo(const std::optional<std::string>& brainstormId) const {
-  return brainstormId && newestOf(redoStack_, brainstormId) != redoStack_.rend();
+  return brainstormId && steps_.next(UndoDirection::redo, *brainstormId) != nullptr;
 }
 
 void CanvasUndoHistory::clear() {
-  undoStack_.clear();
-  redoStack_.clear();
   openTransactions_.clear();
+  steps_.clear();
   stacksChanged();
 }
 

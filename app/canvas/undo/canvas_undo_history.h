@@ -2,13 +2,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "app/canvas/undo/canvas_snapshot.h"
 #include "app/core/notifier.h"
+#include "app/core/undo/undo_steps.h"
+#include "app/data/records/mind_map_node.h"
 
 namespace velmora {
 
@@ -19,27 +21,33 @@ struct CanvasUndoSteps {
   friend bool operator==(const CanvasUndoSteps&, const CanvasUndoSteps&) = default;
 };
 
-// The canvas's undo and redo stacks of node snapshots, newest last, and the open edit
-// transactions. A transaction groups the many writes of one gesture (a drag, typing, a slider)
-// into the one step recorded when the first transaction opened; closing the last one drops
+// The canvas's undo and redo steps, newest last, and the open edit transactions. A step holds
+// the nodes that its change wrote (as they were before and after) and the brainstorm shown
+// when it was recorded. A transaction groups the many writes of one gesture (a drag, typing, a
+// slider) into the one step opened with the first transaction; closing the last one drops
 // that step again when nothing changed.
 //
-// Every snapshot carries its brainstorm. Undo and redo look only at the snapshots of the
-// brainstorm shown now and pass over the others, which stay for when their brainstorm is shown
-// again: restoring a snapshot into another brainstorm would delete every node there.
+// Undo and redo look only at the steps of the brainstorm shown now and pass over the others,
+// which stay for when their brainstorm is shown again.
 class CanvasUndoHistory : public Notifier<CanvasUndoSteps> {
  public:
-  static constexpr std::size_t kMaxUndoSteps = 50;
+  using Steps = UndoSteps<MindMapNode, &nodeToJson, &nodeFromJson>;
+  using Change = Steps::Change;
+  static constexpr std::size_t kMaxUndoSteps = Steps::kMaxSteps;
 
-  // Gives the snapshot of the brainstorm shown at the moment of the call.
-  using SnapshotSource = std::function<CanvasSnapshot()>;
+  // The brainstorm shown at the moment of the call, the node holder's journal, and whether the
+  // user may edit now.
+  using BrainstormSource = std::function<std::optional<std::string>()>;
+  using JournalSource = std::function<std::shared_ptr<ChangeJournal<MindMapNode>>()>;
+  using EditRight = std::function<bool()>;
 
-  explicit CanvasUndoHistory(SnapshotSource takeSnapshot) : takeSnapshot_(std::move(takeSnapshot)) {}
+  CanvasUndoHistory(BrainstormSource shownBrainstorm, JournalSource journal, EditRight mayEdit = [] { return true; })
+      : shownBrainstorm_(std::move(shownBrainstorm)), journal_(std::move(journal)), mayEdit_(std::move(mayEdit)) {}
 
-  CanvasSnapshot takeSnapshot() const { return takeSnapshot_(); }
-
-  // Records the nodes before a change and clears the redo stack; silent while a transaction is
-  // open, because that transaction recorded them when it opened.
+  // Opens a step for the change that follows in this turn and clears the redo stack; silent
+  // while a transaction is open, because that transaction's step takes the change. A viewer
+  // records nothing (here and in beginEdit): the holder refuses their change, and a step would
+  // clear redo for nothing.
   void pushUndoSnapshot();
   // Opening a key that is open already does nothing.
   void beginEdit(const std::string& key);
@@ -49,29 +57,29 @@ class CanvasUndoHistory : public Notifier<CanvasUndoSteps> {
   // and drops it when it is left.
   void clear();
 
-  // For undo: takes the newest undo snapshot of the brainstorm shown off its stack and puts the
-  // current snapshot on the redo stack. None, with both stacks unchanged, when no brainstorm
-  // is shown or the stack holds none of its snapshots.
-  std::optional<CanvasSnapshot> takeUndoStep();
-  // The mirror image of takeUndoStep; the current snapshot goes onto the undo stack directly,
-  // so the redo stack is kept.
-  std::optional<CanvasSnapshot> takeRedoStep();
+  // For undo (redo): takes the newest undo (redo) step of the brainstorm shown off its stack
+  // and gives the writes that take it back, reading each node as it is now with `find`; the
+  // writes go onto the other stack. None, with both stacks unchanged, when no brainstorm is
+  // shown or the stack holds none of its steps.
+  std::optional<std::vector<Change>> takeUndoStep(const std::function<std::optional<MindMapNode>(const std::string&)>& find);
+  std::optional<std::vector<Change>> takeRedoStep(const std::function<std::optional<MindMapNode>(const std::string&)>& find);
 
   bool canUndo(const std::optional<std::string>& brainstormId) const;
   bool canRedo(const std::optional<std::string>& brainstormId) const;
 
-  const std::vector<CanvasSnapshot>& undoStack() const { return undoStack_; }
-  const std::vector<CanvasSnapshot>& redoStack() const { return redoStack_; }
+  const std::vector<UndoStep<MindMapNode>>& undoStack() const { return steps_.undoStack(); }
+  const std::vector<UndoStep<MindMapNode>>& redoStack() const { return steps_.redoStack(); }
   const std::set<std::string>& openTransactions() const { return openTransactions_; }
 
  private:
-  void appendUndo(CanvasSnapshot snapshot);
-  std::optional<CanvasSnapshot> takeStep(std::vector<CanvasSnapshot>& from, std::vector<CanvasSnapshot>& to);
-  void stacksChanged() { setState({undoStack_.size(), redoStack_.size()}); }
+  std::optional<std::vector<Change>> takeStep(UndoDirection direction,
+                                              const std::function<std::optional<MindMapNode>(const std::string&)>& find);
+  void stacksChanged() { setState({undoStack().size(), redoStack().size()}); }
 
-  SnapshotSource takeSnapshot_;
-  std::vector<CanvasSnapshot> undoStack_;
-  std::vector<CanvasSnapshot> redoStack_;
+  BrainstormSource shownBrainstorm_;
+  JournalSource journal_;
+  EditRight mayEdit_;
+  Steps steps_{UndoScopeRule::passOverOthers};
   std::set<std::string> openTransactions_;
 };
 

@@ -47,6 +47,11 @@ std::vector<MindMapNode> MindMapNodeRepository::childNodesOf(std::string_view pa
 
 void MindMapNodeRepository::deleteNodeTree(const std::string& id) const {
   const RecordBox<MindMapNode> box = nodesBox();
+  for (const std::string& gone : nodeTreeIds(id)) box.remove(gone);
+}
+
+std::vector<std::string> MindMapNodeRepository::nodeTreeIds(const std::string& id) const {
+  const RecordBox<MindMapNode> box = nodesBox();
   // The children of every node as they are before any deletion, in box order.
   std::unordered_map<std::string, std::vector<std::string>> childrenOf;
   for (const MindMapNode& node : box.values()) {
@@ -59,11 +64,12 @@ void MindMapNodeRepository::deleteNodeTree(const std::string& id) const {
   };
 
   // Depth first without recursion, so a long chain of nodes cannot exhaust the stack. A node
-  // leaves the stack, and is deleted, once all of its children have been deleted.
+  // leaves the stack, and is listed, once all of its children have been listed.
   struct Visit {
     std::string id;
     std::size_t nextChild = 0;
   };
+  std::vector<std::string> tree;
   std::unordered_set<std::string> visited{id};
   std::vector<Visit> stack{{id}};
   while (!stack.empty()) {
@@ -74,9 +80,10 @@ void MindMapNodeRepository::deleteNodeTree(const std::string& id) const {
       if (visited.insert(child).second) stack.push_back({child});
       continue;
     }
-    box.remove(current);
+    tree.push_back(current);
     stack.pop_back();
   }
+  return tree;
 }
 
 }  // namespace velmora

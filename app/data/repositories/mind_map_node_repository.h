@@ -53,6 +53,8 @@ class MindMapNodeRepository : public RepositoryBase {
   // parent, depth first, one write each. Each node is visited once, so parent links that form
   // a loop end the walk instead of running it forever.
   void deleteNodeTree(const std::string& id) const;
+  // The ids that deleteNodeTree deletes, in the order it deletes them.
+  std::vector<std::string> nodeTreeIds(const std::string& id) const;
 };
 
 }  // namespace velmora

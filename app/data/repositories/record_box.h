@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/data/adapters/stored_record.h"
+#include "app/data/repositories/deletion_notes.h"
 #include "app/data/store/box.h"
 
 namespace velmora {
@@ -52,20 +53,45 @@ class RecordBox {
   // Under its id; returns once the frame is written.
   void put(const T& record) const { put(record.id(), record); }
   void put(std::string_view key, const T& record) const {
+    if constexpr (deletion_notes::kNotedRecord<T>) {
+      // A record that leaves its team space is noted like a deletion there.
+      if (deletion_notes::wanted()) {
+        if (const std::shared_ptr<const T> old = stored(key)) deletion_notes::recordReplacing(*old, record);
+      }
+    }
     box_->putValue(store::Key(key), storedValue(record));
   }
 
-  // Each under its id, in one write.
+  // Each under its id, in one write; noted like put for a record that leaves its team space.
   void putAll(const std::vector<T>& records) const {
     std::vector<std::pair<store::Key, store::Value>> pairs;
     pairs.reserve(records.size());
-    for (const T& record : records) pairs.emplace_back(store::Key(record.id()), storedValue(record));
+    for (const T& record : records) {
+      if constexpr (deletion_notes::kNotedRecord<T>) {
+        if (deletion_notes::wanted()) {
+          if (const std::shared_ptr<const T> old = stored(record.id())) deletion_notes::recordReplacing(*old, record);
+        }
+      }
+      pairs.emplace_back(store::Key(record.id()), storedValue(record));
+    }
     box_->putAllValues(std::move(pairs));
   }
 
-  void remove(std::string_view key) const { box_->deleteKey(key); }
+  void remove(std::string_view key) const {
+    if constexpr (deletion_notes::kNotedRecord<T>) {
+      if (deletion_notes::wanted()) {
+        if (const std::shared_ptr<const T> old = stored(key)) deletion_notes::recordRemoving(*old);
+      }
+    }
+    box_->deleteKey(key);
+  }
 
  private:
+  std::shared_ptr<const T> stored(std::string_view key) const {
+    box_->checkBoxOpen();
+    return storedRecord<T>(box_->getValue(key));
+  }
+
   std::shared_ptr<store::Box> box_;
 };
 

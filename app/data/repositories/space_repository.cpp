@@ -10,6 +10,7 @@
 #include "app/data/records/mind_map_node.h"
 #include "app/data/records/task.h"
 #include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/deletion_notes.h"
 
 namespace velmora {
 namespace {
@@ -81,6 +82,9 @@ int SpaceRepository::adoptUnassignedRecords() const {
 
 void SpaceRepository::deleteSpaceWithData(const std::string& spaceId) const {
   if (spaceId == kPersonalSpaceId) return;
+  // The space goes as a whole; nothing of it is pushed as deleted any more.
+  const deletion_notes::Paused paused;
+  deletion_notes::forgetSpace(spaceId);
   const std::set<std::string> boards = spaceRecordIds(boardsBox(), spaceId);
   const std::set<std::string> brainstorms = spaceRecordIds(brainstormsBox(), spaceId);
   for (const Task& task : tasksBox().values()) {

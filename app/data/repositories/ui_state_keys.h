@@ -33,6 +33,10 @@ inline std::string syncVersionKey(std::string_view spaceId) {
   return "sync.version." + std::string(spaceId);
 }
 inline std::string syncAtKey(std::string_view spaceId) { return "sync.at." + std::string(spaceId); }
+// The ids this program deleted from the space and not yet pushed (deletion_notes.h).
+inline std::string syncDeletedKey(std::string_view spaceId) {
+  return "sync.deleted." + std::string(spaceId);
+}
 // The updater and the feedback prompt.
 inline constexpr std::string_view kUpdateDismissedKey = "updateWeggeklickt";
 inline constexpr std::string_view kFeedbackAskedKey = "feedbackGefragt";

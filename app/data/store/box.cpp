@@ -5,6 +5,7 @@
 #include "app/data/store/cask.h"
 #include "app/data/store/cask_error.h"
 #include "app/data/store/cask_object.h"
+#include "app/data/store/compaction_job.h"
 
 #include <unordered_map>
 
@@ -107,6 +108,7 @@ void Box::writeFrames(std::span<FrameToWrite> frames) {
     throw;
   }
   index_.commitTransaction(offset);
+  if (file_->isCompactionCopied()) settleCompaction();
   maybeCompact();
 }
 
@@ -123,20 +125,42 @@ void Box::compact() {
   checkBoxOpen();
   if (index_.deletedEntries() == 0) return;
   // After a failed compaction the flag stays set: this box is not compacted again until it
-  // is opened anew, and later requests only reset the count.
+  // is opened anew, and later requests only reset the count. The count starts again from 0
+  // at once: every frame that dies from now on is in the compacted file too.
   if (!compacting_) {
     compacting_ = true;
-    std::vector<IndexEntry*> entries;
-    entries.reserve(index_.length());
-    for (IndexEntry& entry : index_) entries.push_back(&entry);
-    file_->compactFile(std::move(entries));
-    compacting_ = false;
+    std::vector<LiveFrame> frames;
+    frames.reserve(index_.length());
+    for (const IndexEntry& entry : index_) frames.push_back({entry.offset, entry.length});
+    file_->startCompaction(std::move(frames));
+    deletedWhenCompactionStarted_ = index_.deletedEntries();
   }
   index_.resetDeletedEntries();
 }
 
+void Box::settleCompaction() {
+  checkBoxOpen();
+  if (!file_->isCompacting()) return;
+  std::vector<IndexEntry*> entries;
+  entries.reserve(index_.length());
+  for (IndexEntry& entry : index_) entries.push_back(&entry);
+  try {
+    file_->finishCompaction(entries);
+  } catch (...) {
+    // The old file still holds every frame that died before the compaction began.
+    index_.addDeletedEntries(deletedWhenCompactionStarted_);
+    throw;
+  }
+  compacting_ = false;
+}
+
 void Box::close() {
   if (!open_) return;
+  try {
+    settleCompaction();
+  } catch (...) {
+    // Closing goes on: the old box file holds every frame.
+  }
   open_ = false;
   if (store_) store_->forget(*this);
   store_ = nullptr;

@@ -19,7 +19,8 @@ class Cask;
 
 // One open box: its key index in memory and its file on disk. Every call is synchronous and
 // made on the UI thread: a write returns once its frames are in the file (one pwrite for the
-// whole write, nothing flushed to disk) together with any compaction it set off.
+// whole write, nothing flushed to disk). A compaction that a write sets off copies the live
+// frames on a thread of its own; a later write, or closing, puts the compacted file in place.
 class Box : public std::enable_shared_from_this<Box> {
  public:
   // Opened by Cask::openBox.
@@ -86,8 +87,18 @@ class Box : public std::enable_shared_from_this<Box> {
   std::int64_t deletedEntries() const { return index_.deletedEntries(); }
   static bool needsCompaction(std::int64_t deletedEntries, std::size_t liveEntries);
 
+  // Sets a compaction off when the file has dead frames. Writes call it on their own; a caller
+  // that needs old values gone from the file now (a deleted session token) asks, and settles.
+  void compact();
+
+  // Waits for a compaction under way and puts the compacted file in place (the next write
+  // does this too, once the copy is done). Raises the compaction's failure; the box then goes
+  // on with its old file and is not compacted again until it is opened anew.
+  void settleCompaction();
+
   // Closes the file and removes the lock; the store forgets the box. Later calls fail with
-  // "Box has already been closed."; closing twice does nothing.
+  // "Box has already been closed."; closing twice does nothing. A compaction under way is
+  // settled first; if it fails, the box file stays as it was.
   void close();
 
   // The store that opened it; null once closed.
@@ -102,7 +113,6 @@ class Box : public std::enable_shared_from_this<Box> {
   void writeFrames(std::span<FrameToWrite> frames);
   void checkRecordPlacement(std::span<const FrameToWrite> frames) const;
   void maybeCompact();
-  void compact();
 
   std::string name_;
   Cask* store_;
@@ -113,6 +123,7 @@ class Box : public std::enable_shared_from_this<Box> {
   bool open_ = true;
   bool recoveredAtOpen_ = false;
   bool compacting_ = false;  // set while compacting, and kept after a failed compaction
+  std::int64_t deletedWhenCompactionStarted_ = 0;  // back into the count if it fails
 };
 
 }  // namespace velmora::store

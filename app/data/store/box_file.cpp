@@ -10,10 +10,12 @@
 #include <cstring>
 #include <iostream>
 #include <system_error>
+#include <utility>
 
 #include "app/data/store/byte_reader.h"
 #include "app/data/store/cask_error.h"
 #include "app/data/store/chunk_reader.h"
+#include "app/data/store/file_writes.h"
 #include "app/data/store/key_index.h"
 #include "app/platform/file_paths.h"
 
@@ -21,12 +23,22 @@ namespace velmora::store {
 namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
-// Loading reads 1 MiB at a time; compaction copies 64,000 bytes at a time.
+// Loading reads 1 MiB at a time; the frames appended during a compaction are copied
+// 64,000 bytes at a time.
 constexpr std::size_t kLoadChunk = 1 << 20;
 constexpr std::size_t kCompactionChunk = 64'000;
 
-[[noreturn]] void fail(const std::string& what, const std::string& path) {
-  throw std::system_error(errno, std::generic_category(), what + " " + path);
+[[noreturn]] void fail(const std::string& what, const std::string& path) { failWith(what, path); }
+
+BoxFile::CompactionProbe compactionProbe = nullptr;
+
+void probe(std::string_view step) {
+  if (compactionProbe) compactionProbe(step);
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of(kPathSeparator);
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 bool exists(const std::string& path) {
@@ -40,16 +52,6 @@ int openFile(const std::string& path, int flags) {
     fd = ::open(path.c_str(), flags | O_CLOEXEC, kOwnerOnly);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-// Writes all bytes at offset in one call; anything short of that is a failure.
-bool writeAt(int fd, std::span<const std::uint8_t> bytes, std::int64_t offset) {
-  ssize_t written;
-  do {
-    written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-  } while (written < 0 && errno == EINTR);
-  if (written >= 0 && static_cast<std::size_t>(written) != bytes.size()) errno = ENOSPC;
-  return written >= 0 && static_cast<std::size_t>(written) == bytes.size();
 }
 
 // The exclusive, non-waiting lock of a box. Only the holder ever empties or deletes the lock
@@ -94,6 +96,7 @@ std::unique_ptr<BoxFile> BoxFile::open(const std::string& name, const std::strin
   const int lockFd = takeLock(base + ".lock");
   std::unique_ptr<BoxFile> file(new BoxFile(base + ".cask", base + ".lock", lockFd));
 
+  bool created = false;
   if (exists(file->path_)) {
     ::unlink(file->compactionPath_.c_str());  // a compaction cut off before its rename
   } else if (exists(file->compactionPath_)) {
@@ -101,9 +104,14 @@ std::unique_ptr<BoxFile> BoxFile::open(const std::string& name, const std::strin
     if (::rename(file->compactionPath_.c_str(), file->path_.c_str()) != 0) {
       fail("Could not restore", file->compactionPath_);
     }
+    created = true;
+  } else {
+    created = true;
   }
   file->fd_ = openFile(file->path_, O_RDWR | O_CREAT);
   if (file->fd_ < 0) fail("Could not open box file", file->path_);
+  // A box file that a power loss could take back would come back empty next time.
+  if (created) flushFolder(folder);
   struct stat info;
   if (::fstat(file->fd_, &info) != 0) fail("Could not read the size of", file->path_);
   file->writeOffset_ = info.st_size;
@@ -155,65 +163,61 @@ std::int64_t BoxFile::appendFrames(std::span<const std::uint8_t> frames) {
     fail("Could not write to", path_);
   }
   writeOffset_ = start + static_cast<std::int64_t>(frames.size());
+  publishedOffset_.store(writeOffset_, std::memory_order_release);
   return start;
 }
 
-void BoxFile::compactFile(std::vector<IndexEntry*> entries) {
-  std::sort(entries.begin(), entries.end(),
-            [](const IndexEntry* a, const IndexEntry* b) { return a->offset < b->offset; });
+void BoxFile::startCompaction(std::vector<LiveFrame> frames) {
+  renamedJob_.reset();
+  compactionFd_ = openFile(compactionPath_, O_RDWR | O_CREAT | O_TRUNC);
+  if (compactionFd_ < 0) fail("Could not create", compactionPath_);
+  // A file cut behind the store's back ends before writeOffset: the copy must see that.
   struct stat info;
-  if (::fstat(fd_, &info) != 0) fail("Could not read the size of", path_);
-  const std::int64_t fileSize = info.st_size;
+  std::int64_t end = writeOffset_;
+  if (::fstat(fd_, &info) == 0) end = std::min<std::int64_t>(end, info.st_size);
+  publishedOffset_.store(writeOffset_, std::memory_order_release);
+  job_ = std::make_unique<CompactionJob>(fd_, compactionFd_, compactionPath_, folderOf(path_), std::move(frames), end,
+                                         publishedOffset_);
+}
 
-  const int out = openFile(compactionPath_, O_RDWR | O_CREAT | O_TRUNC);
-  if (out < 0) fail("Could not create", compactionPath_);
+void BoxFile::abandonCompaction() {
+  job_.reset();  // waits for the copy thread
+  if (compactionFd_ >= 0) ::close(compactionFd_);
+  compactionFd_ = -1;
+  ::unlink(compactionPath_.c_str());
+}
+
+void BoxFile::finishCompaction(const std::vector<IndexEntry*>& entries) {
+  if (!job_) return;
+  std::int64_t length;
   // Until the rename the old file is untouched and stays in use; a failure only removes
   // the half-written compaction file.
   try {
-    ChunkReader reader(fd_, kCompactionChunk);
-    std::vector<std::uint8_t> pending;  // collected frames, written 64,000 bytes or more at a time
-    pending.reserve(2 * kCompactionChunk);
-    std::int64_t written = 0;
-    const auto flush = [&] {
-      if (!writeAt(out, pending, written)) fail("Could not write", compactionPath_);
-      written += static_cast<std::int64_t>(pending.size());
-      pending.clear();
-    };
-    for (const IndexEntry* entry : entries) {
-      if (entry->offset < reader.position() || entry->offset + entry->length > fileSize) {
-        throw CaskError("Could not compact box: Unexpected EOF.");
-      }
-      reader.skip(static_cast<std::size_t>(entry->offset - reader.position()));
-      // A frame starts with its length: anything else there (the zeros of a hole left by a
-      // cut behind the store's back) means the file no longer holds the frame.
-      std::uint32_t length = 0;
-      if (reader.fill(entry->length) < entry->length ||
-          (std::memcpy(&length, reader.data(), 4), length != entry->length)) {
-        throw CaskError("Could not compact box: Unexpected EOF.");
-      }
-      pending.insert(pending.end(), reader.data(), reader.data() + entry->length);
-      reader.skip(entry->length);
-      if (pending.size() >= kCompactionChunk) flush();
-    }
-    flush();
+    job_->waitCopied();
+    // What was appended while the copy was flushed: a few frames, left unflushed like every put.
+    length = job_->appendUpTo(writeOffset_);
+    probe("copied");
     if (::rename(compactionPath_.c_str(), path_.c_str()) != 0) fail("Could not replace", path_);
-    writeOffset_ = written;
   } catch (...) {
-    ::close(out);
-    ::unlink(compactionPath_.c_str());
+    abandonCompaction();
     throw;
   }
+  job_->markRenamed();
+  probe("renamed");
+  job_->moveOffsets(entries);
+  renamedJob_ = std::move(job_);
   // The compaction file's handle is the box file's handle from now on.
   ::close(fd_);
-  fd_ = out;
-  std::int64_t offset = 0;
-  for (IndexEntry* entry : entries) {
-    entry->offset = offset;
-    offset += entry->length;
-  }
+  fd_ = std::exchange(compactionFd_, -1);
+  writeOffset_ = length;
+  publishedOffset_.store(writeOffset_, std::memory_order_release);
 }
 
+void BoxFile::setCompactionProbe(CompactionProbe probe) { compactionProbe = probe; }
+
 void BoxFile::close() {
+  if (job_) abandonCompaction();
+  renamedJob_.reset();
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (lockFd_ >= 0) {

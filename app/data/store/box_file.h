@@ -1,10 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/data/store/compaction_job.h"
 
 namespace velmora::store {
 
@@ -37,10 +41,22 @@ class BoxFile {
   // failed or short write is cut back off, so the file stays as it was, and is raised.
   std::int64_t appendFrames(std::span<const std::uint8_t> frames);
 
-  // Rewrites the file with only these entries' frames, in their file order, through the
-  // compaction file, which then takes the box file's place; the entries learn their new
-  // offsets. On a failure before that the box goes on with its old file.
-  void compactFile(std::vector<IndexEntry*> entries);
+  // Compaction, in two steps so that no write waits for the rewrite. startCompaction copies
+  // these live frames (in key order) into the compaction file on a thread of its own while
+  // appends go on into the box file (CompactionJob). finishCompaction waits for that copy if
+  // it is still running, appends the frames written since and puts the compaction file in
+  // the box file's place; the entries given (every live entry by then, in key order) learn
+  // their new offsets. On a failure before the rename the compaction file is removed and
+  // the box goes on with its old file.
+  void startCompaction(std::vector<LiveFrame> frames);
+  bool isCompacting() const { return job_ != nullptr; }
+  bool isCompactionCopied() const { return job_ && job_->isCopied(); }
+  void finishCompaction(const std::vector<IndexEntry*>& entries);
+
+  // Called at the steps of finishCompaction ("copied": the compaction file is whole and on
+  // disk; "renamed": it is the box file), so a test can end the process right there.
+  using CompactionProbe = void (*)(std::string_view step);
+  static void setCompactionProbe(CompactionProbe probe);
 
   // Closes the file and removes the lock file (only this box holds it).
   void close();
@@ -52,6 +68,7 @@ class BoxFile {
 
  private:
   BoxFile(std::string path, std::string lockPath, int lockFd);
+  void abandonCompaction();
 
   std::string path_;
   std::string compactionPath_;
@@ -59,6 +76,10 @@ class BoxFile {
   int fd_ = -1;
   int lockFd_ = -1;
   std::int64_t writeOffset_ = 0;
+  int compactionFd_ = -1;
+  std::atomic<std::int64_t> publishedOffset_{0};  // writeOffset, for the compaction thread
+  std::unique_ptr<CompactionJob> job_;            // the compaction under way, if any
+  std::unique_ptr<CompactionJob> renamedJob_;     // the last one, flushing the folder
 };
 
 }  // namespace velmora::store

@@ -56,6 +56,7 @@ class KeyIndex {
   std::size_t length() const { return list_.size() + pending_.size(); }
   std::int64_t deletedEntries() const { return deletedEntries_; }
   void resetDeletedEntries() { deletedEntries_ = 0; }
+  void addDeletedEntries(std::int64_t count) { deletedEntries_ += count; }
 
   // The entries in key order.
   IndexedSkipList::Iterator begin() const;

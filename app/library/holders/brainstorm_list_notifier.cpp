@@ -25,15 +25,17 @@ Brainstorm BrainstormListNotifier::storeNew(std::string name, std::optional<std:
   return created;
 }
 
-Brainstorm BrainstormListNotifier::addBrainstorm(std::string name, std::optional<std::string> description,
-                                                 std::optional<std::string> folderId, std::int64_t colorIndex) {
+std::optional<Brainstorm> BrainstormListNotifier::addBrainstorm(std::string name, std::optional<std::string> description,
+                                                                std::optional<std::string> folderId,
+                                                                std::int64_t colorIndex) {
+  if (isReadOnly(*container_)) return std::nullopt;
   const Brainstorm created = storeNew(std::move(name), std::move(description), colorIndex, std::move(folderId));
   return repository_.findBrainstorm(created.id()).value_or(created);
 }
 
 std::vector<Brainstorm> BrainstormListNotifier::addBrainstorms(const std::vector<NewBrainstorm>& brainstorms) {
   std::vector<Brainstorm> created;
-  if (brainstorms.empty()) return created;
+  if (brainstorms.empty() || isReadOnly(*container_)) return created;
   created.reserve(brainstorms.size());
   const std::optional<std::string> space = container_->read(currentSpaceIdProvider);
   // One microsecond apart, so the list orders them as if they had been created one by one.

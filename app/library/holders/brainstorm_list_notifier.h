@@ -25,9 +25,10 @@ class BrainstormListNotifier : public Notifier<std::vector<Brainstorm>> {
 
   void reloadBrainstorms();
 
-  // A new brainstorm of the current space at the top of its folder. No edit-right check, and
-  // the name is stored as given: callers decide about empty names.
-  Brainstorm addBrainstorm(std::string name, std::optional<std::string> description = std::nullopt,
+  // A new brainstorm of the current space at the top of its folder; the name is stored as
+  // given: callers decide about empty names. None for a viewer: the team's server would refuse
+  // the push, and sync would stay in error.
+  std::optional<Brainstorm> addBrainstorm(std::string name, std::optional<std::string> description = std::nullopt,
                            std::optional<std::string> folderId = std::nullopt, std::int64_t colorIndex = 0);
 
   struct NewBrainstorm {

@@ -34,8 +34,9 @@ void FolderListNotifier::reloadFolders() {
   setState(filterToCurrentSpace(std::move(folders), spaceIdOfFolder, *container_));
 }
 
-Folder FolderListNotifier::addFolder(std::string name, std::string area, std::optional<std::string> parentId,
-                                     std::int64_t colorIndex) {
+std::optional<Folder> FolderListNotifier::addFolder(std::string name, std::string area,
+                                                   std::optional<std::string> parentId, std::int64_t colorIndex) {
+  if (isReadOnly(*container_)) return std::nullopt;
   const Folder created = repository_.createFolder(std::move(name), std::move(area), colorIndex, std::move(parentId));
   const Folder inSpace = created.copyWith({.spaceId = container_->read(currentSpaceIdProvider)});
   repository_.saveFolder(inSpace);
@@ -44,6 +45,7 @@ Folder FolderListNotifier::addFolder(std::string name, std::string area, std::op
 }
 
 std::vector<Folder> FolderListNotifier::addFolders(std::vector<Folder> folders) {
+  if (isReadOnly(*container_)) return {};
   if (folders.empty()) return folders;
   const std::optional<std::string> space = container_->read(currentSpaceIdProvider);
   for (Folder& folder : folders) {

@@ -26,9 +26,10 @@ class FolderListNotifier : public Notifier<std::vector<Folder>> {
 
   void reloadFolders();
 
-  // A new folder of the current space. No edit-right check; neither the name nor the parent
-  // is checked: that is the caller's.
-  Folder addFolder(std::string name, std::string area = std::string(kBrainstormArea),
+  // A new folder of the current space; neither the name nor the parent is checked: that is the
+  // caller's. None for a viewer: the team's server would refuse the push, and sync would stay
+  // in error.
+  std::optional<Folder> addFolder(std::string name, std::string area = std::string(kBrainstormArea),
                    std::optional<std::string> parentId = std::nullopt, std::int64_t colorIndex = 0);
 
   // The records as given, each put into the current space, stored in one write and listed with

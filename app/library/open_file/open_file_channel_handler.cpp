@@ -1,7 +1,11 @@
 #include "app/library/open_file/open_file_channel_handler.h"
 
+#include <QTimer>
+#include <utility>
 #include <stdexcept>
 
+#include "app/data/profile/profile_storage.h"
+#include "app/data/providers/core_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/library/transfer/import_into_folder.h"
 #include "app/library/transfer/import_reader.h"
@@ -28,7 +32,20 @@ std::vector<std::string> pathsOf(const nlohmann::json& value) {
 
 OpenFileChannelHandler::OpenFileChannelHandler(StateContainer& container, engine::BinaryMessenger& messenger,
                                                GoToRoute goToRoute)
-    : container_(&container), messenger_(&messenger), goToRoute_(std::move(goToRoute)) {}
+    : container_(&container), messenger_(&messenger), goToRoute_(std::move(goToRoute)) {
+  generationWatch_ = container.listen(storageGenerationProvider, [this](int) { profileOpened(); });
+}
+
+void OpenFileChannelHandler::profileOpened() {
+  if (!waitingForProfile_ || !openProfileId()) return;
+  // The generation rises inside the sign-in, before its holders and state are set: the import
+  // waits for the end of that turn.
+  QTimer::singleShot(0, &context_, [this] {
+    if (!waitingForProfile_ || !openProfileId()) return;
+    waitingForProfile_ = false;
+    pullOpenedFiles();
+  });
+}
 
 void OpenFileChannelHandler::pullOpenedFiles(std::function<void()> done) {
   if (busy_) {
@@ -41,22 +58,26 @@ void OpenFileChannelHandler::pullOpenedFiles(std::function<void()> done) {
 }
 
 void OpenFileChannelHandler::takeNext() {
+  if (!openProfileId()) {
+    waitingForProfile_ = true;
+    return finish();
+  }
   engine::MethodChannel(*messenger_, kOpenFileChannel)
       .invokeMethod("takePendingFiles", nullptr, [this](const engine::MethodResult& result) {
         try {
           // Without a native side there is nothing to fetch, which is no failure.
-          if (result.kind() == engine::MethodResult::Kind::notImplemented) return finish();
-          if (!result.isSuccess()) throw std::runtime_error(result.error().message);
-          const auto paths = pathsOf(result.value());
-          if (paths.empty()) return finish();
-          const auto batch = readImportFiles(paths, nullptr);
-          if (!batch.empty()) {
-            const auto imported = importIntoFolder(*container_, batch, std::nullopt);
-            if (imported.lastBrainstormId) {
-              container_->notifier(selectedBrainstormIdProvider).set(imported.lastBrainstormId);
-            }
-            if (goToRoute_) goToRoute_("/brainstorm");
+          const bool nothingNative = result.kind() == engine::MethodResult::Kind::notImplemented;
+          if (!nothingNative && !result.isSuccess()) throw std::runtime_error(result.error().message);
+          const auto paths = nothingNative ? std::vector<std::string>{} : pathsOf(result.value());
+          held_.insert(held_.end(), paths.begin(), paths.end());
+          if (held_.empty()) return finish();
+          // The profile closed while the answer came: the paths wait here for the next one.
+          if (!openProfileId()) {
+            waitingForProfile_ = true;
+            return finish();
           }
+          importHeld();
+          if (paths.empty()) return finish();
           takeNext();
         } catch (const std::exception& error) {
           try {
@@ -66,6 +87,15 @@ void OpenFileChannelHandler::takeNext() {
           finish();
         }
       });
+}
+
+void OpenFileChannelHandler::importHeld() {
+  const std::vector<std::string> paths = std::exchange(held_, {});
+  const auto batch = readImportFiles(paths, nullptr);
+  if (batch.empty()) return;
+  const auto imported = importIntoFolder(*container_, batch, std::nullopt);
+  if (imported.lastBrainstormId) container_->notifier(selectedBrainstormIdProvider).set(imported.lastBrainstormId);
+  if (goToRoute_) goToRoute_("/brainstorm");
 }
 
 void OpenFileChannelHandler::finish() {

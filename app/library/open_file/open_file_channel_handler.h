@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,7 +13,9 @@ namespace velmora {
 // Fetches the paths that the native side collected for "velmora/open_file", imports them at the
 // root of the current space, selects the last imported brainstorm and shows the brainstorm page.
 // One loop runs at a time; a "filesOpened" during it is served by the running loop, which asks
-// until the native side has nothing left. One object per process: it is never destroyed.
+// until the native side has nothing left. Files need a profile to go into: while none is open the
+// paths stay where they are (with the native side, or here when they arrived as the profile
+// closed), and the next profile that opens gets them. One object per process in the program.
 class OpenFileChannelHandler {
  public:
   using GoToRoute = std::function<void(const std::string& location)>;
@@ -28,13 +31,21 @@ class OpenFileChannelHandler {
   friend void registerOpenFileChannel(OpenFileChannelHandler& handler);
 
   void takeNext();
+  void importHeld();
   void finish();
+  void profileOpened();
 
   StateContainer* container_;
   engine::BinaryMessenger* messenger_;
   GoToRoute goToRoute_;
   bool busy_ = false;
   std::vector<std::function<void()>> waiting_;
+  // Paths taken from the native side that no profile has received yet.
+  std::vector<std::string> held_;
+  // A pull found no profile open; the next storage generation with one starts it again.
+  bool waitingForProfile_ = false;
+  Subscription generationWatch_;
+  QObject context_;
 };
 
 inline constexpr const char* kOpenFileChannel = "velmora/open_file";

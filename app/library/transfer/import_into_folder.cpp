@@ -170,7 +170,8 @@ ImportResult importIntoFolder(StateContainer& container, const ImportBatch& batc
 
   // Folders, then brainstorms, then nodes, each kind in one write: a failure on the way leaves
   // what was stored before it, as the import ends there.
-  container.notifier(foldersProvider).addFolders(paths.takeRecords());
+  // A viewer stores none of them, and no brainstorm either.
+  const std::size_t foldersStored = container.notifier(foldersProvider).addFolders(paths.takeRecords()).size();
   const std::vector<Brainstorm> created = container.notifier(brainstormsProvider).addBrainstorms(newBrainstorms);
   const auto imagesFolder = importedImagesFolder();
   std::vector<MindMapNode> nodes;
@@ -187,7 +188,7 @@ ImportResult importIntoFolder(StateContainer& container, const ImportBatch& batc
   }
   result.brainstormsCreated = static_cast<std::int64_t>(created.size());
   if (targetFolderId && !batch.empty()) container.notifier(collapsedFoldersProvider).expandFolder(*targetFolderId);
-  result.foldersCreated = paths.created();
+  result.foldersCreated = static_cast<std::int64_t>(foldersStored);
   return result;
 }
 

@@ -83,9 +83,11 @@ void deleteBrainstormFromMenu(StateContainer& container, const std::string& brai
 
 void createBrainstormFromDialog(StateContainer& container, const std::string& name,
                                 const std::optional<std::string>& folderId) {
-  const Brainstorm created = container.notifier(brainstormsProvider).addBrainstorm(name, std::nullopt, folderId);
+  const std::optional<Brainstorm> created =
+      container.notifier(brainstormsProvider).addBrainstorm(name, std::nullopt, folderId);
+  if (!created) return;
   if (folderId) container.notifier(collapsedFoldersProvider).expandFolder(*folderId);
-  container.notifier(selectedBrainstormIdProvider).set(created.id());
+  container.notifier(selectedBrainstormIdProvider).set(created->id());
 }
 
 bool submitFolderName(StateContainer& container, std::string_view name, const std::optional<std::string>& parentId,
@@ -96,7 +98,9 @@ bool submitFolderName(StateContainer& container, std::string_view name, const st
     container.notifier(foldersProvider).renameFolder(*folderToRename, std::move(trimmed));
     return true;
   }
-  container.notifier(foldersProvider).addFolder(std::move(trimmed), std::string(kBrainstormArea), parentId);
+  if (!container.notifier(foldersProvider).addFolder(std::move(trimmed), std::string(kBrainstormArea), parentId)) {
+    return true;
+  }
   if (parentId) container.notifier(collapsedFoldersProvider).expandFolder(*parentId);
   return true;
 }

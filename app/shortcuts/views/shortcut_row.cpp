@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -75,12 +76,10 @@ bool isEnter(const ShortcutKeyEvent& event) {
   return event.logicalKey == Qt::Key_Return || event.logicalKey == Qt::Key_Enter;
 }
 
-// Takes every item out of a layout; the widgets stay alive for the next arrangement.
+// Takes every item out of a layout; the widgets stay alive (and visible) for the next
+// arrangement, so a widget that stays in the row is never hidden and shown again.
 void clearLayout(QHBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (item->widget()) item->widget()->hide();
-    delete item;
-  }
+  while (QLayoutItem* item = layout->takeAt(0)) delete item;
 }
 
 }  // namespace
@@ -124,10 +123,20 @@ ShortcutRow::ShortcutRow(StateContainer& container, const ShortcutDefinition& de
     boxLayout->setSpacing(4);
   }
 
+  // Every part belongs to the row from the start; rebuild() only shows the ones in use.
+  for (QWidget* widget : parts()) {
+    widget->setParent(this);
+    widget->hide();
+  }
+
   layout_ = new QHBoxLayout(this);
   layout_->setContentsMargins(16, 8, 16, 8);
   layout_->setSpacing(0);
   rebuild();
+}
+
+std::array<QWidget*, 9> ShortcutRow::parts() const {
+  return {label_, scope_, badge_, resetButton_, chips_, pill_, conflict_, pendingChips_, escHint_};
 }
 
 ShortcutRow::~ShortcutRow() = default;
@@ -141,14 +150,10 @@ void ShortcutRow::setFields(const ShortcutBinding& binding, bool isOverridden, b
   rebuild();
 }
 
-void ShortcutRow::rebuild() {
+// Only the background follows the pointer: showing a child under the pointer makes the toolkit
+// send this row another enter event, so a hover that re-arranged the children would never end.
+void ShortcutRow::followHover() {
   const ThemePreset& palette = paletteOf(this).preset;
-  const QString resetStyle =
-      QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
-                     " border-radius: 5px; padding: 4px; }"
-                     "QPushButton:hover { background: %2; }")
-          .arg(palette.textMuted.name(), palette.raised.name());
-  if (resetButton_->styleSheet() != resetStyle) resetButton_->setStyleSheet(resetStyle);
   QColor background = Qt::transparent;
   if (capturing_) {
     background = resolveAccentColor(paletteOf(this));
@@ -157,12 +162,24 @@ void ShortcutRow::rebuild() {
     background = palette.raisedStrong;
   }
   background_->setTarget(background);
+}
+
+void ShortcutRow::rebuild() {
+  const ThemePreset& palette = paletteOf(this).preset;
+  const QString resetStyle =
+      QStringLiteral("QPushButton { color: %1; background: transparent; border: none;"
+                     " border-radius: 5px; padding: 4px; }"
+                     "QPushButton:hover { background: %2; }")
+          .arg(palette.textMuted.name(), palette.raised.name());
+  if (resetButton_->styleSheet() != resetStyle) resetButton_->setStyleSheet(resetStyle);
+  followHover();
   setCursor(capturing_ ? Qt::ArrowCursor : Qt::PointingHandCursor);
 
   clearLayout(layout_);
-  const auto add = [this](QWidget* widget, int stretch = 0) {
+  std::vector<QWidget*> shown;
+  const auto add = [this, &shown](QWidget* widget, int stretch = 0) {
     layout_->addWidget(widget, stretch, Qt::AlignVCenter);
-    widget->show();
+    shown.push_back(widget);
   };
   add(label_, 1);
   if (showScope_) {
@@ -196,6 +213,10 @@ void ShortcutRow::rebuild() {
     add(pill_);
     layout_->addSpacing(10);
     add(escHint_);
+  }
+  for (QWidget* widget : parts()) {
+    const bool wanted = std::find(shown.begin(), shown.end(), widget) != shown.end();
+    if (widget->isHidden() == wanted) widget->setVisible(wanted);
   }
 }
 
@@ -348,13 +369,13 @@ void ShortcutRow::mouseReleaseEvent(QMouseEvent* event) {
 void ShortcutRow::enterEvent(QEnterEvent* event) {
   QWidget::enterEvent(event);
   hovered_ = true;
-  rebuild();
+  followHover();
 }
 
 void ShortcutRow::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   hovered_ = false;
-  rebuild();
+  followHover();
 }
 
 void ShortcutRow::paintEvent(QPaintEvent*) {

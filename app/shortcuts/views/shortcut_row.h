@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -61,6 +62,8 @@ class ShortcutRow : public QWidget {
   void applyBindingWithSwap(const ShortcutBinding& binding,
                             const std::vector<const ShortcutDefinition*>& conflicts);
   void rebuild();
+  void followHover();
+  std::array<QWidget*, 9> parts() const;
   void fillChips(QWidget* box, const ShortcutBinding& binding, std::optional<QColor> color);
 
   StateContainer& container_;

@@ -6,6 +6,7 @@
 
 #include "app/data/providers/spaces_notifier.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/platform/stack_trace.h"
 #include "app/sync/live/live_connection.h"
 #include "app/sync/presence/presence_provider.h"
@@ -40,7 +41,7 @@ void SyncController::connectLive() {
             try {
               handleRemovedFromSpace(remoteId);
             } catch (const std::exception& error) {
-              logError("Entfernen aus Space fehlgeschlagen", error, currentStackTrace());
+              logError("Entfernen aus Space fehlgeschlagen", logExcerpt(error.what()), currentStackTrace());
             }
           },
   };

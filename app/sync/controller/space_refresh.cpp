@@ -2,8 +2,10 @@
 // spaces the user was removed from deleted with their data.
 #include <QPointer>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/data/providers/core_providers.h"
@@ -12,6 +14,7 @@
 #include "app/data/records/space_member.h"
 #include "app/data/repositories/space_repository.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/sync/spaces/server_space.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
@@ -35,6 +38,12 @@ bool sameMembership(const std::vector<SpaceMember>& stored, const std::vector<Sp
 QCoro::Task<> SyncController::refreshSpaces() {
   const QPointer<SyncController> self(this);
   const std::unique_ptr<SyncServerClient> client = newServerClient();
+  // Only a space that had its remote id when the list was asked for can be missing from it: one
+  // joined while the request was out is not in the older list.
+  std::set<std::pair<std::string, std::string>> askedFor;
+  for (const Space& space : container_.read(spacesProvider)) {
+    if (!space.isPersonal() && space.remoteId()) askedFor.emplace(space.id(), *space.remoteId());
+  }
   JsonObject answer;
   try {
     answer = co_await client->getJson("/spaces");
@@ -56,7 +65,7 @@ QCoro::Task<> SyncController::refreshSpaces() {
     if (space.isPersonal() || !space.remoteId()) continue;
     const auto found = serverSpaces.find(*space.remoteId());
     if (found == serverSpaces.end()) {
-      handleRemovedFromSpace(*space.remoteId());
+      if (askedFor.count({space.id(), *space.remoteId()})) handleRemovedFromSpace(*space.remoteId());
       continue;
     }
     std::vector<SpaceMember> members = membersOfServerSpace(*found->second);
@@ -73,7 +82,7 @@ void SyncController::handleRemovedFromSpace(const std::string& remoteId) {
     if (!space.isPersonal() && space.remoteId() == remoteId) removed = space;
   }
   if (!removed) return;
-  logInfo("Aus Space entfernt: " + removed->name());
+  logInfo("Aus Space entfernt: " + logExcerpt(removed->name()));
   container_.notifier(removedFromSpaceProvider).set(removed->name());
   const bool wasCurrent = container_.read(currentSpaceIdProvider) == removed->id();
   container_.read(spaceRepositoryProvider).deleteSpaceWithData(removed->id());

@@ -17,6 +17,7 @@
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/platform/stack_trace.h"
 #include "app/sync/engine/sync_engine_provider.h"
 #include "app/sync/sync_controller.h"
@@ -64,7 +65,7 @@ void SyncController::startSync() {
       listenForLocalChanges();
       connectLive();
     } catch (const std::exception& error) {
-      logError("Abgleich fehlgeschlagen", error, currentStackTrace());
+      logError("Abgleich fehlgeschlagen", logExcerpt(error.what()), currentStackTrace());
       return;
     }
     static_cast<void>(firstPass());
@@ -135,7 +136,7 @@ QCoro::Task<> SyncController::syncNow() {
     if (self && !disposed_) handleServerError(error);
   } catch (const std::exception& error) {
     if (self && !disposed_) {
-      logError("Abgleich fehlgeschlagen", error, currentStackTrace());
+      logError("Abgleich fehlgeschlagen", logExcerpt(error.what()), currentStackTrace());
       setState(state().copyWith({.phase = SyncPhase::error, .lastError = std::string(error.what())}));
     }
   }

@@ -8,6 +8,7 @@
 #include "app/data/providers/spaces_notifier.h"
 #include "app/data/records/date_time.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/platform/stack_trace.h"
 #include "app/sync/controller/watch_changes.h"
 #include "app/sync/engine/sync_engine.h"
@@ -64,7 +65,7 @@ QCoro::Task<> SyncController::watchSpace(std::string spaceId, std::string remote
       failed = true;
     } catch (const std::exception& error) {
       if (!self || disposed_) break;
-      logError("Lauschen fehlgeschlagen", error, currentStackTrace());
+      logError("Lauschen fehlgeschlagen", logExcerpt(error.what()), currentStackTrace());
       failed = true;
     }
     if (failed) co_await QCoro::sleepFor(intervals_.watchRetry);
@@ -96,7 +97,7 @@ QCoro::Task<> SyncController::onServerChanged(std::string remoteId) {
   } catch (const SyncServerError& error) {
     if (self && !disposed_) handleServerError(error);
   } catch (const std::exception& error) {
-    if (self && !disposed_) logError("Holen nach Meldung fehlgeschlagen", error, currentStackTrace());
+    if (self && !disposed_) logError("Holen nach Meldung fehlgeschlagen", logExcerpt(error.what()), currentStackTrace());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/data/repositories/deletion_notes.h"
 #include "app/sync/engine/fingerprint.h"
 
 namespace velmora {
@@ -18,13 +19,16 @@ struct SpaceDiff {
   nlohmann::ordered_json deletes = nlohmann::ordered_json::object();
   std::vector<std::tuple<std::string, std::string, std::string>> pushed;  // entity, id, text
   std::vector<std::pair<std::string, std::string>> removed;               // entity, id
+  // Gone from the boxes with no note that this program deleted them: a box lost them.
+  std::vector<std::pair<std::string, std::string>> lost;  // entity, id
 
   bool empty() const { return pushed.empty() && removed.empty(); }
+  deletion_notes::NotedIds removedIds() const;
 };
 
 // Every record whose text differs from the snapshot's, or that the snapshot lacks, is an
-// upsert (in the order of the current texts); every id of the snapshot that is gone now is a
-// delete (in the snapshot's order).
-SpaceDiff diffSpace(const Fingerprint& current, const Fingerprint& snapshot);
+// upsert (in the order of the current texts). An id of the snapshot that is gone now is a
+// delete (in the snapshot's order) when it is noted as deleted here, and lost otherwise.
+SpaceDiff diffSpace(const Fingerprint& current, const Fingerprint& snapshot, const deletion_notes::NotedIds& noted);
 
 }  // namespace velmora

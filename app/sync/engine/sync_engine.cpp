@@ -1,5 +1,6 @@
 #include "app/sync/engine/sync_engine.h"
 
+#include <algorithm>
 #include <exception>
 #include <unordered_set>
 #include <utility>
@@ -7,10 +8,11 @@
 
 #include "app/data/records/json_fields.h"
 #include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/deletion_notes.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
-#include "app/data/store/cask.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/platform/stack_trace.h"
 #include "app/sync/engine/space_diff.h"
 #include "app/sync/engine/space_owners.h"
@@ -26,20 +28,15 @@ using EngineJson = nlohmann::ordered_json;
 
 std::string entityNameOf(SyncEntity entity) { return std::string(syncEntityName(entity)); }
 
-// The boxes whose loss of records hides records of the entity: its own box and, for records
-// that belong to a space through a board or brainstorm, that box too.
-std::vector<std::string_view> boxesBehind(SyncEntity entity) {
-  switch (entity) {
-    case SyncEntity::tasks:
-    case SyncEntity::labels: return {syncEntityBoxName(entity), "boards"};
-    case SyncEntity::nodes: return {syncEntityBoxName(entity), "brainstorms"};
-    default: return {syncEntityBoxName(entity)};
+// The snapshot as stored: the eight entities in their order, each present even when empty.
+std::string snapshotText(const Fingerprint& snapshot) {
+  Fingerprint ordered;
+  for (const SyncEntity entity : kSyncEntities) {
+    const std::string_view name = syncEntityName(entity);
+    RecordTexts& texts = ordered.of(name);
+    if (const RecordTexts* known = snapshot.find(name)) texts = *known;
   }
-}
-
-bool boxWasRecovered(std::string_view boxName) {
-  const std::shared_ptr<store::Box> box = store::Cask::instance().findOpenBox(boxName);
-  return box && box->recoveredAtOpen();
+  return ordered.toJsonText();
 }
 
 }  // namespace
@@ -47,10 +44,12 @@ bool boxWasRecovered(std::string_view boxName) {
 // Applies one batch for one space and keeps the space owners and the snapshot in step.
 class SyncEngine::BatchApplier {
  public:
-  BatchApplier(const std::string& spaceId, Fingerprint& snapshot, const std::set<SyncEntity>& restoreMissing)
+  BatchApplier(const std::string& spaceId, Fingerprint& snapshot, const RestoreMissing& restoreMissing)
       : spaceId_(spaceId), snapshot_(snapshot), restoreMissing_(restoreMissing), owners_(SpaceOwners::read()) {}
 
   int apply(const ChangeBatch& batch) {
+    // What the server sends is no deletion of this program's, nor a move out of the space.
+    const deletion_notes::Paused notesPaused;
     int count = 0;
     for (const auto& [name, records] : batch.upserts) {
       const std::optional<SyncEntity> entity = syncEntityNamed(name);
@@ -65,9 +64,9 @@ class SyncEngine::BatchApplier {
           });
           if (stored) ++count;
         } catch (const JsonReadError& error) {
-          logError("Konnte " + name + " nicht übernehmen", error, currentStackTrace());
+          logError("Konnte " + logExcerpt(name) + " nicht übernehmen", logExcerpt(error.what()), currentStackTrace());
         } catch (const nlohmann::ordered_json::exception& error) {
-          logError("Konnte " + name + " nicht übernehmen", error, currentStackTrace());
+          logError("Konnte " + logExcerpt(name) + " nicht übernehmen", logExcerpt(error.what()), currentStackTrace());
         }
       }
     }
@@ -108,14 +107,14 @@ class SyncEngine::BatchApplier {
     // Checks both the record that would be replaced and, for tasks, labels and nodes, the
     // board or brainstorm that the received one attaches to.
     if ((local && isForeign(ownerOf(*local))) || isForeign(ownerOf(record))) {
-      logInfo("Nicht übernommen: " + entityNameOf(entity) + " " + id + " gehört zu einem anderen Space");
+      logInfo("Nicht übernommen: " + entityNameOf(entity) + " " + logExcerpt(id) + " gehört zu einem anderen Space");
       return false;
     }
     const std::string* known = snapshot_.text(syncEntityName(entity), id);
     if (known && *known == syncTextOf(record)) {
       // Nothing new from the server; the local record may hold an edit (or a deletion) that
       // has not been sent yet, unless its box lost it.
-      if (local || !restoreMissing_.count(entity)) return false;
+      if (local || !restoreMissing_ || !restoreMissing_(entity, id)) return false;
     }
     box.put(record);
     if constexpr (std::is_same_v<T, Board>) owners_.setBoard(id, spaceId_);
@@ -128,7 +127,7 @@ class SyncEngine::BatchApplier {
   bool remove(SyncEntity entity, const std::string& id) {
     const RecordBox<T> box = SyncRecordKind<T>::box();
     if (const std::optional<T> local = box.get(id); local && isForeign(ownerOf(*local))) {
-      logInfo("Nicht gelöscht: " + entityNameOf(entity) + " " + id + " gehört zu einem anderen Space");
+      logInfo("Nicht gelöscht: " + entityNameOf(entity) + " " + logExcerpt(id) + " gehört zu einem anderen Space");
       return false;
     }
     box.remove(id);
@@ -144,6 +143,7 @@ class SyncEngine::BatchApplier {
     }
     // The nodes of a deleted brainstorm stay until their own deletes arrive.
     if constexpr (std::is_same_v<T, Brainstorm>) owners_.removeBrainstorm(id);
+    if constexpr (std::is_same_v<T, Category>) deletion_notes::recordCategoryDeletedIn(spaceId_, id);
     return true;
   }
 
@@ -165,7 +165,7 @@ class SyncEngine::BatchApplier {
 
   const std::string& spaceId_;
   Fingerprint& snapshot_;
-  const std::set<SyncEntity>& restoreMissing_;
+  const RestoreMissing& restoreMissing_;
   SpaceOwners owners_;
   std::vector<std::pair<SyncEntity, std::string>> touched_;
 };
@@ -226,7 +226,7 @@ Fingerprint SyncEngine::fingerprintSpace(const std::string& spaceId) const {
 }
 
 void SyncEngine::saveSyncSnapshot(const std::string& spaceId, const Fingerprint& snapshot) const {
-  uiStateBox()->putValue(syncSnapshotKey(spaceId), store::Value(snapshot.toJsonText()));
+  uiStateBox()->putValue(syncSnapshotKey(spaceId), store::Value(snapshotText(snapshot)));
 }
 
 Fingerprint SyncEngine::loadSyncSnapshot(const std::string& spaceId) const {
@@ -247,6 +247,7 @@ std::int64_t SyncEngine::readSyncVersion(const std::string& spaceId) const {
 }
 
 void SyncEngine::storeVersion(const std::string& spaceId, std::int64_t version) const {
+  if (version < readSyncVersion(spaceId)) return;
   uiStateBox()->putValue(syncVersionKey(spaceId), store::Value(version));
 }
 
@@ -255,19 +256,8 @@ void SyncEngine::storeTime(const std::string& spaceId) const {
   uiStateBox()->putValue(syncAtKey(spaceId), store::Value(now.toLocal().toIsoString()));
 }
 
-std::set<SyncEntity> SyncEngine::entitiesAwaitingFullPull(const std::string& spaceId) const {
-  std::set<SyncEntity> entities;
-  if (fullyPulledSpaces_.count(spaceId)) return entities;
-  for (const SyncEntity entity : kSyncEntities) {
-    for (const std::string_view box : boxesBehind(entity)) {
-      if (boxWasRecovered(box)) entities.insert(entity);
-    }
-  }
-  return entities;
-}
-
 int SyncEngine::applyChangeBatch(const std::string& spaceId, const ChangeBatch& batch, Fingerprint& snapshot,
-                                 const std::set<SyncEntity>& restoreMissing) {
+                                 const RestoreMissing& restoreMissing) {
   BatchApplier applier(spaceId, snapshot, restoreMissing);
   return applier.apply(batch);
 }
@@ -294,15 +284,31 @@ QCoro::Task<int> SyncEngine::syncSpace(SyncServerClient& client, std::string spa
   if (disposed_) co_return 0;
 
   int applied = 0;
-  // Records that a repaired box lost would look deleted to the diff below: fetch everything
-  // first, so that no member loses them.
-  if (std::set<SyncEntity> lost = entitiesAwaitingFullPull(spaceId); !lost.empty()) {
-    applied += co_await fullPull(client, spaceId, remoteId, std::move(lost));
-    if (disposed_) co_return applied;
-  }
-
   Fingerprint snapshot = loadSyncSnapshot(spaceId);
-  const SpaceDiff diff = diffSpace(fingerprintSpace(spaceId), snapshot);
+  deletion_notes::NotedIds noted = deletion_notes::read(spaceId);
+  SpaceDiff diff = diffSpace(fingerprintSpace(spaceId), snapshot, noted);
+  if (!diff.lost.empty()) {
+    // Fetched first, so that no member loses what this box lost.
+    applied += co_await fullPull(client, spaceId, remoteId, std::move(diff.lost));
+    if (disposed_) co_return applied;
+    snapshot = loadSyncSnapshot(spaceId);
+    noted = deletion_notes::read(spaceId);
+    diff = diffSpace(fingerprintSpace(spaceId), snapshot, noted);
+    // What is still missing was not on the server either: nothing to delete or to restore.
+    for (const auto& [entity, id] : diff.lost) snapshot.of(entity).erase(id);
+  }
+  // Notes of records that are back (an undo) or were never sent stand for nothing any more; the
+  // ones this push carries are dropped once the server has them.
+  const deletion_notes::NotedIds carried = diff.removedIds();
+  deletion_notes::NotedIds spent;
+  for (const auto& [entity, ids] : noted) {
+    const auto sent = carried.find(entity);
+    for (const std::string& id : ids) {
+      if (sent == carried.end() || !sent->second.count(id)) spent[entity].insert(id);
+    }
+  }
+  if (!spent.empty()) deletion_notes::forget(spaceId, spent);
+
   const std::int64_t since = readSyncVersion(spaceId);
   ChangeBatch batch;
   if (diff.empty()) {
@@ -311,6 +317,7 @@ QCoro::Task<int> SyncEngine::syncSpace(SyncServerClient& client, std::string spa
     batch = co_await pushChanges(client, remoteId, since, diff.upserts, diff.deletes);
   }
   if (disposed_ || !answerStillWanted(spaceId, remoteId)) co_return applied;
+  if (!carried.empty()) deletion_notes::forget(spaceId, carried);
 
   // The snapshot learns what the server now has from us, not what the boxes hold meanwhile.
   for (const auto& [entity, id, text] : diff.pushed) snapshot.of(entity).set(id, text);
@@ -323,20 +330,28 @@ QCoro::Task<int> SyncEngine::syncSpace(SyncServerClient& client, std::string spa
 }
 
 QCoro::Task<int> SyncEngine::fullPull(SyncServerClient& client, const std::string& spaceId,
-                                      const std::string& remoteId, std::set<SyncEntity> restoreMissing) {
-  if (recoveryLogged_.insert(spaceId).second) {
+                                      const std::string& remoteId,
+                                      std::vector<std::pair<std::string, std::string>> lost) {
+  if (lossLogged_.insert(spaceId).second) {
     std::string names;
-    for (const SyncEntity entity : restoreMissing) names += (names.empty() ? "" : ", ") + entityNameOf(entity);
-    logWarning("Box beim Öffnen repariert: " + spaceId + " holt alle Einträge neu, bevor Löschungen von " + names +
-               " gesendet werden");
+    for (const SyncEntity entity : kSyncEntities) {
+      const std::string name = entityNameOf(entity);
+      const bool hit = std::any_of(lost.begin(), lost.end(), [&](const auto& entry) { return entry.first == name; });
+      if (hit) names += (names.empty() ? "" : ", ") + name;
+    }
+    logWarning("Einträge fehlen ohne Löschvermerk: " + spaceId + " holt alle Einträge neu, statt " + names +
+               " als gelöscht zu senden");
   }
+  std::set<std::pair<std::string, std::string>> missing(lost.begin(), lost.end());
+  const RestoreMissing restore = [&missing](SyncEntity entity, const std::string& id) {
+    return missing.count({entityNameOf(entity), id}) > 0;
+  };
   const ChangeBatch batch = co_await pullChanges(client, remoteId, 0);
   if (disposed_ || !answerStillWanted(spaceId, remoteId)) co_return 0;
   Fingerprint snapshot = loadSyncSnapshot(spaceId);
-  const int applied = applyChangeBatch(spaceId, batch, snapshot, restoreMissing);
+  const int applied = applyChangeBatch(spaceId, batch, snapshot, restore);
   saveSyncSnapshot(spaceId, snapshot);
   storeVersion(spaceId, batch.version);
-  fullyPulledSpaces_.insert(spaceId);
   co_return applied;
 }
 
@@ -345,10 +360,12 @@ QCoro::Task<int> SyncEngine::applyAndRecord(std::string spaceId, ChangeBatch bat
   const std::shared_ptr<SyncEngine> self = shared_from_this();
   const SpaceExchangeTurns::SpaceTurn turn = co_await turns_.take(spaceId);
   if (disposed_ || (remoteId && !answerStillWanted(spaceId, *remoteId))) co_return 0;
-  // An exchange that ran while this batch waited answered with everything up to a later
-  // version; applying the older batch now would put older records over newer ones.
-  if (turn.waited() && readSyncVersion(spaceId) > batch.version) {
-    logInfo("Überholte Änderungen für " + spaceId + " verworfen (Version " + std::to_string(batch.version) + ")");
+  // An exchange that ended before this batch (while it waited for its turn, or while its
+  // request was still out) answered with everything up to a later version; the older batch
+  // would put older records over newer ones and unsent edits.
+  if (const std::int64_t stored = readSyncVersion(spaceId); batch.version < stored) {
+    logInfo("Überholte Änderungen für " + spaceId + " verworfen (Version " + std::to_string(batch.version) +
+            ", gespeichert " + std::to_string(stored) + ")");
     co_return 0;
   }
   Fingerprint snapshot = loadSyncSnapshot(spaceId);
@@ -368,11 +385,11 @@ QCoro::Task<int> SyncEngine::initialPull(SyncServerClient& client, std::string s
   Fingerprint snapshot = loadSyncSnapshot(spaceId);
   // Everything the server holds belongs here, also what an earlier stay in the space left
   // in the snapshot.
-  const std::set<SyncEntity> everything(kSyncEntities.begin(), kSyncEntities.end());
+  const RestoreMissing everything = [](SyncEntity, const std::string&) { return true; };
   const int applied = applyChangeBatch(spaceId, batch, snapshot, everything);
   saveSyncSnapshot(spaceId, snapshot);
-  storeVersion(spaceId, batch.version);
-  fullyPulledSpaces_.insert(spaceId);
+  // The space starts afresh from the server's version, even below one an earlier stay left.
+  uiStateBox()->putValue(syncVersionKey(spaceId), store::Value(batch.version));
   co_return applied;
 }
 

@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/data/records/date_time.h"
 #include "app/data/repositories/store_handle.h"
@@ -29,6 +31,11 @@ class SyncServerClient;
 // only the exchanged records changed, so an edit made while a request waits is still found by
 // the next diff. The exchanges of one space run one at a time. A batch only changes records of
 // the space it is for; categories are shared by every space.
+//
+// A record that the snapshot holds and the boxes no longer do is pushed as deleted only when
+// this program noted its deletion (deletion_notes.h). Without a note a box lost it: the space
+// is pulled in full and the record stored again, so a lost box file never deletes anything
+// for the other members.
 //
 // Box access is synchronous and goes straight to the boxes, past the list holders and the edit
 // right; callers reload the lists afterwards. Requests are coroutines on the UI thread. The
@@ -60,17 +67,23 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   static QCoro::Task<ChangeBatch> pushChanges(SyncServerClient& client, std::string remoteId, std::int64_t since,
                                               nlohmann::ordered_json upserts, nlohmann::ordered_json deletes);
 
+  // Whether a received record that the box lacks, and whose text equals the snapshot's, is
+  // stored again: it was lost here, not deleted.
+  using RestoreMissing = std::function<bool(SyncEntity entity, const std::string& id)>;
+
   // Applies the batch to the boxes, upserts before deletes, and brings the snapshot's entry of
   // every record it changed up to date. A received record whose text equals the snapshot's
-  // brings nothing new and leaves the local record as it is (it may hold an unsent edit); with
-  // restoreMissing such a record is stored again when the box lacks it. A record that its
-  // reader rejects is logged and skipped; a failing delete or box write is raised.
+  // brings nothing new and leaves the local record as it is (it may hold an unsent edit, or be
+  // deleted and not pushed yet), unless restoreMissing says to store it again. A record that
+  // its reader rejects is logged and skipped; a failing delete or box write is raised. Nothing
+  // applied here is noted as deleted by this program.
   int applyChangeBatch(const std::string& spaceId, const ChangeBatch& batch, Fingerprint& snapshot,
-                       const std::set<SyncEntity>& restoreMissing = {});
+                       const RestoreMissing& restoreMissing = {});
 
   // A batch from the watch loop or a live pull: applied once the space's running exchange has
   // ended, then the snapshot (only when something was applied), version and time are stored.
-  // With a remote id, the batch is dropped when the space no longer has it.
+  // With a remote id, the batch is dropped when the space no longer has it; a batch older than
+  // the stored version is always dropped.
   QCoro::Task<int> applyAndRecord(std::string spaceId, ChangeBatch batch,
                                   std::optional<std::string> remoteId = std::nullopt);
   // Everything the server holds for a newly joined space; writes no "sync.at." key.
@@ -83,14 +96,13 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
  private:
   class BatchApplier;
 
-  // The entities whose boxes lost records at this start and whose full pull for the space has
-  // not run yet.
-  std::set<SyncEntity> entitiesAwaitingFullPull(const std::string& spaceId) const;
-  // Pulls everything since version 0 and stores it again where a box lost it.
+  // Pulls everything since version 0 and stores the lost records again; those the server does
+  // not hold either leave the snapshot, so they are neither asked for again nor deleted.
   QCoro::Task<int> fullPull(SyncServerClient& client, const std::string& spaceId, const std::string& remoteId,
-                            std::set<SyncEntity> restoreMissing);
+                            std::vector<std::pair<std::string, std::string>> lost);
   // False (and logged) when the space check says the answer's space is gone.
   bool answerStillWanted(const std::string& spaceId, const std::string& remoteId) const;
+  // Never lowers the stored version: a lower one would ask the server for changes already here.
   void storeVersion(const std::string& spaceId, std::int64_t version) const;
   void storeTime(const std::string& spaceId) const;
 
@@ -98,8 +110,7 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   Clock clock_;
   SpaceCheck spaceCheck_;
   SpaceExchangeTurns turns_;
-  std::set<std::string> fullyPulledSpaces_;
-  std::set<std::string> recoveryLogged_;
+  std::set<std::string> lossLogged_;
   bool disposed_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "app/sync/images/avatar_cache.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -10,6 +11,7 @@
 #include "app/platform/data_folder.h"
 #include "app/platform/file_paths.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/sync/images/server_download.h"
 #include "app/sync/remote_path.h"
 #include "app/sync/sync_controller.h"
@@ -63,11 +65,16 @@ QCoro::Task<std::optional<QString>> avatarFor(SyncController& sync, std::string 
     const std::optional<QByteArray> bytes = co_await downloadServerFile(
         *client, "/users/" + encodePathSegment(userId) + "/avatar", "Profilbild konnte nicht geladen werden");
     if (!bytes) co_return file;
+    // Cached under its hash, the picture must be the one the hash names.
+    if (QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex().toStdString() != hash) {
+      logInfo("Profilbild konnte nicht geholt werden: Inhalt passt nicht zum Hash " + hash);
+      co_return file;
+    }
     // Another view may have fetched the same picture meanwhile.
     if (!QFileInfo(cached).isFile()) writeAvatarFile(cached, *bytes);
     file = cached;
   } catch (const std::exception& error) {
-    logInfo("Profilbild konnte nicht geholt werden: " + std::string(error.what()));
+    logInfo("Profilbild konnte nicht geholt werden: " + logExcerpt(error.what()));
   }
   co_return file;
 }

@@ -6,6 +6,7 @@
 
 #include "app/canvas/nodes/image_reference.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/sync/image_content_type.h"
 #include "app/sync/images/server_download.h"
 #include "app/sync/remote_path.h"
@@ -55,7 +56,7 @@ QCoro::Task<std::optional<QByteArray>> fetchNodeImage(SyncController& sync, std:
     }
     co_return bytes;
   } catch (const std::exception& error) {
-    logInfo(kImageFetchFailed + std::string(error.what()));
+    logInfo(kImageFetchFailed + logExcerpt(error.what()));
   }
   co_return none;
 }
@@ -68,7 +69,7 @@ QCoro::Task<std::optional<QString>> downloadNodeImageWith(SyncController& sync, 
   try {
     file = store(reference, *bytes);
   } catch (const std::exception& error) {
-    logInfo(kImageFetchFailed + std::string(error.what()));
+    logInfo(kImageFetchFailed + logExcerpt(error.what()));
   }
   co_return file;
 }
@@ -83,7 +84,7 @@ QCoro::Task<> sendNodeImage(SyncController& sync, std::string reference, QByteAr
     const JsonObject answer = co_await client->postJson(spacePath(*remoteId, "/bilder"), std::move(body));
     if (!answer.contains("id") || !answer.at("id").is_string()) throw std::runtime_error("Antwort ohne id");
   } catch (const std::exception& error) {
-    logInfo("Bild konnte nicht hochgeladen werden: " + std::string(error.what()));
+    logInfo("Bild konnte nicht hochgeladen werden: " + logExcerpt(error.what()));
   }
 }
 

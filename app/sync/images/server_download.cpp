@@ -1,10 +1,9 @@
 #include "app/sync/images/server_download.h"
 
-#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
 
+#include "app/sync/http_answer.h"
 #include "app/sync/sync_server_client.h"
 #include "app/sync/sync_server_error.h"
 
@@ -13,18 +12,15 @@ namespace velmora {
 QCoro::Task<std::optional<QByteArray>> downloadServerFile(SyncServerClient& client, std::string path,
                                                           std::string failureText) {
   QNetworkReply* reply = client.connection().get(client.requestHeaders(client.buildUri(path)));
-  const QPointer<QNetworkReply> guard(reply);
-  co_await reply;
-  if (guard.isNull()) throw SyncServerError("Server not reachable.", false);
-  reply->deleteLater();
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!status.isValid()) throw SyncServerError("Server not reachable.", false);
+  const HttpAnswer answer = co_await awaitHttpAnswer(reply, std::nullopt, client.limits().fileBytes);
+  if (answer.tooLarge) throw SyncServerError("Server answer too large.", false);
+  if (!answer.reached) throw SyncServerError("Server not reachable.", false);
   std::optional<QByteArray> bytes;
-  if (status.toInt() == 404) co_return bytes;
-  if (status.toInt() != 200) {
-    throw SyncServerError(failureText + " (" + std::to_string(status.toInt()) + ").", false);
+  if (answer.status == 404) co_return bytes;
+  if (answer.status != 200) {
+    throw SyncServerError(failureText + " (" + std::to_string(answer.status) + ").", false);
   }
-  bytes = reply->readAll();
+  bytes = answer.body;
   co_return bytes;
 }
 

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/sync/live/live_address.h"
 #include "app/sync/live/live_messages.h"
 
@@ -49,6 +50,10 @@ void LiveConnection::openLiveSocket() {
   logInfo("Live-Verbindung wird aufgebaut: " + address->toString().toStdString());
   try {
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest);
+    // Notices and presence are small; a server sending more would only fill the memory. Qt
+    // closes the connection on such a message, and the connection comes back as after any drop.
+    socket->setMaxAllowedIncomingMessageSize(kLiveMaxIncomingMessageBytes);
+    socket->setMaxAllowedIncomingFrameSize(kLiveMaxIncomingMessageBytes);
     socket_ = socket;
     waitingFrames_.clear();
     // Listening comes first: an address the socket cannot use fails inside open() already.
@@ -62,7 +67,7 @@ void LiveConnection::openLiveSocket() {
     logInfo("Live-Verbindung steht");
     pingTimer_ = timers_(kLivePingInterval, true, [this] { sendLiveMessage(livePingMessage()); });
   } catch (const std::exception& error) {
-    logWarning(std::string("Live-Verbindung nicht möglich: ") + error.what());
+    logWarning(std::string("Live-Verbindung nicht möglich: ") + logExcerpt(error.what()));
     scheduleReconnect();
   }
 }
@@ -75,7 +80,7 @@ void LiveConnection::listenToSocket(QWebSocket* socket) {
   // One failure may come as an error and a disconnect; the first one ends the subscription, so
   // it plans one reconnect.
   subscription_.push_back(connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket] {
-    logWarning("Live-Verbindung gestört: " + socket->errorString().toStdString());
+    logWarning("Live-Verbindung gestört: " + logExcerpt(socket->errorString().toStdString()));
     scheduleReconnect();
   }));
   subscription_.push_back(connect(socket, &QWebSocket::disconnected, this, [this] { scheduleReconnect(); }));

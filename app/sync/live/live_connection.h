@@ -20,6 +20,10 @@ class QWebSocket;
 
 namespace velmora {
 
+// The largest message the server may send over the live connection (a presence list of many
+// peers stays far below).
+inline constexpr std::int64_t kLiveMaxIncomingMessageBytes = 1024 * 1024;
+
 // Where the received notices go: each gets the remote id of its space.
 struct LiveCallbacks {
   std::function<void(const std::string& spaceId)> changed{};

@@ -1,5 +1,7 @@
 // Joining a server team space through an invite link, an operation of SyncController.
 #include <QPointer>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,24 @@
 #include "app/sync/sync_server_error.h"
 
 namespace velmora {
+
+namespace {
+
+// The colour of a newly joined space, made whole; 0 when absent or when it does not fit an
+// integer (1e300, NaN), where the cast would be undefined.
+std::int64_t colorIndexOf(const JsonObject& server) {
+  const auto color = server.find("colorIndex");
+  if (color == server.end() || !color->is_number()) return 0;
+  if (color->is_number_unsigned()) {
+    const auto index = color->get<std::uint64_t>();
+    return index <= static_cast<std::uint64_t>(INT64_MAX) ? static_cast<std::int64_t>(index) : 0;
+  }
+  if (color->is_number_integer()) return color->get<std::int64_t>();
+  const double value = std::trunc(color->get<double>());
+  return std::isfinite(value) && std::fabs(value) < 9.2e18 ? static_cast<std::int64_t>(value) : 0;
+}
+
+}  // namespace
 
 namespace {
 
@@ -56,10 +76,7 @@ QCoro::Task<std::optional<std::string>> SyncController::joinSpaceByLink(std::str
     std::optional<Space> space = spaceWithRemoteId(container_.read(spacesProvider), remoteId);
     if (!space) {
       const std::string name = optionalText(server, "name").value_or(std::string("Team"));
-      const auto color = server.find("colorIndex");
-      const std::int64_t colorIndex =
-          color != server.end() && color->is_number() ? static_cast<std::int64_t>(color->get<double>()) : 0;
-      space = createSpace(container_, name, colorIndex);
+      space = createSpace(container_, name, colorIndexOf(server));
     }
     const Space joined = space->copyWith(
         {.members = membersOfServerSpace(server), .remoteId = remoteId, .inviteCode = optionalText(server, "inviteCode")});

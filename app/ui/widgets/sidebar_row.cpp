@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "app/core/held_call.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
@@ -124,7 +125,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
 void SidebarRow::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     event->accept();
-    if (content_.onContextMenu) content_.onContextMenu(event->globalPosition().toPoint());
+    callHeld(content_.onContextMenu, event->globalPosition().toPoint());
     return;
   }
   if (event->button() != Qt::LeftButton) return;
@@ -137,7 +138,7 @@ void SidebarRow::mouseReleaseEvent(QMouseEvent* event) {
   const bool tapped = pressed_ && rect().contains(event->position().toPoint());
   pressed_ = false;
   // The tap may rebuild the list that holds this row: nothing of the row is touched after it.
-  if (tapped && content_.onTap) content_.onTap();
+  if (tapped) callHeld(content_.onTap);
 }
 
 }  // namespace velmora

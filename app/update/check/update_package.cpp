@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/update/check/json_text.h"
 
 namespace velmora {
@@ -39,7 +40,7 @@ std::optional<UpdatePackage> parseUpdatePackage(const nlohmann::ordered_json& va
   std::optional<std::string> signature = nonEmptyTextOf(value, "ed25519");
   if (!url || !size || !signature) return std::nullopt;
   if (!isOnServiceHost(*url, serviceBaseAddress)) {
-    logInfo("Update-Paket mit fremder Adresse abgelehnt: " + *url);
+    logInfo("Update-Paket mit fremder Adresse abgelehnt: " + logExcerpt(*url));
     return std::nullopt;
   }
   return UpdatePackage{std::move(*url), *size, std::move(*signature)};

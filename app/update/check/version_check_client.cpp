@@ -1,6 +1,7 @@
 #include "app/update/check/version_check_client.h"
 
 #include <QCoroNetworkReply>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -11,6 +12,7 @@
 
 #include "app/data/records/json_fields.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/update/check/compare_versions.h"
 #include "app/update/check/json_text.h"
 #include "app/update/check/service_request.h"
@@ -18,6 +20,9 @@
 namespace velmora {
 
 namespace {
+
+// A version answer is a few hundred bytes; anything near this is not one.
+constexpr qsizetype kMaxVersionAnswerBytes = 1024 * 1024;
 
 struct Answer {
   int status = 0;
@@ -31,11 +36,18 @@ std::string limitText(std::chrono::milliseconds limit) {
 
 // GET with one deadline over the whole exchange: the reply's own transfer time-out only measures
 // silence, so a service that trickles its answer would hold the start of the update for ever.
+// The body is read as it arrives and capped: a service that streams without end is cut at the
+// cap or at the deadline, whichever comes first, and never held whole in memory.
 QCoro::Task<std::optional<Answer>> getWholeAnswer(QNetworkAccessManager& http, const QNetworkRequest& request,
                                                   std::chrono::milliseconds timeLimit) {
   QNetworkReply* reply = http.get(request);
   QPointer<QNetworkReply> guard(reply);
   bool timedOut = false;
+  bool tooLarge = false;
+  QByteArray body;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  // The local timer is the context of every connection, so none outlives this frame.
   QTimer deadline;
   deadline.setSingleShot(true);
   deadline.setTimerType(Qt::PreciseTimer);
@@ -44,15 +56,32 @@ QCoro::Task<std::optional<Answer>> getWholeAnswer(QNetworkAccessManager& http, c
     reply->abort();
   });
   deadline.start(timeLimit);
+  QObject::connect(reply, &QNetworkReply::readyRead, &deadline, [&, reply] {
+    const QByteArray chunk = reply->readAll();  // drained even when dropped
+    if (timedOut || tooLarge) return;
+    if (body.size() + chunk.size() > kMaxVersionAnswerBytes) {
+      tooLarge = true;
+    } else {
+      body += chunk;
+      // A body that streams without pause keeps the event loop busy; the limit holds anyway.
+      timedOut = elapsed.hasExpired(timeLimit.count());
+    }
+    if (timedOut || tooLarge) QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+  });
 
   co_await reply;
   if (guard.isNull()) co_return std::nullopt;  // the client went, and its replies with it
   deadline.stop();
   reply->deleteLater();
+  if (tooLarge) throw std::runtime_error("answer larger than " + std::to_string(kMaxVersionAnswerBytes) + " bytes");
   if (timedOut) throw std::runtime_error("no complete answer within " + limitText(timeLimit));
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (!status.isValid()) throw std::runtime_error(reply->errorString().toStdString());
-  co_return Answer{status.toInt(), reply->readAll()};
+  body += reply->readAll();
+  if (body.size() > kMaxVersionAnswerBytes) {
+    throw std::runtime_error("answer larger than " + std::to_string(kMaxVersionAnswerBytes) + " bytes");
+  }
+  co_return Answer{status.toInt(), std::move(body)};
 }
 
 // "latest" and "paket" are keyed by platform; absent or null is no entry, anything but an object
@@ -118,7 +147,7 @@ QCoro::Task<std::optional<VersionCheckResult>> fetchVersionInfo(VersionCheckClie
     if (minimum != body.end()) result.minimum = parseMinimumVersion(*minimum);
     co_return result;
   } catch (const std::exception& error) {
-    logInfo(std::string("Versionspruefung fehlgeschlagen: ") + error.what());
+    logInfo("Versionspruefung fehlgeschlagen: " + logExcerpt(error.what()));
   } catch (...) {
     logInfo("Versionspruefung fehlgeschlagen: unknown error");
   }

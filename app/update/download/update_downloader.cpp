@@ -10,7 +10,13 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "app/platform/file_paths.h"
 #include "app/platform/log_file.h"
@@ -23,6 +29,18 @@ namespace {
 
 constexpr qint64 kChunkBytes = 64 * 1024;
 constexpr std::string_view kLeftoverPrefix = "velmora-update-";
+constexpr std::string_view kPackageFolderPrefix = "velmora-paket-";
+
+// The temporary folder may be shared with other users (/tmp); their folders are left alone.
+bool ownedByThisUser(const std::string& path) {
+#ifdef _WIN32
+  static_cast<void>(path);
+  return true;  // the temporary folder is the user's own
+#else
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && info.st_uid == ::geteuid();
+#endif
+}
 
 // Aborting finishes the reply at once, and the waiting download would resume inside the handler
 // that is still running; the abort waits for the event loop instead.
@@ -106,7 +124,8 @@ class Transfer {
  private:
   void createFile() {
     // A folder of our own, 0700, that outlives this run: an install on close runs after it.
-    QTemporaryDir folder(QString::fromStdString(joinPath(temporaryFolder_, "velmora-paket-XXXXXX")));
+    const std::string pattern = joinPath(temporaryFolder_, std::string(kPackageFolderPrefix) + "XXXXXX");
+    QTemporaryDir folder(QString::fromStdString(pattern));
     if (!folder.isValid()) throw std::runtime_error("Could not make a folder: " + folder.errorString().toStdString());
     folder.setAutoRemove(false);
     folder_ = QDir::toNativeSeparators(folder.path()).toStdString();
@@ -150,16 +169,28 @@ void deletePackageQuietly(const PackageFile& package) {
   if (std::filesystem::is_empty(package.folder, ignored)) std::filesystem::remove(package.folder, ignored);
 }
 
+bool isPackageFolderName(std::string_view name) {
+  if (!name.starts_with(kPackageFolderPrefix) || name.size() != kPackageFolderPrefix.size() + 6) return false;
+  return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kPackageFolderPrefix.size()), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 void cleanUpdateLeftovers(const std::string& temporaryFolder) {
   try {
     std::error_code error;
     for (std::filesystem::directory_iterator entry(temporaryFolder, error), end; !error && entry != end;
          entry.increment(error)) {
       const std::string name = entry->path().filename().string();
-      if (!name.starts_with(kLeftoverPrefix)) continue;
       std::error_code ignored;
-      if (entry->symlink_status(ignored).type() == std::filesystem::file_type::directory) continue;
-      std::filesystem::remove(entry->path(), ignored);
+      const std::filesystem::file_type type = entry->symlink_status(ignored).type();
+      if (name.starts_with(kLeftoverPrefix)) {
+        if (type != std::filesystem::file_type::directory) std::filesystem::remove(entry->path(), ignored);
+      } else if (isPackageFolderName(name) && type == std::filesystem::file_type::directory &&
+                 ownedByThisUser(entry->path().string())) {
+        // A package of an earlier run that was never installed; a link of that name is not ours
+        // to follow, and neither is another user's folder.
+        std::filesystem::remove_all(entry->path(), ignored);
+      }
     }
   } catch (...) {
   }

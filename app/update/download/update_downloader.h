@@ -72,8 +72,13 @@ void deleteQuietly(const std::string& file);
 // The file, then its folder when that is empty; failures are ignored.
 void deletePackageQuietly(const PackageFile& package);
 
-// Deletes every file (not folder) of the temporary folder whose name starts with
-// "velmora-update-": install scripts and launchers of earlier runs. Never throws.
+// "velmora-paket-" followed by six letters or digits: the folder a download makes for its package.
+bool isPackageFolderName(std::string_view name);
+
+// Deletes what earlier runs left in the temporary folder: every file (not folder) whose name
+// starts with "velmora-update-" (install scripts and launchers), and every package folder
+// (isPackageFolderName) that is a real folder owned by this user, with its contents; a link of
+// that name is left alone. Never throws.
 void cleanUpdateLeftovers(const std::string& temporaryFolder);
 
 }  // namespace velmora

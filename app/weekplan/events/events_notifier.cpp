@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <set>
 
+#include "app/core/undo/undo_steps.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
+#include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/event_repository.h"
 #include "app/update/usage/usage_counter.h"
 #include "app/weekplan/calendar/day_order.h"
@@ -13,6 +15,7 @@
 namespace velmora {
 
 bool EventsNotifier::mayEdit() const { return !isReadOnly(container_); }
+
 
 std::optional<Event> EventsNotifier::findEvent(const std::string& id) const {
   for (const Event& event : state()) {
@@ -36,35 +39,49 @@ void EventsNotifier::createEvent(const Event& event) {
   fields.sortOrder = 0.0;
   fields.spaceId = std::nullopt;
   const Event created(std::move(fields));
-  repository_.saveEvent(created);
-  repository_.saveEvent(created.copyWith({.spaceId = container_.read(currentSpaceIdProvider)}));
+  storeEvent(created);
+  storeEvent(created.copyWith({.spaceId = container_.read(currentSpaceIdProvider)}));
   reloadEvents();
 }
 
 void EventsNotifier::saveEditedEvent(const Event& event) {
   if (!mayEdit()) return;
-  repository_.saveEvent(event);
+  storeEvent(event);
   reloadEvents();
 }
 
 void EventsNotifier::deleteEvent(const std::string& id) {
   if (!mayEdit()) return;
-  repository_.deleteEventRecord(id);
+  removeEvent(id);
   reloadEvents();
 }
 
-void EventsNotifier::restoreEvents(const std::vector<Event>& snapshot) {
-  std::set<std::string> kept;
-  for (const Event& event : snapshot) kept.insert(event.id());
-  for (const Event& event : state()) {
-    if (!kept.contains(event.id())) repository_.deleteEventRecord(event.id());
+void EventsNotifier::restoreEvents(const std::vector<RecordChange<Event>>& writes) {
+  if (!mayEdit()) return;
+  for (const RecordChange<Event>& write : writes) {
+    if (UndoSteps<Event, &eventToJson, &eventFromJson>::same(write.before, write.after)) continue;
+    if (write.after) {
+      storeEvent(*write.after);
+    } else if (write.before) {
+      removeEvent(write.id);
+    }
   }
-  for (const Event& event : snapshot) repository_.saveEvent(event);
   reloadEvents();
+}
+
+void EventsNotifier::storeEvent(const Event& event) const {
+  if (journal_->recording()) journal_->note(event.id(), eventsBox().get(event.id()), event);
+  repository_.saveEvent(event);
+}
+
+void EventsNotifier::removeEvent(const std::string& id) const {
+  if (journal_->recording()) journal_->note(id, eventsBox().get(id), std::nullopt);
+  repository_.deleteEventRecord(id);
 }
 
 std::vector<std::string> EventsNotifier::pasteEvents(const std::vector<Event>& sources,
                                                      const TargetDay& targetDay) {
+  if (!mayEdit()) return {};
   // The copies go into the space the user is looking at, whatever space the sources came
   // from: a paste after a space switch must not write events into a space out of view.
   const std::string spaceId = container_.read(currentSpaceIdProvider);
@@ -103,7 +120,7 @@ std::vector<std::string> EventsNotifier::pasteEvents(const std::vector<Event>& s
                 .tags = {},
                 .sortOrder = highest + 1.0 + static_cast<double>(i),
                 .spaceId = spaceId});
-    repository_.saveEvent(copy);
+    storeEvent(copy);
     ids.push_back(copy.id());
   }
   reloadEvents();
@@ -119,7 +136,7 @@ void EventsNotifier::moveEventToDay(const std::string& id, CalendarDate day) {
   Event::Changes changes{.startDate = atLocalTime(day, start.hour, start.minute),
                          .endDate = shiftByCalendarDays(event->endDate(), days)};
   if (event->isPinned()) changes.pinnedWeekday = weekdayOf(day);
-  repository_.saveEvent(event->copyWith(std::move(changes)));
+  storeEvent(event->copyWith(std::move(changes)));
   reloadEvents();
 }
 
@@ -152,7 +169,7 @@ void EventsNotifier::moveEventsToDay(const std::vector<std::string>& ids, Calend
     const std::optional<Event> event = findEvent(order[position]);
     const auto sortOrder = static_cast<double>(position);
     if (event && event->sortOrder() != sortOrder) {
-      repository_.saveEvent(event->copyWith({.sortOrder = sortOrder}));
+      storeEvent(event->copyWith({.sortOrder = sortOrder}));
     }
   }
   reloadEvents();
@@ -165,7 +182,7 @@ void EventsNotifier::togglePin(const std::string& id) {
   Event::Changes changes{.isPinned = !event->isPinned()};
   // Unpinning keeps the weekday: it is ignored while the event is not pinned.
   if (!event->isPinned()) changes.pinnedWeekday = weekdayOf(localDateOf(event->startDate()));
-  repository_.saveEvent(event->copyWith(std::move(changes)));
+  storeEvent(event->copyWith(std::move(changes)));
   reloadEvents();
 }
 

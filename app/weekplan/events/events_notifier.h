@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/notifier.h"
+#include "app/core/undo/change_journal.h"
 #include "app/data/records/event.h"
 #include "app/weekplan/calendar/calendar_date.h"
 
@@ -16,8 +18,8 @@ class StateContainer;
 
 // The events of the current space, as the box "events" holds them. Every change writes
 // through the repository and ends with a reload, so each view rebuilds from a whole new list.
-// Changes that the edit right guards return at once for a viewer; paste and restore do not
-// check it, so a viewer's paste, duplicate, undo and redo write.
+// Every change returns at once for a viewer, paste and restore too: a viewer's write would be
+// pushed to the team's server and refused there.
 class EventsNotifier : public Notifier<std::vector<Event>> {
  public:
   // Gives the day a pasted copy goes to; none keeps the source's own day.
@@ -34,12 +36,14 @@ class EventsNotifier : public Notifier<std::vector<Event>> {
   void saveEditedEvent(const Event& event);
   void deleteEvent(const std::string& id);
 
-  // Brings the current space's events back to a snapshot: events missing from it are deleted,
-  // every snapshot event is stored as it stands.
-  void restoreEvents(const std::vector<Event>& snapshot);
+  // Takes an undo or redo step back with the writes the week plan history gave: each event
+  // becomes its `after` (none deletes it); events already as they are to become are not
+  // written. One reload at the end.
+  void restoreEvents(const std::vector<RecordChange<Event>>& writes);
 
   // Stores unpinned copies of the sources under new ids in the current space, each at its
-  // source's time of day on its target day, after that day's events; gives the new ids.
+  // source's time of day on its target day, after that day's events; gives the new ids (none
+  // for a viewer).
   std::vector<std::string> pasteEvents(const std::vector<Event>& sources,
                                        const TargetDay& targetDay = nullptr);
 
@@ -51,12 +55,19 @@ class EventsNotifier : public Notifier<std::vector<Event>> {
 
   std::vector<Event> eventsForDay(CalendarDate day) const;
 
+  // Where this holder's event writes are noted while an undo step is recorded.
+  const std::shared_ptr<ChangeJournal<Event>>& journal() const { return journal_; }
+
  private:
+  // Every write of an event goes through these, so that an undo step learns what it wrote.
+  void storeEvent(const Event& event) const;
+  void removeEvent(const std::string& id) const;
   bool mayEdit() const;
   std::optional<Event> findEvent(const std::string& id) const;
 
   const EventRepository& repository_;
   StateContainer& container_;
+  std::shared_ptr<ChangeJournal<Event>> journal_ = std::make_shared<ChangeJournal<Event>>();
 };
 
 }  // namespace velmora

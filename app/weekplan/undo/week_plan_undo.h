@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "app/core/state_container.h"
@@ -8,19 +9,26 @@
 
 namespace velmora {
 
-// A snapshot holds the events of the space it was taken in, and restoring it deletes the
-// current space's events that it lacks: so the history starts empty for every space and
-// every profile opening, and an undo never touches another space.
+// The events holder is one per space, and its writes are what the steps record: so the history
+// starts empty for every space and every profile opening, and an undo never touches another
+// space.
 inline const NotifierProvider<WeekPlanUndoHistory> weekPlanUndoProvider{[](Ref& ref) {
   ref.watch(storageGenerationProvider);
   ref.watch(currentSpaceIdProvider);
   return std::make_unique<WeekPlanUndoHistory>();
 }};
 
-// Pushes the events holder's current list; called before a change is attempted.
+// A new step for the change that follows in this turn; called just before it. Nothing for a
+// viewer: the change will be refused, and a step would clear redo for nothing.
 void snapshotWeekPlan(StateContainer& container);
 
-// Restores the newest undo (redo) snapshot through the events holder; nothing when empty.
+// For the event dialog: begin when it opens; record when it has closed, which keeps the step
+// only when an event ended up different.
+std::uint64_t beginWeekPlanEdit(StateContainer& container);
+void recordWeekPlanEdit(StateContainer& container, std::uint64_t step);
+
+// Take the newest undo (redo) step back through the events holder; nothing when there is none
+// and nothing for a viewer.
 void undoWeekPlan(StateContainer& container);
 void redoWeekPlan(StateContainer& container);
 

@@ -1,54 +1,52 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/core/notifier.h"
+#include "app/core/undo/undo_steps.h"
 #include "app/data/records/event.h"
 
 namespace velmora {
 
-// A whole events list as it was at one moment. Records are immutable values, so a snapshot
-// shares them instead of copying every field.
-using EventsSnapshot = std::shared_ptr<const std::vector<Event>>;
-
-struct WeekPlanUndoStacks {
-  std::vector<EventsSnapshot> undo;  // oldest first
-  std::vector<EventsSnapshot> redo;
+struct WeekPlanUndoCounts {
+  std::size_t undo = 0;
+  std::size_t redo = 0;
+  friend bool operator==(const WeekPlanUndoCounts&, const WeekPlanUndoCounts&) = default;
 };
 
-// Undo and redo of the week plan by whole snapshots of the events list. It records no
-// operations: undo hands back the list to restore, and the events holder writes it.
-class WeekPlanUndoHistory : public Notifier<WeekPlanUndoStacks> {
+// Undo and redo of the week plan. A step holds the events that its change wrote, as they were
+// before and after; undo hands back the writes that take it back, and the events holder
+// stores them. The state is the number of steps on each stack.
+class WeekPlanUndoHistory : public Notifier<WeekPlanUndoCounts> {
  public:
-  static constexpr std::size_t kUndoLimit = 50;
+  using Steps = UndoSteps<Event, &eventToJson, &eventFromJson>;
+  using Change = Steps::Change;
+  static constexpr std::size_t kUndoLimit = Steps::kMaxSteps;
 
-  bool canUndo() const { return !state().undo.empty(); }
-  bool canRedo() const { return !state().redo.empty(); }
+  bool canUndo() const { return !steps_.undoStack().empty(); }
+  bool canRedo() const { return !steps_.redoStack().empty(); }
 
-  // Pushes the list onto the undo stack (dropping the oldest beyond the limit) and clears redo.
-  void pushEventsSnapshot(const std::vector<Event>& events);
+  // A step for the change that follows in this turn (see UndoSteps::open for the kinds).
+  std::uint64_t open(std::shared_ptr<ChangeJournal<Event>> journal, Steps::Kind kind);
+  // Closes the step numbered `step`; an edit step stays only when an event ended up different.
+  void close(std::uint64_t step);
 
-  // Pushes `before` only when the two lists hold different events; their order does not count.
-  void pushIfEventsChanged(const std::vector<Event>& before, const std::vector<Event>& after);
+  // Takes the newest undo (redo) step and gives the writes that take it back, reading each
+  // event as it is now with `find`; none when there is nothing to take.
+  std::optional<std::vector<Change>> takeUndo(const std::function<std::optional<Event>(const std::string&)>& find);
+  std::optional<std::vector<Change>> takeRedo(const std::function<std::optional<Event>(const std::string&)>& find);
 
-  // Takes the newest undo snapshot and keeps `current` for redo; none when there is nothing
-  // to undo.
-  std::optional<std::vector<Event>> takeUndo(const std::vector<Event>& current);
-
-  // Takes the newest redo snapshot and keeps `current` for undo (no limit, redo kept).
-  std::optional<std::vector<Event>> takeRedo(const std::vector<Event>& current);
+  const Steps& steps() const { return steps_; }
 
  private:
-  // Pops the newest snapshot of one stack and pushes `current` onto the other.
-  std::optional<std::vector<Event>> takeFrom(std::vector<EventsSnapshot> WeekPlanUndoStacks::*from,
-                                             std::vector<EventsSnapshot> WeekPlanUndoStacks::*to,
-                                             const std::vector<Event>& current);
-};
+  void stacksChanged() { setState({steps_.undoStack().size(), steps_.redoStack().size()}); }
 
-// Equal when both lists hold the same events field for field, in whatever order.
-bool sameEvents(const std::vector<Event>& a, const std::vector<Event>& b);
+  Steps steps_{UndoScopeRule::newestOnly};
+};
 
 }  // namespace velmora

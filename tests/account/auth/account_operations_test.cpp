@@ -138,8 +138,24 @@ TEST_F(AccountOperationsTest, ASuccessfulDeleteSetsTheFolderAsideWithoutTheSessi
   localAccount("bob@example.org", true);
   const std::string id = signInAda();
   const fs::path folder = profileFolderPath(id);
+  // What the watchers of the signed-out state find: sync already without its session, the
+  // boxes still open (they close one turn later) and the folder not yet moved.
+  struct SeenAtSignOut {
+    std::optional<std::string> token;
+    std::optional<std::string> openProfile;
+    bool folderInPlace = false;
+  };
+  std::optional<SeenAtSignOut> seen;
+  Subscription watching = container.listen(authStateProvider, [&](const AuthState& s) {
+    if (s.status != AuthStatus::signedOut || seen) return;
+    seen = SeenAtSignOut{container.notifier(syncControllerProvider).state().token, openProfileId(), fs::exists(folder)};
+  });
 
   EXPECT_EQ(waitForTask(controller().deleteCurrentAccount(kPassword)), std::nullopt);
+  ASSERT_TRUE(seen.has_value());
+  EXPECT_EQ(seen->token, std::nullopt);
+  EXPECT_EQ(seen->openProfile, id);
+  EXPECT_TRUE(seen->folderInPlace);
   const Json request = Json::parse(server.requestsTo("/sync/auth/me").at(0).body);
   EXPECT_EQ(request, Json({{"password", kPassword}}));
   EXPECT_EQ(server.requestsTo("/sync/auth/me").at(0).header("authorization"), "Bearer token-1");

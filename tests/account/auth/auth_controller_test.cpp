@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -200,22 +201,69 @@ TEST_F(AuthControllerTest, AStartThatThrowsFailsWithItsTextAndTheErrorLine) {
   EXPECT_THAT(log(), HasSubstr("Start fehlgeschlagen"));
 }
 
-TEST_F(AuthControllerTest, AProfileThatCannotOpenFailsWithoutOfferingASetAside) {
+TEST_F(AuthControllerTest, AProfileThatCannotOpenIsOfferedForSettingAside) {
   addAccount("a", true);
   store().writeSessionFile("a");
-  createFolders(joinPath(dataFolder.path(), "profiles"));
-  testing::writeFile(profileFolderPath("a"), "a file where the profile folder belongs");
-  const AuthState& result = started();
-  EXPECT_EQ(result.status, AuthStatus::failed);
-  EXPECT_TRUE(result.error.has_value());
-  EXPECT_EQ(result.setAsideProfileId, std::nullopt);
+  struct Case {
+    const char* what;
+    std::function<void()> breakIt;
+    std::function<void()> mend;
+  };
+  const std::string box = joinPath(profileFolderPath("a"), "spaces.cask");
+  const Case cases[] = {
+      {"a folder where a box file belongs",
+       [&] {
+         fs::remove(box);
+         createFolders(box);
+       },
+       [&] { fs::remove(box); }},
+      {"a file where the profile folder belongs",
+       [] {
+         fs::remove_all(profileFolderPath("a"));
+         testing::writeFile(profileFolderPath("a"), "not a folder");
+       },
+       [] { fs::remove(profileFolderPath("a")); }},
+  };
+  ASSERT_EQ(started().status, AuthStatus::signedIn);
+  closeProfileStorage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.breakIt();
+    QCoro::waitFor(controller().retryStart());
+    EXPECT_EQ(state().status, AuthStatus::failed);
+    EXPECT_TRUE(state().error.has_value());
+    EXPECT_EQ(state().setAsideProfileId, "a");
+    EXPECT_EQ(openProfileId(), std::nullopt);
 
-  // Try again runs through checking to a new decision.
-  fs::remove(profileFolderPath("a"));
-  std::vector<AuthStatus> seen;
-  Subscription watching = container.listen(authStateProvider, [&](const AuthState& s) { seen.push_back(s.status); });
-  QCoro::waitFor(controller().retryStart());
-  EXPECT_EQ(seen, (std::vector<AuthStatus>{AuthStatus::checking, AuthStatus::signedIn}));
+    // Try again runs through checking to a new decision.
+    c.mend();
+    std::vector<AuthStatus> seen;
+    Subscription watching = container.listen(authStateProvider, [&](const AuthState& s) { seen.push_back(s.status); });
+    QCoro::waitFor(controller().retryStart());
+    EXPECT_EQ(seen, (std::vector<AuthStatus>{AuthStatus::checking, AuthStatus::signedIn}));
+    EXPECT_EQ(state().setAsideProfileId, std::nullopt);
+    closeProfileStorage();
+  }
+}
+
+TEST_F(AuthControllerTest, ABoxThatWillNotOpenIsSetAsideWithTheBoxesOpenedBeforeItClosed) {
+  addAccount("a", true);
+  store().writeSessionFile("a");
+  createFolders(joinPath(profileFolderPath("a"), "boards.cask"));  // the third box: two open first
+  ASSERT_EQ(started().status, AuthStatus::failed);
+  ASSERT_EQ(state().setAsideProfileId, "a");
+  EXPECT_GT(openBoxCount(), 0);
+
+  ASSERT_TRUE(controller().setProfileAside("a"));
+  EXPECT_EQ(state().status, AuthStatus::signedOut);
+  EXPECT_EQ(openBoxCount(), 0);
+  const std::string moved = profileFolderPath("a") + "-broken-2026-03-05T14-07-09.123";
+  EXPECT_TRUE(fs::is_directory(joinPath(moved, "boards.cask")));
+  EXPECT_TRUE(fs::exists(joinPath(moved, "events.cask")));
+
+  controller().openAccountProfile("a");
+  EXPECT_EQ(openProfileId(), "a");
+  EXPECT_TRUE(fs::is_regular_file(joinPath(profileFolderPath("a"), "boards.cask")));
 }
 
 TEST_F(AuthControllerTest, SignOutShowsTheSignInScreenBeforeTheBoxesClose) {
@@ -278,6 +326,8 @@ TEST_F(AuthControllerTest, SettingAProfileAsideMovesItsFolderWithoutItsServerSes
   EXPECT_EQ(state().status, AuthStatus::signedOut);
   EXPECT_FALSE(sessionFileExists());
   EXPECT_EQ(openBoxCount(), 0);
+  EXPECT_THAT(testing::readFile(joinPath(moved, "ui_state.cask")), Not(HasSubstr(kToken)))
+      << "no earlier frame keeps the token text in the file";
   EXPECT_EQ(tokenInFolder(moved), std::nullopt);
 }
 

@@ -4,10 +4,13 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/boards/detail/checklist_rules.h"
 #include "app/boards/detail/views/detail_icon_button.h"
 #include "app/boards/detail/views/detail_look.h"
+#include "app/boards/detail/views/task_detail_dialog.h"
 #include "app/ui/theme/application_theme.h"
 #include "tests/boards/detail/detail_fixture.h"
 #include "tests/support/screenshot.h"
@@ -52,7 +55,8 @@ class ChecklistViewTest : public testing::DetailViewTest {
   Checklist stored() { return task().checklists().front(); }
   std::vector<std::string> titles() {
     std::vector<std::string> titles;
-    for (const ChecklistItem& item : stored().items()) titles.push_back(item.title());
+    const Checklist checklist = stored();
+    for (const ChecklistItem& item : checklist.items()) titles.push_back(item.title());
     return titles;
   }
 };
@@ -107,6 +111,39 @@ TEST_F(ChecklistViewTest, EnterAddsItemsAndKeepsTheFocusInTheField) {
   EXPECT_EQ(titles().size(), 6u);
 }
 
+// In the detail dialog each store rebuilds the sections; the field, its focus and the scroll
+// position must come through it, or the second item typed goes nowhere.
+TEST_F(ChecklistViewTest, InTheDetailDialogItemsTypedWithEnterBetweenAreAllAddedWhereTheUserIs) {
+  QString longText;
+  for (int i = 0; i < 60; ++i) longText += QStringLiteral("A line of the description\n");
+  store(task().copyWith({.description = longText.toStdString()}));
+  TaskDetailDialog dialog(container, kTaskId);
+  dialog.resize(TaskDetailDialog::kWidth, 480);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  const auto checklistView = [&dialog] { return dialog.findChild<ChecklistView*>(); };
+  QScrollArea* scroll = nullptr;
+  for (QScrollArea* area : dialog.findChildren<QScrollArea*>()) {
+    if (area->widget() && area->widget()->isAncestorOf(checklistView())) scroll = area;
+  }
+  ASSERT_NE(scroll, nullptr);
+  scroll->ensureWidgetVisible(checklistView()->addField());
+  QApplication::processEvents();
+  const int scrolled = scroll->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+  QTest::mouseClick(checklistView()->addField(), Qt::LeftButton);
+  for (const char* title : {"Socks", "Shoes", "Hat"}) {
+    for (const char* key = title; *key != '\0'; ++key) QTest::keyClick(dialog.windowHandle(), *key);
+    QTest::keyClick(dialog.windowHandle(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_TRUE(checklistView()->addField()->hasFocus()) << title;
+    EXPECT_EQ(checklistView()->addField()->text(), "") << title;
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), scrolled) << title;
+  }
+  EXPECT_THAT(titles(), ElementsAre("Item 1", "Item 2", "Item 3", "Item 4", "Item 5", "Socks", "Shoes", "Hat"));
+}
+
 TEST_F(ChecklistViewTest, TitleIsRenamedOnEnterOrAClickOutsideAndKeptWhenBlank) {
   ChecklistView* view = showChecklist();
   QTest::mouseClick(view->titleLabel(), Qt::LeftButton);
@@ -131,7 +168,8 @@ TEST_F(ChecklistViewTest, DialogCommandsNameNewChecklistsByCountAndRemoveAtOnce)
   for (int i = 0; i < 3; ++i) addChecklist(container, task());
   const auto names = [this] {
     std::vector<std::string> names;
-    for (const Checklist& checklist : task().checklists()) names.push_back(checklist.title());
+    const Task current = task();
+    for (const Checklist& checklist : current.checklists()) names.push_back(checklist.title());
     return names;
   };
   EXPECT_THAT(names(), ElementsAre("Checklist", "Checklist 2", "Checklist 3"));

@@ -52,6 +52,26 @@ QTextCharFormat formatAt(CommentItem* item, int position) {
   return cursor.charFormat();
 }
 
+TEST_F(CommentsSectionTest, TheEmptyFieldShowsItsWholeHintAtEveryWidth) {
+  CommentsSection* section = showSection();
+  CommentField* field = section->field();
+  EXPECT_EQ(field->placeholderText(), QString::fromUtf8("Write a comment\u2026  @ to mention"));
+  int oneLine = 0;
+  for (const int width : {288, 220, 160}) {
+    window.resize(width + 32, window.height());
+    QApplication::processEvents();
+    const QRect hint = field->fontMetrics().boundingRect(QRect(0, 0, field->viewport()->width(), 1 << 20),
+                                                         Qt::TextWordWrap, field->placeholderText());
+    EXPECT_LE(hint.height(), field->viewport()->height()) << width;
+    if (oneLine == 0) oneLine = field->height();
+  }
+  // Typing gives the field back its one line.
+  window.resize(320, window.height());
+  type(section, "ok");
+  QApplication::processEvents();
+  EXPECT_LE(field->height(), oneLine);
+}
+
 TEST_F(CommentsSectionTest, MentionsATeamMemberFromTheSuggestionsAndStoresTheMention) {
   selectTeam();
   CommentsSection* section = showSection();

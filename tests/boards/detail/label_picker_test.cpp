@@ -191,7 +191,7 @@ TEST_F(LabelPickerTest, DeletingFromTheFormUnticksItTakesItOffTheCardAndReturnsT
   storeLabel("gone", "Gone");
   storeLabel("kept", "Kept");
   store(task().copyWith({.tags = std::vector<std::string>{"gone", "kept", "gone"}}));
-  LabelPicker* picker = open({"gone", "kept"});
+  LabelPicker* picker = open({"gone", "kept", "gone"});
   QTest::mouseClick(rowNamed(picker, "Gone")->editButton(), Qt::LeftButton);
   settle();
   QTest::mouseClick(picker->form()->deleteButton(), Qt::LeftButton);

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "app/boards/holders/card_placement.h"
-#include "app/boards/undo/task_undo_history.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/platform/log_file.h"
@@ -104,7 +103,7 @@ TEST_F(TaskListNotifierTest, AViewerChangesAndCountsNothing) {
   holder.moveTask("t", "done", 0);
   EXPECT_FALSE(holder.duplicateTask(open));
   holder.toggleComplete("t");
-  holder.restoreTasks(TaskSnapshot{"personal", {"b"}, {}});
+  holder.restoreTasks({{"t", open, std::nullopt}});
   holder.deleteColumnTasks("b", "todo");
   holder.deleteTask("t");
 

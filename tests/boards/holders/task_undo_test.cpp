@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "app/boards/holders/task_list_notifier.h"
 #include "app/boards/undo/task_undo_history_provider.h"
 #include "app/data/profile/profile_storage.h"
@@ -79,19 +81,21 @@ TEST_F(TaskUndoTest, KeepsFiftyStepsAndANewStepClearsRedo) {
   EXPECT_EQ(history().undoCount(), 1u);
 }
 
-TEST_F(TaskUndoTest, UndoRestoresOnlyTheCardsOfTheSpaceItWasRecordedIn) {
+TEST_F(TaskUndoTest, UndoTakesBackOnlyTheCardsItsStepWrote) {
   recordTaskUndo(container);
   retitle("mine", "changed");
+  QCoreApplication::processEvents();  // the turn of the change is over: its step is complete
+  // Later changes that recorded no step of their own: another board, another space, the box.
   retitle("ours", "team edit");
   tasks().createTask("p", "todo", "personal new");
   tasks().createTask("t", "todo", "team new");
+  tasksBox().put(card("synced", "p", "todo"));
 
   undoTaskChange(container);
   EXPECT_EQ(titleOf("mine"), "mine");
-  EXPECT_EQ(titleOf("ours"), "team edit");
   std::vector<std::string> titles;
   for (const Task& task : tasks().state()) titles.push_back(task.title());
-  EXPECT_THAT(titles, UnorderedElementsAre("mine", "team edit", "team new"));
+  EXPECT_THAT(titles, UnorderedElementsAre("mine", "team edit", "personal new", "team new", "synced"));
 }
 
 TEST_F(TaskUndoTest, UndoWaitsForItsSpaceAndIsRefusedToAViewer) {
@@ -107,29 +111,45 @@ TEST_F(TaskUndoTest, UndoWaitsForItsSpaceAndIsRefusedToAViewer) {
   undoTaskChange(container);
   EXPECT_EQ(titleOf("mine"), "mine");
 
+  // A viewer records no step for a change that will be refused, and undoes nothing.
   StateContainer viewer;
   viewer.override(canEditProvider, [](Ref&) { return false; });
   recordTaskUndo(viewer);
+  EXPECT_EQ(viewer.read(taskUndoHistoryProvider)->undoCount(), 0u);
+  viewer.read(taskUndoHistoryProvider)->open("personal", viewer.notifier(tasksProvider).journal(),
+                                             TaskUndoHistory::Kind::plain);
   tasksBox().put(tasksBox().get("mine")->copyWith({.title = std::string("synced")}));
   undoTaskChange(viewer);
   EXPECT_EQ(titleOf("mine"), "synced");
   EXPECT_EQ(viewer.read(taskUndoHistoryProvider)->undoCount(), 1u);
 }
 
-TEST_F(TaskUndoTest, AnEditIsRecordedOnlyWhenACardOfTheSpaceChanged) {
-  const std::vector<Task> before = tasks().state();
-  const std::vector<Task> reordered(before.rbegin(), before.rend());
-  recordTaskEditUndo(container, before, reordered);
-  std::vector<Task> teamEdited = before;
-  teamEdited[1] = teamEdited[1].copyWith({.title = std::string("team edit")});  // "ours"
-  recordTaskEditUndo(container, before, teamEdited);
+TEST_F(TaskUndoTest, AnEditIsRecordedOnlyWhenItChangedACard) {
+  // Opened and closed without a change; then changed and changed back.
+  recordTaskEditUndo(container, beginTaskEditUndo(container));
+  const std::uint64_t back = beginTaskEditUndo(container);
+  retitle("mine", "typing");
+  retitle("mine", "mine");
+  tasksBox().put(card("synced", "p", "todo"));  // arrived while the dialog was open
+  recordTaskEditUndo(container, back);
   EXPECT_EQ(history().undoCount(), 0u);
 
+  const std::uint64_t edit = beginTaskEditUndo(container);
   retitle("mine", "edited");
-  recordTaskEditUndo(container, before, tasks().state());
+  tasksBox().put(tasksBox().get("ours")->copyWith({.title = std::string("synced edit")}));
+  recordTaskEditUndo(container, edit);
   ASSERT_EQ(history().undoCount(), 1u);
   undoTaskChange(container);
   EXPECT_EQ(titleOf("mine"), "mine");
+  EXPECT_EQ(titleOf("ours"), "synced edit");
+  EXPECT_TRUE(tasksBox().get("synced"));
+
+  // The card that opened the dialog is gone: no step, and redo stays.
+  const std::uint64_t orphan = beginTaskEditUndo(container);
+  retitle("mine", "unseen");
+  dropTaskEditUndo(container, orphan);
+  EXPECT_EQ(history().undoCount(), 0u);
+  EXPECT_EQ(history().redoCount(), 1u);
 }
 
 TEST_F(TaskUndoTest, StepsOfOneProfileNeverReachTheNextProfile) {

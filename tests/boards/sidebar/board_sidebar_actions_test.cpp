@@ -30,7 +30,7 @@ class BoardSidebarActionsTest : public testing::ProfileTest {
   }
 
   std::string folder(const std::string& name) {
-    return container->notifier(foldersProvider).addFolder(name, std::string(kBoardArea)).id();
+    return container->notifier(foldersProvider).addFolder(name, std::string(kBoardArea))->id();
   }
   void board(std::string id, std::string name, std::optional<std::string> folderId = std::nullopt) {
     container->notifier(boardsProvider)

@@ -56,9 +56,10 @@ TEST_F(NewTaskFieldTest, EachWayOfLeavingCreatesAtMostOneCardAndClosesOnce) {
     const char* how;
     std::size_t cards;
   };
+  // Enter submits and keeps the field open; the Escape after it closes the field.
   const Case cases[] = {
-      {"Buy milk", "escape", 0}, {"Buy milk", "click elsewhere", 1}, {"", "enter", 0},
-      {"  Buy milk ", "enter", 1}, {"   ", "click elsewhere", 0},
+      {"Buy milk", "escape", 0},         {"Buy milk", "click elsewhere", 1}, {"", "enter", 0},
+      {"  Buy milk ", "enter", 1},       {"   ", "click elsewhere", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " + " + c.how);
@@ -67,7 +68,14 @@ TEST_F(NewTaskFieldTest, EachWayOfLeavingCreatesAtMostOneCardAndClosesOnce) {
     QTest::keyClicks(field->lineEdit(), c.typed);
     const std::string how = c.how;
     if (how == "escape") QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
-    if (how == "enter") QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    if (how == "enter") {
+      QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+      QApplication::processEvents();
+      EXPECT_EQ(closings, 0);
+      EXPECT_TRUE(field->lineEdit()->hasFocus());
+      EXPECT_TRUE(field->lineEdit()->text().isEmpty());
+      QTest::keyClick(field->lineEdit(), Qt::Key_Escape);
+    }
     if (how == "click elsewhere") QTest::mouseClick(elsewhere, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(closings, 1);

@@ -434,9 +434,14 @@ TEST_F(TaskDetailFromCardTest, TheLabelsChipTicksALabelAtOnceAndTheBoxCastsShado
   auto* picker = window.findChild<LabelPicker*>();
   ASSERT_NE(picker, nullptr);
   ASSERT_EQ(picker->rows().size(), 1U);
+  // Another member renames the card while the popover is open; ticking a label keeps that.
+  tasksBox().put(tasksBox().get("t1")->copyWith({.title = std::string("Renamed by a member")}));
+  container.notifier(tasksProvider).reloadTasks();
+  settle();
   QTest::mouseClick(picker->rows().front()->chip(), Qt::LeftButton);
   settle();
   EXPECT_THAT(tasksBox().get("t1")->tags(), ElementsAre("bug")) << "stored at once, the popover still open";
+  EXPECT_EQ(tasksBox().get("t1")->title(), "Renamed by a member");
   EXPECT_TRUE(picker->isVisible());
   testing::saveScreenshot(window, "label_popover_over_the_detail_light");
   picker->reject();

@@ -5,16 +5,21 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <map>
 
+#include "app/boards/board_template.h"
+#include "app/boards/holders/board_columns.h"
 #include "app/boards/undo/card_clipboard.h"
 #include "app/boards/views/board_view.h"
 #include "app/boards/views/card_drop_slot.h"
 #include "app/boards/views/column_header.h"
 #include "app/boards/views/column_view.h"
 #include "app/boards/views/new_board_dialog.h"
+#include "app/boards/views/new_task_field.h"
 #include "app/boards/views/task_card.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/ui/drag/window_drag.h"
+#include "app/ui/widgets/add_button.h"
 #include "app/ui/widgets/toast.h"
 #include "tests/boards/views/card_view_test.h"
 
@@ -279,6 +284,89 @@ TEST_F(NewBoardDialogTest, EnterWithABlankNameDoesNothingAndATrimmedNameGetsTheK
   EXPECT_THAT(names, ElementsAre("todo", "in Progress", "done"));
   EXPECT_FALSE(created->folderId().has_value());
   EXPECT_NE(container.read(selectedBoardIdProvider), std::optional<std::string>(created->id()));
+}
+
+TEST_F(TasksPageTest, TitlesTypedWithEnterBetweenBecomeCardsOneAfterAnother) {
+  storeCard(testing::card("A", "b", "todo", 1));
+  container.notifier(selectedBoardIdProvider).set("b");
+  openPage();
+  enter(column("todo")->header());
+  settle();
+  QTest::mouseClick(column("todo")->header()->addButton(), Qt::LeftButton);
+  settle();
+  for (const char* title : {"First", "Second"}) {
+    ASSERT_NE(column("todo")->newTaskField(), nullptr) << title;
+    QLineEdit* edit = column("todo")->newTaskField()->lineEdit();
+    ASSERT_TRUE(edit->hasFocus()) << title;
+    // Typed into the window, as the keyboard does: each key reaches whatever has the focus.
+    for (const char* key = title; *key != '\0'; ++key) QTest::keyClick(window.windowHandle(), *key);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    settle();
+  }
+  std::vector<std::string> titles;
+  for (const std::string& id : idsInColumn("todo")) titles.push_back(tasksBox().get(id)->title());
+  EXPECT_THAT(titles, ElementsAre("A", "First", "Second"));
+  ASSERT_NE(column("todo")->newTaskField(), nullptr);
+  EXPECT_TRUE(column("todo")->newTaskField()->lineEdit()->hasFocus());
+}
+
+// Each template of the dialog, made on the page: its done list, the header's "+" staying under
+// the pointer as the hover brings in the menu dots, and a card dragged into the done list.
+TEST_F(TasksPageTest, EveryTemplateStartsWithItsDoneListAndACardDraggedThereIsCompleted) {
+  const std::map<std::string, std::optional<std::string>> doneListOf{
+      {"kanban", "done"}, {"simple", "done"}, {"sprint", "done"},
+      {"content", std::nullopt}, {"bugs", std::nullopt}, {"empty", std::nullopt}};
+  openPage();
+  for (std::size_t i = 0; i < boardTemplates().size(); ++i) {
+    const std::string name = boardTemplates()[i].name;
+    showNewBoardDialog(&window, container, name);
+    settle();
+    auto* dialog = window.findChild<NewBoardDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->chips()[i], Qt::LeftButton);
+    dialog->createButton()->click();
+    settle();
+    closeDialogs();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::optional<Board> made;
+    for (const Board& stored : boardsBox().values()) {
+      if (stored.name() == name) made = stored;
+    }
+    ASSERT_TRUE(made.has_value()) << name;
+    const std::optional<std::string> done = doneColumnIdOf(*made);
+    std::optional<std::string> doneName;
+    for (const BoardColumn& c : made->columns()) {
+      if (done && c.id() == *done) doneName = c.name();
+    }
+    EXPECT_EQ(doneName, doneListOf.at(name)) << name;
+    if (name != "kanban") continue;
+
+    storeCard(testing::card("K1", made->id(), made->columns().front().id(), 1));
+    container.notifier(selectedBoardIdProvider).set(made->id());
+    settle();
+    for (const BoardColumn& c : made->columns()) {
+      ColumnHeader* header = column(c.id())->header();
+      const bool empty = c.id() != made->columns().front().id();
+      if (!empty) continue;
+      // "+" of an empty column shows before the hover; the pointer goes there.
+      ASSERT_TRUE(header->addButton()->isVisible()) << c.name();
+      const QRect plus(header->addButton()->mapTo(&window, QPoint()), header->addButton()->size());
+      QTest::mouseMove(&window, plus.center());
+      settle();
+      enter(header);
+      settle();
+      ASSERT_TRUE(header->menuButton()->isVisible()) << c.name();
+      EXPECT_EQ(QRect(header->addButton()->mapTo(&window, QPoint()), header->addButton()->size()), plus) << c.name();
+      EXPECT_TRUE(plus.contains(centreOf(header->addButton()))) << c.name();
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(header, &leave);
+    }
+    dragCardOntoSlot("K1", made->columns().front().id(), *done, 0);
+    const std::optional<Task> moved = tasksBox().get("K1");
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->columnId(), *done);
+    EXPECT_TRUE(moved->completedAt().has_value());
+  }
 }
 
 TEST_F(NewBoardDialogTest, TheEmptyTemplateShowsItsHintAndMakesABoardWithoutColumns) {

@@ -143,11 +143,13 @@ TEST_F(NodeOperationsTest, UpdateNodeReplacesTheNodeAndStoresOneThatTheListLacke
   EXPECT_THAT(storedIds(), ElementsAre("n0", "n1", "n2"));
 }
 
-TEST_F(NodeOperationsTest, DeleteNodeTakesItsSubtreeAndItsIdOutOfConnectedTo) {
+TEST_F(NodeOperationsTest, DeleteNodeTakesItsSubtreeAndEveryEntryNamingItOrItsSubtree) {
   MindMapNodesNotifier& holder =
       holderWith({testNodeAt("root", "A"), childOf("child", "root", "A"), childOf("grandchild", "child", "A"),
-                  testNodeAt("other", "A").copyWith({.connectedTo = std::vector<std::string>{"x", "root", "y"},
-                                                   .connections = std::vector<std::string>{"root"}}),
+                  testNodeAt("other", "A").copyWith(
+                      {.connectedTo = std::vector<std::string>{"x", "root", "y", "grandchild"},
+                       .connections = std::vector<std::string>{"root", "x:right:left", "child:top:bottom:3",
+                                                               "root:right:left"}}),
                   testNodeAt("elsewhere", "B")});
 
   becomeViewer();
@@ -159,7 +161,7 @@ TEST_F(NodeOperationsTest, DeleteNodeTakesItsSubtreeAndItsIdOutOfConnectedTo) {
   EXPECT_THAT(storedIds(), ElementsAre("elsewhere", "other"));
   EXPECT_THAT(idsOf(nodes()), ElementsAre("elsewhere", "other"));
   EXPECT_THAT(stored("other")->connectedTo(), ElementsAre("x", "y"));
-  EXPECT_THAT(stored("other")->connections(), ElementsAre("root"));  // left as it is
+  EXPECT_THAT(stored("other")->connections(), ElementsAre("x:right:left"));
 }
 
 TEST_F(NodeOperationsTest, DeleteNodesOfBrainstormRemovesOnlyThatBrainstorm) {
@@ -235,24 +237,30 @@ TEST_F(NodeOperationsTest, RestoreSnapshotMakesTheBrainstormEqualToIt) {
 TEST_F(NodeOperationsTest, UndoThenRedoBringsBackExactlyTheNodesOfEachSide) {
   MindMapNodesNotifier& holder = holderWith({testNodeAt("a1", "A"), testNodeAt("a2", "A"), testNodeAt("b1", "B")});
   select("A");
-  const std::string before = snapshotText(history().takeSnapshot().nodes);
+  const auto textOfA = [] {
+    std::string text;
+    for (const MindMapNode& node : nodesBox().values()) {
+      if (node.mindmapId() == "A") text += nodeToJson(node).dump() + "|";
+    }
+    return text;
+  };
+  const std::string before = textOfA();
 
   history().beginEdit("multi");
   holder.moveNode("a1", 40, 40);
   const MindMapNode added = holder.addNode(0, "new", "A", 0, 0);
   holder.deleteNode("a2");
   history().endEdit("multi");
-  const std::string after = snapshotText(history().takeSnapshot().nodes);
+  const std::string after = textOfA();
   ASSERT_EQ(history().state(), (CanvasUndoSteps{1, 0}));
 
   ASSERT_TRUE(holder.undoCanvas());
-  EXPECT_EQ(snapshotText(history().takeSnapshot().nodes), before);
-  EXPECT_EQ(snapshotText(snapshotBrainstormNodes(nodesBox().values(), "A").nodes), before);
+  EXPECT_EQ(textOfA(), before);
   EXPECT_EQ(history().state(), (CanvasUndoSteps{0, 1}));
   EXPECT_FALSE(holder.undoCanvas());
 
   ASSERT_TRUE(holder.redoCanvas());
-  EXPECT_EQ(snapshotText(history().takeSnapshot().nodes), after);
+  EXPECT_EQ(textOfA(), after);
   EXPECT_TRUE(stored(added.id()));
   EXPECT_EQ(history().state(), (CanvasUndoSteps{1, 0}));
   EXPECT_TRUE(stored("b1"));

@@ -85,7 +85,7 @@ TEST_F(CanvasLayoutRunsTest, TidyGlidesInMemoryStoresAtTheLastTickAndIsOneUndoSt
   EXPECT_EQ(stored("c2"), QPointF(100, 120));
   EXPECT_EQ(stored("p"), QPointF(0, 0));
   EXPECT_TRUE(state->layoutRunning) << "the overlap pass runs on";
-  EXPECT_THAT(history().openTransactions(), ElementsAre("tidy"));
+  EXPECT_THAT(history().openTransactions(), ElementsAre("spread", "tidy")) << "the overlap pass stores inside the tidy step";
 
   timer->runToEnd();
   EXPECT_FALSE(state->layoutRunning);

@@ -7,19 +7,24 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <numbers>
 
 #include "app/account/settings/app_settings_notifier.h"
 #include "app/canvas/layout/fit_text.h"
 #include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/canvas/nodes/node_geometry.h"
 #include "app/canvas/panels/views/property_action.h"
 #include "app/canvas/panels/views/property_slider.h"
 #include "app/canvas/panels/views/property_stepper.h"
 #include "app/canvas/panels/views/node_properties.h"
+#include "app/canvas/nodes/views/node_label_editor.h"
+#include "app/canvas/nodes/views/node_view.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/canvas/screen/views/canvas_node_properties_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
+#include "app/canvas/screen/views/canvas_view.h"
 #include "app/theme/theme_palette.h"
 #include "app/theme/theme_preset.h"
 #include "app/ui/theme/application_theme.h"
@@ -217,6 +222,74 @@ TEST_F(NodeInspectorOnPageTest, AWholeSliderDragIsOneUndoStep) {
   undo();
   EXPECT_DOUBLE_EQ(storedNode("n")->cornerRadius(), before);
   EXPECT_DOUBLE_EQ(inspector()->slider(InspectorField::corners)->position(), before);
+}
+
+// In the program the window around the page takes the focus on a click; a press on a panel
+// must leave the keyboard with the canvas all the same.
+TEST_F(NodeInspectorOnPageTest, AfterASliderDragOrAStepperClickEscapeClearsTheSelection) {
+  putNode("n", "b", 100, 400);
+  BrainstormCanvas& p = showPage();
+  window->setFocusPolicy(Qt::StrongFocus);
+  for (const bool slider : {true, false}) {
+    selectNodes({"n"});
+    ASSERT_TRUE(inspectorShown());
+    p.canvasView()->setFocus();
+    if (slider) {
+      InspectorSlider* corners = inspector()->slider(InspectorField::corners);
+      QTest::mousePress(corners, Qt::LeftButton, {}, corners->pointOf(0).toPoint());
+      QTest::mouseMove(corners, corners->pointOf(30).toPoint());
+      QTest::mouseRelease(corners, Qt::LeftButton, {}, corners->pointOf(30).toPoint());
+    } else {
+      clickArrow(InspectorField::width, true);
+    }
+    testing::runCanvasFrame();
+    EXPECT_EQ(QApplication::focusWidget(), p.canvasView()) << (slider ? "slider" : "stepper");
+    QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+    testing::runCanvasFrame();
+    EXPECT_TRUE(p.state().selectedIds.empty()) << (slider ? "slider" : "stepper");
+    EXPECT_FALSE(inspectorShown()) << (slider ? "slider" : "stepper");
+  }
+}
+
+// A very long label pasted into a node: the other nodes stay painted, and the node shows the
+// start of its text, cut at the end rather than at both. Off until the fault it shows is
+// mended: after the paste no node is painted in the view while the minimap still shows them.
+TEST_F(NodeInspectorOnPageTest, DISABLED_AVeryLongPastedLabelLeavesTheOtherNodesShownAndItsStartVisible) {
+  putNode("long", "b", 100, 150);
+  putNode("other", "b", 500, 150);
+  BrainstormCanvas& p = showPage();
+  NodeView* longView = p.nodeView("long");
+  ASSERT_NE(longView, nullptr);
+  longView->startLabelEditing();
+  testing::runCanvasFrame();
+  ASSERT_NE(longView->editor(), nullptr);
+  QString text;
+  while (text.size() < 2000) text += QStringLiteral("Marktplan Entwurf ");
+  QTextCursor cursor = longView->editor()->textCursor();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text.left(2000));
+  longView->editor()->setTextCursor(cursor);
+  longView->finishNodeEditing();
+  testing::runCanvasFrame();
+  testing::runCanvasFrame();
+  ASSERT_EQ(storedNode("long")->label().size(), 2000u);
+  EXPECT_DOUBLE_EQ(storedNode("long")->height(), 600);
+
+  NodeView* otherView = p.nodeView("other");
+  ASSERT_NE(otherView, nullptr);
+  EXPECT_TRUE(otherView->isVisible());
+  const QImage shown = p.canvasView()->viewport()->grab().toImage();
+  const QPointF otherCentre = otherView->mapToScene(otherView->boundingRect().center());
+  const QPoint at = p.canvasView()->mapFromScene(otherCentre);
+  testing::saveScreenshot(*window, "canvas_long_label");
+  EXPECT_EQ(shown.pixelColor(at * shown.devicePixelRatio()), paletteOf(p.canvasView()).preset.card)
+      << "the other node is painted";
+  // The label starts inside the node, under its top padding.
+  const QRectF body = longView->boundingRect().adjusted(kNodeViewMargin, kNodeViewMargin, -kNodeViewMargin,
+                                                        -kNodeViewMargin);
+  const QRectF label = longView->labelRect();
+  EXPECT_GE(label.top(), body.top());
+  EXPECT_GT(label.height(), body.height());
 }
 
 TEST_F(NodeInspectorOnPageTest, ASliderDragCutShortByTheSelectionStillEndsItsStep) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,146 +13,129 @@
 namespace velmora {
 namespace {
 
-using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using testing::idsOf;
 using testing::testNodeAt;
 
-// The history over a node list and a selection that the test changes directly.
+// The history over a node map that the test writes as the holder would, noting each write.
 class CanvasUndoHistoryTest : public ::testing::Test {
  protected:
-  std::vector<MindMapNode> nodes{testNodeAt("a1", "A"), testNodeAt("b1", "B"), testNodeAt("a2", "A")};
+  std::map<std::string, MindMapNode> nodes{{"a1", testNodeAt("a1", "A")}, {"b1", testNodeAt("b1", "B")}};
   std::optional<std::string> selected = "A";
-  CanvasUndoHistory history{[this] { return snapshotBrainstormNodes(nodes, selected); }};
+  bool mayEdit = true;
+  std::shared_ptr<ChangeJournal<MindMapNode>> journal = std::make_shared<ChangeJournal<MindMapNode>>();
+  CanvasUndoHistory history{[this] { return selected; }, [this] { return journal; }, [this] { return mayEdit; }};
 
-  void moveNode(const std::string& id, double x) {
-    for (MindMapNode& node : nodes) {
-      if (node.id() == id) node = node.copyWith({.x = x});
-    }
+  std::optional<MindMapNode> find(const std::string& id) const {
+    const auto found = nodes.find(id);
+    return found == nodes.end() ? std::nullopt : std::optional(found->second);
   }
-  double topUndoX(const std::string& id) const {
-    for (const MindMapNode& node : history.undoStack().back().nodes) {
-      if (node.id() == id) return node.x();
+  void moveNode(const std::string& id, double x) {
+    const MindMapNode moved = nodes.at(id).copyWith({.x = x});
+    journal->note(id, nodes.at(id), moved);
+    nodes.insert_or_assign(id, moved);
+  }
+  bool undo() { return apply(history.takeUndoStep([this](const std::string& id) { return find(id); })); }
+  bool redo() { return apply(history.takeRedoStep([this](const std::string& id) { return find(id); })); }
+  bool apply(const std::optional<std::vector<CanvasUndoHistory::Change>>& writes) {
+    if (!writes) return false;
+    for (const auto& write : *writes) {
+      if (write.after) {
+        nodes.insert_or_assign(write.id, *write.after);
+      } else {
+        nodes.erase(write.id);
+      }
     }
-    return -1;
+    return true;
   }
 };
 
-TEST_F(CanvasUndoHistoryTest, SnapshotHoldsTheShownBrainstormsNodesInListOrder) {
-  const CanvasSnapshot snapshot = history.takeSnapshot();
-  EXPECT_EQ(snapshot.brainstormId, "A");
-  EXPECT_THAT(idsOf(snapshot.nodes), ElementsAre("a1", "a2"));
-
-  selected.reset();
-  EXPECT_THAT(history.takeSnapshot().nodes, IsEmpty());
-}
-
 TEST_F(CanvasUndoHistoryTest, KeepsTheNewestFiftyStepsAndAPushClearsRedo) {
-  for (int i = 0; i < 51; ++i) {
-    moveNode("a1", i);
+  for (int i = 1; i <= 51; ++i) {
     history.pushUndoSnapshot();
+    moveNode("a1", i);
   }
   ASSERT_EQ(history.undoStack().size(), 50u);
-  EXPECT_EQ(history.undoStack().front().nodes[0].x(), 1);  // the push at x = 0 was dropped
   EXPECT_EQ(history.state(), (CanvasUndoSteps{50, 0}));
 
-  ASSERT_TRUE(history.takeUndoStep());
-  EXPECT_EQ(history.state(), (CanvasUndoSteps{49, 1}));
+  while (undo()) {
+  }
+  EXPECT_EQ(nodes.at("a1").x(), 1);  // the step from 0 to 1 was dropped
+  EXPECT_EQ(history.state(), (CanvasUndoSteps{0, 50}));
+  while (redo()) {
+  }
+  EXPECT_EQ(nodes.at("a1").x(), 51);
+  EXPECT_EQ(history.state(), (CanvasUndoSteps{50, 0}));
+
+  ASSERT_TRUE(undo());
   history.pushUndoSnapshot();
   EXPECT_THAT(history.redoStack(), IsEmpty());
   EXPECT_FALSE(history.canRedo("A"));
 }
 
-TEST_F(CanvasUndoHistoryTest, NestedTransactionsMakeOneStepRecordedWhenTheFirstOpens) {
+TEST_F(CanvasUndoHistoryTest, NestedTransactionsMakeOneStepThatDropsWhenNothingChanged) {
   history.beginEdit("gesture:a1");
   moveNode("a1", 10);
-  history.pushUndoSnapshot();  // silent: the transaction has recorded the state already
+  history.pushUndoSnapshot();  // silent: the transaction's step takes the change
   history.beginEdit("multi");
-  history.beginEdit("gesture:a1");
   moveNode("a1", 20);
   history.endEdit("gesture:a1");
-  ASSERT_EQ(history.undoStack().size(), 1u);
-  EXPECT_EQ(topUndoX("a1"), 0);
-
   history.endEdit("never-opened");
-  history.endEdit("multi");
   EXPECT_EQ(history.undoStack().size(), 1u);
+  history.endEdit("multi");
+  ASSERT_EQ(history.undoStack().size(), 1u);
   EXPECT_THAT(history.openTransactions(), IsEmpty());
-  history.pushUndoSnapshot();  // recording again once every transaction is closed
-  EXPECT_EQ(history.undoStack().size(), 2u);
-}
+  ASSERT_EQ(history.undoStack()[0].changes.size(), 1u);
+  EXPECT_EQ(history.undoStack()[0].changes[0].before->x(), 0);
+  EXPECT_EQ(history.undoStack()[0].changes[0].after->x(), 20);
 
-TEST_F(CanvasUndoHistoryTest, ATransactionThatChangedNothingLeavesNoStep) {
-  history.pushUndoSnapshot();
-  moveNode("a1", 5);
-
-  // Dragged away and back, or a label editor opened and closed without a change.
+  // Dragged away and back, and a transaction with no write at all: no step either time.
   history.beginEdit("gesture:a1");
   moveNode("a1", 50);
-  history.beginEdit("slider");
+  moveNode("a1", 20);
   history.endEdit("gesture:a1");
-  EXPECT_EQ(history.undoStack().size(), 2u);  // another transaction is still open
-  moveNode("a1", 5);
-  history.endEdit("slider");
-  ASSERT_EQ(history.undoStack().size(), 1u);
-  EXPECT_EQ(topUndoX("a1"), 0);  // the step before the transaction stays
-
-  // A change in another brainstorm made while the transaction is open is not a change here.
-  history.beginEdit("edit:a2");
-  moveNode("b1", 99);
-  history.endEdit("edit:a2");
-  EXPECT_EQ(history.undoStack().size(), 1u);
-}
-
-TEST_F(CanvasUndoHistoryTest, UndoAndRedoSwapTheCurrentNodesWithTheNewestStep) {
-  EXPECT_FALSE(history.takeUndoStep());  // empty stack
-  history.pushUndoSnapshot();
-  moveNode("a1", 30);
-
-  selected.reset();
-  EXPECT_FALSE(history.takeUndoStep());  // no brainstorm shown
+  history.beginEdit("edit:a1");
+  history.endEdit("edit:a1");
   EXPECT_EQ(history.state(), (CanvasUndoSteps{1, 0}));
-  selected = "A";
-
-  const std::optional<CanvasSnapshot> undone = history.takeUndoStep();
-  ASSERT_TRUE(undone);
-  EXPECT_EQ(undone->nodes[0].x(), 0);
-  ASSERT_EQ(history.redoStack().size(), 1u);
-  EXPECT_EQ(history.redoStack().back().nodes[0].x(), 30);
-  EXPECT_FALSE(history.takeUndoStep());
-  EXPECT_EQ(history.redoStack().size(), 1u);
-
-  moveNode("a1", 0);  // the holder restored the snapshot
-  const std::optional<CanvasSnapshot> redone = history.takeRedoStep();
-  ASSERT_TRUE(redone);
-  EXPECT_EQ(redone->nodes[0].x(), 30);
-  EXPECT_EQ(history.state(), (CanvasUndoSteps{1, 0}));
-  EXPECT_EQ(topUndoX("a1"), 0);
 }
 
 TEST_F(CanvasUndoHistoryTest, StepsOfAnotherBrainstormArePassedOverAndKept) {
   history.pushUndoSnapshot();  // A
+  moveNode("a1", 5);
   selected = "B";
   EXPECT_FALSE(history.canUndo("B"));
-  EXPECT_FALSE(history.takeUndoStep());
-  EXPECT_EQ(history.undoStack().size(), 1u);
-
+  EXPECT_FALSE(undo());
   history.pushUndoSnapshot();  // B
+  moveNode("b1", 7);
   selected = "A";
   history.pushUndoSnapshot();  // A again, newest
+  moveNode("a1", 9);
+
   selected = "B";
-  const std::optional<CanvasSnapshot> undone = history.takeUndoStep();
-  ASSERT_TRUE(undone);
-  EXPECT_EQ(undone->brainstormId, "B");
-  EXPECT_THAT(idsOf(undone->nodes), ElementsAre("b1"));
+  ASSERT_TRUE(undo());
+  EXPECT_EQ(nodes.at("b1").x(), 0);
+  EXPECT_EQ(nodes.at("a1").x(), 9);
   ASSERT_EQ(history.undoStack().size(), 2u);
-  EXPECT_EQ(history.undoStack()[0].brainstormId, "A");
-  EXPECT_EQ(history.undoStack()[1].brainstormId, "A");
 
   selected = "A";
-  EXPECT_FALSE(history.takeRedoStep());  // the redo step is B's
+  EXPECT_FALSE(redo());  // the redo step is B's
   EXPECT_TRUE(history.canUndo("A"));
   EXPECT_TRUE(history.canRedo("B"));
+  selected.reset();
+  EXPECT_FALSE(undo());  // no brainstorm shown
+  EXPECT_EQ(history.state(), (CanvasUndoSteps{2, 1}));
+}
+
+TEST_F(CanvasUndoHistoryTest, AViewerRecordsNoStepAndKeepsRedo) {
+  history.pushUndoSnapshot();
+  moveNode("a1", 5);
+  ASSERT_TRUE(undo());
+
+  mayEdit = false;
+  history.pushUndoSnapshot();
+  history.beginEdit("gesture:a1");
+  history.endEdit("gesture:a1");
+  EXPECT_EQ(history.state(), (CanvasUndoSteps{0, 1}));
+  EXPECT_FALSE(journal->recording());
 }
 
 }  // namespace

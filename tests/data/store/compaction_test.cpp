@@ -45,6 +45,8 @@ TEST_F(CompactionTest, TheSixtyFirstOverwriteOfAHundredKeysKeepsTheLiveFramesInF
 
   box->putValue(60, "second 60");
   EXPECT_EQ(box->deletedEntries(), 0);
+  box->settleCompaction();
+  EXPECT_EQ(box->deletedEntries(), 0);
   std::vector<Key> expected;
   for (int k = 61; k < 100; ++k) expected.emplace_back(k);  // never moved, still first
   for (int k = 0; k <= 60; ++k) expected.emplace_back(k);   // appended in this order
@@ -75,14 +77,70 @@ TEST_F(CompactionTest, TheSixtyFirstOverwriteOfAHundredKeysKeepsTheLiveFramesInF
   EXPECT_EQ(box->deletedEntries(), 0);
 }
 
+// Writes go on while the live frames are copied: puts, overwrites and deletes made meanwhile
+// follow the copied frames in the compacted file, and a reopen finds what the box held.
+TEST_F(CompactionTest, WritesMadeWhileTheCopyRunsFollowTheCopiedFrames) {
+  putHundredThenOverwrite(61);
+  ASSERT_TRUE(box->file().isCompacting());
+  box->putValue(5, "third 5");
+  box->deleteKey(7);
+  box->putValue(300, "new 300");
+  box->deleteKeys({Key(300), Key(8)});
+  box->putValue(5, "fourth 5");
+  box->settleCompaction();
+  EXPECT_FALSE(box->file().isCompacting());
+  EXPECT_FALSE(std::filesystem::exists(box->file().compactionPath()));
+
+  std::vector<Key> expected;
+  for (int k = 61; k < 100; ++k) expected.emplace_back(k);
+  for (int k = 0; k <= 60; ++k) expected.emplace_back(k);
+  // The frames written meanwhile, deletions too, as they were appended.
+  for (const Key& key : {Key(5), Key(7), Key(300), Key(300), Key(8), Key(5)}) expected.push_back(key);
+  EXPECT_EQ(keysInFile(), expected);
+  // Dead now: the copied frames of 5, 7 and 8, and the frames of 300 and the first "third 5".
+  EXPECT_EQ(box->deletedEntries(), 5);
+  for (const IndexEntry& entry : box->keyIndex()) {
+    const std::string bytes = readFile(box->file().path()).substr(static_cast<std::size_t>(entry.offset), entry.length);
+    ByteReader reader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, cask);
+    EXPECT_EQ(reader.readFrame(0)->key, entry.key()) << "an entry's offset points at its own frame";
+  }
+
+  box->putValue(9, "after");
+  cask.closeAll();
+  ::testing::internal::CaptureStdout();
+  box = cask.openBox("numbers");
+  EXPECT_THAT(::testing::internal::GetCapturedStdout(), IsEmpty());
+  EXPECT_EQ(box->length(), 98u);
+  EXPECT_EQ(box->getValue(5), Value("fourth 5"));
+  EXPECT_EQ(box->getValue(7), Value());
+  EXPECT_EQ(box->getValue(8), Value());
+  EXPECT_EQ(box->getValue(300), Value());
+  EXPECT_EQ(box->getValue(9), Value("after"));
+  EXPECT_EQ(box->getValue(60), Value("second 60"));
+  EXPECT_EQ(box->getValue(99), Value("first 99"));
+}
+
+// Closing waits for a compaction under way and leaves the compacted file, never a half one.
+TEST_F(CompactionTest, ClosingDuringACompactionLeavesTheCompactedFile) {
+  putHundredThenOverwrite(61);
+  const std::string path = box->file().path();
+  const std::string compaction = box->file().compactionPath();
+  cask.closeAll();
+  EXPECT_FALSE(std::filesystem::exists(compaction));
+  box = cask.openBox("numbers");
+  EXPECT_EQ(box->deletedEntries(), 0);
+  EXPECT_EQ(keysInFile().size(), 100u);
+}
+
 TEST_F(CompactionTest, AFileCutBehindTheStoresBackFailsCompactionAndTheBoxGoesOn) {
   putHundredThenOverwrite(60);
   const std::string path = box->file().path();
   std::filesystem::resize_file(path, fileSize(path) / 2);
   const long long cut = fileSize(path);
 
+  box->putValue(60, "second 60");  // sets the compaction off; the write itself goes through
   try {
-    box->putValue(60, "second 60");
+    box->settleCompaction();
     FAIL() << "compaction did not fail";
   } catch (const CaskError& error) {
     EXPECT_EQ(error.message(), "Could not compact box: Unexpected EOF.");

@@ -4,9 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
 #include <random>
+#include <string_view>
 
+#include "app/data/store/box_file.h"
 #include "tests/data/store/box_test_support.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -29,9 +32,11 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
   std::string folder() const { return dataFolder.file("profile"); }
 
   // Puts keys 0..keys-1 over and over in round `round` until killed; returns the child pid.
-  pid_t startWriter(int round, int keys, int reportPipe) {
+  // With a probe, the child's compactions call it at each step of their switch-over.
+  pid_t startWriter(int round, int keys, int reportPipe, BoxFile::CompactionProbe probe) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
+    BoxFile::setCompactionProbe(probe);
     TestCask cask(folder());
     auto box = cask.openBox("crash");
     for (int n = 0;; ++n) {
@@ -42,11 +47,12 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
     }
   }
 
-  // Kills the writer after `reports` reports and returns every key whose put had returned.
-  std::map<int, int> killAfter(int round, int keys, int reports) {
+  // Kills the writer after `reports` reports (or lets the probe end it) and returns every key
+  // whose put had returned.
+  std::map<int, int> killAfter(int round, int keys, int reports, BoxFile::CompactionProbe probe = nullptr) {
     int pipeEnds[2];
     EXPECT_EQ(::pipe(pipeEnds), 0);
-    const pid_t pid = startWriter(round, keys, pipeEnds[1]);
+    const pid_t pid = startWriter(round, keys, pipeEnds[1], probe);
     ::close(pipeEnds[1]);
     std::map<int, int> acknowledged;  // key -> round of its last returned put
     int report[2];
@@ -64,7 +70,9 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
 
   // A put of this round that returned but was killed before its report is the key's value from
   // now on, so it becomes the one later rounds expect.
-  void checkEveryAcknowledgedPut(std::map<int, int>& expected, int round) {
+  // Returns whether the kill landed while a compaction was under way (its file was there).
+  bool checkEveryAcknowledgedPut(std::map<int, int>& expected, int round) {
+    const bool compacting = std::filesystem::exists(folder() + "/crash.caskc");
     TestCask cask(folder());
     ::testing::internal::CaptureStdout();
     auto box = cask.openBox("crash");
@@ -72,8 +80,6 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
     // Only a torn last frame may be cut off; anything more would lose acknowledged puts.
     EXPECT_THAT(printed, ::testing::AnyOf("", "Recovering corrupted box.\n", "Restoring compacted file.\n"))
         << "round " << round;
-    // Compactions ran (50 live keys compact at 61 dead frames) and left a whole file.
-    EXPECT_LE(box->deletedEntries(), 61);
     for (auto& [key, lastRound] : expected) {
       // The last acknowledged put, or one of this round that returned but was not reported.
       const Value value = box->getValue(key);
@@ -81,6 +87,7 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
           << "key " << key << " after round " << round;
       if (value == Value(valueFor(round, key))) lastRound = round;
     }
+    return compacting;
   }
 };
 
@@ -89,10 +96,32 @@ class CrashTest : public velmora::testing::TempDataFolderTest {
 TEST_F(CrashTest, EveryReturnedPutSurvivesAKill) {
   std::mt19937 random(42);
   std::map<int, int> expected;
+  int killedWhileCompacting = 0;
   for (int round = 1; round <= 6; ++round) {
     const int reports = 1 + static_cast<int>(random() % 400);
     for (const auto& [key, lastRound] : killAfter(round, 50, reports)) expected[key] = lastRound;
-    checkEveryAcknowledgedPut(expected, round);
+    killedWhileCompacting += checkEveryAcknowledgedPut(expected, round);
+  }
+  // 50 live keys compact at 61 dead frames: some kill must have landed in a compaction.
+  EXPECT_GT(killedWhileCompacting, 0);
+}
+
+// The switch-over from the old file to the compacted one: a kill right after the compacted
+// file is whole and flushed, and one right after it has replaced the box file.
+TEST_F(CrashTest, EveryReturnedPutSurvivesAKillDuringTheSwitchToTheCompactedFile) {
+  const auto killAt = [](std::string_view wanted) {
+    static std::string_view step;
+    step = wanted;
+    return +[](std::string_view reached) {
+      if (reached == step) ::raise(SIGKILL);
+    };
+  };
+  std::map<int, int> expected;
+  int round = 0;
+  for (const std::string_view step : {"copied", "renamed", "copied", "renamed"}) {
+    ++round;
+    for (const auto& [key, lastRound] : killAfter(round, 50, -1, killAt(step))) expected[key] = lastRound;
+    EXPECT_EQ(checkEveryAcknowledgedPut(expected, round), step == "copied") << step;
   }
 }
 

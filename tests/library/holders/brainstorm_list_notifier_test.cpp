@@ -56,7 +56,7 @@ TEST_F(BrainstormListNotifierTest, AddPutsTheNewBrainstormIntoTheCurrentSpaceAnd
   StateContainer container;
   container.notifier(currentSpaceIdProvider).selectSpace("team");
 
-  const Brainstorm added = container.notifier(brainstormsProvider).addBrainstorm("  Idea ", "about", "f", 3);
+  const Brainstorm added = *container.notifier(brainstormsProvider).addBrainstorm("  Idea ", "about", "f", 3);
   EXPECT_EQ(added.name(), "  Idea ");
   EXPECT_EQ(added.description(), "about");
   EXPECT_EQ(added.colorIndex(), 3);
@@ -65,7 +65,7 @@ TEST_F(BrainstormListNotifierTest, AddPutsTheNewBrainstormIntoTheCurrentSpaceAnd
   EXPECT_EQ(added.order(), 0);
   EXPECT_THAT(idsOf(container.read(brainstormsProvider)), ElementsAre(added.id(), "existing"));
 
-  const Brainstorm atRoot = container.notifier(brainstormsProvider).addBrainstorm("Root");
+  const Brainstorm atRoot = *container.notifier(brainstormsProvider).addBrainstorm("Root");
   EXPECT_EQ(atRoot.folderId(), std::nullopt);
   EXPECT_EQ(brainstormsBox().get(atRoot.id())->spaceId(), "team");
 }
@@ -172,7 +172,7 @@ TEST_F(BrainstormListNotifierTest, UpdateStoresTheWholeRecordAndDeleteRemovesOnl
   EXPECT_TRUE(nodesBox().get("n1"));
 }
 
-TEST_F(BrainstormListNotifierTest, AViewerChangesNothingButMayAdd) {
+TEST_F(BrainstormListNotifierTest, AViewerChangesAndAddsNothing) {
   put({testBrainstorm("a", 10, std::nullopt, "team"), testBrainstorm("b", 20, std::nullopt, "team")});
   nodesBox().put(testing::testNode("n1", std::nullopt, "a"));
   StateContainer container;
@@ -195,9 +195,10 @@ TEST_F(BrainstormListNotifierTest, AViewerChangesNothingButMayAdd) {
   EXPECT_EQ(heard, 0);
   EXPECT_THAT(idsOf(list.state()), ElementsAre("a", "b"));
 
-  const Brainstorm added = list.addBrainstorm("Mine");
-  EXPECT_EQ(added.spaceId(), "team");
-  EXPECT_EQ(list.state().front().id(), added.id());
+  // A new brainstorm too: the team's server would refuse its push and sync would stay in error.
+  EXPECT_FALSE(list.addBrainstorm("Mine"));
+  EXPECT_TRUE(testing::writtenKeysFrom(brainstormsBox().box(), before).empty());
+  EXPECT_EQ(heard, 0);
 }
 
 }  // namespace

@@ -52,14 +52,13 @@ TEST_F(FolderListNotifierTest, ListsBothAreasOfTheCurrentSpaceByNameIgnoringCase
   EXPECT_THAT(idsOf(container.read(brainstormFoldersProvider)), ElementsAre("6"));
 }
 
-TEST_F(FolderListNotifierTest, AddStoresTheFolderInTheCurrentSpaceEvenForAViewer) {
+TEST_F(FolderListNotifierTest, AddStoresTheFolderInTheCurrentSpace) {
   StateContainer container;
   container.notifier(currentSpaceIdProvider).selectSpace("team");
-  container.override(canEditProvider, [](Ref&) { return false; });
 
   FolderListNotifier& folders = container.notifier(foldersProvider);
-  const Folder plain = folders.addFolder("Plain");
-  const Folder board = folders.addFolder("Sub", "board", "ghost-parent", 4);
+  const Folder plain = *folders.addFolder("Plain");
+  const Folder board = *folders.addFolder("Sub", "board", "ghost-parent", 4);
 
   EXPECT_EQ(plain.area(), "brainstorm");
   EXPECT_EQ(plain.parentFolderId(), std::nullopt);
@@ -165,7 +164,7 @@ TEST_F(FolderListNotifierTest, DeletingSeveralFoldersLeavesTheirChildrenAsTheyAr
   EXPECT_EQ(heard, 1);
 }
 
-TEST_F(FolderListNotifierTest, AViewerRenamesMovesAndDeletesNothing) {
+TEST_F(FolderListNotifierTest, AViewerAddsRenamesMovesAndDeletesNothing) {
   put({testFolder("A", std::nullopt, "team"), testFolder("B", "A", "team")});
   StateContainer container;
   container.notifier(currentSpaceIdProvider).selectSpace("team");
@@ -179,6 +178,8 @@ TEST_F(FolderListNotifierTest, AViewerRenamesMovesAndDeletesNothing) {
   folders.moveFolder("B", std::nullopt);
   folders.deleteFolder("A");
   folders.deleteFolders({"A", "B"});
+  EXPECT_FALSE(folders.addFolder("New"));
+  EXPECT_FALSE(folders.addFolder("New board folder", "board", "A"));
 
   EXPECT_THAT(testing::writtenKeysFrom(foldersBox().box(), before), IsEmpty());
   EXPECT_THAT(testing::deletedKeysFrom(foldersBox().box(), before), IsEmpty());

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include "app/data/profile/profile_storage.h"
+#include "app/data/providers/core_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "engine/engine_core.h"
@@ -90,6 +92,35 @@ TEST_F(OpenFileChannelTest, OnlyUnreadableFilesChangeNoPageAndWithoutANativeSide
   EXPECT_EQ(takes, 2) << "the loop asks again after a pull that imported nothing";
   EXPECT_TRUE(routes.empty());
   EXPECT_TRUE(container.read(brainstormsProvider).empty());
+}
+
+TEST_F(OpenFileChannelTest, PathsReportedBeforeAProfileIsOpenWaitForTheFirstOne) {
+  closeProfileStorage();  // the program's start: nothing is signed in yet
+  installNativeSide();
+  pending = {file("early.json", brainstormFile("Early"))};
+  OpenFileChannelHandler handler(container, bus.appSide(), [this](const std::string& to) { routes.push_back(to); });
+  registerOpenFileChannel(handler);
+  filesOpened();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 1 && !handler.busy(); }, 5000));
+  EXPECT_EQ(takes, 0) << "the paths stay with the native side";
+  EXPECT_EQ(pending.size(), 1u);
+
+  // A sign-in opens the profile and raises the generation.
+  openProfileStorage(kProfile);
+  container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return container.read(brainstormsProvider).size() == 1u && !handler.busy(); }, 5000));
+  EXPECT_EQ(container.read(brainstormsProvider).at(0).name(), "Early");
+  EXPECT_EQ(routes, std::vector<std::string>{"/brainstorm"});
+
+  // Signed out again, a file opened now waits for the next profile in the same way.
+  closeProfileStorage();
+  pending = {file("late.json", brainstormFile("Late"))};
+  filesOpened();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 2 && !handler.busy(); }, 5000));
+  EXPECT_EQ(pending.size(), 1u);
+  openProfileStorage(kProfile);
+  container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return container.read(brainstormsProvider).size() == 2u && !handler.busy(); }, 5000));
 }
 
 }  // namespace

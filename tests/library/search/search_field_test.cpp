@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -34,9 +35,9 @@ class SearchFieldTest : public testing::ProfileTest {
     ProfileTest::SetUp();
     testing::useBundledTheme();
     spacesBox().put(Space({.id = "team", .name = "Team", .createdAt = DateTime::now(), .members = {}}));
-    roadmap = container->notifier(brainstormsProvider).addBrainstorm("Roadmap").id();
+    roadmap = container->notifier(brainstormsProvider).addBrainstorm("Roadmap")->id();
     container->notifier(currentSpaceIdProvider).selectSpace("team");
-    teamPlan = container->notifier(brainstormsProvider).addBrainstorm("Team plan").id();
+    teamPlan = container->notifier(brainstormsProvider).addBrainstorm("Team plan")->id();
     container->notifier(currentSpaceIdProvider).selectSpace("personal");
 
     window = std::make_unique<QWidget>();
@@ -143,6 +144,41 @@ TEST_F(SearchFieldTest, EscapeClearsTheTextThenClosesThePanel) {
   EXPECT_FALSE(field->lineEdit()->hasFocus());
 }
 
+// A page under the field that takes the keyboard, as the week plan and the canvas do.
+class KeyedPage : public QWidget {
+ public:
+  explicit KeyedPage(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+  std::vector<int> keys;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+TEST_F(SearchFieldTest, ClosingTheFieldGivesTheKeyboardBackToThePageUnderIt) {
+  auto* page = new KeyedPage(window.get());
+  page->setGeometry(20, 100, 300, 150);
+  page->show();
+  page->setFocus();
+  settle();
+  // Opened by its shortcut, closed by Escape.
+  container->notifier(searchOpenRequestProvider).update([](int count) { return count + 1; });
+  settle();
+  ASSERT_TRUE(field->lineEdit()->hasFocus());
+  key(Qt::Key_Escape);
+  EXPECT_EQ(field->panel(), nullptr);
+  EXPECT_TRUE(page->hasFocus());
+  QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ShiftModifier);
+  EXPECT_THAT(page->keys, ::testing::Contains(static_cast<int>(Qt::Key_A)));
+
+  // Opened by a click after the page went away: the enclosing view that takes the focus.
+  delete page;
+  window->setFocusPolicy(Qt::StrongFocus);
+  QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+  ASSERT_TRUE(field->lineEdit()->hasFocus());
+  key(Qt::Key_Escape);
+  EXPECT_EQ(QApplication::focusWidget(), window.get());
+}
+
 TEST_F(SearchFieldTest, AHitOfAnotherSpaceSwitchesTheSpaceFirst) {
   QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
   type(QStringLiteral("plan"));
@@ -157,7 +193,7 @@ TEST_F(SearchFieldTest, AHitOfAnotherSpaceSwitchesTheSpaceFirst) {
 }
 
 TEST_F(SearchFieldTest, ABoardFolderHitStillOpensTheBrainstormArea) {
-  const std::string folder = container->notifier(foldersProvider).addFolder("Boards", "board").id();
+  const std::string folder = container->notifier(foldersProvider).addFolder("Boards", "board")->id();
   container->notifier(collapsedFoldersProvider).toggleFolderCollapsed(folder);
   container->notifier(sidebarAreaProvider).set(SidebarArea::boards);
   QTest::mouseClick(field->lineEdit(), Qt::LeftButton);

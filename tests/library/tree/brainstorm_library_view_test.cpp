@@ -14,6 +14,7 @@
 #include "app/library/holders/folder_list_notifier.h"
 #include "app/library/tree/views/library_menus.h"
 #include "tests/data/repositories/test_records.h"
+#include "tests/library/holders/library_test_records.h"
 #include "tests/library/tree/library_view_fixture.h"
 #include "tests/support/screenshot.h"
 #include "tests/sync/views/presence_views_fixture.h"
@@ -85,9 +86,9 @@ TEST_F(BrainstormLibraryViewTest, DraggingOntoTheGapsReordersBrainstorms) {
 
 TEST_F(BrainstormLibraryViewTest, DropsOnFolderRowsAndTheRootZone) {
   auto& folders = container->notifier(foldersProvider);
-  const std::string outer = folders.addFolder("Outer").id();
-  const std::string inner = folders.addFolder("Inner", "brainstorm", outer).id();
-  const std::string loose = container->notifier(brainstormsProvider).addBrainstorm("Loose").id();
+  const std::string outer = folders.addFolder("Outer")->id();
+  const std::string inner = folders.addFolder("Inner", "brainstorm", outer)->id();
+  const std::string loose = container->notifier(brainstormsProvider).addBrainstorm("Loose")->id();
   container->notifier(collapsedFoldersProvider).toggleFolderCollapsed(inner);
   showLibrary();
 
@@ -116,8 +117,11 @@ TEST_F(BrainstormLibraryViewTest, DropsOnFolderRowsAndTheRootZone) {
 
 TEST_F(BrainstormLibraryViewTest, AViewerCanNeitherDragNorOpenTheFolderMenu) {
   container->override(canEditProvider, [](Ref&) { return false; });
-  const std::string folder = container->notifier(foldersProvider).addFolder("F").id();
-  const std::string brainstorm = container->notifier(brainstormsProvider).addBrainstorm("B").id();
+  // Stored as another member's sync would: a viewer's own holders create nothing.
+  const std::string folder = "F";
+  const std::string brainstorm = "B";
+  foldersBox().put(testing::testFolder(folder));
+  brainstormsBox().put(testing::testBrainstorm(brainstorm, 0));
   showLibrary();
 
   QTest::mousePress(rowOf(brainstorm), Qt::LeftButton, {}, rowOf(brainstorm)->rect().center());
@@ -132,11 +136,11 @@ TEST_F(BrainstormLibraryViewTest, AViewerCanNeitherDragNorOpenTheFolderMenu) {
 
 TEST_F(BrainstormLibraryViewTest, FolderMenuDeletesTheFolderTreeAfterConfirming) {
   auto& folders = container->notifier(foldersProvider);
-  const std::string top = folders.addFolder("Top").id();
-  const std::string sub = folders.addFolder("Sub", "brainstorm", top).id();
+  const std::string top = folders.addFolder("Top")->id();
+  const std::string sub = folders.addFolder("Sub", "brainstorm", top)->id();
   folders.addFolder("Subsub", "brainstorm", sub);
-  const std::string kept = container->notifier(brainstormsProvider).addBrainstorm("Kept").id();
-  const std::string doomed = container->notifier(brainstormsProvider).addBrainstorm("Doomed", std::nullopt, sub).id();
+  const std::string kept = container->notifier(brainstormsProvider).addBrainstorm("Kept")->id();
+  const std::string doomed = container->notifier(brainstormsProvider).addBrainstorm("Doomed", std::nullopt, sub)->id();
   container->notifier(nodesProvider).addNode(0, "n", doomed, 0, 0);
   container->notifier(selectedBrainstormIdProvider).set(doomed);
   showLibrary();
@@ -165,7 +169,7 @@ TEST_F(BrainstormLibraryViewTest, FolderMenuDeletesTheFolderTreeAfterConfirming)
 }
 
 TEST_F(BrainstormLibraryViewTest, AddButtonCreatesABrainstormInTheFolderAndSelectsIt) {
-  const std::string folder = container->notifier(foldersProvider).addFolder("F").id();
+  const std::string folder = container->notifier(foldersProvider).addFolder("F")->id();
   container->notifier(collapsedFoldersProvider).toggleFolderCollapsed(folder);
   showLibrary();
   BrainstormFolderRowView* row = folderRowOf(folder);
@@ -194,7 +198,7 @@ TEST_F(BrainstormLibraryViewTest, AddButtonCreatesABrainstormInTheFolderAndSelec
 }
 
 TEST_F(BrainstormLibraryViewTest, RenameIgnoresEnterAndSavesTheNameAsTyped) {
-  const std::string id = container->notifier(brainstormsProvider).addBrainstorm("Old").id();
+  const std::string id = container->notifier(brainstormsProvider).addBrainstorm("Old")->id();
   showLibrary();
   QTest::mouseClick(rowOf(id), Qt::RightButton);
   ASSERT_NE(openMenu(), nullptr);
@@ -212,7 +216,8 @@ TEST_F(BrainstormLibraryViewTest, RenameIgnoresEnterAndSavesTheNameAsTyped) {
 
 TEST_F(BrainstormLibraryViewTest, AViewersDeleteClosesTheDialogAndKeepsTheBrainstorm) {
   container->override(canEditProvider, [](Ref&) { return false; });
-  const std::string id = container->notifier(brainstormsProvider).addBrainstorm("B").id();
+  const std::string id = "B";
+  brainstormsBox().put(testing::testBrainstorm(id, 0));
   showLibrary();
   showBrainstormEntryMenu(*library, container->read(brainstormsProvider).front(), library->mapToGlobal(QPoint(10, 10)));
   choose(openMenu(), QStringLiteral("Delete"));
@@ -224,13 +229,13 @@ TEST_F(BrainstormLibraryViewTest, AViewersDeleteClosesTheDialogAndKeepsTheBrains
 
 TEST_F(BrainstormLibraryViewTest, ShowsNestedAndCollapsedFoldersWithTheSelection) {
   auto& folders = container->notifier(foldersProvider);
-  const std::string work = folders.addFolder("Work").id();
-  const std::string plans = folders.addFolder("Plans", "brainstorm", work).id();
-  const std::string archive = folders.addFolder("Archive").id();
+  const std::string work = folders.addFolder("Work")->id();
+  const std::string plans = folders.addFolder("Plans", "brainstorm", work)->id();
+  const std::string archive = folders.addFolder("Archive")->id();
   auto& brainstorms = container->notifier(brainstormsProvider);
   brainstorms.addBrainstorm("Hidden", std::nullopt, archive);
   brainstorms.addBrainstorm("Roadmap", std::nullopt, plans);
-  const std::string selected = brainstorms.addBrainstorm("Launch ideas", std::nullopt, work).id();
+  const std::string selected = brainstorms.addBrainstorm("Launch ideas", std::nullopt, work)->id();
   brainstorms.addBrainstorm("Inbox");
   container->notifier(collapsedFoldersProvider).toggleFolderCollapsed(archive);
   container->notifier(selectedBrainstormIdProvider).set(selected);

@@ -27,13 +27,13 @@ class FolderTreeDeletionTest : public testing::ProfileTest {
     ProfileTest::SetUp();
     StateContainer container;
     auto& folders = container.notifier(foldersProvider);
-    top = folders.addFolder("Top").id();
-    middle = folders.addFolder("Middle", "brainstorm", top).id();
-    bottom = folders.addFolder("Bottom", "brainstorm", middle).id();
+    top = folders.addFolder("Top")->id();
+    middle = folders.addFolder("Middle", "brainstorm", top)->id();
+    bottom = folders.addFolder("Bottom", "brainstorm", middle)->id();
     auto& brainstorms = container.notifier(brainstormsProvider);
-    root = brainstorms.addBrainstorm("Root").id();
-    inMiddle = brainstorms.addBrainstorm("In middle", std::nullopt, middle).id();
-    inBottom = brainstorms.addBrainstorm("In bottom", std::nullopt, bottom).id();
+    root = brainstorms.addBrainstorm("Root")->id();
+    inMiddle = brainstorms.addBrainstorm("In middle", std::nullopt, middle)->id();
+    inBottom = brainstorms.addBrainstorm("In bottom", std::nullopt, bottom)->id();
     for (const std::string& id : {root, inMiddle, inBottom}) container.notifier(nodesProvider).addNode(0, "n", id, 0, 0);
   }
 

@@ -78,9 +78,9 @@ class LibraryTransferTest : public testing::LibraryViewTest {
 
 TEST_F(LibraryTransferTest, AFolderExportedFromItsMenuImportsBackAsANewTreeAndOpensTheBrainstorm) {
   auto& folders = container->notifier(foldersProvider);
-  const std::string trip = folders.addFolder("Trip").id();
-  const std::string day = folders.addFolder("Day 1", "brainstorm", trip).id();
-  const std::string walk = container->notifier(brainstormsProvider).addBrainstorm("Walk", std::nullopt, day).id();
+  const std::string trip = folders.addFolder("Trip")->id();
+  const std::string day = folders.addFolder("Day 1", "brainstorm", trip)->id();
+  const std::string walk = container->notifier(brainstormsProvider).addBrainstorm("Walk", std::nullopt, day)->id();
   container->notifier(nodesProvider).addNode(0, "Start", walk, 10, 20);
   showWideLibrary();
 
@@ -119,7 +119,7 @@ TEST_F(LibraryTransferTest, AFolderExportedFromItsMenuImportsBackAsANewTreeAndOp
 }
 
 TEST_F(LibraryTransferTest, FailuresAndUnreadableFilesAreReportedAndCancelsStayQuiet) {
-  const std::string plan = container->notifier(brainstormsProvider).addBrainstorm("Plan").id();
+  const std::string plan = container->notifier(brainstormsProvider).addBrainstorm("Plan")->id();
   showWideLibrary();
   const Brainstorm brainstorm = container->read(brainstormsProvider).front();
 
@@ -138,7 +138,7 @@ TEST_F(LibraryTransferTest, FailuresAndUnreadableFilesAreReportedAndCancelsStayQ
   const std::string good = dataFolder.file("good.json");
   testing::writeFile(good, R"({"format":"velmora.brainstorm","brainstorm":{"name":"Good"},"images":{}})");
   openAnswer = {foreign, good};
-  const std::string target = container->notifier(foldersProvider).addFolder("Inbox").id();
+  const std::string target = container->notifier(foldersProvider).addFolder("Inbox")->id();
   runImport(*library, target);
   // Until the worker's result reaches this thread's event loop, the import runs: it says so,
   // and a second one is refused before its dialog opens.

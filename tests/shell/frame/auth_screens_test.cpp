@@ -256,47 +256,90 @@ TEST_F(AuthScreensTest, SendAgainWaitsForItsRequestAndItsResultReplacesTheNotice
 TEST_F(AuthScreensTest, TheDataErrorScreenShowsTheFailureAndTryAgainStartsOver) {
   openLogFile(dataFolder.path());
   storeConfirmedSession();
-  createFolders(joinPath(dataFolder.path(), "profiles"));
-  testing::writeFile(profileFolderPath("ada"), "a file where the profile folder belongs");
+  const AccountStore files(dataFolder.path());
+  const std::string accounts = testing::readFile(files.accountsFilePath());
+  testing::writeFile(files.accountsFilePath(), "{not json");
   std::unique_ptr<AppRoot> root = showRoot(container);
   ASSERT_TRUE(waitForScreen(*root, Screen::dataError));
   auto* screen = shown<DataErrorScreen>(*root);
   ASSERT_NE(screen, nullptr);
   EXPECT_TRUE(screen->errorBox()->isVisible());
-  EXPECT_EQ(screen->errorBox()->text(), QString::fromStdString(*state().error));
+  EXPECT_EQ(screen->errorBox()->text(), "Could not read your accounts.");
   EXPECT_TRUE(screen->retryButton()->isVisible());
   EXPECT_TRUE(screen->signOutButton()->isVisible());
-  EXPECT_FALSE(screen->setAsideButton()->isVisible());
+  EXPECT_FALSE(screen->setAsideButton()->isVisible()) << "no profile was being opened";
   EXPECT_FALSE(screen->setAsideNote()->isVisible());
   EXPECT_TRUE(screen->logLine()->isVisible());
   EXPECT_EQ(screen->logLine()->text(), QString::fromStdString("Log: " + *logFilePath()));
 
-  fs::remove(profileFolderPath("ada"));
+  testing::writeFile(files.accountsFilePath(), accounts);
   click(screen->retryButton());
   EXPECT_TRUE(waitForScreen(*root, Screen::routed));
 }
 
-TEST_F(AuthScreensTest, AProfileThatFailedToOpenCanBeSetAsideFromTheThirdButton) {
+TEST_F(AuthScreensTest, ABoxThatWillNotOpenIsSetAsideAndTheNextSignInStartsAFreshProfile) {
+  const AccountStore files(dataFolder.path());
+  const std::string id = files.upsertAccountWithPassword(kAdaEmail, "Ada", kPassword).id();
+  server.addServerAccount(kAdaEmail, kPassword, "Ada");
+  // One box of the profile will not open: a folder stands where its file belongs.
+  const fs::path folder = profileFolderPath(id);
+  fs::create_directories(folder / "tasks.cask");
+  testing::writeFile((folder / "boards.cask").string(), "");
+
+  std::unique_ptr<AppRoot> root = showRoot(container);
+  ASSERT_TRUE(waitForScreen(*root, Screen::dataError));
+  auto* screen = shown<DataErrorScreen>(*root);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(state().setAsideProfileId, id);
+  for (QWidget* part : {static_cast<QWidget*>(screen->retryButton()), static_cast<QWidget*>(screen->signOutButton()),
+                        static_cast<QWidget*>(screen->setAsideButton()), static_cast<QWidget*>(screen->setAsideNote())}) {
+    EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
+  }
+  EXPECT_EQ(screen->setAsideButton()->text(), "Set this profile aside and start fresh");
+  testing::saveScreenshot(*root, "auth_data_error");
+
+  // Trying again fails the same way and keeps the offer.
+  click(screen->retryButton());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return state().status == AuthStatus::failed && !state().busy; }, 5000));
+  ASSERT_TRUE(waitForScreen(*root, Screen::dataError));
+  screen = shown<DataErrorScreen>(*root);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return screen->setAsideButton()->isEnabled(); }, 5000));
+  EXPECT_EQ(state().setAsideProfileId, id);
+
+  click(screen->setAsideButton());
+  ASSERT_TRUE(waitForScreen(*root, Screen::auth));
+  EXPECT_FALSE(fs::exists(folder));
+  std::optional<fs::path> aside;
+  for (const auto& entry : fs::directory_iterator(folder.parent_path())) {
+    if (entry.path().filename().string().starts_with(id + "-broken-")) aside = entry.path();
+  }
+  ASSERT_TRUE(aside.has_value());
+  EXPECT_TRUE(fs::is_directory(*aside / "tasks.cask")) << "the old folder keeps what it held";
+  EXPECT_TRUE(fs::exists(*aside / "boards.cask"));
+
+  auto* form = shown<AuthScreen>(*root);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->mode(), AuthMode::signIn) << "the account is still known";
+  type(form->signInEmailField(), kAdaEmail);
+  type(form->passwordField(), kPassword);
+  click(form->primaryButton());
+  ASSERT_TRUE(waitForScreen(*root, Screen::routed));
+  EXPECT_EQ(openProfileId(), id);
+  EXPECT_TRUE(fs::is_regular_file(folder / "tasks.cask")) << "a fresh profile under the plain path";
+  EXPECT_TRUE(fs::exists(*aside / "tasks.cask"));
+}
+
+TEST_F(AuthScreensTest, TheDataErrorScreenCutsALongErrorToFourLines) {
   std::unique_ptr<AppRoot> root = showRoot(container);
   ASSERT_TRUE(waitForScreen(*root, Screen::auth));
-  createFolders(profileFolderPath("ada"));
   const std::string longError(600, 'x');
   container.notifier(authStateProvider)
       .set(AuthState{.status = AuthStatus::failed, .error = "Box could not be read: " + longError, .setAsideProfileId = "ada"});
   auto* screen = shown<DataErrorScreen>(*root);
   ASSERT_NE(screen, nullptr);
-  for (QWidget* part : {static_cast<QWidget*>(screen->retryButton()), static_cast<QWidget*>(screen->signOutButton()),
-                        static_cast<QWidget*>(screen->setAsideButton()), static_cast<QWidget*>(screen->setAsideNote())}) {
-    EXPECT_TRUE(part->isVisible()) << part->metaObject()->className();
-  }
   const QStringList lines = screen->errorBox()->shownLines();
   EXPECT_EQ(lines.size(), DataErrorTextBox::kMaxLines);
   EXPECT_TRUE(lines.back().endsWith(QChar(0x2026))) << "cut with an ellipsis";
-  testing::saveScreenshot(*root, "auth_data_error");
-
-  click(screen->setAsideButton());
-  EXPECT_TRUE(waitForScreen(*root, Screen::auth));
-  EXPECT_FALSE(fs::exists(profileFolderPath("ada")));
 }
 
 TEST_F(AuthScreensTest, TheSignUpScreenDrawsItsButtonInTheAccentAndLinksToThePolicies) {

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <QWidgetAction>
@@ -17,6 +18,14 @@
 #include <variant>
 
 #include "app/boards/holders/board_list_notifier.h"
+#include "tests/support/temp_data_folder.h"
+#include "app/ui/widgets/toast.h"
+#include "app/shell/frame/views/shell_pages.h"
+#include "app/library/tree/views/library_transfer_actions.h"
+#include "app/library/transfer/import_reading.h"
+#include "app/library/transfer/transfer_file_chooser.h"
+#include "app/library/transfer/brainstorm_export.h"
+#include "app/canvas/nodes/mind_map_nodes_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/data/providers/shell_state_providers.h"
@@ -62,6 +71,48 @@ class SidebarFrameTest : public testing::SidebarTest {
     return shown;
   }
 };
+
+// The import's summary outlives the sidebar that started it: the imported brainstorm opens and
+// the panel closes, and the message stays over the page for its four seconds.
+TEST_F(SidebarFrameTest, AnImportSummaryStaysOverTheOpenedBrainstormForItsFourSeconds) {
+  const Brainstorm walk = *container.notifier(brainstormsProvider).addBrainstorm("Marktplan");
+  container.notifier(nodesProvider).addNode(0, "Stand", walk.id(), 10, 20);
+  const std::string file = dataFolder.file("marktplan");
+  transferFileChooser().saveFile = [&](const std::string&, const std::string&, const std::string&) {
+    return std::optional<std::string>(file);
+  };
+  const std::optional<std::string> written = exportBrainstorm(walk, container.read(nodesProvider));
+  ASSERT_TRUE(written.has_value());
+  transferFileChooser().openFiles = [&](const std::string&, const std::string&) {
+    return std::vector<std::string>{*written, dataFolder.file("missing.velmora")};
+  };
+
+  showFrame("/home", shellPages());
+  container.notifier(sidebarAreaProvider).set(SidebarArea::brainstorm);
+  container.notifier(sidebarOpenProvider).set(true);
+  settle();
+  runImport(*content()->library(), std::nullopt);
+  // The files are read on a worker; the summary comes once they are stored.
+  EXPECT_TRUE(QTest::qWaitFor([] { return !importReadingRuns(); }, 10000));
+  settle();
+  settle();
+  transferFileChooser() = {};
+  EXPECT_FALSE(isOpen());
+  EXPECT_EQ(router->location(), "/brainstorm");
+
+  Toast* toast = currentToast(frame.get());
+  ASSERT_NE(toast, nullptr);
+  EXPECT_TRUE(toast->text().startsWith(QString::fromUtf8("\u201CMarktplan\u201D imported \u00B7 Not readable: ")))
+      << toast->text().toStdString();
+  EXPECT_EQ(toast->durationMs(), 4000);
+  EXPECT_GT(toast->timer()->remainingTime(), 3000);
+  // On top of the page and clear of anything that covers it.
+  const QRect box(toast->mapTo(frame.get(), QPoint()), toast->size());
+  EXPECT_TRUE(frame->rect().contains(box));
+  const QImage shown = frame->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(box.left() + 4, box.center().y()), paletteOf(toast).preset.raised);
+  testing::saveScreenshot(*frame, "import_summary_over_canvas");
+}
 
 TEST_F(SidebarFrameTest, AreaButtonsOpenSwitchAndCloseThePanel) {
   showFrame("/brainstorm");

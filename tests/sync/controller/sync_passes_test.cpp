@@ -12,6 +12,7 @@
 
 #include "app/boards/holders/task_list_notifier.h"
 #include "app/data/profile/profile_storage.h"
+#include "app/data/providers/spaces_notifier.h"
 #include "app/data/records/board.h"
 #include "app/data/records/brainstorm.h"
 #include "app/data/records/category.h"
@@ -88,6 +89,10 @@ class SyncPassesTest : public testing::TempDataFolderTest {
   void runPass() { waitForTask(passToEnd(controller())); }
   static QCoro::Task<bool> passToEnd(SyncController& sync) {
     co_await sync.syncNow();
+    co_return true;
+  }
+  static QCoro::Task<bool> refreshToEnd(SyncController& sync) {
+    co_await sync.refreshSpaces();
     co_return true;
   }
   SyncController& controller() { return container.notifier(syncControllerProvider); }
@@ -255,6 +260,42 @@ TEST_F(SyncPassesTest, ARejectedWatchSignsTheSessionOutWithoutLeakingTheToken) {
   ASSERT_TRUE(waitFor([&] { return !controller().isWatching(kTeam); }));
   EXPECT_THAT(log(), ::testing::HasSubstr("Sitzung vom Server abgelehnt"));
   EXPECT_THAT(log(), ::testing::Not(::testing::HasSubstr(kPassesToken)));
+  EXPECT_THAT(testing::readFile(profileFolderPath("p1") + "/ui_state.cask"),
+              ::testing::Not(::testing::HasSubstr(kPassesToken)))
+      << "the file itself no longer holds the token";
+}
+
+TEST_F(SyncPassesTest, ACardDeletedThroughItsHolderIsDeletedForEveryMember) {
+  addTeamSpace();
+  boardsBox().put(boardFromJson(passBoardJson("b1")));
+  tasksBox().put(taskFromJson(passTaskJson("t1")));
+  tasksBox().put(taskFromJson(passTaskJson("t2")));
+  startAndSettle();
+  ASSERT_EQ(server.space(kRemote).ids("tasks").size(), 2u);
+
+  container.notifier(tasksProvider).deleteTask("t1");
+
+  ASSERT_TRUE(waitFor([&] { return server.space(kRemote).ids("tasks") == std::vector<std::string>{"t2"}; }));
+  EXPECT_TRUE(waitFor([&] { return !readText(*uiStateBox(), syncDeletedKey(kTeam)); }));
+}
+
+TEST_F(SyncPassesTest, ASpaceListAskedForBeforeAJoinKeepsTheSpaceJustJoined) {
+  addTeamSpace();
+  startAndSettle();
+  server.spaceFaults("spaces").held = true;
+  QCoro::Task<bool> refresh = refreshToEnd(controller());
+  ASSERT_TRUE(waitFor([&] { return server.heldSpaceRequestCount() == 1; }));
+  // Joined while the list was on its way: the server's older list cannot know it.
+  spacesBox().put(Space({.id = "joined", .name = "Joined", .isPersonal = false, .colorIndex = 1,
+                         .createdAt = DateTime::now(), .members = {}, .remoteId = std::string("r-joined")}));
+  container.notifier(spacesProvider).reloadSpaces();
+  server.spaceFaults("spaces").held = false;
+  server.releaseHeldSpaceRequests();
+  waitForTask(std::move(refresh));
+  EXPECT_TRUE(spacesBox().get("joined"));
+
+  waitForTask(refreshToEnd(controller()));
+  EXPECT_FALSE(spacesBox().get("joined")) << "a list asked for after the join does remove it";
 }
 
 TEST_F(SyncPassesTest, MembersAreRewrittenOnlyWhenOrderIdsOrRolesChange) {
@@ -279,7 +320,8 @@ TEST_F(SyncPassesTest, MembersAreRewrittenOnlyWhenOrderIdsOrRolesChange) {
     server.space(kRemote).info["members"] = c.server;
     runPass();
     std::vector<std::string> names;
-    for (const SpaceMember& stored : spacesBox().get(kTeam)->members()) names.push_back(stored.name());
+    const std::optional<Space> team = spacesBox().get(kTeam);
+    for (const SpaceMember& stored : team->members()) names.push_back(stored.name());
     EXPECT_EQ(names, c.storedNames);
   }
   EXPECT_EQ(spacesBox().get(kTeam)->members()[0].role(), "viewer");

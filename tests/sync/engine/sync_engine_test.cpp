@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <stdexcept>
@@ -20,6 +21,7 @@
 #include "app/data/records/event.h"
 #include "app/data/records/label.h"
 #include "app/data/records/mind_map_node.h"
+#include "app/data/records/space.h"
 #include "app/data/records/task.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
@@ -74,12 +76,33 @@ class SyncEngineTest : public testing::TempDataFolderTest {
   SyncEngineTest() {
     openLogFile(dataFolder.path());
     openProfileStorage("p1");
+    addTeamSpace(kTeam, kRemote);
   }
   ~SyncEngineTest() override {
     engine->dispose();
     closeProfileStorage();
   }
 
+  // A team space on the server: what this program takes out of it is noted for its pushes.
+  static void addTeamSpace(const std::string& spaceId, const std::string& remoteId) {
+    spacesBox().put(Space({.id = spaceId, .name = "Team", .createdAt = DateTime::now(), .members = {},
+                           .remoteId = remoteId}));
+  }
+  // Another profile with the team space, and an engine for it.
+  void switchProfile(const std::string& profileId, const std::string& remoteId) {
+    engine->dispose();
+    closeProfileStorage();
+    openProfileStorage(profileId);
+    addTeamSpace(kTeam, remoteId);
+    engine = std::make_shared<SyncEngine>(StoreHandle{});
+  }
+  void restart(const std::string& profileId, const std::function<void()>& whileClosed = {}) {
+    engine->dispose();
+    closeProfileStorage();
+    if (whileClosed) whileClosed();
+    openProfileStorage(profileId);
+    engine = std::make_shared<SyncEngine>(StoreHandle{});
+  }
   static void putBoard(const Json& json) { boardsBox().put(boardFromJson(json)); }
   static void putTask(const Json& json) { tasksBox().put(taskFromJson(json)); }
 
@@ -130,6 +153,14 @@ TEST_F(SyncEngineTest, TheFirstExchangeSendsEveryRecordOfTheSpaceInTableOrderAnd
 
   EXPECT_EQ(waitForTask(engine->syncSpace(client, kTeam, kRemote)), 0);
   EXPECT_EQ(pushes().size(), 1u) << "nothing changed, so the second exchange only pulls";
+  std::vector<std::string> snapshotEntities;
+  const Json snapshot = Json::parse(*stored(syncSnapshotKey(kTeam)));
+  for (const auto& [entity, records] : snapshot.items()) {
+    snapshotEntities.push_back(entity);
+  }
+  EXPECT_THAT(snapshotEntities, ElementsAre("boards", "tasks", "brainstorms", "folders", "events", "nodes", "labels",
+                                            "categories"))
+      << "every entity, the empty folders too";
   EXPECT_LT(offsetOf(syncSnapshotKey(kTeam)), offsetOf(syncVersionKey(kTeam)));
   EXPECT_LT(offsetOf(syncVersionKey(kTeam)), offsetOf(syncAtKey(kTeam)));
   EXPECT_EQ(engine->readSyncVersion(kTeam), server.space(kRemote).version());
@@ -309,8 +340,8 @@ TEST_F(SyncEngineTest, RecordsThatABoxRepairLostAreFetchedAgainNotDeleted) {
   putTask(taskJson("t1", "b1"));
   putTask(taskJson("t2", "b1"));
   sync();
-  // The box loses t2 and is repaired at the next start.
-  tasksBox().remove("t2");
+  // The box loses t2 (past the program's record of deletions) and is repaired at the next start.
+  tasksBox().box().deleteKey("t2");
   closeProfileStorage();
   {
     std::ofstream tasksFile(profileFolderPath("p1") + "/tasks.cask", std::ios::app | std::ios::binary);
@@ -328,8 +359,162 @@ TEST_F(SyncEngineTest, RecordsThatABoxRepairLostAreFetchedAgainNotDeleted) {
   for (const Json& push : pushes()) EXPECT_THAT(push["deletes"].dump(), Not(HasSubstr("t2")));
   EXPECT_TRUE(server.space(kRemote).record("tasks", "t3"));
   const std::string text = log();
-  EXPECT_EQ(text.find("Box beim Öffnen repariert"), text.rfind("Box beim Öffnen repariert")) << "warned once";
-  EXPECT_THAT(text, HasSubstr("WARN  Box beim Öffnen repariert: team-1"));
+  EXPECT_EQ(text.find("Einträge fehlen ohne Löschvermerk"), text.rfind("Einträge fehlen ohne Löschvermerk"))
+      << "warned once";
+  EXPECT_THAT(text, HasSubstr("WARN  Einträge fehlen ohne Löschvermerk: team-1 holt alle Einträge neu, statt tasks "
+                              "als gelöscht zu senden"));
+}
+
+// A tasks.cask that lost records while the program was closed opens as a sound box; without a
+// note of deletion, its missing tasks are fetched again instead of deleted for every member.
+TEST_F(SyncEngineTest, ATasksFileThatLostRecordsPushesNoDeleteAndGetsThemBackByAFullPull) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& file, std::uintmax_t fourthFrame)> damage;
+    std::size_t left;
+  };
+  const Case cases[] = {
+      {"emptied", [](const std::string& file, std::uintmax_t) { fs::resize_file(file, 0); }, 0},
+      {"cut at a frame end after 3 tasks",
+       [](const std::string& file, std::uintmax_t fourthFrame) { fs::resize_file(file, fourthFrame); }, 3},
+      {"deleted", [](const std::string& file, std::uintmax_t) { fs::remove(file); }, 0},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string profile = "lost-" + std::to_string(++round);
+    const std::string remote = "r-lost-" + std::to_string(round);
+    switchProfile(profile, remote);
+    putBoard(boardJson("b1", kTeam));
+    for (int i = 0; i < 20; ++i) putTask(taskJson("t" + std::to_string(100 + i), "b1"));
+    const auto fourthFrame = static_cast<std::uintmax_t>(tasksBox().box().keyIndex().find("t103")->offset);
+    waitForTask(engine->syncSpace(client, kTeam, remote));
+    ASSERT_EQ(server.space(remote).ids("tasks").size(), 20u);
+
+    restart(profile, [&] { c.damage(profileFolderPath(profile) + "/tasks.cask", fourthFrame); });
+    ASSERT_EQ(tasksBox().values().size(), c.left);
+    ASSERT_FALSE(tasksBox().box().recoveredAtOpen()) << "the file looks sound";
+    waitForTask(engine->syncSpace(client, kTeam, remote));
+    waitForTask(engine->syncSpace(client, kTeam, remote));
+
+    EXPECT_EQ(server.space(remote).ids("tasks").size(), 20u);
+    EXPECT_EQ(tasksBox().values().size(), 20u);
+    for (const Json& push : server.space(remote).pushes()) EXPECT_EQ(push["deletes"], Json::object());
+    const std::string text = log();
+    std::size_t warnings = 0;
+    for (std::size_t at = text.find("Einträge fehlen"); at != std::string::npos; at = text.find("Einträge fehlen", at + 1)) {
+      ++warnings;
+    }
+    EXPECT_EQ(warnings, static_cast<std::size_t>(round)) << "one WARN line per damaged start";
+  }
+}
+
+// Deleting, moving out of the space and the cascades of both are noted, pushed once, and the
+// note goes when the server has them.
+TEST_F(SyncEngineTest, WhatThisProgramTakesOutOfTheSpaceIsPushedAsDeletedForEveryMember) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    const char* deletes;
+  };
+  const Case cases[] = {
+      {"a task removed", [] { tasksBox().remove("t1"); }, R"({"tasks":["t1"]})"},
+      {"a board removed", [] { boardsBox().remove("b1"); }, R"({"boards":["b1"],"tasks":["t1"],"labels":["l1"]})"},
+      {"a board moved to the personal space", [] { putBoard(boardJson("b1", "personal")); },
+       R"({"boards":["b1"],"tasks":["t1"],"labels":["l1"]})"},
+      {"a task moved onto a personal board", [] { putTask(taskJson("t1", "bp")); }, R"({"tasks":["t1"]})"},
+      {"a brainstorm removed", [] { brainstormsBox().remove("s1"); }, R"({"brainstorms":["s1"],"nodes":["n1"]})"},
+      {"a category removed", [] { categoriesBox().remove("c1"); }, R"({"categories":["c1"]})"},
+  };
+  int round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string remote = "r-taken-" + std::to_string(++round);
+    switchProfile("taken-" + std::to_string(round), remote);
+    putBoard(boardJson("b1", kTeam));
+    putBoard(boardJson("bp", "personal"));
+    putTask(taskJson("t1", "b1"));
+    labelsBox().put(labelFromJson(labelJson("l1", "b1")));
+    brainstormsBox().put(brainstormFromJson(brainstormJson("s1", kTeam)));
+    nodesBox().put(nodeFromJson(nodeJson("n1", "s1")));
+    categoriesBox().put(categoryFromJson({{"id", "c1"}, {"name", "Work"}, {"colorIndex", 3}}));
+    waitForTask(engine->syncSpace(client, kTeam, remote));
+
+    c.change();
+    EXPECT_TRUE(stored(syncDeletedKey(kTeam)));
+    waitForTask(engine->syncSpace(client, kTeam, remote));
+    waitForTask(engine->syncSpace(client, kTeam, remote));
+
+    const std::vector<Json>& sent = server.space(remote).pushes();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1]["deletes"].dump(), c.deletes);
+    EXPECT_FALSE(stored(syncDeletedKey(kTeam))) << "the answered push took the note along";
+  }
+}
+
+TEST_F(SyncEngineTest, ANoteOutlivesARestartAndAFailedPushAndReceivedDeletesAreNotNoted) {
+  putBoard(boardJson("b1", kTeam));
+  putTask(taskJson("t1", "b1"));
+  putTask(taskJson("t2", "b1"));
+  sync();
+
+  tasksBox().remove("t1");
+  EXPECT_EQ(stored(syncDeletedKey(kTeam)), R"({"tasks":["t1"]})");
+  restart("p1");
+  record({{"changes", {{"tasks.deletes", {"t2"}}}}, {"version", server.space(kRemote).version()}});
+  EXPECT_FALSE(tasksBox().get("t2"));
+  EXPECT_EQ(stored(syncDeletedKey(kTeam)), R"({"tasks":["t1"]})") << "the server's delete is not sent back";
+
+  server.spaceFaults("push").status = 500;
+  EXPECT_THROW(sync(), SyncServerError);
+  EXPECT_EQ(stored(syncDeletedKey(kTeam)), R"({"tasks":["t1"]})");
+  server.spaceFaults("push") = {};
+  sync();
+  EXPECT_EQ(pushes().back()["deletes"].dump(), R"({"tasks":["t1"]})");
+  EXPECT_FALSE(stored(syncDeletedKey(kTeam)));
+  EXPECT_FALSE(server.space(kRemote).record("tasks", "t1"));
+}
+
+// Every team space holds every category: one that a member of one space deleted leaves the others
+// too, instead of coming back from them.
+TEST_F(SyncEngineTest, ACategoryThatOneSpacesServerDeletedIsDeletedInTheOtherSpaces) {
+  addTeamSpace("team-2", "r-2");
+  categoriesBox().put(categoryFromJson({{"id", "c1"}, {"name", "Work"}, {"colorIndex", 3}}));
+  sync();
+  waitForTask(engine->syncSpace(client, "team-2", "r-2"));
+  ASSERT_TRUE(server.space("r-2").record("categories", "c1"));
+
+  record({{"changes", {{"categories.deletes", {"c1"}}}}, {"version", server.space(kRemote).version()}});
+  EXPECT_FALSE(stored(syncDeletedKey(kTeam)));
+  waitForTask(engine->syncSpace(client, "team-2", "r-2"));
+
+  EXPECT_FALSE(server.space("r-2").record("categories", "c1"));
+  EXPECT_FALSE(categoriesBox().get("c1"));
+}
+
+// A watch answer that arrives after a newer exchange has finished carries older records.
+TEST_F(SyncEngineTest, ABatchOlderThanTheStoredVersionChangesNothing) {
+  putBoard(boardJson("b1", kTeam));
+  putTask(taskJson("t1", "b1", "sent"));
+  sync();
+  record({{"version", 7}});
+  putTask(taskJson("t1", "b1", "unsent"));
+  const std::optional<std::string> snapshot = stored(syncSnapshotKey(kTeam));
+
+  EXPECT_EQ(record({{"changes", {{"tasks.upserts", {taskJson("t1", "b1", "old"), taskJson("t9", "b1")}},
+                                 {"boards.deletes", {"b1"}}}},
+                    {"version", 5}}),
+            0);
+
+  EXPECT_EQ(tasksBox().get("t1")->title(), "unsent");
+  EXPECT_FALSE(tasksBox().get("t9"));
+  EXPECT_TRUE(boardsBox().get("b1"));
+  EXPECT_EQ(stored(syncSnapshotKey(kTeam)), snapshot);
+  EXPECT_EQ(engine->readSyncVersion(kTeam), 7);
+  EXPECT_THAT(log(), HasSubstr("INFO  Überholte Änderungen für team-1 verworfen (Version 5, gespeichert 7)"));
+  EXPECT_EQ(record({{"version", 7}}), 0) << "the same version still counts";
+  EXPECT_EQ(engine->readSyncVersion(kTeam), 7);
 }
 
 TEST_F(SyncEngineTest, AnAnswerThatArrivesAfterTheProfileClosedStoresNothing) {

@@ -74,6 +74,7 @@ TEST_F(ImageTransferTest, ADownloadGivesOnlyBytesThatHashToTheImageId) {
       {"missing", 404, QByteArray(R"({"error":"Not found"})"), false, std::nullopt},
       {"server fault", 500, QByteArray(R"({"error":"x"})"), false,
        "Bild konnte nicht geholt werden: Bild konnte nicht geladen werden (500)."},
+      {"too large", 200, QByteArray(kFileBytes + 1, 'x'), false, "Bild konnte nicht geholt werden: Server answer too large."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -99,7 +100,7 @@ TEST_F(ImageTransferTest, ADownloadGivesOnlyBytesThatHashToTheImageId) {
     }
   }
   const auto requests = server.requestsTo(imagePath);
-  ASSERT_EQ(requests.size(), 4u);
+  ASSERT_EQ(requests.size(), std::size(rows));
   EXPECT_EQ(requests[0].rawPath, "/sync/spaces/r%201%2Fx/bilder/" + hash);
   EXPECT_EQ(requests[0].header("authorization"), std::string("Bearer ") + kSessionToken);
 }
@@ -166,7 +167,7 @@ TEST_F(ImageTransferTest, AvatarValuesThatAreNoServerHashAreNeverFetched) {
 }
 
 TEST_F(ImageTransferTest, AnAvatarIsCachedOwnerOnlyByItsHashAndShownFromTheCacheWithoutASession) {
-  const std::string value(64, 'e');
+  const std::string value = sha256Hex(kPicture);
   const std::string path = "/sync/users/u 7/avatar";
   EXPECT_EQ(avatar("u 7", value), std::nullopt) << "no session, nothing cached";
   EXPECT_TRUE(server.requests().empty());
@@ -178,6 +179,12 @@ TEST_F(ImageTransferTest, AnAvatarIsCachedOwnerOnlyByItsHashAndShownFromTheCache
   server.on("GET", path) = {.status = 503, .body = R"({"error":"busy"})"};
   EXPECT_EQ(avatar("u 7", value), std::nullopt);
   EXPECT_THAT(log(), HasSubstr("Profilbild konnte nicht geholt werden: Profilbild konnte nicht geladen werden (503)."));
+  EXPECT_FALSE(QFileInfo::exists(QDir(avatarCacheFolder()).filePath(QString::fromStdString(value))));
+
+  // Other bytes than the hash names are no picture of this member.
+  server.on("GET", path) = {.status = 200, .body = "other bytes", .contentType = "image/png"};
+  EXPECT_EQ(avatar("u 7", value), std::nullopt);
+  EXPECT_THAT(log(), HasSubstr("Profilbild konnte nicht geholt werden: Inhalt passt nicht zum Hash " + value));
   EXPECT_FALSE(QFileInfo::exists(QDir(avatarCacheFolder()).filePath(QString::fromStdString(value))));
 
   server.on("GET", path) = {.status = 200, .body = kPicture.toStdString(), .contentType = "image/png"};

@@ -114,6 +114,20 @@ TEST_F(LiveConnectionTest, RefusedOpeningsBackOffAndAReceivedFrameStartsOver) {
   EXPECT_THAT(timers.running(), ElementsAre(1000ms));
 }
 
+TEST_F(LiveConnectionTest, AMessageBeyondTheSizeLimitIsRefusedAndTheConnectionComesBack) {
+  openAndConnect();
+  Json oversized{{"type", "changed"}, {"spaceId", "r1"}, {"pad", std::string(kLiveMaxIncomingMessageBytes, 'x')}};
+  fake().send(oversized);
+  ASSERT_TRUE(waitForReconnectPlanned()) << "the socket ends on a message it will not take";
+  EXPECT_TRUE(notices.empty());
+  ASSERT_TRUE(timers.fire(1s));
+  ASSERT_TRUE(fake().waitForConnections(2));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live->isSocketConnected(); }, 5000));
+  fake().send({{"type", "changed"}, {"spaceId", "r2"}});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.empty(); }, 5000));
+  EXPECT_THAT(notices, ElementsAre("changed r2"));
+}
+
 TEST_F(LiveConnectionTest, ThrottledKindsSendTheNewestOncePerIntervalAndEndsAtOnce) {
   openAndConnect();
   for (int i = 1; i <= 10; ++i) live->sendCursor(CursorMessage{PresencePoint{double(i), 0}, std::nullopt, 1});

@@ -137,6 +137,24 @@ TEST_F(JoinSpaceTest, JoiningAKnownSpaceKeepsItsLocalIdNameAndColourAndReplacesI
   EXPECT_EQ(joined.members()[0].role(), "viewer");
 }
 
+// A colour that fits no integer would be undefined to convert; the space gets the first colour.
+TEST_F(JoinSpaceTest, AColourIndexBeyondAnyIntegerFallsBackToTheFirst) {
+  startWithSession();
+  const std::pair<const char*, std::int64_t> cases[] = {
+      {"1e300", 0}, {"-1e300", 0}, {"18446744073709551615", 0}, {"-2.9", -2}, {"7", 7}, {"\"5\"", 0}};
+  int round = 0;
+  for (const auto& [color, expected] : cases) {
+    SCOPED_TRACE(color);
+    const std::string remote = "r-color-" + std::to_string(++round);
+    server.on("POST", "/sync/spaces/join").body =
+        std::string(R"({"space":{"id":")") + remote + R"(","name":"Colour","colorIndex":)" + color + "}}";
+    EXPECT_EQ(join("x/y/c" + std::to_string(round)), std::nullopt);
+    const std::optional<Space> space = spaceWithRemote(remote);
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->colorIndex(), expected);
+  }
+}
+
 TEST_F(JoinSpaceTest, ServerErrorsComeBackAsTextsAndARejectedSessionEndsIt) {
   startWithSession();
   server.on("POST", "/sync/spaces/join") = {.status = 404, .body = R"({"error":"Invite not found"})"};

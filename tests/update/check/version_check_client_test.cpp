@@ -157,5 +157,29 @@ TEST_F(VersionCheckClientTest, TheTimeLimitCoversTheWholeAnswer) {
   }
 }
 
+// A service that streams without end is cut at the size cap, or at the time limit when it
+// streams slowly, and leaves one short line, not its body, in the log.
+TEST_F(VersionCheckClientTest, AnEndlessBodyIsCutAtItsCapOrItsTimeLimit) {
+  struct Case {
+    const char* name;
+    QByteArray piece;
+    std::chrono::milliseconds limit;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {"fast", QByteArray(64 * 1024, '7'), 20s, "answer larger than 1048576 bytes"},
+      {"slow", QByteArray(16, '7'), 400ms, "no complete answer within 400 ms"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = log();
+    EXPECT_EQ(answered(200, c.piece, FakeUpdateService::Delivery::endless, c.limit), std::nullopt);
+    const std::string lines = log().substr(before.size());
+    EXPECT_THAT(lines, HasSubstr("  INFO  " + std::string(kFailed) + c.failure + "\r\n"));
+    EXPECT_LT(lines.size(), 200u) << "one short line";
+  }
+  EXPECT_LT(service.streamedBytes(), 64 * 1024 * 1024) << "the client stopped reading long before";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoroTask>
 #include <QDir>
@@ -163,6 +164,42 @@ TEST_F(UpdateDownloaderTest, LeftoverScriptsGoAndFoldersStay) {
   cleanUpdateLeftovers(temporaryFolder);
   EXPECT_THAT(entriesOf(temporaryFolder), UnorderedElementsAre("other.txt", "velmora-update-folder", "kept"));
   cleanUpdateLeftovers(temporaryFolder + "/missing");  // nothing to list: nothing happens
+}
+
+TEST_F(UpdateDownloaderTest, PackageFoldersOfEarlierRunsGoButNotALinkOrAnotherName) {
+  namespace fs = std::filesystem;
+  const std::string old = temporaryFolder + "/velmora-paket-Ab12Cd";
+  fs::create_directory(old);
+  testing::writeFile(old + "/Velmora-1.3.0.exe", "MZ old package");
+  fs::create_directory(old + "/inner");
+  // A link of a package folder's name, to a folder that is not the updater's.
+  const std::string foreign = dataFolder.file("foreign");
+  fs::create_directory(foreign);
+  testing::writeFile(foreign + "/keep.txt", "keep");
+  fs::create_directory_symlink(foreign, temporaryFolder + "/velmora-paket-Link01");
+  // Inside a package folder, a link to elsewhere is removed as a link, never followed.
+  fs::create_symlink(foreign + "/keep.txt", old + "/inner/link");
+  for (const char* name : {"velmora-paket-abc", "velmora-paket-toolong", "velmora-paket-ab.12c"}) {
+    fs::create_directory(temporaryFolder + "/" + name);
+  }
+  testing::writeFile(temporaryFolder + "/velmora-paket-file01", "a file of that name");
+
+  cleanUpdateLeftovers(temporaryFolder);
+
+  EXPECT_THAT(entriesOf(temporaryFolder),
+              UnorderedElementsAre("velmora-paket-Link01", "velmora-paket-abc", "velmora-paket-toolong",
+                                   "velmora-paket-ab.12c", "velmora-paket-file01"));
+  EXPECT_EQ(testing::readFile(foreign + "/keep.txt"), "keep");
+  EXPECT_TRUE(fs::is_symlink(temporaryFolder + "/velmora-paket-Link01"));
+}
+
+TEST_F(UpdateDownloaderTest, AnotherUsersPackageFolderStays) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+  const std::string theirs = temporaryFolder + "/velmora-paket-Other1";
+  std::filesystem::create_directory(theirs);
+  ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+  cleanUpdateLeftovers(temporaryFolder);
+  EXPECT_TRUE(std::filesystem::exists(theirs));
 }
 
 }  // namespace

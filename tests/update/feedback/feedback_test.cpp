@@ -213,7 +213,9 @@ TEST_F(FeedbackTest, SendsTheTrimmedTextWithTheReplyFlagAndThanksThenCloses) {
   EXPECT_EQ(body["reply"], false);
   EXPECT_EQ(body["platform"], "windows");
   EXPECT_FALSE(sent[0].header("authorization")) << "no account, no token";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000)) << "closes by itself";
+  // Its route deletes the closed dialog, so the wait must not read it once gone.
+  const QPointer<FeedbackDialog> shown(dialog);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 2000)) << "closes by itself";
 }
 
 TEST_F(FeedbackTest, AFailureKeepsTheTextAndALateAnswerChangesNothing) {

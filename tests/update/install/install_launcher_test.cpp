@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "app/platform/log_file.h"
 #include "app/update/update_controller.h"
@@ -112,7 +113,8 @@ TEST_F(InstallLauncherTest, WhenNothingStartsTheLaunchReportsFailure) {
 
 class InstallActionsTest : public InstallLauncherTest {
  protected:
-  void makeReady() { controller.setPhase(UpdatePhase::ready(testing::offerOf130(), plan)); }
+  void makeReady() { controller.setPhase(testing::verifiableReadyIn(folder)); }
+  std::string packagePath() const { return plan.arguments[1]; }
 
   testing::ScriptedUpdateController controller{recorded};
 };
@@ -139,10 +141,44 @@ TEST_F(InstallActionsTest, AScriptThatCannotStartFailsTheUpdateAndTheProgramStay
   for (const bool now : {true, false}) {
     makeReady();
     now ? controller.installNow() : controller.installOnClose();
-    EXPECT_EQ(controller.state().phase, UpdatePhase::failed(testing::offerOf130()));
+    EXPECT_EQ(controller.state().phase.kind(), UpdatePhase::Kind::failed);
   }
   EXPECT_EQ(recorded.exitRequests, 0);
   EXPECT_THAT(log(), HasSubstr("Update nicht selbst einbaubar: Skript liess sich nicht starten"));
+}
+
+TEST_F(InstallActionsTest, APackageThatChangedSinceTheDownloadIsNeverHandedToTheScript) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& package)> change;
+  };
+  const Case cases[] = {
+      {"other bytes of the same size", [](const std::string& p) { testing::writeFile(p, "MZ installer of 6.6.6"); }},
+      {"bytes added", [](const std::string& p) { testing::writeFile(p, "MZ installer of 1.3.0 and more"); }},
+      {"cut short", [](const std::string& p) { testing::writeFile(p, "MZ"); }},
+      {"gone", [](const std::string& p) { std::filesystem::remove(p); }},
+      {"a link to the same bytes elsewhere",
+       [this](const std::string& p) {
+         const std::string elsewhere = dataFolder.file("elsewhere.exe");
+         testing::writeFile(elsewhere, "MZ installer of 1.3.0");
+         std::filesystem::remove(p);
+         std::filesystem::create_symlink(elsewhere, p);
+       }},
+  };
+  for (const bool now : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (now ? ", install now" : ", install on close"));
+      makeReady();
+      c.change(packagePath());
+      now ? controller.installNow() : controller.installOnClose();
+      EXPECT_EQ(controller.state().phase.kind(), UpdatePhase::Kind::failed);
+      EXPECT_TRUE(recorded.starts.empty());
+      EXPECT_FALSE(std::filesystem::exists(plan.scriptPath)) << "the prepared script goes too";
+    }
+  }
+  EXPECT_EQ(recorded.exitRequests, 0);
+  EXPECT_THAT(log(), HasSubstr("INFO  Update-Paket vor dem Einbau nicht mehr gueltig - verworfen"));
+  EXPECT_THAT(log(), HasSubstr("Update nicht selbst einbaubar: Paket vor dem Einbau nicht mehr gueltig"));
 }
 
 TEST_F(InstallActionsTest, OutsideReadyBothActionsDoNothing) {

@@ -186,8 +186,7 @@ TEST_F(UpdateViewsTest, NotNowPutsTheOfferAsideForGood) {
 
 TEST_F(UpdateViewsTest, TheReadyCardInstallsNowOrOnCloseAndThenSaysSo) {
   UpdateReadyCard& card = show<UpdateReadyCard>(400);
-  const InstallPlan plan = testing::planIn(dataFolder.file("tmp"));
-  setState(VersionGate::ok(), UpdatePhase::ready(offerOf130(), plan));
+  setState(VersionGate::ok(), testing::verifiableReadyIn(dataFolder.file("tmp")));
   EXPECT_THAT(textsOf(card), Contains("1.3.0 is ready to install. It takes a moment, and you come back to exactly where "
                                       "you are now."));
 

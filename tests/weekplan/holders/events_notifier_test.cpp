@@ -137,7 +137,7 @@ TEST_F(EventsNotifierTest, CreateStoresANewRecordInTheCurrentSpaceAndSaveAndDele
   EXPECT_TRUE(storedEvents().empty());
 }
 
-TEST_F(EventsNotifierTest, AViewerChangesNothingButPastesAndRestores) {
+TEST_F(EventsNotifierTest, AViewerChangesPastesAndRestoresNothing) {
   UsageCounts usage;
   container.override(canEditProvider, [](Ref&) { return false; });
   const Event untimed = eventAt("untimed", kMonday, 9, 0);
@@ -151,15 +151,11 @@ TEST_F(EventsNotifierTest, AViewerChangesNothingButPastesAndRestores) {
   events().moveEventToDay("untimed", kFriday);
   events().moveEventsToDay({"untimed"}, kFriday, 0);
   events().togglePin("untimed");
+  // Paste and restore too: the team's server would refuse the push.
+  EXPECT_TRUE(events().pasteEvents({untimed}).empty());
+  events().restoreEvents({{"untimed", untimed, std::nullopt}});
   EXPECT_EQ(storedJson(), before);
   EXPECT_EQ(usage.created(), 0);
-
-  const std::vector<std::string> pasted = events().pasteEvents({untimed});
-  EXPECT_EQ(storedEvents().count(pasted.at(0)), 1u);
-  events().restoreEvents({untimed});
-  EXPECT_THAT(idsOf(events().state()), ElementsAre("untimed"));
-  EXPECT_EQ(storedEvents().count("team"), 1u);  // a restore keeps to the current space
-  EXPECT_EQ(usage.created(), 0);  // a paste is no creation
 }
 
 TEST_F(EventsNotifierTest, PasteAppendsCopiesAfterTheTargetDaysHighestSortOrder) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/state_container.h"
+#include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/weekplan/events/events_provider.h"
 #include "app/weekplan/events/week_plan_selection.h"
@@ -20,40 +21,6 @@ using testing::idsOf;
 
 constexpr CalendarDate kUndoMonday{2026, 12, 14};
 constexpr CalendarDate kUndoFriday{2026, 12, 18};
-
-TEST(WeekPlanUndoHistory, KeepsTheFiftyNewestAndCountsOnlyRealChanges) {
-  WeekPlanUndoHistory history;
-  for (int i = 0; i < 51; ++i) history.pushEventsSnapshot({eventAt(std::to_string(i), kUndoMonday, 9, 0)});
-  ASSERT_EQ(history.state().undo.size(), 50u);
-  EXPECT_EQ(history.state().undo.front()->front().id(), "1");
-  EXPECT_EQ(history.state().undo.back()->front().id(), "50");
-
-  // Undo keeps the current list for redo; a new push drops it.
-  const auto undone = history.takeUndo({eventAt("now", kUndoMonday, 9, 0)});
-  EXPECT_EQ(undone->front().id(), "50");
-  const auto redone = history.takeRedo({});
-  EXPECT_EQ(redone->front().id(), "now");
-  EXPECT_EQ(history.state().undo.size(), 50u);
-  history.takeUndo({});
-  EXPECT_EQ(history.state().redo.size(), 1u);
-  history.pushEventsSnapshot({});
-  EXPECT_TRUE(history.state().redo.empty());
-
-  const Event a = eventAt("a", kUndoMonday, 9, 0);
-  const Event b = eventAt("b", kUndoMonday, 10, 0);
-  const std::size_t before = history.state().undo.size();
-  history.pushIfEventsChanged({a, b}, {b, a});  // order does not count
-  EXPECT_EQ(history.state().undo.size(), before);
-  history.pushIfEventsChanged({a, b}, {a, b.copyWith({.colorIndex = 3})});
-  EXPECT_THAT(idsOf(*history.state().undo.back()), ElementsAre("a", "b"));
-  history.pushIfEventsChanged({a}, {});
-  EXPECT_THAT(idsOf(*history.state().undo.back()), ElementsAre("a"));
-
-  WeekPlanUndoHistory empty;
-  EXPECT_FALSE(empty.takeUndo({a}));
-  EXPECT_FALSE(empty.takeRedo({a}));
-  EXPECT_TRUE(empty.state().undo.empty() && empty.state().redo.empty());
-}
 
 class WeekPlanUndoTest : public testing::ProfileTest {
  protected:
@@ -94,16 +61,39 @@ TEST_F(WeekPlanUndoTest, UndoRemovesAPasteAndBringsBackADeleteAndRedoReturns) {
 
 TEST_F(WeekPlanUndoTest, ADialogThatChangedNothingAddsNoStep) {
   eventsBox().put(eventAt("e", kUndoMonday, 9, 0));
-  const std::vector<Event> before = container.read(eventsProvider);
+  const Event before = container.read(eventsProvider).front();
   WeekPlanUndoHistory& history = container.notifier(weekPlanUndoProvider);
 
-  history.pushIfEventsChanged(before, container.read(eventsProvider));
+  recordWeekPlanEdit(container, beginWeekPlanEdit(container));
   EXPECT_FALSE(history.canUndo());
-  events().saveEditedEvent(before.front().copyWith({.colorIndex = 5}));
-  history.pushIfEventsChanged(before, container.read(eventsProvider));
+  const std::uint64_t step = beginWeekPlanEdit(container);
+  events().saveEditedEvent(before.copyWith({.colorIndex = 5}));
+  eventsBox().put(eventAt("synced", kUndoMonday, 11, 0));  // arrived while the dialog was open
+  recordWeekPlanEdit(container, step);
   EXPECT_TRUE(history.canUndo());
   undoWeekPlan(container);
   EXPECT_EQ(eventsBox().get("e")->colorIndex(), 0);
+  EXPECT_TRUE(eventsBox().get("synced"));
+}
+
+TEST_F(WeekPlanUndoTest, AViewerPastesUndoesAndRecordsNothing) {
+  eventsBox().put(eventAt("e", kUndoMonday, 9, 0));
+  snapshotWeekPlan(container);
+  events().deleteEvent("e");
+  ASSERT_TRUE(container.notifier(weekPlanUndoProvider).canUndo());
+
+  StateContainer viewer;
+  viewer.override(canEditProvider, [](Ref&) { return false; });
+  const std::int64_t before = eventsBox().box().file().writeOffset();
+  snapshotWeekPlan(viewer);
+  EXPECT_FALSE(viewer.notifier(weekPlanUndoProvider).canUndo());
+  EXPECT_TRUE(viewer.notifier(eventsProvider).pasteEvents({eventAt("x", kUndoMonday, 9, 0)}).empty());
+  viewer.notifier(weekPlanUndoProvider).open(viewer.notifier(eventsProvider).journal(),
+                                            WeekPlanUndoHistory::Steps::Kind::plain);
+  undoWeekPlan(viewer);
+  redoWeekPlan(viewer);
+  EXPECT_EQ(eventsBox().box().file().writeOffset(), before);
+  EXPECT_TRUE(eventsBox().values().empty());
 }
 
 TEST_F(WeekPlanUndoTest, ASpaceChangeOrANewProfileClearsHistoryAndSelectionButNotTheClipboard) {

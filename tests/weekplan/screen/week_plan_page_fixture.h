@@ -95,7 +95,7 @@ class WeekPlanPageTest : public ShellTest {
     for (const Event& event : eventsBox().values()) byId.emplace(event.id(), event);
     return byId;
   }
-  std::size_t undoSteps() { return container.read(weekPlanUndoProvider).undo.size(); }
+  std::size_t undoSteps() { return container.read(weekPlanUndoProvider).undo; }
 
   void click(QWidget* widget, Qt::KeyboardModifiers modifiers = {}) {
     QTest::mouseClick(widget, Qt::LeftButton, modifiers, widget->rect().center());

@@ -226,7 +226,10 @@ TEST_F(WeekPlanPageTest, TheDialogSavesABlankTitleWithTheFirstCategoryAndCancell
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->saveButton()->text(), "save event");
   EXPECT_EQ(dialog->state().category, categories.front().id()) << "selected after the first frame";
-  EXPECT_FALSE(dialog->titleField()->hasFocus());
+  // A new event's title has the caret, so typing names it at once.
+  EXPECT_TRUE(dialog->titleField()->hasFocus());
+  QTest::keyClick(frame->windowHandle(), Qt::Key_R);
+  EXPECT_EQ(dialog->titleField()->text(), "r");
   testing::saveScreenshot(*frame, "weekplan_event_dialog");
   dialog->titleField()->setText(" ");
   click(dialog->saveButton());

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "app/shell/frame/views/page_header.h"
+#include "app/shell/sidebar/views/sidebar_panel.h"
 #include "app/ui/widgets/sidebar_row.h"
 #include "app/weekplan/calendar/views/calendar_range_list.h"
 #include "app/weekplan/screen/views/delete_event_dialog.h"
@@ -167,6 +169,38 @@ TEST_F(WeekPlanZoomTest, TheYearViewHasThreeColumnsUpToNineHundredPixelsAndMarks
   EXPECT_TRUE(year->months()[1]->hasDot({2028, 2, 29}));
   EXPECT_FALSE(year->months()[4]->hasDot({2028, 5, 1})) << "a pinned event marks no day";
   EXPECT_FALSE(year->months()[1]->dayRect({2028, 3, 1}).has_value()) << "another month's cell stays empty";
+}
+
+TEST_F(WeekPlanZoomTest, NoColumnCellMonthOrBreadcrumbLiesUnderTheSidebarRail) {
+  showPage(1280, 720);
+  SidebarPanel* sidebar = frame->sidebarPanel();
+  const QRect rail(sidebar->mapTo(frame.get(), sidebar->boxRect().topLeft()), sidebar->boxRect().size());
+  ASSERT_FALSE(rail.isEmpty());
+  const auto expectClear = [&](QWidget* widget, QRect local, const QString& what) {
+    const QRect area(widget->mapTo(frame.get(), local.topLeft()), local.size());
+    EXPECT_FALSE(area.intersects(rail)) << what.toStdString() << " at " << area.x() << "," << area.y();
+  };
+  auto* header = dynamic_cast<PageHeader*>(page().header());
+  ASSERT_NE(header, nullptr);
+  expectClear(header, QRect(0, 0, 40, header->height()), "week breadcrumb start");
+  for (DayColumn* day : page().weekGrid()->findChildren<DayColumn*>()) expectClear(day, day->rect(), "day column");
+  testing::saveScreenshot(*frame, "weekplan_week_beside_rail");
+
+  clickSegment(CalendarZoom::month);
+  ASSERT_NE(page().monthView(), nullptr);
+  header = dynamic_cast<PageHeader*>(page().header());
+  expectClear(header, QRect(0, 0, 40, header->height()), "month breadcrumb start");
+  const QList<MonthDayCell*> cells = page().monthView()->findChildren<MonthDayCell*>();
+  EXPECT_EQ(cells.size(), 42);
+  for (MonthDayCell* cell : cells) expectClear(cell, cell->rect(), "month cell");
+  testing::saveScreenshot(*frame, "weekplan_month_beside_rail");
+
+  clickSegment(CalendarZoom::year);
+  ASSERT_NE(page().yearView(), nullptr);
+  header = dynamic_cast<PageHeader*>(page().header());
+  expectClear(header, QRect(0, 0, 40, header->height()), "year breadcrumb start");
+  for (MiniMonth* month : page().yearView()->months()) expectClear(month, month->rect(), "mini month");
+  testing::saveScreenshot(*frame, "weekplan_year_beside_rail");
 }
 
 TEST_F(WeekPlanZoomTest, TheSidebarsYearEntryOnTheTasksPageOpensThePlanInTheYearView) {

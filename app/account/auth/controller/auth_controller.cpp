@@ -18,6 +18,7 @@
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/server_session_keys.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/platform/log_file.h"
@@ -45,8 +46,7 @@ void AuthController::deleteSessionKeysOfOpenProfile() {
   // A profile set aside is kept to recover its boards, not to carry a server session.
   try {
     if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) {
-      uiState->deleteKeys({store::Key(kSyncTokenKey), store::Key(kSyncAccountNameKey),
-                           store::Key(kSyncAccountEmailKey)});
+      deleteServerSessionKeys(*uiState);
     }
   } catch (const std::exception& error) {
     logWarning(std::string("Sitzung des Profils nicht gelöscht: ") + error.what());
@@ -72,6 +72,7 @@ SyncController& AuthController::syncController() const { return container_.notif
 QCoro::Task<> AuthController::start() {
   QPointer<AuthController> self(this);
   std::exception_ptr failure;
+  profileBeingOpened_.reset();
   try {
     co_await checkSession();
   } catch (...) {
@@ -80,8 +81,10 @@ QCoro::Task<> AuthController::start() {
   if (!failure || self.isNull()) co_return;
   const std::string text = errorText(failure);
   logError("Start fehlgeschlagen", text, currentStackTrace());
-  // Only a profile whose boxes all opened is offered for setting aside.
-  setState(AuthState{.status = AuthStatus::failed, .error = text, .setAsideProfileId = openProfileId()});
+  // A box that will not open leaves no profile open, and the account is unusable until its folder
+  // moves: the profile being opened is the one offered for setting aside.
+  std::optional<std::string> setAside = profileBeingOpened_ ? profileBeingOpened_ : openProfileId();
+  setState(AuthState{.status = AuthStatus::failed, .error = text, .setAsideProfileId = std::move(setAside)});
 }
 
 QCoro::Task<> AuthController::checkSession() {
@@ -135,9 +138,11 @@ QCoro::Task<std::unique_ptr<SyncServerClient>> AuthController::isServerReachable
 }
 
 void AuthController::openAccountProfile(const std::string& accountId) {
+  profileBeingOpened_ = accountId;
   openProfileStorage(accountId);
   container_.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
   applyHttpApiSetting();
+  profileBeingOpened_.reset();
 }
 
 QCoro::Task<> AuthController::signOut() {

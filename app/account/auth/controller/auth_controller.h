@@ -52,16 +52,17 @@ class AuthController : public QObject {
   QCoro::Task<> signOut();
   // Back to checking, then the start-up check again.
   QCoro::Task<> retryStart();
-  // Moves the profile's folder aside after a failed start; true when done. A failure keeps the
-  // failed state with "Could not reset: …".
+  // Moves the profile's folder aside after a failed start, closing whatever boxes are open first;
+  // true when done. A failure keeps the failed state with "Could not reset: …".
   bool setProfileAside(const std::string& profileId);
   // The settings' account operations; each gives none on success, else the text for the dialog.
   // A new salt and hash for the signed-in local account; the session stays.
   QCoro::Task<std::optional<std::string>> changeAccountPassword(std::string currentPassword,
                                                                 std::string newPassword);
-  // Deletes the server account (with a session), then the local one, sets the profile folder
-  // aside and signs out. Needs the server's health check, and checks the local password before
-  // anything is deleted anywhere.
+  // Deletes the server account (with a session), then the local one, and signs out as signOut
+  // does: sync disconnected and the local API stopped, the signed-out state published, and one
+  // turn later the storage closed and the profile folder set aside. Needs the server's health
+  // check, and checks the local password before anything is deleted anywhere.
   QCoro::Task<std::optional<std::string>> deleteCurrentAccount(std::string password);
 
   // Renames the profile folder to "<folder>-broken-<local time>" and gives the path where it lies
@@ -111,6 +112,8 @@ class AuthController : public QObject {
 
   StateContainer& container_;
   std::unique_ptr<EmailCodeClient> codeClient_;
+  // The account whose profile an open is under way for, kept when the open throws.
+  std::optional<std::string> profileBeingOpened_;
 };
 
 // Created at its first read; lives as long as the container.

@@ -1,4 +1,6 @@
+#include <QCoroTimer>
 #include <QPointer>
+#include <QTimer>
 #include <exception>
 #include <memory>
 
@@ -111,12 +113,24 @@ QCoro::Task<std::optional<std::string>> AuthController::deleteCurrentAccount(std
 
   result = runAccountSteps(kDeleteFailedLogLine, "Could not delete the account.", [&] {
     removeLocalAccount(accountStore(), password, accountId);
-    // The folder set aside keeps the boards, not the bearer token.
-    if (openProfileId() == accountId) deleteSessionKeysOfOpenProfile();
+    // Torn down in the order of a sign-out: nothing talks to the server or answers for the
+    // profile any more, and the signed-in views (this dialog among them) go before the boxes
+    // close. The folder set aside keeps the boards, not the bearer token: disconnect drops it.
+    syncController().disconnect();
+    stopHttpApi();
+    setState(AuthState{.status = AuthStatus::signedOut, .accounts = accountStore().listAccounts()});
+  });
+  if (result) co_return result;
+
+  QTimer nextTurn;
+  nextTurn.setSingleShot(true);
+  nextTurn.start(0);
+  co_await nextTurn;
+  if (self.isNull()) co_return std::nullopt;
+  result = runAccountSteps(kDeleteFailedLogLine, "Could not delete the account.", [&] {
     closeProfileStorage();
     const std::string path = renameProfileFolderAside(accountId);
     logWarning("Konto gelöscht, Daten liegen unter: " + path);
-    setState(AuthState{.status = AuthStatus::signedOut, .accounts = accountStore().listAccounts()});
   });
   co_return result;
 }

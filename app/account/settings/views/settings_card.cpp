@@ -20,8 +20,8 @@ QPainterPath roundedShape(const QRectF& bounds) {
 
 }  // namespace
 
-// Children paint over their parent, so the rounded clip and the border are drawn by a layer
-// above them: it covers the corners with the colour behind the card and strokes the border.
+// Children paint over their parent, so the border is drawn by a layer above them. The rounded
+// corners are cut by the card's mask: what lies behind the card shows there, whatever paints it.
 class SettingsCard::Outline : public QWidget {
  public:
   Outline(std::optional<QColor> border, QWidget* parent) : QWidget(parent), border_(border) {
@@ -34,23 +34,11 @@ class SettingsCard::Outline : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = roundedShape(rect());
-    QPainterPath outside;
-    outside.addRect(QRectF(rect()).adjusted(-1, -1, 1, 1));
-    painter.fillPath(outside.subtracted(shape), behindColor());
     painter.setPen(QPen(border_.value_or(paletteOf(this).preset.border), 1));
     painter.drawPath(shape);
   }
 
  private:
-  QColor behindColor() const {
-    for (QWidget* ancestor = parentWidget() ? parentWidget()->parentWidget() : nullptr; ancestor;
-         ancestor = ancestor->parentWidget()) {
-      if (ancestor->autoFillBackground() || ancestor->isWindow()) {
-        return ancestor->palette().color(ancestor->backgroundRole());
-      }
-    }
-    return paletteOf(this).preset.surface;
-  }
   std::optional<QColor> border_;
 };
 
@@ -75,6 +63,9 @@ void SettingsCard::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   outline_->setGeometry(rect());
   outline_->raise();
+  QPainterPath corners;
+  corners.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+  setMask(QRegion(corners.toFillPolygon().toPolygon()));
 }
 
 }  // namespace velmora

@@ -59,10 +59,7 @@ DescriptionSection::DescriptionSection(StateContainer& container, Task task, Des
   const bool hasText = description && !description->empty();
   std::function<void()> remove;
   if (hasText) {
-    remove = [this] {
-      container_.notifier(tasksProvider).updateTask(task_.copyWith({.clearDescription = true}));
-      editing_.setEditing(false);
-    };
+    remove = [this] { store(task_.copyWith({.clearDescription = true})); };
   }
   header_ = new DetailSectionHeader(icons::description, "// description", std::move(remove));
   column->addWidget(header_);
@@ -119,8 +116,15 @@ void DescriptionSection::save() {
   } else {
     changes.description = trimmed.toStdString();
   }
-  container_.notifier(tasksProvider).updateTask(task_.copyWith(std::move(changes)));
-  editing_.setEditing(false);
+  store(task_.copyWith(std::move(changes)));
+}
+
+void DescriptionSection::store(const Task& changed) {
+  // The host may rebuild the section while the task list tells its listeners: nothing of the
+  // section is used after the update but the copied switch of the host.
+  const std::function<void(bool)> setEditing = editing_.setEditing;
+  container_.notifier(tasksProvider).updateTask(changed);
+  setEditing(false);
 }
 
 }  // namespace velmora

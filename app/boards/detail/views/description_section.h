@@ -41,6 +41,8 @@ class DescriptionSection : public QWidget {
 
  private:
   void save();
+  // Stores the changed task and leaves editing.
+  void store(const Task& changed);
 
   StateContainer& container_;
   Task task_;

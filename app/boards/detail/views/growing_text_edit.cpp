@@ -36,6 +36,12 @@ void GrowingTextEdit::fitHeight() {
   for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
     wrapped += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
   }
+  // An empty field shows its whole hint, on as many lines as it wraps to in the field.
+  if (document()->isEmpty() && !placeholderText().isEmpty()) {
+    const int width = std::max(1, viewport()->width());
+    const QRect hint = fontMetrics().boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, placeholderText());
+    wrapped = std::max(wrapped, static_cast<int>(std::ceil(hint.height() / double(fontMetrics().lineSpacing()))));
+  }
   lines_ = std::clamp(wrapped, minLines_, maxLines_);
   // Frame, padding and border: whatever the field adds around its viewport.
   const int chrome = std::max(0, this->height() - viewport()->height());

@@ -218,7 +218,8 @@ void LabelPicker::showMode() {
             },
         .onDeleted =
             [this](const std::string& id) {
-              if (const auto found = std::ranges::find(selected_, id); found != selected_.end()) selected_.erase(found);
+              // Every occurrence: a deleted label must not stay on the task through a duplicate id.
+              std::erase(selected_, id);
               editedLabel_.reset();
               showMode();
               report();

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -203,6 +204,19 @@ void TaskDetailDialog::refresh() {
 void TaskDetailDialog::rebuildMain(const Task& task) {
   // The old column goes later: a change made by one of its controls is what rebuilds it. Its
   // title field loses the focus on the way out, which must not commit a title being typed.
+  // A store made while typing into a checklist's add field rebuilds the column under it: the
+  // new column keeps the scroll position and gives that checklist's new field the focus, so the
+  // next item can be typed at once.
+  const int scrolled = mainScroll_->verticalScrollBar()->value();
+  std::optional<std::string> typingInChecklist;
+  QString typed;
+  if (main_) {
+    for (ChecklistView* view : main_->findChildren<ChecklistView*>()) {
+      if (!view->addField()->hasFocus()) continue;
+      typingInChecklist = view->checklist().id();
+      typed = view->addField()->text();
+    }
+  }
   if (main_) {
     rebuilding_ = true;
     mainScroll_->takeWidget();
@@ -321,6 +335,21 @@ void TaskDetailDialog::rebuildMain(const Task& task) {
   column->addStretch(1);
   mainScroll_->setWidget(main_);
   main_->setAutoFillBackground(false);
+  if (typingInChecklist) {
+    for (ChecklistView* view : main_->findChildren<ChecklistView*>()) {
+      if (view->checklist().id() != *typingInChecklist) continue;
+      view->addField()->setText(typed);
+      view->addField()->setFocus(Qt::OtherFocusReason);
+    }
+  }
+  if (scrolled > 0) {
+    // The range follows the new column's layout, which settles on the next pass of the loop.
+    main_->adjustSize();
+    mainScroll_->verticalScrollBar()->setValue(scrolled);
+    QTimer::singleShot(0, mainScroll_, [scroll = QPointer<QScrollArea>(mainScroll_), scrolled] {
+      if (scroll) scroll->verticalScrollBar()->setValue(scrolled);
+    });
+  }
 }
 
 void TaskDetailDialog::startTitleEditing() {
@@ -356,12 +385,13 @@ bool TaskDetailDialog::eventFilter(QObject* watched, QEvent* event) {
 LabelPicker* TaskDetailDialog::openLabelPicker() {
   const std::optional<Task> task = currentTask();
   if (!task) return nullptr;
-  // Every change the popover reports replaces the tags of the task as it was when it opened.
+  // Every change the popover reports replaces the tags of the task as it is now: edits made
+  // meanwhile (here, by sync, by another member) stay.
   const QPointer<TaskDetailDialog> self(this);
-  return showLabelPicker(this, container_, task->tags(), task->boardId(),
-                         [self, opened = *task](std::vector<std::string> ids) {
-                           if (self) self->store(opened.copyWith({.tags = std::move(ids)}));
-                         });
+  return showLabelPicker(this, container_, task->tags(), task->boardId(), [self](std::vector<std::string> ids) {
+    if (!self) return;
+    if (const std::optional<Task> now = self->currentTask()) self->store(now->copyWith({.tags = std::move(ids)}));
+  });
 }
 
 QMenu* TaskDetailDialog::showTaskAddMenu() {

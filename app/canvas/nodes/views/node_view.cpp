@@ -757,7 +757,11 @@ QRectF NodeView::labelRect() const {
   if (node.description()) {
     blockHeight += 2 + wrappedTextHeight(nodeDescriptionFont(), QString::fromStdString(*node.description()), textWidth);
   }
-  return {body.center().x() - textWidth / 2, body.center().y() - blockHeight / 2, textWidth, labelHeight};
+  // Centred while it fits; a text taller than the node starts at the top padding, so that its
+  // first words show and the cut falls at the end.
+  const double padding = (body.width() - textWidth) / 2;
+  const double top = std::max(body.center().y() - blockHeight / 2, body.top() + padding);
+  return {body.center().x() - textWidth / 2, top, textWidth, labelHeight};
 }
 
 std::optional<std::size_t> NodeView::linkAt(const QPointF& localPoint) const {

@@ -6,6 +6,7 @@
 
 #include "app/canvas/panels/connection_summary.h"
 #include "app/canvas/panels/views/property_action.h"
+#include "app/core/held_call.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
@@ -58,10 +59,10 @@ ConnectionInspector::ConnectionInspector(StateContainer& container, Inputs input
   for (QLabel* label : {caption_, source_, target_}) label->setFont(themeFont(FontFace::body, 400, 12));
   colorButton_ = new ColorButton(container, -1, QStringLiteral("Basic"), 28);
   connect(colorButton_, &ColorButton::selected, this, [this](std::int64_t value) {
-    if (inputs_.onColour) inputs_.onColour(value);
+    callHeld(inputs_.onColour, value);
   });
   deleteAction_ = new InspectorAction(icons::trash, QStringLiteral("Delete connection (Delete)"), [this] {
-    if (inputs_.onDelete) inputs_.onDelete();
+    callHeld(inputs_.onDelete);
   }, true);
   row->addWidget(new ConnectionRowIcon(icons::optimizeConnections, 16, true));
   row->addSpacing(12);

@@ -15,6 +15,7 @@
 #include "app/canvas/panels/views/property_slider.h"
 #include "app/canvas/panels/views/property_stepper.h"
 #include "app/canvas/toolbar/views/toolbar_panel.h"
+#include "app/core/held_call.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/decorations.h"
@@ -117,7 +118,7 @@ void NodeInspector::setInputs(Inputs inputs) {
 void NodeInspector::change(const MindMapNode& node) {
   // A click at a range's end, or fitting a node that fits already, changes nothing to store.
   if (sameStoredNode(node, inputs_.node)) return;
-  if (inputs_.onInspectorChange) inputs_.onInspectorChange(node);
+  callHeld(inputs_.onInspectorChange, node);
 }
 
 InspectorSlider::Inputs NodeInspector::sliderInputs(InspectorField field, int width) {
@@ -128,10 +129,10 @@ InspectorSlider::Inputs NodeInspector::sliderInputs(InspectorField field, int wi
           .width = width,
           .onChange = [this, field](double value) { change(withInspectorValue(inputs_.node, field, value)); },
           .onStart = [this] {
-            if (inputs_.onSliderStart) inputs_.onSliderStart();
+            callHeld(inputs_.onSliderStart);
           },
           .onEnd = [this] {
-            if (inputs_.onSliderEnd) inputs_.onSliderEnd();
+            callHeld(inputs_.onSliderEnd);
           }};
 }
 
@@ -194,7 +195,7 @@ void NodeInspector::buildRows() {
     if (const std::optional<MindMapNode> fitted = fittedToText(inputs_.node)) change(*fitted);
   });
   addAction(Action::addImage, icons::addImage, QStringLiteral("Add image"), [this] {
-    if (inputs_.onAddImage) inputs_.onAddImage();
+    callHeld(inputs_.onAddImage);  // keeps the node it captured while the chooser is open
   });
   if (builtKind_.image) {
     addAction(Action::removeImage, icons::removeImage, QStringLiteral("Remove image"),
@@ -202,7 +203,7 @@ void NodeInspector::buildRows() {
   }
   row_->addWidget(new InspectorDivider, 0, Qt::AlignVCenter);
   addAction(Action::remove, icons::trash, QStringLiteral("Delete"), [this] {
-    if (inputs_.onInspectorDelete) inputs_.onInspectorDelete();
+    callHeld(inputs_.onInspectorDelete);
   }, true);
   row_->addStretch(1);
   refreshValues();

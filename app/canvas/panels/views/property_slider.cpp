@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/canvas/panels/node_property_values.h"
+#include "app/core/held_call.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
@@ -44,7 +45,7 @@ void InspectorSlider::moveTo(double value) {
   if (value == position_) return;
   position_ = value;
   update();
-  if (inputs_.onChange) inputs_.onChange(value);
+  callHeld(inputs_.onChange, value);
 }
 
 void InspectorSlider::mousePressEvent(QMouseEvent* event) {
@@ -53,7 +54,7 @@ void InspectorSlider::mousePressEvent(QMouseEvent* event) {
     return;
   }
   dragging_ = true;
-  if (inputs_.onStart) inputs_.onStart();
+  callHeld(inputs_.onStart);
   // Taking the thumb keeps the value until the pointer moves; a press beside it jumps there.
   const qreal thumbX = pointOf(position_).x();
   const qreal x = event->position().x();
@@ -82,7 +83,7 @@ void InspectorSlider::hideEvent(QHideEvent* event) {
 void InspectorSlider::finishDrag() {
   dragging_ = false;
   update();
-  if (inputs_.onEnd) inputs_.onEnd();
+  callHeld(inputs_.onEnd);
 }
 
 void InspectorSlider::paintEvent(QPaintEvent*) {

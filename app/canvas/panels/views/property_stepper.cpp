@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "app/canvas/panels/node_property_values.h"
+#include "app/core/held_call.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
@@ -68,7 +69,7 @@ InspectorStepper::InspectorStepper(Inputs inputs, QWidget* parent) : QWidget(par
   caption_ = new QLabel;
   caption_->setFont(themeFont(FontFace::body, 400, 10));
   field_ = new InspectorStepperField([this](int direction) {
-    if (inputs_.onChange) inputs_.onChange(inputs_.value + direction * kInspectorStep);
+    callHeld(inputs_.onChange, inputs_.value + direction * kInspectorStep);
   });
   row->addWidget(caption_, 0, Qt::AlignVCenter);
   row->addWidget(field_, 0, Qt::AlignVCenter);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core/held_call.h"
 #include "app/theme/color_rules.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/icons.h"
@@ -131,7 +132,7 @@ QuickStyleBar::QuickStyleBar(StateContainer& container, Inputs inputs, QWidget* 
   fillSwatch_ = new StyleSwatch(false, [this] { togglePicker(Picker::fill); });
   borderSwatch_ = new StyleSwatch(true, [this] { togglePicker(Picker::border); });
   deleteButton_ = new StyleDeleteButton([this] {
-    if (inputs_.onStyleDelete) inputs_.onStyleDelete();
+    callHeld(inputs_.onStyleDelete);
   });
   row->addWidget(fillSwatch_);
   row->addWidget(borderSwatch_);
@@ -184,12 +185,12 @@ void QuickStyleBar::togglePicker(Picker kind) {
       inputs_.onStylePreview(value ? std::optional<StylePreview>(StylePreview{fill, *value}) : std::nullopt);
     });
     connect(picker_, &ColorPicker::picked, this, [this, fill](std::int64_t value) {
-      if (inputs_.onStylePreview) inputs_.onStylePreview(std::nullopt);
-      if (inputs_.onApplyStyle) {
-        inputs_.onApplyStyle([fill, value](const MindMapNode& node) {
-          return fill ? node.copyWith({.fillColorIndex = value}) : node.copyWith({.colorIndex = value});
-        });
-      }
+      callHeld(inputs_.onStylePreview, std::nullopt);
+      // Each restyled node rebuilds the canvas, which hands this bar new inputs while the
+      // selection captured by the old ones is still being walked.
+      callHeld(inputs_.onApplyStyle, NodeChange([fill, value](const MindMapNode& node) {
+                 return fill ? node.copyWith({.fillColorIndex = value}) : node.copyWith({.colorIndex = value});
+               }));
       togglePicker(Picker::none);
     });
   }

@@ -150,6 +150,11 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   areaStack->setStackingMode(QStackedLayout::StackAll);
   areaStack->setContentsMargins(0, 0, 0, 0);
   view_ = new CanvasView(scene_, canvasArea_);
+  // A press on a floating panel (a slider, a stepper, a toolbar button) gives the keyboard to the
+  // canvas, not to a focusable window around it, so Escape and the canvas keys work on at once.
+  // Text fields in the panels take the focus themselves first.
+  canvasArea_->setFocusPolicy(Qt::ClickFocus);
+  canvasArea_->setFocusProxy(view_);
   connectionsLayer_ = new ConnectionsLayer(CanvasView::canvasReach());
   connectionsLayer_->setZValue(canvas_layers::kConnections);
   marqueeLayer_ = new MarqueeLayer(CanvasView::canvasReach());
@@ -672,8 +677,9 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
 }
 
 void BrainstormCanvas::startFirstBrainstorm(QPointF screenPoint) {
-  const Brainstorm brainstorm = container_.notifier(brainstormsProvider).addBrainstorm("Untitled");
-  container_.notifier(selectedBrainstormIdProvider).set(brainstorm.id());
+  const std::optional<Brainstorm> brainstorm = container_.notifier(brainstormsProvider).addBrainstorm("Untitled");
+  if (!brainstorm) return;
+  container_.notifier(selectedBrainstormIdProvider).set(brainstorm->id());
   // The new brainstorm's canvas is built in this frame; its first node follows after it.
   QTimer::singleShot(0, this, [this, screenPoint] { addNodeAt(screenPoint); });
 }

@@ -11,6 +11,7 @@
 #include "app/canvas/toolbar/toolbar_texts.h"
 #include "app/canvas/toolbar/views/toolbar_button.h"
 #include "app/canvas/toolbar/views/toolbar_panel.h"
+#include "app/core/held_call.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/decorations.h"
@@ -44,7 +45,7 @@ PenToolbar::PenToolbar(StateContainer& container, Inputs inputs, QWidget* parent
   colorButton_ = new ColorButton(container, inputs_.color, std::nullopt, 26);
   colorButton_->setToolTip(QStringLiteral("Choose color"));
   connect(colorButton_, &ColorButton::selected, this, [this](std::int64_t value) {
-    if (inputs_.onColor) inputs_.onColor(value);
+    callHeld(inputs_.onColor, value);
   });
 
   widthSlider_ = new QSlider(Qt::Horizontal);
@@ -53,7 +54,7 @@ PenToolbar::PenToolbar(StateContainer& container, Inputs inputs, QWidget* parent
   widthSlider_->setSingleStep(kSliderSteps / 10);
   widthSlider_->setPageStep(kSliderSteps);
   connect(widthSlider_, &QSlider::valueChanged, this, [this](int value) {
-    if (!refreshing_ && inputs_.onWidth) inputs_.onWidth(static_cast<double>(value) / kSliderSteps);
+    if (!refreshing_) callHeld(inputs_.onWidth, static_cast<double>(value) / kSliderSteps);
   });
 
   widthText_ = new QLabel;
@@ -90,7 +91,7 @@ void PenToolbar::refresh() {
   eraserButton_->setInputs({
       .icon = icons::eraser,
       .onPress = [this] {
-        if (inputs_.onEraser) inputs_.onEraser();
+        callHeld(inputs_.onEraser);
       },
       .label = inputs_.eraserOn ? "Eraser on — click a stroke to remove it" : "Eraser",
       .enabled = true,

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/canvas/toolbar/toolbar_texts.h"
+#include "app/core/held_call.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
@@ -85,7 +86,7 @@ void ToolbarButton::leaveEvent(QEvent* event) {
 
 void ToolbarButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-  if (inputs_.enabled && inputs_.onPress) inputs_.onPress();
+  if (inputs_.enabled) callHeld(inputs_.onPress);
 }
 
 }  // namespace velmora

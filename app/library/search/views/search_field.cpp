@@ -127,6 +127,9 @@ SearchField::SearchField(StateContainer& container, Actions actions, QWidget* pa
   layout->addWidget(hint_, 0, Qt::AlignVCenter);
   connect(edit_, &QLineEdit::textChanged, this, &SearchField::textChanged);
 
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (now == edit_ && old && old != edit_ && !isAncestorOf(old)) focusBefore_ = old;
+  });
   openRequests_ = container_.listen(searchOpenRequestProvider, [this](int) {
     edit_->setFocus(Qt::ShortcutFocusReason);
     toggleSearchPanel();
@@ -201,6 +204,26 @@ void SearchField::resetSearchField() {
   hint_->show();
   selected_ = 0;
   closeSearchResults();
+  giveKeyboardBack();
+}
+
+// A field left without the focus would leave no widget with it: no key would work until the
+// user clicked. The page under the field gets the keyboard back instead: the widget that had it,
+// or else the nearest enclosing view that takes the focus.
+void SearchField::giveKeyboardBack() {
+  if (!edit_->hasFocus()) return;
+  QWidget* target = focusBefore_.data();
+  focusBefore_.clear();
+  if (target && target->window() == window() && target->isVisible() && target->isEnabled()) {
+    target->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget()) {
+    if ((ancestor->focusPolicy() & Qt::ClickFocus) && ancestor->isEnabled()) {
+      ancestor->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
   edit_->clearFocus();
 }
 

@@ -69,6 +69,7 @@ class SearchField : public QWidget {
   bool handleSearchKey(int key);
   void openBoardFromSearch(const SearchHit& hit);
   void openBrainstormFromSearch(const SearchHit& hit);
+  void giveKeyboardBack();
 
   StateContainer& container_;
   Actions actions_;
@@ -77,6 +78,8 @@ class SearchField : public QWidget {
   QLabel* hint_;
   QPointer<SearchResultsPanel> panel_;
   QObject* outsidePresses_ = nullptr;
+  // What had the keyboard before the field took it; it gets it back when the field closes.
+  QPointer<QWidget> focusBefore_;
   int selected_ = 0;
   Subscription openRequests_;
 };

@@ -17,6 +17,7 @@
 #include "app/library/open_file/open_file_channel_handler.h"
 #include "app/library/transfer/views/desktop_file_chooser.h"
 #include "app/platform/data_folder.h"
+#include "app/platform/fatal_signal_log.h"
 #include "app/platform/instance_lock.h"
 #include "app/platform/log_file.h"
 #include "app/platform/service_address.h"
@@ -110,6 +111,8 @@ void main() {
 
   // 3. The log file; when it cannot be opened, logging stays off and the start goes on.
   openLogFile(resolveDataFolder());
+  // A crash from here on leaves its signal and stack in the log.
+  installFatalSignalLog();
   // The service address is read here, once, before any client is made.
   serviceBaseAddress();
 

@@ -1,11 +1,8 @@
 #include "app/weekplan/screen/views/date_field.h"
 
-#include <QCalendarWidget>
-#include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -14,6 +11,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/weekplan/calendar/calendar_date.h"
+#include "app/weekplan/screen/views/event_pickers.h"
 
 namespace velmora {
 
@@ -29,25 +27,9 @@ QDate qDateOf(const DateTime& moment) {
 QDate eventPickerStartDay(QDate day) { return std::clamp(day, kFirstEventPickerDay, kLastEventPickerDay); }
 
 std::optional<QDate> pickEventDay(QDate startDay, QWidget* anchor) {
-  QDialog dialog(anchor ? anchor->window() : nullptr);
-  dialog.setObjectName("eventDayPicker");
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* calendar = new QCalendarWidget;
-  calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-  calendar->setDateRange(kFirstEventPickerDay, kLastEventPickerDay);
-  calendar->setSelectedDate(eventPickerStartDay(startDay));
-  layout->addWidget(calendar);
-  std::optional<QDate> picked;
-  auto pick = [&](QDate day) {
-    picked = day;
-    dialog.accept();
-  };
-  QObject::connect(calendar, &QCalendarWidget::activated, &dialog, pick);
-  QObject::connect(calendar, &QCalendarWidget::clicked, &dialog, pick);
-  if (anchor) dialog.move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
-  dialog.exec();
-  if (dialog.result() != QDialog::Accepted) return std::nullopt;
-  return picked;
+  EventDayPicker picker(eventPickerStartDay(startDay), kFirstEventPickerDay, kLastEventPickerDay, anchor);
+  if (picker.exec() != QDialog::Accepted) return std::nullopt;
+  return picker.pickedDay();
 }
 
 void paintPickerFieldBox(QWidget& field, const QString& text, const QColor& textColor, const icons::Icon& icon) {

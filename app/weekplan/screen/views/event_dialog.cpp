@@ -207,10 +207,16 @@ std::vector<CategoryChip*> EventDialog::chips() const { return chips_; }
 
 void EventDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // The title waits for a click: a key pressed on opening goes to the dialog, not into the title.
+  // A new event starts with its title: the caret is there and typing names the event. An event
+  // opened to be changed waits for a click, so a key pressed on opening goes to the dialog.
   QPointer<EventDialog> self = this;
   QTimer::singleShot(0, this, [self] {
-    if (self) self->setFocus(Qt::OtherFocusReason);
+    if (!self) return;
+    if (self->event_) {
+      self->setFocus(Qt::OtherFocusReason);
+    } else {
+      self->title_->setFocus(Qt::OtherFocusReason);
+    }
   });
 }
 
@@ -293,12 +299,11 @@ void EventDialog::paintEvent(QPaintEvent*) { paintDialogSurface(*this, paletteOf
 
 EventDialog* openEventDialog(QWidget* context, StateContainer& container, std::optional<Event> event,
                              std::optional<DateTime> day) {
-  const std::vector<Event> before = container.read(eventsProvider);
+  // Whatever the dialog stores while it is open is one step, kept only when it changed an event.
+  const std::uint64_t step = beginWeekPlanEdit(container);
   auto* dialog = new EventDialog(container, std::move(event), day);
   StateContainer* state = &container;
-  QObject::connect(dialog, &QDialog::finished, dialog, [state, before] {
-    state->notifier(weekPlanUndoProvider).pushIfEventsChanged(before, state->read(eventsProvider));
-  });
+  QObject::connect(dialog, &QDialog::finished, dialog, [state, step] { recordWeekPlanEdit(*state, step); });
   showPlainDialog(context, dialog);
   return dialog;
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "app/boards/views/dialog_parts.h"
+#include "app/data/providers/derived_providers.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
@@ -75,7 +76,7 @@ void handleEventMenuChoice(QWidget* context, StateContainer& container, const Ev
     showWeekPlanSnack(context, QObject::tr("Event copied"));
   } else if (choice == "paste") {
     const std::vector<Event> clipboard = container.read(eventClipboardProvider);
-    if (clipboard.empty()) return;
+    if (clipboard.empty() || isReadOnly(container)) return;
     snapshotWeekPlan(container);
     const CalendarDate target = localDateOf(event.startDate());
     container.notifier(eventsProvider).pasteEvents(clipboard, [target](const Event&) { return target; });

@@ -1,33 +1,20 @@
 #include "app/weekplan/screen/views/time_field.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QMouseEvent>
-#include <QTimeEdit>
-#include <QVBoxLayout>
 
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/weekplan/screen/views/date_field.h"
+#include "app/weekplan/screen/views/event_pickers.h"
 
 namespace velmora {
 
 std::string formatEventTime(QTime time) { return time.toString("HH:mm").toStdString(); }
 
 std::optional<QTime> pickEventTime(QWidget* anchor) {
-  QDialog dialog(anchor ? anchor->window() : nullptr);
-  dialog.setObjectName("eventTimePicker");
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* edit = new QTimeEdit(QTime::currentTime());
-  edit->setDisplayFormat("HH:mm");
-  layout->addWidget(edit);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  if (anchor) dialog.move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return edit->time();
+  EventTimePicker picker(QTime::currentTime(), anchor);
+  if (picker.exec() != QDialog::Accepted) return std::nullopt;
+  return picker.time();
 }
 
 TimeField::TimeField(std::optional<std::string> time, Changed onChange, QWidget* parent)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data/providers/derived_providers.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
@@ -90,7 +91,8 @@ void handleWeekPlanKey(QWidget* page, StateContainer& container, const QKeyEvent
     copyEventsForKey(page, container);
   } else if (*action == "home.paste") {
     const std::vector<Event> clipboard = container.read(eventClipboardProvider);
-    if (clipboard.empty() || !hoveredDay) return;
+    // A viewer's paste is refused here, before it records a step or empties the selection.
+    if (clipboard.empty() || !hoveredDay || isReadOnly(container)) return;
     snapshotWeekPlan(container);
     const CalendarDate target = *hoveredDay;
     selectIds(container, container.notifier(eventsProvider).pasteEvents(clipboard, [target](const Event&) {
@@ -98,7 +100,7 @@ void handleWeekPlanKey(QWidget* page, StateContainer& container, const QKeyEvent
     }));
   } else if (*action == "home.duplicate") {
     const std::vector<Event> sources = selectedEventsInDayOrder(container);
-    if (container.read(selectedEventIdsProvider).empty()) return;
+    if (container.read(selectedEventIdsProvider).empty() || isReadOnly(container)) return;
     snapshotWeekPlan(container);
     selectIds(container, container.notifier(eventsProvider).pasteEvents(sources));
   } else if (*action == "home.addEvent") {

@@ -31,6 +31,9 @@ namespace velmora {
 
 namespace {
 constexpr int kScreenPaddingX = 24;
+// The floating sidebar rail covers the page's left edge up to 68 px (12 px inset, 56 px wide);
+// the breadcrumb and the calendars start clear of it, where the boards' first column does.
+constexpr int kRailRoom = 80;
 constexpr int kScreenPaddingBottom = 24;
 constexpr int kHeaderPaddingY = 16;
 constexpr int kControlGap = 8;
@@ -62,12 +65,12 @@ WeekPlanScreen::WeekPlanScreen(StateContainer& container, HeaderFactory headerFa
   layout_->setContentsMargins(0, 0, 0, 0);
   layout_->setSpacing(0);
   headerLayout_ = new QVBoxLayout;
-  headerLayout_->setContentsMargins(kScreenPaddingX, kHeaderPaddingY, kScreenPaddingX, kHeaderPaddingY);
+  headerLayout_->setContentsMargins(kRailRoom, kHeaderPaddingY, kScreenPaddingX, kHeaderPaddingY);
   layout_->addLayout(headerLayout_);
   body_ = new QWidget;
   body_->setObjectName("weekPlanBody");
   bodyLayout_ = new QVBoxLayout(body_);
-  bodyLayout_->setContentsMargins(kScreenPaddingX, 0, kScreenPaddingX, kScreenPaddingBottom);
+  bodyLayout_->setContentsMargins(kRailRoom, 0, kScreenPaddingX, kScreenPaddingBottom);
   grid_ = new WeekGrid(container,
                        WeekGrid::Callbacks{.add = [this](CalendarDate day) { openDialogForDay(day); },
                                            .hoveredDay = [this](std::optional<CalendarDate> day) { hoveredDay_ = day; }});

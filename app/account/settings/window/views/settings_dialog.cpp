@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/account/auth/auth_state.h"
 #include "app/account/settings/window/views/settings_view.h"
 #include "app/account/settings/window/views/settings_window_box.h"
 #include "app/ui/theme/application_theme.h"
@@ -28,6 +29,10 @@ SettingsDialog::SettingsDialog(StateContainer& container, SettingsSection sectio
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new SettingsWindowBox(view_));
   PanelShadow::attach(*this, SettingsWindowBox::kRadius);
+  // The settings belong to the signed-in profile and go with it, before its boxes close.
+  signedIn_ = container.listen(authStateProvider, [this](const AuthState& state) {
+    if (state.status != AuthStatus::signedIn && isVisible()) reject();
+  });
   if (window_) {
     window_->installEventFilter(this);
     followWindowSize();

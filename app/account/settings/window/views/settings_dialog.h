@@ -12,7 +12,7 @@ class SettingsView;
 
 // The settings as a modal window: 90 % of the window's width and height, at most 1000 × 680,
 // centred. Esc without modifiers closes it, as do a click outside, its close button and
-// "Sign out".
+// "Sign out"; the end of the sign-in (a deleted account) closes it too.
 class SettingsDialog : public QDialog {
   Q_OBJECT
 
@@ -36,6 +36,7 @@ class SettingsDialog : public QDialog {
 
   QPointer<QWidget> window_;
   SettingsView* view_;
+  Subscription signedIn_;
 };
 
 // Shows the settings over the window of `context` on `section`, above a black veil at 55 %,

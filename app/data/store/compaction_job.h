@@ -1,0 +1,84 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmora::store {
+
+class IndexEntry;
+
+// Where one live frame lay in the box file when its compaction started.
+struct LiveFrame {
+  std::int64_t offset;
+  std::uint32_t length;
+};
+
+// One compaction under way, on a thread of its own while the box goes on appending to its
+// file. The thread copies the live frames as they were when it started, in file order, into
+// the compaction file; then, a few rounds at most, the bytes appended meanwhile (whole frames,
+// as they lie); then flushes the compaction file to disk. The box switches over on its own
+// thread (copying what was appended during that flush), and after the rename this thread
+// flushes the folder, so the switch itself waits for no disk.
+//
+// The thread reads only box file bytes below the published write offset and never writes the
+// box file.
+class CompactionJob {
+ public:
+  // Starts the copy from boxFd into compactionFd. `frames` are the live frames in key order,
+  // `end` the box file's write offset when they were taken, `written` the box file's write
+  // offset as the box publishes it after each append.
+  CompactionJob(int boxFd, int compactionFd, std::string compactionPath, std::string folder,
+                std::vector<LiveFrame> frames, std::int64_t end, const std::atomic<std::int64_t>& written);
+  ~CompactionJob();  // abandons the job unless renamed, and waits for the thread
+  CompactionJob(const CompactionJob&) = delete;
+  CompactionJob& operator=(const CompactionJob&) = delete;
+
+  // True once the copy is flushed (or has failed).
+  bool isCopied() const { return copied_.load(std::memory_order_acquire); }
+  // Waits for the copy and raises its failure ("Could not compact box: Unexpected EOF." when
+  // the box file no longer holds a frame).
+  void waitCopied();
+  // Once copied, on the box's thread: appends the box file bytes written during the flush,
+  // up to its write offset, and returns the compaction file's length.
+  std::int64_t appendUpTo(std::int64_t writeOffset);
+
+  // The compaction file has replaced the box file: the thread flushes the folder and ends.
+  void markRenamed();
+
+  // Gives every live entry (in key order, as the box holds them after the copy) its offset in
+  // the compaction file: a frame copied from before `end` where it was copied to, a frame
+  // appended since at its place behind them.
+  void moveOffsets(const std::vector<IndexEntry*>& entries) const;
+
+ private:
+  enum class Outcome { pending, renamed, abandoned };
+  void run();
+  std::int64_t copyLiveFrames();
+  void appendRange(std::int64_t from, std::int64_t to);
+
+  int boxFd_;
+  int compactionFd_;
+  std::string compactionPath_;
+  std::string folder_;
+  std::vector<LiveFrame> frames_;         // in key order
+  std::vector<std::int64_t> newOffsets_;  // of frames_, by index
+  std::int64_t end_;
+  const std::atomic<std::int64_t>& written_;
+  std::int64_t snapshotBytes_ = 0;  // the live frames' lengths added up
+  std::int64_t copiedUpTo_ = 0;
+  std::int64_t compactedLength_ = 0;
+  std::exception_ptr failure_;
+  std::atomic<bool> copied_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  Outcome outcome_ = Outcome::pending;
+  std::thread thread_;  // last: it starts once everything above is set
+};
+
+}  // namespace velmora::store
