@@ -337,11 +337,11 @@ int main(int argc, char** argv) {
     for (const int count : kCounts) {
       benchmark::RegisterBenchmark((std::string(kind) + "/" + std::to_string(count)).c_str(), function, count)
           ->UseManualTime()
-          ->Iterations(kind == std::string("paste") ? 10 : 40)
+          ->Iterations(kind == std::string("paste") ? 5 : 20)
           ->Unit(benchmark::kMicrosecond);
     }
   }
-  benchmark::RegisterBenchmark("empty/0", benchEmpty)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("empty/0", benchEmpty)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
