@@ -1,23 +1,31 @@
-// The brainstorm page at 50, 500 and 5,000 nodes (each with one connection), spread over about
-// twenty views' area: the cost of one offscreen frame of a 1280 × 720 view after a pan step and
-// after a one-node drag step. A frame is what the window system gets after the step: the page's
-// build and the repaint of what changed. The ratios to 50 nodes come last.
+// The brainstorm page at 50, 500 and 5,000 nodes (each with a sided connection as the page writes
+// it and a plain link), spread over about twenty views' area: what one offscreen step of a
+// 1280 × 720 view costs after a pan, a one-node drag move, a connection drag move, a move of up
+// to 100 selected nodes, a paste of up to 100 nodes, one node stored through its holder and a
+// pen's hover move, with an empty canvas's pan as the floor. A step is what the window system
+// gets: the page's build and the repaint of what changed; every measured step must reach the
+// viewport with a paint. The ratios to 50 nodes come last.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QGraphicsView>
 #include <QMouseEvent>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <set>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/canvas/screen/canvas_clipboard.h"
 #include "app/canvas/nodes/views/node_view.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
@@ -36,6 +44,8 @@ namespace fs = std::filesystem;
 constexpr int kViewWidth = 1280;
 constexpr int kViewHeight = 720;
 constexpr int kCounts[] = {50, 500, 5000};
+// The selection a multi move and a paste take, at most.
+constexpr std::size_t kGroup = 100;
 
 std::map<std::string, double> seconds;  // "pan/50" → mean seconds per frame
 
@@ -77,7 +87,8 @@ class CanvasFixture {
                                   .height = 60,
                                   .connectedTo = {next},
                                   .description = std::nullopt,
-                                  .strokeWidth = 2}));
+                                  .strokeWidth = 2,
+                                  .connections = {"n" + std::to_string((i + 7) % count) + ":right:left"}}));
     }
     container.notifier(selectedBrainstormIdProvider).set("b");
     window = std::make_unique<QWidget>();
@@ -86,6 +97,7 @@ class CanvasFixture {
     page->resize(kViewWidth, kViewHeight);
     window->show();
     settle();
+    page->canvasView()->viewport()->installEventFilter(&counter);
     // Start in the middle of the block.
     page->state().update([&] { page->state().viewOffset = QPointF(-2 * kViewWidth, -1.5 * kViewHeight); });
     settle();
@@ -97,30 +109,78 @@ class CanvasFixture {
     fs::remove_all(dataRoot());
   }
 
+  // Counts the paints that reach the viewport.
+  class PaintCounter : public QObject {
+   public:
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+    std::int64_t paints = 0;
+  };
+
   static void settle() {
     for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
   }
 
   StateContainer container;
+  PaintCounter counter;
   std::unique_ptr<QWidget> window;
   BrainstormCanvas* page = nullptr;
 };
 
-template <class Step>
-void timeFrames(benchmark::State& run, const std::string& name, CanvasFixture& fixture, Step step) {
+// Times each step with the paint it brings; `reset`, untimed, puts the page back after a step
+// that would otherwise grow it.
+template <class Step, class Reset>
+void timeFrames(benchmark::State& run, const std::string& name, CanvasFixture& fixture, Step step, Reset reset) {
   double total = 0;
   std::int64_t frames = 0;
   for (auto _ : run) {
     const auto start = std::chrono::steady_clock::now();
+    const std::int64_t paints = fixture.counter.paints;
     step(frames);
     CanvasFixture::settle();
+    if (fixture.counter.paints == paints) {
+      run.SkipWithError("a step reached the viewport without a paint");
+      break;
+    }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.SetIterationTime(elapsed);
     total += elapsed;
     ++frames;
+    reset();
+    CanvasFixture::settle();
   }
-  seconds[name] = total / static_cast<double>(frames);
-  (void)fixture;
+  if (frames > 0) seconds[name] = total / static_cast<double>(frames);
+}
+
+template <class Step>
+void timeFrames(benchmark::State& run, const std::string& name, CanvasFixture& fixture, Step step) {
+  timeFrames(run, name, fixture, step, [] {});
+}
+
+// The displayed nodes nearest the middle of the view, nearest first.
+std::vector<MindMapNode> nearestToMiddle(CanvasFixture& fixture, std::size_t count) {
+  const BrainstormCanvasState& state = fixture.page->state();
+  const QPointF middle(kViewWidth / 2.0, kViewHeight / 2.0);
+  std::vector<std::pair<double, const MindMapNode*>> byDistance;
+  for (const MindMapNode& node : fixture.page->displayedNodes()) {
+    const QPointF centre = state.toScreen(QPointF(node.x() + node.width() / 2, node.y() + node.height() / 2));
+    byDistance.emplace_back((centre - middle).manhattanLength(), &node);
+  }
+  std::sort(byDistance.begin(), byDistance.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<MindMapNode> nearest;
+  for (std::size_t i = 0; i < byDistance.size() && i < count; ++i) nearest.push_back(*byDistance[i].second);
+  return nearest;
+}
+
+// Sends a mouse event to the page's viewport, as the window system would.
+void sendMouse(CanvasFixture& fixture, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons buttons) {
+  QWidget* port = fixture.page->canvasView()->viewport();
+  QMouseEvent event(type, at, port->mapToGlobal(at), button, buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(port, &event);
 }
 
 void benchPan(benchmark::State& run, int count) {
@@ -134,43 +194,129 @@ void benchPan(benchmark::State& run, int count) {
 
 void benchDrag(benchmark::State& run, int count) {
   CanvasFixture fixture(count);
-  CanvasView* view = fixture.page->canvasView();
-  // The node nearest the middle of the view.
-  const QPointF middle(kViewWidth / 2.0, kViewHeight / 2.0);
   const BrainstormCanvasState& state = fixture.page->state();
-  const MindMapNode* nearest = nullptr;
-  double best = 1e18;
-  for (const MindMapNode& node : fixture.page->displayedNodes()) {
-    const QPointF centre = state.toScreen(QPointF(node.x() + 70, node.y() + 30));
-    const double d = (centre - middle).manhattanLength();
-    if (d < best) {
-      best = d;
-      nearest = &node;
-    }
-  }
-  const QPoint grab = state.toScreen(QPointF(nearest->x() + 70, nearest->y() + 30)).toPoint();
-  QWidget* port = view->viewport();
-  auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, at, port->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(port, &event);
-  };
-  send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+  const MindMapNode nearest = nearestToMiddle(fixture, 1).front();
+  const QPoint grab = state.toScreen(QPointF(nearest.x() + 70, nearest.y() + 30)).toPoint();
+  sendMouse(fixture, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
   CanvasFixture::settle();
   timeFrames(run, "drag/" + std::to_string(count), fixture, [&](std::int64_t frame) {
-    send(QEvent::MouseMove, grab + QPoint(frame % 2 == 0 ? 6 : 3, frame % 2 == 0 ? 2 : 4), Qt::LeftButton);
+    sendMouse(fixture, QEvent::MouseMove, grab + QPoint(frame % 2 == 0 ? 6 : 3, frame % 2 == 0 ? 2 : 4),
+              Qt::NoButton, Qt::LeftButton);
   });
-  send(QEvent::MouseButtonRelease, grab, Qt::NoButton);
+  sendMouse(fixture, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
   CanvasFixture::settle();
 }
 
+void benchConnectionDrag(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  const BrainstormCanvasState& state = fixture.page->state();
+  const MindMapNode nearest = nearestToMiddle(fixture, 1).front();
+  // A click selects the node, which shows its anchors; the drag starts on the right one.
+  const QPoint body = state.toScreen(QPointF(nearest.x() + 70, nearest.y() + 30)).toPoint();
+  sendMouse(fixture, QEvent::MouseButtonPress, body, Qt::LeftButton, Qt::LeftButton);
+  sendMouse(fixture, QEvent::MouseButtonRelease, body, Qt::LeftButton, Qt::NoButton);
+  CanvasFixture::settle();
+  const QPoint anchor =
+      state.toScreen(QPointF(nearest.x() + nearest.width(), nearest.y() + nearest.height() / 2)).toPoint();
+  sendMouse(fixture, QEvent::MouseMove, anchor, Qt::NoButton, Qt::NoButton);
+  sendMouse(fixture, QEvent::MouseButtonPress, anchor, Qt::LeftButton, Qt::LeftButton);
+  CanvasFixture::settle();
+  if (!state.linkSourceId) {
+    run.SkipWithError("the press did not start a connection drag");
+    return;
+  }
+  timeFrames(run, "connection_drag/" + std::to_string(count), fixture, [&](std::int64_t frame) {
+    sendMouse(fixture, QEvent::MouseMove, anchor + QPoint(80 + (frame % 2 == 0 ? 6 : 0), frame % 2 == 0 ? 40 : 44),
+              Qt::NoButton, Qt::LeftButton);
+  });
+  // Back on the start: a short drag away from every anchor makes nothing.
+  sendMouse(fixture, QEvent::MouseMove, anchor, Qt::NoButton, Qt::LeftButton);
+  sendMouse(fixture, QEvent::MouseButtonRelease, anchor, Qt::LeftButton, Qt::NoButton);
+  CanvasFixture::settle();
+}
+
+void benchMultiMove(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  BrainstormCanvasState& state = fixture.page->state();
+  std::set<std::string> group;
+  for (const MindMapNode& node : nearestToMiddle(fixture, kGroup)) group.insert(node.id());
+  state.update([&] { state.selectedIds = group; });
+  CanvasFixture::settle();
+  // The middle of the view lies inside the selection's frame, which takes the press.
+  const QPoint grab(kViewWidth / 2, kViewHeight / 2);
+  sendMouse(fixture, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+  CanvasFixture::settle();
+  if (!state.multiSnapshot) {
+    run.SkipWithError("the press did not start a move of the selection");
+    return;
+  }
+  timeFrames(run, "multi_move/" + std::to_string(count), fixture, [&](std::int64_t frame) {
+    sendMouse(fixture, QEvent::MouseMove, grab + QPoint(frame % 2 == 0 ? 6 : 3, frame % 2 == 0 ? 2 : 4),
+              Qt::NoButton, Qt::LeftButton);
+  });
+  sendMouse(fixture, QEvent::MouseButtonRelease, grab, Qt::LeftButton, Qt::NoButton);
+  CanvasFixture::settle();
+}
+
+void benchPaste(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  const std::vector<MindMapNode> copied = nearestToMiddle(fixture, kGroup);
+  MindMapNodesNotifier& nodes = fixture.container.notifier(nodesProvider);
+  timeFrames(
+      run, "paste/" + std::to_string(count), fixture,
+      [&](std::int64_t frame) {
+        fixture.page->clipboard().pasteNodes(copied, QPointF(200 + frame % 2 * 10, 150));
+      },
+      // The paste's undo step takes the copies away again, so every paste meets the same canvas.
+      [&] { nodes.undoCanvas(); });
+}
+
+void benchPenHover(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  BrainstormCanvasState& state = fixture.page->state();
+  state.update([&] { state.penMode = true; });
+  CanvasFixture::settle();
+  const QPoint middle(kViewWidth / 2, kViewHeight / 2);
+  timeFrames(run, "pen_hover/" + std::to_string(count), fixture, [&](std::int64_t frame) {
+    sendMouse(fixture, QEvent::MouseMove, middle + QPoint(frame % 2 == 0 ? 6 : 0, frame % 3), Qt::NoButton,
+              Qt::NoButton);
+  });
+}
+
+void benchEmpty(benchmark::State& run) {
+  CanvasFixture fixture(0);
+  BrainstormCanvasState& state = fixture.page->state();
+  timeFrames(run, "empty/0", fixture, [&](std::int64_t frame) {
+    const double dx = frame % 2 == 0 ? 7 : -7;
+    state.update([&] { state.viewOffset += QPointF(dx, 3 * (frame % 3 - 1)); });
+  });
+}
+
+void benchStoreNode(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  MindMapNodesNotifier& nodes = fixture.container.notifier(nodesProvider);
+  timeFrames(run, "store_node/" + std::to_string(count), fixture, [&](std::int64_t frame) {
+    // The node in the middle of the view, moved a little each step so that its view repaints.
+    nodes.moveNode("n0", 2.5 * kViewWidth - 70 + (frame % 2 == 0 ? 6 : 0), 2 * kViewHeight - 30);
+  });
+}
+
 void printSummary() {
-  std::printf("\nFrame cost relative to 50 nodes (target <= 3.0 at 5,000):\n");
-  for (const char* kind : {"pan", "drag"}) {
+  std::printf("\nEmpty canvas frame: %7.3f ms\n", seconds["empty/0"] * 1e3);
+  std::printf("Cost relative to 50 nodes (targets at 5,000: frames <= 1.5, gestures and stores <= 2.0):\n");
+  for (const char* kind : {"pan", "drag", "connection_drag", "multi_move", "paste", "store_node", "pen_hover"}) {
     const double base = seconds[std::string(kind) + "/50"];
     for (const int count : kCounts) {
       const double t = seconds[std::string(kind) + "/" + std::to_string(count)];
-      std::printf("  %-4s %5d nodes: %7.3f ms per frame, %5.2f x\n", kind, count, t * 1e3, base > 0 ? t / base : 0.0);
+      std::printf("  %-16s %5d nodes: %8.3f ms per step, %6.2f x\n", kind, count, t * 1e3,
+                  base > 0 ? t / base : 0.0);
     }
+  }
+  const double floor = seconds["empty/0"];
+  for (const char* kind : {"pan", "drag"}) {
+    const double t = seconds[std::string(kind) + "/50"];
+    std::printf("  %-16s    50 nodes to the empty canvas: %6.2f x (target <= 2.0)\n", kind,
+                floor > 0 ? t / floor : 0.0);
   }
 }
 
@@ -181,18 +327,21 @@ int main(int argc, char** argv) {
   using namespace velmora::bench;
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication application(argc, argv);
-  for (const int count : kCounts) {
-    benchmark::RegisterBenchmark(("pan/" + std::to_string(count)).c_str(), benchPan, count)
-        ->UseManualTime()
-        ->Iterations(200)
-        ->Unit(benchmark::kMicrosecond);
+  // Steps at 5,000 nodes take long on a loaded machine: few iterations, the same for every size.
+  const std::pair<const char*, void (*)(benchmark::State&, int)> cases[] = {
+      {"pan", benchPan},         {"drag", benchDrag},           {"connection_drag", benchConnectionDrag},
+      {"multi_move", benchMultiMove}, {"paste", benchPaste},    {"store_node", benchStoreNode},
+      {"pen_hover", benchPenHover},
+  };
+  for (const auto& [kind, function] : cases) {
+    for (const int count : kCounts) {
+      benchmark::RegisterBenchmark((std::string(kind) + "/" + std::to_string(count)).c_str(), function, count)
+          ->UseManualTime()
+          ->Iterations(kind == std::string("paste") ? 5 : 20)
+          ->Unit(benchmark::kMicrosecond);
+    }
   }
-  for (const int count : kCounts) {
-    benchmark::RegisterBenchmark(("drag/" + std::to_string(count)).c_str(), benchDrag, count)
-        ->UseManualTime()
-        ->Iterations(200)
-        ->Unit(benchmark::kMicrosecond);
-  }
+  benchmark::RegisterBenchmark("empty/0", benchEmpty)->UseManualTime()->Iterations(20)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

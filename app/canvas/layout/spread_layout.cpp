@@ -1,14 +1,50 @@
 #include "app/canvas/layout/spread_layout.h"
 
 #include <QLineF>
+#include <QRectF>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-
+#include <cstdint>
+#include <unordered_map>
 
 namespace velmora {
 
 namespace {
+
+// Node indices bucketed by the cell their point falls in. With cells at least as large as what
+// two nodes may be apart and still meet, every meeting pair sits in neighbouring cells, so a
+// spread over thousands of nodes tests the few nearby ones instead of every pair.
+class NodeGrid {
+ public:
+  NodeGrid(double cellWidth, double cellHeight) : cellWidth_(std::max(cellWidth, 1.0)), cellHeight_(std::max(cellHeight, 1.0)) {}
+
+  void add(std::size_t index, QPointF at) { cells_[keyOf(cellX(at.x()), cellY(at.y()))].push_back(index); }
+
+  // The indices in the cells that the rectangle touches, in no particular order.
+  template <class Visit>
+  void forEachNear(const QRectF& area, Visit visit) const {
+    for (std::int64_t x = cellX(area.left()); x <= cellX(area.right()); ++x) {
+      for (std::int64_t y = cellY(area.top()); y <= cellY(area.bottom()); ++y) {
+        if (const auto found = cells_.find(keyOf(x, y)); found != cells_.end()) {
+          for (const std::size_t index : found->second) visit(index);
+        }
+      }
+    }
+  }
+
+ private:
+  std::int64_t cellX(double x) const { return static_cast<std::int64_t>(std::floor(x / cellWidth_)); }
+  std::int64_t cellY(double y) const { return static_cast<std::int64_t>(std::floor(y / cellHeight_)); }
+  static std::uint64_t keyOf(std::int64_t x, std::int64_t y) {
+    return (static_cast<std::uint64_t>(x) << 32) ^ (static_cast<std::uint64_t>(y) & 0xffffffffu);
+  }
+
+  double cellWidth_;
+  double cellHeight_;
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells_;
+};
+
 
 QPointF outwardOf(ConnectionSide side) {
   switch (side) {
@@ -114,8 +150,28 @@ SpreadIteration spreadIteration(const std::vector<MindMapNode>& nodes, const std
     return pos.at(node.id()) + QPointF(node.width() / 2, node.height() / 2);
   };
 
+  // Two nodes meet when their centres are nearer than half their widths plus the margin apart,
+  // which is at most the widest node plus the margin.
+  double widest = 0;
+  double tallest = 0;
+  for (const MindMapNode& node : nodes) {
+    widest = std::max(widest, node.width());
+    tallest = std::max(tallest, node.height());
+  }
+  NodeGrid centres(widest + kSpreadMargin, tallest + kSpreadMargin);
+  for (std::size_t i = 0; i < nodes.size(); ++i) centres.add(i, centreOf(nodes[i]));
+  std::vector<std::size_t> near;
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+    const QPointF c = centreOf(nodes[i]);
+    near.clear();
+    centres.forEachNear(QRectF(c.x() - widest - kSpreadMargin, c.y() - tallest - kSpreadMargin,
+                               2 * (widest + kSpreadMargin), 2 * (tallest + kSpreadMargin)),
+                        [&](std::size_t j) {
+                          if (j > i) near.push_back(j);
+                        });
+    // In index order, so the pushes add up in the same order as over every pair.
+    std::sort(near.begin(), near.end());
+    for (const std::size_t j : near) {
       const MindMapNode& a = nodes[i];
       const MindMapNode& b = nodes[j];
       if (!sameSpreadGroup(groups, a.id(), b.id())) continue;
@@ -146,6 +202,8 @@ SpreadIteration spreadIteration(const std::vector<MindMapNode>& nodes, const std
     }
   }
 
+  NodeGrid corners(widest + kSpreadCurveClearance, tallest + kSpreadCurveClearance);
+  for (std::size_t i = 0; i < nodes.size(); ++i) corners.add(i, pos.at(nodes[i].id()));
   for (const MindMapNode& source : nodes) {
     for (const std::string& entry : source.connections()) {
       const std::vector<std::string> parts = splitConnectionEntry(entry);
@@ -157,7 +215,21 @@ SpreadIteration spreadIteration(const std::vector<MindMapNode>& nodes, const std
       const std::vector<QPointF> samples = routeSamples(
           sideAnchorPoint(pos.at(source.id()), QSizeF(source.width(), source.height()), *fromSide), *fromSide,
           sideAnchorPoint(pos.at(target.id()), QSizeF(target.width(), target.height()), *toSide), *toSide);
-      for (const MindMapNode& other : nodes) {
+      // A node a sample falls on has its corner within its size and the clearance of the sample.
+      double left = samples.front().x(), right = left, top = samples.front().y(), bottom = top;
+      for (const QPointF& p : samples) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+      }
+      const QRectF reach(QPointF(left - widest - kSpreadCurveClearance, top - tallest - kSpreadCurveClearance),
+                         QPointF(right + kSpreadCurveClearance, bottom + kSpreadCurveClearance));
+      near.clear();
+      corners.forEachNear(reach, [&](std::size_t index) { near.push_back(index); });
+      // Each node takes at most one push per connection, so their order does not matter.
+      for (const std::size_t index : near) {
+        const MindMapNode& other = nodes[index];
         if (other.id() == source.id() || other.id() == target.id() || fixed.contains(other.id()) ||
             !sameSpreadGroup(groups, other.id(), source.id())) {
           continue;

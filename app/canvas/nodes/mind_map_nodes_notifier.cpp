@@ -1,5 +1,6 @@
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -40,6 +41,25 @@ void MindMapNodesNotifier::updateNode(MindMapNode node) {
   setState(withReplaced(state(), {node}));
   storeNode(node);
   reloadNodes();
+}
+
+void MindMapNodesNotifier::updateNodes(const std::vector<MindMapNode>& nodes) {
+  if (isReadOnly(container()) || nodes.empty()) return;
+  // The last of several given nodes of one id wins, as one update after the other would leave it.
+  std::unordered_map<std::string_view, const MindMapNode*> byId;
+  for (const MindMapNode& node : nodes) byId.insert_or_assign(node.id(), &node);
+  std::vector<MindMapNode> stored;
+  stored.reserve(byId.size());
+  for (const MindMapNode& node : nodes) {
+    if (byId.at(node.id()) == &node) stored.push_back(node);
+  }
+  storeNodesAsOne(stored);
+  reloadNodes();
+}
+
+MindMapNode MindMapNodesNotifier::newNode(NewNode fields) const {
+  trackUsage("action.node_create");
+  return repository().newNode(std::move(fields));
 }
 
 MindMapNode MindMapNodesNotifier::addNode(std::int64_t colorIndex, std::string label, std::string brainstormId,
@@ -92,22 +112,39 @@ std::unordered_set<std::string> nodeTreeIds(const std::vector<MindMapNode>& node
 }
 }  // namespace
 
-void MindMapNodesNotifier::deleteNode(const std::string& id) {
-  if (isReadOnly(container())) return;
+void MindMapNodesNotifier::deleteNode(const std::string& id) { deleteNodes({id}); }
+
+void MindMapNodesNotifier::deleteNodes(const std::vector<std::string>& ids) {
+  if (isReadOnly(container()) || ids.empty()) return;
   // A copy: the stores below must not see the list change under them.
   const std::vector<MindMapNode> nodes = state();
-  const std::unordered_set<std::string> gone = nodeTreeIds(nodes, id);
+  std::unordered_set<std::string> gone;
+  for (const std::string& id : ids) {
+    if (gone.contains(id)) continue;
+    gone.merge(nodeTreeIds(nodes, id));
+  }
   // A connection entry names its target before the first ":".
   const auto namesGone = [&gone](const std::string& entry) { return gone.contains(entry.substr(0, entry.find(':'))); };
+  std::vector<MindMapNode> dropping;
   for (const MindMapNode& node : nodes) {
     if (gone.contains(node.id())) continue;
     std::vector<std::string> connectedTo = node.connectedTo();
     std::vector<std::string> connections = node.connections();
     const auto dropped = std::erase_if(connectedTo, [&gone](const std::string& target) { return gone.contains(target); }) +
                          std::erase_if(connections, namesGone);
-    if (dropped > 0) storeNode(node.copyWith({.connectedTo = std::move(connectedTo), .connections = std::move(connections)}));
+    if (dropped > 0) {
+      dropping.push_back(node.copyWith({.connectedTo = std::move(connectedTo), .connections = std::move(connections)}));
+    }
   }
-  deleteTree(id);
+  if (!dropping.empty()) storeNodesAsOne(dropping);
+  std::unordered_set<std::string> deleted;
+  for (const std::string& id : ids) {
+    // A node that went with the tree of an earlier one is not deleted twice.
+    if (deleted.contains(id)) continue;
+    const std::unordered_set<std::string> tree = nodeTreeIds(nodes, id);
+    deleted.insert(tree.begin(), tree.end());
+    deleteTree(id);
+  }
   reloadNodes();
 }
 
@@ -127,6 +164,25 @@ void MindMapNodesNotifier::moveNode(std::string id, double x, double y) {
   }
   setState(std::move(moved));
   persistNodeMove(id, x, y);
+  reloadNodes();
+}
+
+void MindMapNodesNotifier::moveNodes(const std::vector<NodePosition>& positions) {
+  if (isReadOnly(container()) || positions.empty()) return;
+  // As the box holds each node, so fields changed only in memory are not stored by the move.
+  std::unordered_map<std::string_view, std::size_t> at;
+  std::vector<MindMapNode> moved;
+  for (const NodePosition& position : positions) {
+    const auto [found, inserted] = at.try_emplace(position.id, moved.size());
+    if (!inserted) {
+      moved[found->second] = moved[found->second].copyWith({.x = position.x, .y = position.y});
+    } else if (const std::optional<MindMapNode> stored = findStoredNode(position.id)) {
+      moved.push_back(stored->copyWith({.x = position.x, .y = position.y}));
+    } else {
+      at.erase(found);
+    }
+  }
+  if (!moved.empty()) storeNodesAsOne(moved);
   reloadNodes();
 }
 
@@ -171,6 +227,13 @@ void MindMapNodesNotifier::restoreNodes(const std::vector<RecordChange<MindMapNo
 void MindMapNodesNotifier::storeNode(const MindMapNode& node) const {
   if (journal_->recording()) journal_->note(node.id(), findStoredNode(node.id()), node);
   repository().saveNode(node);
+}
+
+void MindMapNodesNotifier::storeNodesAsOne(const std::vector<MindMapNode>& nodes) const {
+  if (journal_->recording()) {
+    for (const MindMapNode& node : nodes) journal_->note(node.id(), findStoredNode(node.id()), node);
+  }
+  repository().saveNodes(nodes);
 }
 
 void MindMapNodesNotifier::deleteTree(const std::string& id) const {

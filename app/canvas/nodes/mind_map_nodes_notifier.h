@@ -49,6 +49,13 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   // the id of moveNode are taken by value: callers hand in entries of this holder's own list,
   // which the first step replaces.
   void updateNode(MindMapNode node);
+  // updateNode for several nodes in one write with one reload; a node the list does not hold
+  // yet is created (its undo step then deletes it).
+  void updateNodes(const std::vector<MindMapNode>& nodes);
+  // A node record with a new id and the given fields, not stored yet: for callers that build
+  // several new nodes aiming at each other before updateNodes stores them together. Counts
+  // the creation, as addNode does.
+  MindMapNode newNode(NewNode fields) const;
   // Counts the creation first, so a failing store still counts. No edit-right check: the
   // creating commands make it.
   MindMapNode addNode(std::int64_t colorIndex, std::string label, std::string brainstormId, double x, double y,
@@ -60,10 +67,20 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   // connectedTo and connections that name one of them, so no line points at nothing. The
   // canvas and the local API both delete through here.
   void deleteNode(const std::string& id);
+  // deleteNode for several nodes: one write of the nodes whose entries are dropped, the trees
+  // deleted, one reload.
+  void deleteNodes(const std::vector<std::string>& ids);
   void deleteNodesOfBrainstorm(const std::string& brainstormId);
   // Writes the new position onto the node as the box holds it, so fields changed only in
   // memory are not stored by a move; a node missing from the box is not stored.
   void moveNode(std::string id, double x, double y);
+  // moveNode for several nodes in one write with one reload.
+  struct NodePosition {
+    std::string id;
+    double x;
+    double y;
+  };
+  void moveNodes(const std::vector<NodePosition>& positions);
   // Makes the brainstorm's nodes equal to the given ones: the brainstorm's other nodes are
   // deleted with the nodes below them, then every given node is stored. No edit-right check.
   // For an import into a new brainstorm; undo takes back single steps instead (restoreNodes).
@@ -100,6 +117,8 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   bool restoreStep(const std::optional<std::vector<RecordChange<MindMapNode>>>& writes);
   // Every node write goes through these, so that an undo step learns what it wrote.
   void storeNode(const MindMapNode& node) const;
+  // storeNode for several nodes in one write of the box.
+  void storeNodesAsOne(const std::vector<MindMapNode>& nodes) const;
   void deleteTree(const std::string& id) const;
 
   MindMapNodeRepository repository_;

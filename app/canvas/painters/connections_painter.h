@@ -8,10 +8,12 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 #include "app/canvas/nodes/connection_route.h"
 #include "app/canvas/nodes/node_geometry.h"
+#include "app/canvas/painters/connection_index.h"
 #include "app/data/records/mind_map_node.h"
 #include "app/sync/presence/presence_state.h"
 
@@ -47,9 +49,19 @@ struct ConnectionsPainter {
   // new painter); may be null.
   const std::map<std::string, NodeBox>* liveNodeRects = nullptr;
   std::shared_ptr<const std::vector<PeerLinkDraft>> peerDrafts{};
+  // The connections of `nodes` read once; one made for another list (or none) is made anew for
+  // the frame.
+  std::shared_ptr<const ConnectionIndex> index{};
 
   void paint(QPainter& painter, const QSizeF& size) const;
+  // Only the curves that reach into `exposed` (view pixels) are stroked; the others would leave
+  // no pixel inside it.
+  void paint(QPainter& painter, const QSizeF& size, const std::optional<QRectF>& exposed) const;
+  // A pan by whole pixels alone needs no repaint: the view moves the painted picture and paints
+  // only the strip that comes into view.
   bool connectionsNeedRepaint(const ConnectionsPainter& old) const;
+  // The view pixels the curves touching the nodes would paint at most, with boxes as now.
+  QRectF reachOfNodes(const std::vector<std::string>& ids) const;
 };
 
 }  // namespace velmora

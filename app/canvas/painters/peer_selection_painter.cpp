@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/canvas/painters/view_scroll.h"
+
 namespace velmora {
 
 namespace {
@@ -105,7 +107,7 @@ void PeerSelectionPainter::paint(QPainter& painter, const QSizeF&) const {
 }
 
 bool PeerSelectionPainter::peerSelectionNeedsRepaint(const PeerSelectionPainter& old) const {
-  return viewOffset != old.viewOffset || zoom != old.zoom || nodes != old.nodes || peerMarquees != old.peerMarquees ||
+  return !movesWithScroll(viewOffset, old.viewOffset) || zoom != old.zoom || nodes != old.nodes || peerMarquees != old.peerMarquees ||
          outlineColor != old.outlineColor || peerSelections != old.peerSelections;
 }
 

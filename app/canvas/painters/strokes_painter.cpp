@@ -8,6 +8,7 @@
 
 #include "app/canvas/painters/painter_strokes.h"
 #include "app/theme/color_rules.h"
+#include "app/canvas/painters/view_scroll.h"
 
 namespace velmora {
 
@@ -120,7 +121,7 @@ void StrokesPainter::paint(QPainter& painter, const QSizeF&) const {
 bool StrokesPainter::strokesNeedRepaint(const StrokesPainter& old) const {
   const bool morphChanged = morph.has_value() != old.morph.has_value() ||
                             (morph && (morph->progress != old.morph->progress || morph->shape != old.morph->shape));
-  return penNodes != old.penNodes || viewOffset != old.viewOffset || zoom != old.zoom || liveStroke != old.liveStroke ||
+  return penNodes != old.penNodes || !movesWithScroll(viewOffset, old.viewOffset) || zoom != old.zoom || liveStroke != old.liveStroke ||
          cursorRadius != old.cursorRadius || cursorColor != old.cursorColor || morphChanged ||
          selection != old.selection || handlePoints != old.handlePoints || editedCurveId != old.editedCurveId ||
          handleFill != old.handleFill;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 
 #include <QFile>
@@ -107,27 +108,32 @@ void CanvasClipboard::pasteClipboard() {
   });
 }
 
-MindMapNode CanvasClipboard::addLike(const MindMapNode& node, const std::string& brainstormId, double x, double y) {
-  MindMapNodesNotifier& holder = container_.notifier(nodesProvider);
-  const MindMapNode created = holder.addNode(node.colorIndex(), node.label(), brainstormId, x, y,
-                                             {.shape = node.shape(),
-                                              .size = node.fields().size,
-                                              .width = node.width(),
-                                              .height = node.height(),
-                                              .imagePath = node.imagePath(),
-                                              .description = node.description(),
-                                              .penPoints = node.fields().penPoints});
+MindMapNode CanvasClipboard::newLike(const MindMapNode& node, const std::string& brainstormId, double x,
+                                     double y) const {
   const MindMapNode::Fields& f = node.fields();
-  const MindMapNode styled = created.copyWith({.cornerRadius = f.cornerRadius,
-                                               .strokeColorIndex = f.strokeColorIndex,
-                                               .strokeWidth = f.strokeWidth,
-                                               .fontSize = f.fontSize,
-                                               .rotation = f.rotation,
-                                               .opacity = f.opacity,
-                                               .fillColorIndex = f.fillColorIndex,
-                                               .penPoints = f.penPoints});
-  holder.updateNode(styled);
-  return styled;
+  return container_.notifier(nodesProvider)
+      .newNode({.label = f.label,
+                .colorIndex = f.colorIndex,
+                .size = f.size,
+                .parentId = std::nullopt,
+                .x = x,
+                .y = y,
+                .mindmapId = brainstormId,
+                .shape = f.shape,
+                .imagePath = f.imagePath,
+                .width = f.width,
+                .height = f.height,
+                .connectedTo = {},
+                .description = f.description,
+                .cornerRadius = f.cornerRadius,
+                .strokeColorIndex = f.strokeColorIndex,
+                .strokeWidth = f.strokeWidth,
+                .fontSize = f.fontSize,
+                .connections = {},
+                .rotation = f.rotation,
+                .opacity = f.opacity,
+                .fillColorIndex = f.fillColorIndex,
+                .penPoints = f.penPoints});
 }
 
 std::vector<MindMapNode> CanvasClipboard::pasteNodes(const std::vector<MindMapNode>& nodes, std::optional<QPointF> at) {
@@ -147,24 +153,20 @@ std::vector<MindMapNode> CanvasClipboard::pasteNodes(const std::vector<MindMapNo
   }
   NodeIdMap copies;
   std::vector<MindMapNode> pasted;
+  pasted.reserve(nodes.size());
   for (const MindMapNode& node : nodes) {
-    pasted.push_back(addLike(node, *brainstormId, node.x() + shift.x(), node.y() + shift.y()));
+    pasted.push_back(newLike(node, *brainstormId, node.x() + shift.x(), node.y() + shift.y()));
     copies[node.id()] = pasted.back().id();
   }
-  MindMapNodesNotifier& holder = container_.notifier(nodesProvider);
+  // The copies' connections aim at the other copies; all are stored together in one write.
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    std::vector<std::string> connections;
+    std::vector<std::string> aimed;
     for (const std::string& entry : nodes[i].fields().connections) {
-      if (std::optional<std::string> aimed = remapConnection(entry, copies)) connections.push_back(*aimed);
+      if (std::optional<std::string> target = remapConnection(entry, copies)) aimed.push_back(*target);
     }
-    if (connections.empty()) continue;
-    for (const MindMapNode& current : container_.read(nodesProvider)) {
-      if (current.id() != pasted[i].id()) continue;
-      pasted[i] = current.copyWith({.connections = connections});
-      holder.updateNode(pasted[i]);
-      break;
-    }
+    if (!aimed.empty()) pasted[i] = pasted[i].copyWith({.connections = std::move(aimed)});
   }
+  container_.notifier(nodesProvider).updateNodes(pasted);
   state_.update([&] {
     state_.selectedIds.clear();
     for (const MindMapNode& node : pasted) state_.selectedIds.insert(node.id());
@@ -218,7 +220,8 @@ void CanvasClipboard::duplicateNodeAt(const MindMapNode& node, double x, double 
   const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
   if (!state_.readCanEdit() || !brainstormId) return;
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
-  const MindMapNode copy = addLike(node, *brainstormId, x, y);
+  const MindMapNode copy = newLike(node, *brainstormId, x, y);
+  container_.notifier(nodesProvider).updateNodes({copy});
   state_.update([&] { state_.selectedIds = {copy.id()}; });
 }
 

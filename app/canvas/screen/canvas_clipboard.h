@@ -50,7 +50,8 @@ class CanvasClipboard : public QObject {
 
  private:
   void pasteSystemContent(std::optional<QByteArray> png);
-  MindMapNode addLike(const MindMapNode& node, const std::string& brainstormId, double x, double y);
+  // A copy of the node's look and text at (x, y) with a new id, not stored yet.
+  MindMapNode newLike(const MindMapNode& node, const std::string& brainstormId, double x, double y) const;
 
   StateContainer& container_;
   BrainstormCanvasState& state_;

@@ -35,6 +35,9 @@ std::vector<MindMapNode> CanvasConnections::brainstormNodes() const {
 }
 
 std::optional<ConnectionRoute> CanvasConnections::hitConnection(const QPointF& p) const {
+  if (const ConnectionIndex* shown = shownIndex_ ? shownIndex_() : nullptr) {
+    return velmora::hitConnection(p, *shown, state_.scale, state_.viewOffset);
+  }
   return velmora::hitConnection(p, brainstormNodes(), state_.scale, state_.viewOffset);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 
 #include "app/canvas/nodes/connection_route.h"
 #include "app/canvas/painters/connection_geometry.h"
+#include "app/canvas/painters/connection_index.h"
 #include "app/data/records/mind_map_node.h"
 
 namespace velmora {
@@ -32,6 +34,9 @@ class CanvasConnections {
   // The selected brainstorm's nodes with other members' in-flight placements applied.
   std::vector<MindMapNode> brainstormNodes() const;
   std::optional<ConnectionRoute> hitConnection(const QPointF& p) const;
+  // The connections of brainstormNodes() as the page last built them, or null while the page
+  // has not taken the latest change yet; the hover test then reads the nodes itself.
+  void setShownIndex(std::function<const ConnectionIndex*()> shown) { shownIndex_ = std::move(shown); }
 
   // From the node views' side anchors.
   void onAnchorPressed(const std::string& nodeId, ConnectionSide side);
@@ -60,6 +65,7 @@ class CanvasConnections {
 
   StateContainer& container_;
   BrainstormCanvasState& state_;
+  std::function<const ConnectionIndex*()> shownIndex_;
 };
 
 }  // namespace velmora

@@ -1,5 +1,8 @@
 #include "app/canvas/screen/canvas_key_handler.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include "app/canvas/screen/canvas_clipboard.h"
 
 #include <vector>
@@ -142,13 +145,15 @@ void CanvasKeyHandler::deleteSelectedNodes() {
   if (state_.selectedIds.empty()) return;
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
   const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
+  std::unordered_set<std::string_view> inBrainstorm;
+  for (const MindMapNode& node : container_.read(nodesProvider)) {
+    if (brainstormId && node.mindmapId() == *brainstormId) inBrainstorm.insert(node.id());
+  }
   std::vector<std::string> shown;
   for (const std::string& id : state_.selectedIds) {
-    for (const MindMapNode& node : container_.read(nodesProvider)) {
-      if (node.id() == id && brainstormId && node.mindmapId() == *brainstormId) shown.push_back(id);
-    }
+    if (inBrainstorm.contains(id)) shown.push_back(id);
   }
-  for (const std::string& id : shown) container_.notifier(nodesProvider).deleteNode(id);
+  container_.notifier(nodesProvider).deleteNodes(shown);
   state_.update([&] { state_.selectedIds.clear(); });
 }
 

@@ -116,10 +116,13 @@ void tidyTick(StateContainer& container, BrainstormCanvasState& state, TidyRun& 
   if (run.counter < kTidyTicks) return;
 
   state.layoutTimer->cancel();
+  std::vector<MindMapNodesNotifier::NodePosition> landed;
+  landed.reserve(run.members.size());
   for (const MindMapNode& member : run.members) {
     const QPointF to = run.targets.at(member.id());
-    nodes.moveNode(member.id(), to.x(), to.y());
+    landed.push_back({member.id(), to.x(), to.y()});
   }
+  nodes.moveNodes(landed);
   if (!state.isShown()) return;
   state.update([&] { state.layoutRunning = false; });
   spreadTidiedChildren(container, state, run);
@@ -129,11 +132,13 @@ bool samePoint(const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.
 
 void endSpread(StateContainer& container, BrainstormCanvasState& state, SpreadRun& run) {
   state.layoutTimer->cancel();
-  MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
+  std::vector<MindMapNodesNotifier::NodePosition> landed;
+  landed.reserve(run.nodes.size());
   for (const MindMapNode& node : run.nodes) {
     const QPointF at = run.pos.at(node.id());
-    nodes.moveNode(node.id(), at.x(), at.y());
+    landed.push_back({node.id(), at.x(), at.y()});
   }
+  container.notifier(nodesProvider).moveNodes(landed);
   if (state.isShown()) state.update([&] { state.layoutRunning = false; });
   container.notifier(canvasUndoProvider).endEdit(kSpreadEditKey);
   if (run.whenDone) run.whenDone();
@@ -147,11 +152,12 @@ void spreadTick(StateContainer& container, BrainstormCanvasState& state, SpreadR
   const SpreadIteration step = spreadIteration(run.nodes, run.pos, run.groups, run.fixed);
   for (const auto& [id, delta] : step.delta) run.pos[id] += delta;
   if (run.iteration % kSpreadStoreEvery == 0) {
-    MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
+    std::vector<MindMapNodesNotifier::NodePosition> moved;
     for (const MindMapNode& node : run.nodes) {
       const QPointF at = run.pos.at(node.id());
-      if (!samePoint(at, run.starts.at(node.id()))) nodes.moveNode(node.id(), at.x(), at.y());
+      if (!samePoint(at, run.starts.at(node.id()))) moved.push_back({node.id(), at.x(), at.y()});
     }
+    container.notifier(nodesProvider).moveNodes(moved);
   }
   ++run.iteration;
   if (!step.found && run.iteration >= kSpreadMinIterations) run.iteration = kSpreadMaxIterations;
@@ -238,7 +244,7 @@ void optimizeConnections(StateContainer& container, BrainstormCanvasState& state
   if (changed.empty()) return;
   container.notifier(canvasUndoProvider).pushUndoSnapshot();
   MindMapNodesNotifier& holder = container.notifier(nodesProvider);
-  for (MindMapNode& node : changed) holder.updateNode(std::move(node));
+  holder.updateNodes(changed);
   state.update([&] { state.selectedConnection.reset(); });
 }
 

@@ -170,8 +170,7 @@ void CanvasPen::eraseAt(const QPointF& p) {
   }
   if (hits.empty()) return;
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
-  // One after another: each deletion cleans other nodes' links on the list the previous one left.
-  for (const std::string& id : hits) container_.notifier(nodesProvider).deleteNode(id);
+  container_.notifier(nodesProvider).deleteNodes(hits);
 }
 
 }  // namespace velmora

@@ -28,7 +28,10 @@ void applyToSelection(StateContainer& container, const std::vector<MindMapNode>&
                       const std::function<MindMapNode(const MindMapNode&)>& change) {
   container.notifier(canvasUndoProvider).pushUndoSnapshot();
   MindMapNodesNotifier& holder = container.notifier(nodesProvider);
-  for (const MindMapNode& node : nodes) holder.updateNode(change(node));
+  std::vector<MindMapNode> changed;
+  changed.reserve(nodes.size());
+  for (const MindMapNode& node : nodes) changed.push_back(change(node));
+  holder.updateNodes(changed);
 }
 
 void previewColor(StateContainer& container, BrainstormCanvasState& state, const std::optional<ColorPreview>& preview) {

@@ -106,7 +106,7 @@ void MultiTransform::endMultiTransform() {
                                           [&](const MindMapNode& taken) { return taken.id() == node.id(); });
       if (inSnapshot) changed.push_back(node);
     }
-    for (MindMapNode& node : changed) nodes.updateNode(std::move(node));
+    nodes.updateNodes(changed);
   }
   container_.notifier(canvasUndoProvider).endEdit(kMultiTransaction);
 }

@@ -11,8 +11,14 @@ void MindMapNodeRepository::saveNode(const MindMapNode& node) const { nodesBox()
 
 void MindMapNodeRepository::saveNodes(const std::vector<MindMapNode>& nodes) const { nodesBox().putAll(nodes); }
 
-MindMapNode MindMapNodeRepository::createNode(NewNode f) const {
-  MindMapNode node({.id = newId(),
+MindMapNode MindMapNodeRepository::createNode(NewNode fields) const {
+  MindMapNode node = newNode(std::move(fields));
+  saveNode(node);
+  return node;
+}
+
+MindMapNode MindMapNodeRepository::newNode(NewNode f) const {
+  return MindMapNode({.id = newId(),
                     .label = std::move(f.label),
                     .colorIndex = f.colorIndex,
                     .size = std::move(f.size),
@@ -35,8 +41,6 @@ MindMapNode MindMapNodeRepository::createNode(NewNode f) const {
                     .opacity = f.opacity,
                     .fillColorIndex = f.fillColorIndex,
                     .penPoints = std::move(f.penPoints)});
-  saveNode(node);
-  return node;
 }
 
 std::vector<MindMapNode> MindMapNodeRepository::childNodesOf(std::string_view parentId) const {

@@ -47,6 +47,8 @@ class MindMapNodeRepository : public RepositoryBase {
   void saveNodes(const std::vector<MindMapNode>& nodes) const;
   // A new id and the given fields; stored before it is returned.
   MindMapNode createNode(NewNode fields) const;
+  // The same node with its new id, not stored.
+  MindMapNode newNode(NewNode fields) const;
   // The nodes whose parent is parentId, in box order.
   std::vector<MindMapNode> childNodesOf(std::string_view parentId) const;
   // Deletes the node and every node below it through parent links, children before their

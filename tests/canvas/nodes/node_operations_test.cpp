@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -162,6 +163,77 @@ TEST_F(NodeOperationsTest, DeleteNodeTakesItsSubtreeAndEveryEntryNamingItOrItsSu
   EXPECT_THAT(idsOf(nodes()), ElementsAre("elsewhere", "other"));
   EXPECT_THAT(stored("other")->connectedTo(), ElementsAre("x", "y"));
   EXPECT_THAT(stored("other")->connections(), ElementsAre("x:right:left"));
+}
+
+// Paste, duplicate, delete of a selection, tidy and the spread store many nodes at once: each
+// batch is one reload, ends as the single operations one after another would, and is one undo step.
+TEST_F(NodeOperationsTest, BatchesStoreTheirNodesWithOneReloadAndUndoAsOneStep) {
+  MindMapNodesNotifier& holder = holderWith(
+      {testNodeAt("root", "A"), childOf("child", "root", "A"), testNodeAt("lone", "A", 5, 5),
+       testNodeAt("other", "A").copyWith({.connectedTo = std::vector<std::string>{"child", "keep"},
+                                          .connections = std::vector<std::string>{"lone:right:left", "keep"}}),
+       testNodeAt("keep", "A")});
+  select("A");
+  const auto textOfA = [] {
+    std::string text;
+    for (const MindMapNode& node : nodesBox().values()) text += nodeToJson(node).dump() + "|";
+    return text;
+  };
+  int reloads = 0;
+  Subscription onNodes = container.listen(nodesProvider, [&](const auto&) { ++reloads; });
+  const struct {
+    const char* what;
+    std::function<void()> batch;
+    std::function<void()> check;
+  } cases[] = {
+      {"delete: a child before its parent, and a lone node",
+       [&] { holder.deleteNodes({"child", "root", "lone", "child"}); },
+       [&] {
+         EXPECT_THAT(storedIds(), ElementsAre("keep", "other"));
+         EXPECT_THAT(stored("other")->connectedTo(), ElementsAre("keep"));
+         EXPECT_THAT(stored("other")->connections(), ElementsAre("keep"));
+       }},
+      {"move: onto the stored nodes, the last position of an id wins",
+       [&] {
+         holder.replaceNodesInMemory({testNodeAt("lone", "A", 5, 5).copyWith({.label = "only in memory"})});
+         reloads = 0;
+         holder.moveNodes({{"lone", 1, 2}, {"keep", 3, 4}, {"lone", 7, 8}, {"missing", 9, 9}});
+       },
+       [&] {
+         EXPECT_EQ(stored("lone")->x(), 7);
+         EXPECT_EQ(stored("lone")->label(), "");
+         EXPECT_EQ(stored("keep")->y(), 4);
+         EXPECT_FALSE(stored("missing"));
+       }},
+      {"update: changes one node and creates two aiming at each other",
+       [&] {
+         MindMapNode first = holder.newNode({.label = "copy", .colorIndex = 0, .size = "medium", .parentId = {},
+                                             .x = 0, .y = 0, .mindmapId = "A", .shape = "rounded", .imagePath = {},
+                                             .width = 140, .height = 60, .connectedTo = {}, .description = {}});
+         MindMapNode second = holder.newNode({.label = "copy", .colorIndex = 0, .size = "medium", .parentId = {},
+                                              .x = 9, .y = 9, .mindmapId = "A", .shape = "rounded", .imagePath = {},
+                                              .width = 140, .height = 60, .connectedTo = {}, .description = {}});
+         first = first.copyWith({.connections = std::vector<std::string>{second.id() + ":right:left"}});
+         holder.updateNodes({first, second, stored("keep")->copyWith({.label = "changed"})});
+       },
+       [&] {
+         EXPECT_EQ(storedIds().size(), 7u);
+         EXPECT_EQ(stored("keep")->label(), "changed");
+         EXPECT_EQ(nodeCreationsToday(), 2);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = textOfA();
+    reloads = 0;
+    history().pushUndoSnapshot();
+    c.batch();
+    EXPECT_EQ(reloads, 1);
+    c.check();
+    EXPECT_EQ(idsOf(nodes()), storedIds());
+    ASSERT_TRUE(holder.undoCanvas());
+    EXPECT_EQ(textOfA(), before);
+  }
 }
 
 TEST_F(NodeOperationsTest, DeleteNodesOfBrainstormRemovesOnlyThatBrainstorm) {

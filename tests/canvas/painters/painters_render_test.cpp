@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <QPainter>
+#include <map>
 #include <memory>
 #include <numbers>
 
+#include "app/canvas/painters/connection_geometry.h"
+#include "app/canvas/painters/connection_index.h"
 #include "app/canvas/painters/connections_painter.h"
 #include "app/canvas/painters/grid_painter.h"
 #include "app/canvas/painters/marquee_painter.h"
@@ -127,6 +130,62 @@ TEST(ConnectionsPainterTest, ColourSelectionAndLiveBoxesDecideTheLook) {
   const std::map<std::string, NodeBox> live = {{"b", NodeBox{300, 150, 60, 100}}};
   painter.liveNodeRects = &live;
   EXPECT_FALSE(inked(rendered(painter), 200, 50));
+}
+
+// Several curves of both kinds across and beyond a 400 × 300 picture, one end moved live.
+struct CrossingConnections {
+  std::shared_ptr<const std::vector<MindMapNode>> nodes = listOf({
+      boxNode("a", 20, 20, 80, 40).copyWith({.connectedTo = std::vector<std::string>{"c"},
+                                             .connections = std::vector<std::string>{"b:right:left:3", "d:bottom:top"}}),
+      boxNode("b", 280, 200, 80, 40).copyWith({.connections = std::vector<std::string>{"a:top:bottom", "c:left:right"}}),
+      boxNode("c", 600, -200, 80, 40),
+      boxNode("d", -300, 500, 80, 40).copyWith({.connectedTo = std::vector<std::string>{"b"}}),
+  });
+  std::map<std::string, NodeBox> live = {{"d", NodeBox{150, 150, 80, 40}}};
+};
+
+TEST(ConnectionsPainterTest, PaintingOnlyTheExposedAreaLeavesTheSamePixelsThere) {
+  const CrossingConnections fixture;
+  const ConnectionsPainter painter{.nodes = fixture.nodes,
+                                   .viewOffset = QPointF(10, -5),
+                                   .selectedConnection = ConnectionRoute{"b", ConnectionSide::top, "a",
+                                                                         ConnectionSide::bottom},
+                                   .accentColor = kOther,
+                                   .lineColor = kInk,
+                                   .liveNodeRects = &fixture.live,
+                                   .index = std::make_shared<const ConnectionIndex>(fixture.nodes)};
+  const QImage whole = rendered(painter);
+  ASSERT_FALSE(isBlank(whole));
+  for (const QRect exposed : {QRect(0, 0, 400, 300), QRect(0, 0, 7, 300), QRect(390, 0, 10, 300),
+                              QRect(120, 90, 60, 40), QRect(0, 293, 400, 7), QRect(395, 295, 5, 5)}) {
+    QImage part(whole.size(), QImage::Format_ARGB32);
+    part.fill(Qt::transparent);
+    QPainter canvas(&part);
+    canvas.setClipRect(exposed);
+    painter.paint(canvas, QSizeF(part.size()), QRectF(exposed));
+    canvas.end();
+    EXPECT_EQ(part.copy(exposed), whole.copy(exposed)) << exposed.x() << "," << exposed.y();
+  }
+}
+
+TEST(ConnectionsPainterTest, AnIndexedHoverTestFindsWhatTheListTestFinds) {
+  const CrossingConnections fixture;
+  const ConnectionIndex index(fixture.nodes);
+  for (int y = -40; y < 340; y += 7) {
+    for (int x = -40; x < 440; x += 7) {
+      const QPointF p(x, y);
+      EXPECT_EQ(hitConnection(p, index, 1.2, QPointF(10, -5)), hitConnection(p, *fixture.nodes, 1.2, QPointF(10, -5)))
+          << x << "," << y;
+    }
+  }
+}
+
+TEST(ConnectionsPainterTest, APanByWholePixelsAloneNeedsNoRepaint) {
+  const auto nodes = listOf({boxNode("a", 0, 0, 10, 10)});
+  const ConnectionsPainter old{.nodes = nodes, .viewOffset = QPointF(-20.25, 4)};
+  EXPECT_FALSE((ConnectionsPainter{.nodes = nodes, .viewOffset = QPointF(-13.25, 1)}.connectionsNeedRepaint(old)));
+  EXPECT_TRUE((ConnectionsPainter{.nodes = nodes, .viewOffset = QPointF(-13.5, 1)}.connectionsNeedRepaint(old)));
+  EXPECT_TRUE((ConnectionsPainter{.nodes = nodes, .viewOffset = QPointF(-13.25, 1.5)}.connectionsNeedRepaint(old)));
 }
 
 TEST(ConnectionsPainterTest, RepaintsForANewListObjectEvenWithEqualContent) {

@@ -83,6 +83,11 @@ TEST_F(MultiTransformTest, StepsStartFromTheSnapshotAndOnlyTheEndStoresOneUndoSt
   transform->endMultiTransform();
   EXPECT_EQ(undoSteps(), 1u) << "a transform that ends where it began adds no step";
   EXPECT_TRUE(container.notifier(canvasUndoProvider).openTransactions().empty());
+
+  // The step holds every node the end stored in its one write.
+  EXPECT_TRUE(container.notifier(nodesProvider).undoCanvas());
+  EXPECT_EQ(storedNode("a")->x(), 0);
+  EXPECT_EQ(storedNode("c")->y(), 100);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <utility>
 
 #include <QCursor>
@@ -251,8 +252,24 @@ void NodeView::setViewTransform(const QPointF& viewOffset, double zoom) {
 
 // ---- lifecycle ----
 
+bool NodeViewInputs::sameNode(const MindMapNode& a, const MindMapNode& b) {
+  const MindMapNode::Fields& f = a.fields();
+  const MindMapNode::Fields& g = b.fields();
+  auto all = [](const MindMapNode::Fields& n) {
+    return std::tie(n.id, n.label, n.colorIndex, n.size, n.parentId, n.x, n.y, n.mindmapId, n.shape, n.imagePath,
+                    n.width, n.height, n.connectedTo, n.description, n.cornerRadius, n.strokeColorIndex,
+                    n.strokeWidth, n.fontSize, n.connections, n.rotation, n.opacity, n.fillColorIndex, n.penPoints);
+  };
+  return all(f) == all(g);
+}
+
 void NodeView::setInputs(NodeViewInputs next) {
   if (disposed_) return;
+  // A build that changed other nodes hands this one what it already shows: nothing to do.
+  if (next == inputs_ && displayWidth_ == next.node.width() && displayHeight_ == next.node.height() &&
+      displayRotation_ == next.node.rotation()) {
+    return;
+  }
   const NodeViewInputs old = std::move(inputs_);
   inputs_ = std::move(next);
   refreshContent();

@@ -41,6 +41,15 @@ struct NodeViewInputs {
   std::optional<std::int64_t> fillPreview{};
   std::optional<std::int64_t> borderPreview{};
   bool editRequested = false;
+  friend bool operator==(const NodeViewInputs& a, const NodeViewInputs& b) {
+    return a.selected == b.selected && a.peerDraft == b.peerDraft && a.onlySelected == b.onlySelected &&
+           a.penActive == b.penActive && a.viewOffset == b.viewOffset && a.zoom == b.zoom &&
+           a.linkDragActive == b.linkDragActive && a.linkDragSource == b.linkDragSource &&
+           a.linkDragPointer == b.linkDragPointer && a.fillPreview == b.fillPreview &&
+           a.borderPreview == b.borderPreview && a.editRequested == b.editRequested && sameNode(a.node, b.node);
+  }
+  // Every stored field alike.
+  static bool sameNode(const MindMapNode& a, const MindMapNode& b);
 };
 
 // Requests to the canvas; the node view never stores anything itself. Unset callbacks are

@@ -115,6 +115,11 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
                   });
   connect(state_.get(), &BrainstormCanvasState::changed, this, [this] { rebuild(); });
   connections_ = std::make_unique<CanvasConnections>(container_, *state_);
+  connections_->setShownIndex([this]() -> const ConnectionIndex* {
+    // Only while the built list is what the holders hold now.
+    if (contentChanged_ || !connectionIndex_ || !showsCanvas()) return nullptr;
+    return connectionIndex_.get();
+  });
   pointerHandlers_ = std::make_unique<CanvasPointerHandlers>(container_, *state_, *connections_);
   multiTransform_ = std::make_unique<MultiTransform>(container_, *state_);
   keyHandler_ = std::make_unique<CanvasKeyHandler>(container_, *state_, *connections_,
@@ -173,8 +178,8 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
     scene_->addItem(layer);
   }
   // What moves without a rebuild repaints its layer directly.
-  state_->liveNodeRects.addListener([this](const auto&) { connectionsLayer_->update(); });
-  state_->penPointer.addListener([this](const auto&) { strokesLayer_->update(); });
+  state_->liveNodeRects.addListener([this](const auto&) { repaintLiveConnections(); });
+  state_->penPointer.addListener([this](const auto&) { repaintPenCursor(); });
   canvasHint_ = new EmptyCanvasHint(canvasArea_);
   areaStack->addWidget(canvasHint_);
   areaStack->addWidget(view_);
@@ -428,6 +433,7 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
   const BrainstormCanvasState& s = *state_;
   view_->setGrid(GridPainter{s.viewOffset, s.scale, palette.preset.grid});
   if (!brainstormShown) {
+    connectionIndex_.reset();
     connectionsLayer_->clearPainter();
     strokesLayer_->clearPainter();
     marqueeLayer_->clearPainter();
@@ -436,6 +442,7 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
   }
   if (contentChanged || !shownNodes_) {
     shownNodes_ = std::make_shared<const std::vector<MindMapNode>>(displayedNodes_);
+    connectionIndex_ = std::make_shared<const ConnectionIndex>(shownNodes_);
     std::vector<MindMapNode> pens;
     std::copy_if(displayedNodes_.begin(), displayedNodes_.end(), std::back_inserter(pens), isPenNode);
     shownPenNodes_ = std::make_shared<const std::vector<MindMapNode>>(std::move(pens));
@@ -512,7 +519,49 @@ ConnectionsPainter BrainstormCanvas::connectionsPainter() const {
       .lineColor = palette.preset.textSecondary,
       .liveNodeRects = &s.liveNodeRects.value(),
       .peerDrafts = peerDrafts_,
+      .index = connectionIndex_,
   };
+}
+
+void BrainstormCanvas::repaintPenCursor() {
+  const std::optional<StrokesPainter>& painter = strokesLayer_->painter();
+  if (!painter || !painter->penPointer) {
+    strokesLayer_->update();
+    return;
+  }
+  // Only the cursor ring moves: where it was and where it is now.
+  QRectF now;
+  if (*painter->penPointer && painter->cursorRadius > 0) {
+    const double reach = std::max(painter->cursorRadius, 3.0) + 2;
+    const QPointF centre = painter->toViewPoint(**painter->penPointer);
+    now = QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach));
+  }
+  // Kept in scene units: a pan in between moves the painted ring with the scene.
+  const QRectF inScene = sceneRectOfViewRect(now);
+  const QRectF reach = inScene | penCursorReach_;
+  penCursorReach_ = inScene;
+  if (!reach.isEmpty()) strokesLayer_->update(reach);
+}
+
+void BrainstormCanvas::repaintLiveConnections() {
+  const std::optional<ConnectionsPainter>& painter = connectionsLayer_->painter();
+  if (!painter) {
+    connectionsLayer_->update();
+    return;
+  }
+  // Only the curves of the moving nodes change: where they were and where they are now.
+  std::vector<std::string> ids = liveIds_;
+  liveIds_.clear();
+  for (const auto& [id, box] : state_->liveNodeRects.value()) liveIds_.push_back(id);
+  ids.insert(ids.end(), liveIds_.begin(), liveIds_.end());
+  const QRectF reach = sceneRectOfViewRect(painter->reachOfNodes(ids)) | liveReach_;
+  liveReach_ = sceneRectOfViewRect(painter->reachOfNodes(liveIds_));
+  if (!reach.isEmpty()) connectionsLayer_->update(reach);
+}
+
+QRectF BrainstormCanvas::sceneRectOfViewRect(const QRectF& rect) const {
+  if (rect.isEmpty()) return {};
+  return view_->mapToScene(rect.toAlignedRect().adjusted(-1, -1, 1, 1)).boundingRect();
 }
 
 void BrainstormCanvas::buildSelectionFrame(const ThemePalette& palette, bool brainstormShown) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 
@@ -127,6 +128,12 @@ class BrainstormCanvas : public QWidget {
   // content changed.
   void buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged);
   ConnectionsPainter connectionsPainter() const;
+  // Repaints the connections of the nodes a gesture moves live, and no others.
+  void repaintLiveConnections();
+  // Repaints the pen cursor's ring where it was and where it is.
+  void repaintPenCursor();
+  // A rectangle of view pixels in scene units, a pixel wider on each side; empty stays empty.
+  QRectF sceneRectOfViewRect(const QRectF& rect) const;
   void followSnapTarget();
   void buildSelectionFrame(const ThemePalette& palette, bool brainstormShown);
   void backgroundTap();
@@ -176,6 +183,12 @@ class BrainstormCanvas : public QWidget {
   double snapGoal_ = 0;
   std::shared_ptr<const std::vector<MindMapNode>> shownNodes_;
   std::shared_ptr<const std::vector<MindMapNode>> shownPenNodes_;
+  std::shared_ptr<const ConnectionIndex> connectionIndex_;
+  // The nodes moving live at the last repaint of their connections and where those reached
+  // (scene units), and where the pen cursor's ring was.
+  std::vector<std::string> liveIds_;
+  QRectF liveReach_;
+  QRectF penCursorReach_;
   std::shared_ptr<const std::set<std::string>> shownSelection_;
   std::shared_ptr<const std::vector<QPointF>> shownStroke_;
   std::shared_ptr<const std::vector<PeerLinkDraft>> peerDrafts_;

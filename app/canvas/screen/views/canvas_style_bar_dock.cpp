@@ -17,7 +17,11 @@ CanvasStyleBarDock::CanvasStyleBarDock(StateContainer& container, BrainstormCanv
 }
 
 void CanvasStyleBarDock::refresh(const std::vector<MindMapNode>& displayed, bool brainstormShown) {
-  displayed_ = displayed;
+  // Every change of the selection comes with a refresh, so the selected ones are all it keeps.
+  displayed_.clear();
+  for (const MindMapNode& node : displayed) {
+    if (state_.selectedIds.contains(node.id())) displayed_.push_back(node);
+  }
   brainstormShown_ = brainstormShown;
   rebuild();
 }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSizeF>
+#include <QStyleOptionGraphicsItem>
 #include <QWidget>
 
 namespace velmora {
@@ -23,6 +24,8 @@ class PainterLayerItem : public QGraphicsItem {
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
     setFlag(QGraphicsItem::ItemHasNoContents, false);
+    // The exposed part of the layer lets a painter skip what would land outside it.
+    setFlag(QGraphicsItem::ItemUsesExtendedStyleOption, true);
   }
 
   void setPainter(Painter next) {
@@ -41,11 +44,16 @@ class PainterLayerItem : public QGraphicsItem {
   // Nothing to hit: the layers above the node views let every press and hover through.
   QPainterPath shape() const override { return {}; }
 
-  void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget* widget) override {
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
     if (!painter_ || !widget) return;
     painter->save();
+    const QRectF exposed = painter->worldTransform().mapRect(option->exposedRect);
     painter->resetTransform();
-    painter_->paint(*painter, QSizeF(widget->size()));
+    if constexpr (requires { painter_->paint(*painter, QSizeF(), std::optional<QRectF>()); }) {
+      painter_->paint(*painter, QSizeF(widget->size()), std::optional<QRectF>(exposed));
+    } else {
+      painter_->paint(*painter, QSizeF(widget->size()));
+    }
     painter->restore();
   }
 
