@@ -133,14 +133,17 @@ TEST_F(UpdateDownloaderTest, OnlyTheHeadHasATimeLimit) {
   EXPECT_EQ(download(packageOf(bytes, bytes.size()), 200ms), std::nullopt);
   EXPECT_THAT(log(), HasSubstr("  INFO  Update-Download fehlgeschlagen: no answer within 200 ms\r\n"));
 
-  // The head in time, the body long after the limit.
+  // The head in time, the body long after the limit. The limit leaves room for a slow TLS
+  // handshake (a sanitizer build on a busy machine takes longer than 200 ms for it); the body
+  // is still held for twice the limit.
+  constexpr std::chrono::milliseconds headLimit = 1500ms;
   service.answer(kPackagePath, {200, bytes, FakeUpdateService::Delivery::headOnly});
-  UpdateDownloader downloader(temporaryFolder, signer.publicKeyBase64(), 200ms, {certificate.certificate});
+  UpdateDownloader downloader(temporaryFolder, signer.publicKeyBase64(), headLimit, {certificate.certificate});
   std::optional<std::optional<PackageFile>> result;
   auto run = [&]() -> QCoro::Task<> { result = co_await downloadUpdatePackage(downloader, packageOf(bytes, bytes.size())); };
   auto task = run();
   ASSERT_TRUE(service.waitForRequests(2));
-  QTest::qWait(600);
+  QTest::qWait(static_cast<int>(2 * headLimit.count()));
   service.releaseHeld();
   ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
   EXPECT_TRUE(result->has_value());
