@@ -1,5 +1,5 @@
 // The local work of one sync exchange (the space's fingerprint and its diff against the
-// snapshot, with the snapshot and the deletion notes read as an exchange reads them) with
+// snapshot and the deletion notes, as an exchange works them out) with
 // nothing changed, one card edited and 1 % of the records edited, at 100, 1,000 and 10,000
 // records; and one task, event and node stored through its list holder at 100 and 10,000
 // records. Each run opens a profile of its own in a fresh data folder, so no run sees
@@ -30,8 +30,6 @@
 #include "app/data/records/mind_map_node.h"
 #include "app/data/records/task.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/data/repositories/deletion_notes.h"
-#include "app/sync/engine/space_diff.h"
 #include "app/sync/engine/sync_engine.h"
 #include "app/weekplan/events/events_provider.h"
 
@@ -117,13 +115,9 @@ struct TeamSpace {
   }
 };
 
-// What an exchange works out before its request: the snapshot and the notes as stored, the
-// fingerprint of the boxes and the difference.
-SpaceDiff localPass(const SyncEngine& engine) {
-  const Fingerprint snapshot = engine.loadSyncSnapshot(kSpace);
-  const deletion_notes::NotedIds noted = deletion_notes::read(kSpace);
-  return diffSpace(engine.fingerprintSpace(kSpace), snapshot, noted);
-}
+// What an exchange works out before its request: the difference between the space's records
+// and the stored snapshot, given the stored deletion notes.
+SpaceDiff localPass(SyncEngine& engine) { return engine.pendingDiff(kSpace); }
 
 // A pass after the cards were edited (outside the timing), the snapshot staying the one of
 // the filled space, so every pass finds exactly those edits.
@@ -137,6 +131,8 @@ void benchPass(benchmark::State& state, int editsPerHundredRecords, bool oneEdit
                     : editsPerHundredRecords == 0 ? 0
                                                   : std::max(1, space.records() * editsPerHundredRecords / 100);
   const int stride = std::max(1, space.tasks / std::max(1, edits));
+  // The program's first pass after opening reads everything; the runs measure the later ones.
+  benchmark::DoNotOptimize(localPass(*engine).empty());
   std::size_t changes = 0;
   int round = 0;
   for (auto _ : state) {
@@ -257,13 +253,18 @@ int main(int argc, char** argv) {
   using namespace velmora::bench;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QGuiApplication app(argc, argv);
-  for (const auto& [name, run] : {std::pair{"pass_unchanged", passUnchanged}, std::pair{"pass_one_edit", passOneEdit},
-                                  std::pair{"pass_one_percent", passOnePercent}}) {
-    benchmark::RegisterBenchmark(name, run)->Arg(100)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMicrosecond);
-  }
-  for (const auto& [name, run] : {std::pair{"store_task", storeTask}, std::pair{"store_event", storeEvent},
-                                  std::pair{"store_node", storeNode}}) {
-    benchmark::RegisterBenchmark(name, run)->Arg(100)->Arg(10'000)->Unit(benchmark::kMicrosecond);
+  struct Case {
+    const char* name;
+    void (*run)(benchmark::State&);
+    bool middleSize;
+  };
+  const Case cases[] = {{"pass_unchanged", passUnchanged, true},  {"pass_one_edit", passOneEdit, true},
+                        {"pass_one_percent", passOnePercent, true}, {"store_task", storeTask, false},
+                        {"store_event", storeEvent, false},        {"store_node", storeNode, false}};
+  for (const Case& c : cases) {
+    benchmark::internal::Benchmark* bench = benchmark::RegisterBenchmark(c.name, c.run)->Arg(100);
+    if (c.middleSize) bench->Arg(1'000);
+    bench->Arg(10'000)->Unit(benchmark::kMicrosecond);
   }
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;

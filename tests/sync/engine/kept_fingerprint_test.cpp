@@ -145,12 +145,12 @@ TEST_F(KeptFingerprintTest, EveryKindOfLocalChangeGivesTheDiffOfAFullReading) {
          const deletion_notes::Paused unnoted;
          tasksBox().remove("t9");
        }},
-      {"more cards in one write than the journal keeps", [] {
-         std::vector<Task> many;
-         for (std::size_t i = 0; i <= store::WriteJournal::kKeptKeys; ++i) many.push_back(task("bulk" + std::to_string(i), "b1"));
-         tasksBox().putAll(many);
+      {"more writes than the journal keeps", [] {
+         for (std::size_t i = 0; i <= store::WriteJournal::kKeptKeys / 2; ++i) {
+           tasksBox().putAll({task("t2", "b1", "draft " + std::to_string(i)), task("t8", "b1", std::to_string(i))});
+         }
        }},
-      {"a card edited after the bulk write", [] { tasksBox().put(task("bulk7", "b1", "edited")); }},
+      {"a card edited after those", [] { tasksBox().put(task("t8", "b1", "edited")); }},
   };
   for (const auto& [step, change] : steps) {
     change();
