@@ -14,10 +14,11 @@ namespace velmora::store {
 
 namespace {
 
-// Every box is used on the UI thread only, so the journals need no lock.
+// Every box is used on the UI thread only, so the journals need no lock. Never destroyed: boxes
+// that the store still holds at exit are destroyed after function statics.
 std::unordered_map<const Box*, WriteJournal>& journals() {
-  static std::unordered_map<const Box*, WriteJournal> byBox;
-  return byBox;
+  static auto* const byBox = new std::unordered_map<const Box*, WriteJournal>();
+  return *byBox;
 }
 
 }  // namespace
