@@ -6,10 +6,24 @@
 #include "app/data/store/cask_error.h"
 #include "app/data/store/cask_object.h"
 #include "app/data/store/compaction_job.h"
+#include "app/data/store/write_journal.h"
 
 #include <unordered_map>
 
 namespace velmora::store {
+
+namespace {
+
+// Every box is used on the UI thread only, so the journals need no lock. Never destroyed: boxes
+// that the store still holds at exit are destroyed after function statics.
+std::unordered_map<const Box*, WriteJournal>& journals() {
+  static auto* const byBox = new std::unordered_map<const Box*, WriteJournal>();
+  return *byBox;
+}
+
+}  // namespace
+
+const WriteJournal& writesOf(const Box& box) { return journals()[&box]; }
 
 Box::Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::unique_ptr<BoxFile> file)
     : name_(std::move(name)),
@@ -18,7 +32,7 @@ Box::Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::
       file_(std::move(file)),
       writer_(store) {}
 
-Box::~Box() = default;
+Box::~Box() { journals().erase(this); }
 
 void Box::load() {
   index_.setOwner(weak_from_this());
@@ -108,6 +122,8 @@ void Box::writeFrames(std::span<FrameToWrite> frames) {
     throw;
   }
   index_.commitTransaction(offset);
+  WriteJournal& journal = journals()[this];
+  for (const FrameToWrite& frame : frames) journal.add(frame.key);
   if (file_->isCompactionCopied()) settleCompaction();
   maybeCompact();
 }
