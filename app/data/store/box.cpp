@@ -12,18 +12,7 @@
 
 namespace velmora::store {
 
-namespace {
-
-// Every box is used on the UI thread only, so the journals need no lock. Never destroyed: boxes
-// that the store still holds at exit are destroyed after function statics.
-std::unordered_map<const Box*, WriteJournal>& journals() {
-  static auto* const byBox = new std::unordered_map<const Box*, WriteJournal>();
-  return *byBox;
-}
-
-}  // namespace
-
-const WriteJournal& writesOf(const Box& box) { return journals()[&box]; }
+const WriteJournal& writesOf(const Box& box) { return box.writes(); }
 
 Box::Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::unique_ptr<BoxFile> file)
     : name_(std::move(name)),
@@ -32,7 +21,7 @@ Box::Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::
       file_(std::move(file)),
       writer_(store) {}
 
-Box::~Box() { journals().erase(this); }
+Box::~Box() = default;
 
 void Box::load() {
   index_.setOwner(weak_from_this());
@@ -122,8 +111,7 @@ void Box::writeFrames(std::span<FrameToWrite> frames) {
     throw;
   }
   index_.commitTransaction(offset);
-  WriteJournal& journal = journals()[this];
-  for (const FrameToWrite& frame : frames) journal.add(frame.key);
+  for (const FrameToWrite& frame : frames) writes_.add(frame.key);
   if (file_->isCompactionCopied()) settleCompaction();
   maybeCompact();
 }

@@ -10,13 +10,13 @@
 
 namespace velmora::store {
 
+class Box;
+
 // The keys of a box's latest writes, counted from the box's opening, so that a reader who keeps
 // what it made of the entries (a sync fingerprint) can learn which keys changed since the count
 // it last saw instead of reading every entry again. Only the latest keys are kept: a reader
 // further behind is told to read everything. A compaction writes no key: it moves frames,
 // never what a key holds.
-class Box;
-
 class WriteJournal {
  public:
   static constexpr std::size_t kKeptKeys = 16'384;
@@ -33,8 +33,8 @@ class WriteJournal {
   std::uint64_t dropped_ = 0;  // keys counted and no longer kept
 };
 
-// The journal of the box's writes since it opened; kept beside the box (box.cpp fills it after
-// every write that changed an entry, and drops it with the box).
+// The journal of the box's writes since it opened (the box fills it after every write that
+// changed an entry).
 const WriteJournal& writesOf(const Box& box);
 
 }  // namespace velmora::store
