@@ -27,7 +27,8 @@ using testing::readFile;
   return recurseForever(depth + 1) + frame[0];
 }
 
-[[gnu::noinline]] void touchNull() {
+// Unchecked by the undefined-behaviour sanitizer, which would end the process before the fault.
+[[gnu::noinline, gnu::no_sanitize_undefined]] void touchNull() {
   volatile int* nowhere = nullptr;
   *nowhere = 1;
 }

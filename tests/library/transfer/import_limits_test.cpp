@@ -35,7 +35,7 @@ struct Entry {
   std::string content;
 };
 
-QByteArray zipOf(const std::vector<Entry>& entries) {
+QByteArray zipOfNamed(const std::vector<Entry>& entries) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   QuaZip zip(&buffer);
@@ -51,7 +51,7 @@ QByteArray zipOf(const std::vector<Entry>& entries) {
   return bytes;
 }
 
-std::string brainstormText(const std::string& name, const std::string& more = "") {
+std::string brainstormJsonText(const std::string& name, const std::string& more = "") {
   return R"({"format":"velmora.brainstorm","brainstorm":{"name":")" + name + R"("})" + more + "}";
 }
 
@@ -98,7 +98,7 @@ TEST_F(ImportLimitsTest, HostileFilesAreRefusedWithTheirReasonAndGoodOnesStillIm
   std::vector<Entry> manyFolders;
   for (int i = 0; i < 21; ++i) manyFolders.push_back({"f" + std::to_string(i) + "/", ""});
   std::vector<Entry> manyBrainstorms;
-  for (int i = 0; i < 11; ++i) manyBrainstorms.push_back({"b" + std::to_string(i) + ".json", brainstormText("B")});
+  for (int i = 0; i < 11; ++i) manyBrainstorms.push_back({"b" + std::to_string(i) + ".json", brainstormJsonText("B")});
   std::string nodes;
   for (int i = 0; i < 51; ++i) nodes += std::string(i == 0 ? "" : ",") + "{}";
 
@@ -108,23 +108,23 @@ TEST_F(ImportLimitsTest, HostileFilesAreRefusedWithTheirReasonAndGoodOnesStillIm
     std::vector<std::string> reasons;
   };
   const std::vector<Case> cases = {
-      {"brackets.velmora", zipOf({{"x.json", "[" + repeated("[],", 100'000) + "[]]"}}).toStdString(),
+      {"brackets.velmora", zipOfNamed({{"x.json", "[" + repeated("[],", 100'000) + "[]]"}}).toStdString(),
        {"x.json: unpacks to more than 65536 bytes"}},
       {"values.json", "[" + repeated("[],", 2000) + "[]]", {"values.json: holds more than 1000 values"}},
       {"nested.json", repeated("[", 20) + repeated("]", 20), {"nested.json: is nested more than 8 levels deep"}},
-      {"nodes.json", brainstormText("N", ",\"nodes\":[" + nodes + "]"), {"nodes.json: holds more than 50 nodes"}},
-      {"text.json", brainstormText(std::string(2001, 'x')), {"text.json: holds a text longer than 2000 bytes"}},
-      {"large.json", brainstormText("L") + std::string(70'000, ' '), {"large.json: larger than 65536 bytes"}},
-      {"folders.velmora", zipOf(manyFolders).toStdString(), {"folders.velmora: holds more than 20 folders"}},
-      {"brainstorms.velmora", zipOf(manyBrainstorms).toStdString(), {"brainstorms.velmora: holds more than 10 brainstorms"}},
-      {"deep.velmora", zipOf({{"1/2/3/4/5/6/7/8/9/x.json", brainstormText("D")}}).toStdString(),
+      {"nodes.json", brainstormJsonText("N", ",\"nodes\":[" + nodes + "]"), {"nodes.json: holds more than 50 nodes"}},
+      {"text.json", brainstormJsonText(std::string(2001, 'x')), {"text.json: holds a text longer than 2000 bytes"}},
+      {"large.json", brainstormJsonText("L") + std::string(70'000, ' '), {"large.json: larger than 65536 bytes"}},
+      {"folders.velmora", zipOfNamed(manyFolders).toStdString(), {"folders.velmora: holds more than 20 folders"}},
+      {"brainstorms.velmora", zipOfNamed(manyBrainstorms).toStdString(), {"brainstorms.velmora: holds more than 10 brainstorms"}},
+      {"deep.velmora", zipOfNamed({{"1/2/3/4/5/6/7/8/9/x.json", brainstormJsonText("D")}}).toStdString(),
        {"deep.velmora: holds folders nested more than 8 levels deep"}},
-      {"names.velmora", zipOf({{"..\\..\\x.json", brainstormText("Climb")}, {"ok/Fine.json", brainstormText("Fine")}}).toStdString(),
+      {"names.velmora", zipOfNamed({{"..\\..\\x.json", brainstormJsonText("Climb")}, {"ok/Fine.json", brainstormJsonText("Fine")}}).toStdString(),
        {"..\\..\\x.json: skipped, the name is no usable path"}},
-      {"tools.json", brainstormText("Tools", R"(,"images":{"run.sh":"AQI=","setup.EXE":"AQI=","ok.png":"AQI="})"),
+      {"tools.json", brainstormJsonText("Tools", R"(,"images":{"run.sh":"AQI=","setup.EXE":"AQI=","ok.png":"AQI="})"),
        {"tools.json: image \u201Crun.sh\u201D skipped, not a picture type",
         "tools.json: image \u201Csetup.EXE\u201D skipped, not a picture type"}},
-      {"good.json", brainstormText("Good"), {}},
+      {"good.json", brainstormJsonText("Good"), {}},
   };
   std::vector<std::string> paths;
   std::vector<std::string> expected;
@@ -200,7 +200,7 @@ TEST_F(ImportLimitsTest, LongEntryNamesImportWholeAndNonAsciiNamesCarryTheUtf8Fl
     QuaZipFile file(&writer);
     QuaZipNewInfo info(QString::fromUtf8(QByteArray("M\xC3\xA4rz/") + QByteArray(300, 'n') + "/Plan.json"));
     file.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED);
-    const std::string content = brainstormText("Plan");
+    const std::string content = brainstormJsonText("Plan");
     file.write(content.data(), static_cast<qint64>(content.size()));
     file.close();
     writer.close();
@@ -275,9 +275,9 @@ TEST_F(RealSizeImport, DISABLED_RealSizeWrite) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
   };
-  put("brackets.velmora", zipOf({{"x.json", "[" + repeated("[],", 80'000'000) + "[]]"}}));
+  put("brackets.velmora", zipOfNamed({{"x.json", "[" + repeated("[],", 80'000'000) + "[]]"}}));
   // Just under the entry limit, so the parse's own limits have to refuse it.
-  put("brackets63.velmora", zipOf({{"x.json", "[" + repeated("[],", 22'000'000) + "[]]"}}));
+  put("brackets63.velmora", zipOfNamed({{"x.json", "[" + repeated("[],", 22'000'000) + "[]]"}}));
   std::string text = R"({"format":"velmora.brainstorm","brainstorm":{"name":"Big"},"nodes":[)";
   for (int i = 0; i < 1'000'000; ++i) {
     text += std::string(i ? "," : "") + R"({"id":"n)" + std::to_string(i) +
@@ -289,9 +289,9 @@ TEST_F(RealSizeImport, DISABLED_RealSizeWrite) {
     std::vector<Entry> tree;
     for (int i = 0; i < entries; ++i) {
       const std::string n = std::to_string(i);
-      tree.push_back({"a" + n + "/b" + n + "/c" + n + "/d" + n + "/e" + n + "/f" + n + "/Plan.json", brainstormText("P" + n)});
+      tree.push_back({"a" + n + "/b" + n + "/c" + n + "/d" + n + "/e" + n + "/f" + n + "/Plan.json", brainstormJsonText("P" + n)});
     }
-    put("tree" + std::to_string(entries) + ".velmora", zipOf(tree));
+    put("tree" + std::to_string(entries) + ".velmora", zipOfNamed(tree));
   }
 }
 

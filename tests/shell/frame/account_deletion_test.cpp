@@ -44,8 +44,8 @@ namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kAdaEmail = "ada@example.org";
-constexpr const char* kPassword = "lovelace-1843";
+constexpr const char* kDeletedAccountEmail = "ada@example.org";
+constexpr const char* kDeletedAccountPassword = "lovelace-1843";
 constexpr const char* kToken = "token-ada";
 
 class AccountDeletionTest : public testing::ShellTest {
@@ -53,16 +53,16 @@ class AccountDeletionTest : public testing::ShellTest {
   AccountDeletionTest() {
     openLogFile(dataFolder.path());
     server.on("GET", "/sync/health").status = 200;
-    server.addServerAccount(kAdaEmail, kPassword, "Ada Lovelace");
-    server.addSession(kToken, kAdaEmail);
+    server.addServerAccount(kDeletedAccountEmail, kDeletedAccountPassword, "Ada Lovelace");
+    server.addSession(kToken, kDeletedAccountEmail);
     installLocalApiServer(std::make_unique<LocalApiServer>(container, 0));
     const AccountStore files(dataFolder.path());
-    ada = files.upsertAccountWithPassword(kAdaEmail, "Ada Lovelace", kPassword).id();
+    ada = files.upsertAccountWithPassword(kDeletedAccountEmail, "Ada Lovelace", kDeletedAccountPassword).id();
     // The profile as an earlier run left it: connected to the server, its local API on.
     openProfileStorage(ada);
     uiStateBox()->putValue(kSyncTokenKey, store::Value(kToken));
     uiStateBox()->putValue(kSyncAccountNameKey, store::Value("Ada Lovelace"));
-    uiStateBox()->putValue(kSyncAccountEmailKey, store::Value(kAdaEmail));
+    uiStateBox()->putValue(kSyncAccountEmailKey, store::Value(kDeletedAccountEmail));
     uiStateBox()->putValue(kHttpApiEnabledKey, store::Value(true));
     closeProfileStorage();
   }
@@ -122,7 +122,7 @@ TEST_F(AccountDeletionTest, TheDialogDeletesTheAccountAndNothingOfTheProfileTalk
   ASSERT_NE(dialog, nullptr);
   AccountPasswordField* password = dialog->fields().at(0);
   password->setFocus();
-  QTest::keyClicks(password, kPassword);
+  QTest::keyClicks(password, kDeletedAccountPassword);
   click(dialog->primaryButton());
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return root->screen() == AppRoot::Screen::auth; }, 5000));
@@ -131,7 +131,7 @@ TEST_F(AccountDeletionTest, TheDialogDeletesTheAccountAndNothingOfTheProfileTalk
   EXPECT_TRUE(frame.isNull());
   EXPECT_TRUE(settings.isNull());
   EXPECT_TRUE(dialog.isNull());
-  EXPECT_FALSE(server.hasServerAccount(kAdaEmail));
+  EXPECT_FALSE(server.hasServerAccount(kDeletedAccountEmail));
   EXPECT_FALSE(fs::exists(profileFolderPath(ada))) << "set aside";
   EXPECT_EQ(container.read(authStateProvider).status, AuthStatus::signedOut);
   EXPECT_TRUE(container.read(authStateProvider).accounts.empty());

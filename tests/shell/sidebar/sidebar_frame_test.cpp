@@ -22,6 +22,7 @@
 #include "app/ui/widgets/toast.h"
 #include "app/shell/frame/views/shell_pages.h"
 #include "app/library/tree/views/library_transfer_actions.h"
+#include "app/library/transfer/import_reading.h"
 #include "app/library/transfer/transfer_file_chooser.h"
 #include "app/library/transfer/brainstorm_export.h"
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
@@ -74,7 +75,7 @@ class SidebarFrameTest : public testing::SidebarTest {
 // The import's summary outlives the sidebar that started it: the imported brainstorm opens and
 // the panel closes, and the message stays over the page for its four seconds.
 TEST_F(SidebarFrameTest, AnImportSummaryStaysOverTheOpenedBrainstormForItsFourSeconds) {
-  const Brainstorm walk = container.notifier(brainstormsProvider).addBrainstorm("Marktplan");
+  const Brainstorm walk = *container.notifier(brainstormsProvider).addBrainstorm("Marktplan");
   container.notifier(nodesProvider).addNode(0, "Stand", walk.id(), 10, 20);
   const std::string file = dataFolder.file("marktplan");
   transferFileChooser().saveFile = [&](const std::string&, const std::string&, const std::string&) {
@@ -91,6 +92,8 @@ TEST_F(SidebarFrameTest, AnImportSummaryStaysOverTheOpenedBrainstormForItsFourSe
   container.notifier(sidebarOpenProvider).set(true);
   settle();
   runImport(*content()->library(), std::nullopt);
+  // The files are read on a worker; the summary comes once they are stored.
+  EXPECT_TRUE(QTest::qWaitFor([] { return !importReadingRuns(); }, 10000));
   settle();
   settle();
   transferFileChooser() = {};
