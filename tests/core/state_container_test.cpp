@@ -360,5 +360,61 @@ TEST_F(StorageGenerationTest, DestroyingTheContainerDisposesDependentsFirst) {
   EXPECT_THAT(events, ElementsAre("dispose holder 1", "dispose repository 0", "dispose handle 0"));
 }
 
+// ---- Change notices: a list whose entries are ids, changed in place or as a whole.
+
+class IdListNotifier : public Notifier<std::vector<std::string>> {
+ public:
+  void replaceAll(std::vector<std::string> ids) { setState(std::move(ids)); }
+  void add(const std::string& id) {
+    updateState([&id](std::vector<std::string>& list) { list.push_back(id); }, {id});
+  }
+};
+const NotifierProvider<IdListNotifier> idListProvider{[](Ref&) { return std::make_unique<IdListNotifier>(); }};
+
+TEST_F(StateContainerTest, ChangeNoticesNameWhatChangedSinceTheRevisionAListenerShowed) {
+  IdListNotifier& list = container.notifier(idListProvider);
+  // Each listener keeps the revision it showed and asks what changed after it; "*" stands for a
+  // rebuild of everything.
+  std::map<std::string, std::uint64_t> shown{{"first", list.revision()}, {"second", list.revision()}};
+  std::map<std::string, std::vector<std::string>> heard;
+  const auto listener = [&](const std::string& name) {
+    return [&, name](const std::vector<std::string>&) {
+      const std::optional<std::vector<std::string>> changed = list.changedIdsSince(shown[name]);
+      shown[name] = list.revision();
+      if (!changed) {
+        heard[name].push_back("*");
+        return;
+      }
+      for (const std::string& id : *changed) heard[name].push_back(id);
+    };
+  };
+  // The first listener changes the list again before the second is told of the first change:
+  // the second must still learn both ids, not only the latest.
+  Subscription first = container.listen(idListProvider, [&, hear = listener("first")](const auto& ids) {
+    hear(ids);
+    if (ids.size() == 1) list.add("b");
+  });
+  Subscription second = container.listen(idListProvider, listener("second"));
+
+  list.add("a");
+  EXPECT_THAT(list.state(), ElementsAre("a", "b"));
+  EXPECT_THAT(heard["first"], ElementsAre("a", "b"));
+  EXPECT_THAT(heard["second"], ElementsAre("a", "b"));
+
+  list.replaceAll({"x", "y"});
+  EXPECT_EQ(heard["second"].back(), "*");
+  const std::uint64_t afterWhole = list.revision();
+  EXPECT_THAT(*list.changedIdsSince(afterWhole), IsEmpty());
+  EXPECT_FALSE(list.changedIdsSince(afterWhole - 1));   // across the whole replacement
+  EXPECT_FALSE(list.changedIdsSince(afterWhole + 1));   // a revision not yet made
+
+  // Far behind: only the latest updates are kept, so an old revision learns "everything".
+  first.cancel();
+  second.cancel();
+  for (int i = 0; i < 100; ++i) list.add("n" + std::to_string(i));
+  EXPECT_FALSE(list.changedIdsSince(afterWhole));
+  EXPECT_THAT(*list.changedIdsSince(list.revision() - 2), ElementsAre("n98", "n99"));
+}
+
 }  // namespace
 }  // namespace velmora

@@ -17,6 +17,19 @@
 namespace velmora {
 namespace {
 
+// The highest order among the column's cards as the box holds them, read without copying the cards.
+std::optional<std::int64_t> highestOrderIn(std::string_view boardId, std::string_view columnId) {
+  const RecordBox<Task> box = tasksBox();
+  box.box().checkBoxOpen();
+  std::optional<std::int64_t> highest;
+  for (const store::Value& value : box.box().boxValues()) {
+    const std::shared_ptr<const Task> task = storedRecord<Task>(value);
+    if (!task || task->boardId() != boardId || task->columnId() != columnId) continue;
+    if (!highest || task->order() > *highest) highest = task->order();
+  }
+  return highest;
+}
+
 void addCompletedTask(const DailyStatsRepository& stats, const DateTime& date) {
   const DailyStats day = stats.getOrCreateDailyStats(date);
   statsBox().put(day.copyWith({.tasksCompleted = day.tasksCompleted() + 1}));
@@ -24,15 +37,29 @@ void addCompletedTask(const DailyStatsRepository& stats, const DateTime& date) {
 
 }  // namespace
 
-void TaskListNotifier::reloadTasks() { setState(tasks_.allTasks()); }
+namespace {
+constexpr auto kEveryTask = [](const Task&) { return true; };
+}  // namespace
+
+void TaskListNotifier::reloadTasks() { setState(listing_.readAll(tasksBox(), kEveryTask)); }
+
+void TaskListNotifier::refreshTasks() {
+  std::optional<std::vector<BoxListing<Task>::Entry>> written = listing_.readWritten(tasksBox(), kEveryTask);
+  if (!written) {
+    reloadTasks();
+    return;
+  }
+  updateState([&written](std::vector<Task>& list) { BoxListing<Task>::place(list, *written); },
+              BoxListing<Task>::keysOf(*written));
+}
 
 Task TaskListNotifier::createTaskRecord(std::string boardId, std::string columnId, std::string title,
                                         std::optional<DateTime> deadline, std::optional<std::string> description,
                                         std::string priority, std::vector<std::string> tags,
                                         const std::function<Task(const Task&)>& finish) const {
-  const std::vector<Task> column = tasks_.tasksInColumn(boardId, columnId);
-  // Sorted by order, so the last is the highest; an empty column starts at 1.
-  const std::int64_t order = column.empty() ? 1 : column.back().order() + 1;
+  // After the column's highest order; an empty column starts at 1.
+  const std::optional<std::int64_t> highest = highestOrderIn(boardId, columnId);
+  const std::int64_t order = highest ? *highest + 1 : 1;
   Task task(Task::Fields{.id = sharedUuidGenerator().newUuidV4(),
                          .title = std::move(title),
                          .description = std::move(description),
@@ -57,14 +84,14 @@ std::optional<Task> TaskListNotifier::createTask(std::string boardId, std::strin
   trackUsage("action.card_create");
   Task created = createTaskRecord(std::move(boardId), std::move(columnId), std::move(title), std::move(deadline),
                                   std::move(description), std::move(priority), std::move(tags), finish);
-  reloadTasks();
+  refreshTasks();
   return created;
 }
 
 void TaskListNotifier::updateTask(const Task& task) {
   if (isReadOnly(*container_)) return;
   storeCard(task);
-  reloadTasks();
+  refreshTasks();
 }
 
 void TaskListNotifier::placeInColumn(const Task& task, std::string_view columnId, std::int64_t index) const {
@@ -72,11 +99,15 @@ void TaskListNotifier::placeInColumn(const Task& task, std::string_view columnId
   // among them at its own key position.
   std::vector<Task> column;
   std::unordered_map<std::string, Task> byId;
-  for (const Task& other : tasks_.allTasks()) {
-    const bool inColumn = other.boardId() == task.boardId() && other.columnId() == columnId;
-    if (!inColumn && other.id() != task.id()) continue;
-    column.push_back(other);
-    byId.emplace(other.id(), other);
+  const RecordBox<Task> box = tasksBox();
+  box.box().checkBoxOpen();
+  for (const store::Value& value : box.box().boxValues()) {
+    const std::shared_ptr<const Task> other = storedRecord<Task>(value);
+    if (!other) continue;
+    const bool inColumn = other->boardId() == task.boardId() && other->columnId() == columnId;
+    if (!inColumn && other->id() != task.id()) continue;
+    column.push_back(*other);
+    byId.emplace(other->id(), *other);
   }
   byId.insert_or_assign(task.id(), task);
   for (const auto& [id, order] : placementOrders(column, task.id(), index, task.columnId() == columnId)) {
@@ -99,7 +130,7 @@ void TaskListNotifier::moveTask(std::string_view taskId, std::string_view column
       // The card stays moved; a failed stamping must not undo the drop.
     }
   }
-  reloadTasks();
+  refreshTasks();
 }
 
 void TaskListNotifier::stampDoneColumn(std::string_view taskId, const std::string& sourceColumnId,
@@ -127,7 +158,7 @@ std::optional<Task> TaskListNotifier::duplicateTask(const Task& source, std::opt
       source.priority(), source.tags(), [&source](const Task& made) {
         return made.copyWith({.checklists = checklistsWithNewIds(source.checklists(), sharedUuidGenerator())});
       });
-  reloadTasks();
+  refreshTasks();
   return copy;
 }
 
@@ -142,19 +173,19 @@ void TaskListNotifier::toggleComplete(std::string_view taskId) {
     addCompletedTask(stats_, now);
     storeCard(task->copyWith({.completedAt = now}));
   }
-  reloadTasks();
+  refreshTasks();
 }
 
 void TaskListNotifier::deleteTask(std::string_view taskId) {
   if (isReadOnly(*container_)) return;
   removeCard(taskId);
-  reloadTasks();
+  refreshTasks();
 }
 
 void TaskListNotifier::deleteColumnTasks(std::string_view boardId, std::string_view columnId) {
   if (isReadOnly(*container_)) return;
   for (const Task& task : tasks_.tasksInColumn(boardId, columnId)) removeCard(task.id());
-  reloadTasks();
+  refreshTasks();
 }
 
 void TaskListNotifier::restoreTasks(const std::vector<RecordChange<Task>>& writes) {
@@ -167,7 +198,7 @@ void TaskListNotifier::restoreTasks(const std::vector<RecordChange<Task>>& write
       removeCard(write.id);
     }
   }
-  reloadTasks();
+  refreshTasks();
 }
 
 void TaskListNotifier::storeCard(const Task& task) const {

@@ -12,6 +12,7 @@
 #include "app/core/undo/change_journal.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/records/task.h"
+#include "app/data/repositories/box_listing.h"
 
 namespace velmora {
 
@@ -23,7 +24,9 @@ struct ColumnRef {
 
 // All cards of the box "tasks", of every board and space, in key order; screens filter by
 // board and column. Changes read the edit right at the moment of the call: a viewer's change
-// stores, reloads and shows nothing. Every change ends by reloading the list.
+// stores, reloads and shows nothing. Every change ends with the list equal to the box: a change
+// of a card or two brings in only the entries written since the list was read (a change notice
+// naming their ids, see Notifier::changedIdsSince), the others read the box in full.
 //
 // Without a board repository the holder removes no orphans and stamps no completion on moves.
 class TaskListNotifier : public Notifier<std::vector<Task>> {
@@ -32,7 +35,10 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
                    StateContainer& container)
       : tasks_(std::move(tasks)), stats_(std::move(stats)), boards_(std::move(boards)), container_(&container) {}
 
+  // Reads every card again.
   void reloadTasks();
+  // Brings in the cards written since the list was read, or reads every card when it cannot.
+  void refreshTasks();
 
   // A new card at the end of its column (first order 1); counted as "action.card_create".
   // Gives the card as stored, none for a viewer. `finish`, when given, completes the new record
@@ -85,6 +91,7 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
   DailyStatsRepository stats_;
   std::optional<BoardRepository> boards_;
   StateContainer* container_;
+  BoxListing<Task> listing_;
   std::shared_ptr<ChangeJournal<Task>> journal_ = std::make_shared<ChangeJournal<Task>>();
 };
 

@@ -1,5 +1,6 @@
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -13,7 +14,32 @@ namespace velmora {
 
 std::vector<MindMapNode> MindMapNodesNotifier::readAllNodes() const { return nodesBox().values(); }
 
-void MindMapNodesNotifier::reloadNodes() { setState(readAllNodes()); }
+namespace {
+constexpr auto kEveryNode = [](const MindMapNode&) { return true; };
+}  // namespace
+
+void MindMapNodesNotifier::reloadNodes() { setState(listing_.readAll(nodesBox(), kEveryNode)); }
+
+void MindMapNodesNotifier::refreshNodes() {
+  std::optional<std::vector<BoxListing<MindMapNode>::Entry>> written = listing_.readWritten(nodesBox(), kEveryNode);
+  if (!written) {
+    reloadNodes();
+    return;
+  }
+  updateState([&written](std::vector<MindMapNode>& list) { BoxListing<MindMapNode>::place(list, *written); },
+              BoxListing<MindMapNode>::keysOf(*written));
+}
+
+void MindMapNodesNotifier::replaceInList(const MindMapNode& node) {
+  listing_.shownOnlyInList(node.id());
+  updateState(
+      [&node](std::vector<MindMapNode>& list) {
+        for (MindMapNode& listed : list) {
+          if (listed.id() == node.id()) listed = node;
+        }
+      },
+      {node.id()});
+}
 
 namespace {
 // The list with every node of the same id as one of the given ones replaced by it.
@@ -38,9 +64,9 @@ std::optional<MindMapNode> findStoredNode(const std::string& id) {
 
 void MindMapNodesNotifier::updateNode(MindMapNode node) {
   if (isReadOnly(container())) return;
-  setState(withReplaced(state(), {node}));
+  replaceInList(node);
   storeNode(node);
-  reloadNodes();
+  refreshNodes();
 }
 
 void MindMapNodesNotifier::updateNodes(const std::vector<MindMapNode>& nodes) {
@@ -54,7 +80,7 @@ void MindMapNodesNotifier::updateNodes(const std::vector<MindMapNode>& nodes) {
     if (byId.at(node.id()) == &node) stored.push_back(node);
   }
   storeNodesAsOne(stored);
-  reloadNodes();
+  refreshNodes();
 }
 
 MindMapNode MindMapNodesNotifier::newNode(NewNode fields) const {
@@ -88,7 +114,7 @@ MindMapNode MindMapNodesNotifier::addNode(std::int64_t colorIndex, std::string l
                                               .fillColorIndex = -1,
                                               .penPoints = std::move(options.penPoints)});
   journal_->note(node.id(), std::nullopt, node);
-  reloadNodes();
+  refreshNodes();
   return node;
 }
 
@@ -145,7 +171,7 @@ void MindMapNodesNotifier::deleteNodes(const std::vector<std::string>& ids) {
     deleted.insert(tree.begin(), tree.end());
     deleteTree(id);
   }
-  reloadNodes();
+  refreshNodes();
 }
 
 void MindMapNodesNotifier::deleteNodesOfBrainstorm(const std::string& brainstormId) {
@@ -153,18 +179,15 @@ void MindMapNodesNotifier::deleteNodesOfBrainstorm(const std::string& brainstorm
   for (const MindMapNode& node : nodes) {
     if (node.mindmapId() == brainstormId) deleteTree(node.id());
   }
-  reloadNodes();
+  refreshNodes();
 }
 
 void MindMapNodesNotifier::moveNode(std::string id, double x, double y) {
   if (isReadOnly(container())) return;
-  std::vector<MindMapNode> moved = state();
-  for (MindMapNode& node : moved) {
-    if (node.id() == id) node = node.copyWith({.x = x, .y = y});
-  }
-  setState(std::move(moved));
+  const auto listed = std::find_if(state().begin(), state().end(), [&id](const MindMapNode& node) { return node.id() == id; });
+  if (listed != state().end()) replaceInList(listed->copyWith({.x = x, .y = y}));
   persistNodeMove(id, x, y);
-  reloadNodes();
+  refreshNodes();
 }
 
 void MindMapNodesNotifier::moveNodes(const std::vector<NodePosition>& positions) {
@@ -183,7 +206,7 @@ void MindMapNodesNotifier::moveNodes(const std::vector<NodePosition>& positions)
     }
   }
   if (!moved.empty()) storeNodesAsOne(moved);
-  reloadNodes();
+  refreshNodes();
 }
 
 void MindMapNodesNotifier::persistNodeMove(const std::string& id, double x, double y) const {
@@ -221,7 +244,7 @@ void MindMapNodesNotifier::restoreNodes(const std::vector<RecordChange<MindMapNo
       box.remove(write.id);
     }
   }
-  reloadNodes();
+  refreshNodes();
 }
 
 void MindMapNodesNotifier::storeNode(const MindMapNode& node) const {
@@ -265,6 +288,7 @@ bool MindMapNodesNotifier::restoreStep(const std::optional<std::vector<RecordCha
 }
 
 void MindMapNodesNotifier::replaceNodesInMemory(const std::vector<MindMapNode>& nodes) {
+  for (const MindMapNode& node : nodes) listing_.shownOnlyInList(node.id());
   setState(withReplaced(state(), nodes));
 }
 

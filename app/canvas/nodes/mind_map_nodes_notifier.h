@@ -11,13 +11,16 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/records/mind_map_node.h"
+#include "app/data/repositories/box_listing.h"
 #include "app/data/repositories/mind_map_node_repository.h"
 
 namespace velmora {
 
 // The nodes of every brainstorm, in the key order of the box "mindmap_nodes". Each change
-// operation writes through the repository and ends with reloadNodes, so readers always see
-// the box's content.
+// operation writes through the repository and ends with the list equal to the box: a change of
+// a few nodes brings in only the entries written since the list was read (a change notice
+// naming their ids, see Notifier::changedIdsSince); batches and whatever cannot be brought in
+// that way read the box in full.
 class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
  public:
   MindMapNodesNotifier(MindMapNodeRepository repository, StateContainer& container)
@@ -27,6 +30,8 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   std::vector<MindMapNode> readAllNodes() const;
   // Replaces the whole list with readAllNodes(); its error reaches the caller.
   void reloadNodes();
+  // Brings in the nodes written since the list was read, or reloads when it cannot.
+  void refreshNodes();
 
   // What addNode gives a new node that the caller leaves out.
   struct NodeOptions {
@@ -113,6 +118,9 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
  private:
   // The new position onto the node as the box holds it; nothing when it cannot be read.
   void persistNodeMove(const std::string& id, double x, double y) const;
+  // The node replaced in the list only, as a preview before its store; the next refresh reads
+  // its key again, stored or not.
+  void replaceInList(const MindMapNode& node);
   // The writes of an undo or redo step, restored; false for none.
   bool restoreStep(const std::optional<std::vector<RecordChange<MindMapNode>>>& writes);
   // Every node write goes through these, so that an undo step learns what it wrote.
@@ -123,6 +131,7 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
 
   MindMapNodeRepository repository_;
   StateContainer* container_;
+  BoxListing<MindMapNode> listing_;
   std::shared_ptr<ChangeJournal<MindMapNode>> journal_ = std::make_shared<ChangeJournal<MindMapNode>>();
 };
 

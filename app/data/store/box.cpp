@@ -6,10 +6,13 @@
 #include "app/data/store/cask_error.h"
 #include "app/data/store/cask_object.h"
 #include "app/data/store/compaction_job.h"
+#include "app/data/store/write_journal.h"
 
 #include <unordered_map>
 
 namespace velmora::store {
+
+const WriteJournal& writesOf(const Box& box) { return box.writes(); }
 
 Box::Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::unique_ptr<BoxFile> file)
     : name_(std::move(name)),
@@ -108,6 +111,7 @@ void Box::writeFrames(std::span<FrameToWrite> frames) {
     throw;
   }
   index_.commitTransaction(offset);
+  for (const FrameToWrite& frame : frames) writes_.add(frame.key);
   if (file_->isCompactionCopied()) settleCompaction();
   maybeCompact();
 }

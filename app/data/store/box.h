@@ -11,6 +11,7 @@
 #include "app/data/store/frame.h"
 #include "app/data/store/key_index.h"
 #include "app/data/store/type_registry.h"
+#include "app/data/store/write_journal.h"
 
 namespace velmora::store {
 
@@ -104,6 +105,8 @@ class Box : public std::enable_shared_from_this<Box> {
   // The store that opened it; null once closed.
   Cask* store() const { return store_; }
   const KeyIndex& keyIndex() const { return index_; }
+  // The keys of the latest writes since the box opened.
+  const WriteJournal& writes() const { return writes_; }
   const BoxFile& file() const { return *file_; }
 
  private:
@@ -120,6 +123,7 @@ class Box : public std::enable_shared_from_this<Box> {
   std::unique_ptr<BoxFile> file_;
   KeyIndex index_;
   ByteWriter writer_;  // the bytes of the write under way
+  WriteJournal writes_;
   bool open_ = true;
   bool recoveredAtOpen_ = false;
   bool compacting_ = false;  // set while compacting, and kept after a failed compaction

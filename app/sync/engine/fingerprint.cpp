@@ -12,7 +12,14 @@ const std::string* RecordTexts::find(std::string_view id) const {
   return text ? &*text : nullptr;
 }
 
+std::optional<std::size_t> RecordTexts::position(std::string_view id) const {
+  const auto found = index_.find(std::string(id));
+  if (found == index_.end()) return std::nullopt;
+  return found->second;
+}
+
 void RecordTexts::set(const std::string& id, std::string text) {
+  if (noting_) noted_.push_back(id);
   const auto found = index_.find(id);
   if (found == index_.end()) {
     index_.emplace(id, entries_.size());
@@ -28,6 +35,7 @@ void RecordTexts::set(const std::string& id, std::string text) {
 void RecordTexts::erase(const std::string& id) {
   const auto found = index_.find(id);
   if (found == index_.end()) return;
+  if (noting_) noted_.push_back(id);
   // The slot stays as a gap, so every other entry keeps its index; an id set again later
   // takes its old place back.
   std::optional<std::string>& slot = entries_[found->second].second;
@@ -39,7 +47,29 @@ RecordTexts& Fingerprint::of(std::string_view entity) {
   for (auto& [name, texts] : entities_) {
     if (name == entity) return texts;
   }
-  return entities_.emplace_back(std::string(entity), RecordTexts{}).second;
+  RecordTexts& added = entities_.emplace_back(std::string(entity), RecordTexts{}).second;
+  if (noting_) added.noteChanges();
+  return added;
+}
+
+void Fingerprint::noteChanges() {
+  noting_ = true;
+  for (auto& [name, texts] : entities_) texts.noteChanges();
+}
+
+std::vector<std::pair<std::string, std::string>> Fingerprint::takeNotedIds() {
+  std::vector<std::pair<std::string, std::string>> ids;
+  for (auto& [name, texts] : entities_) {
+    for (std::string& id : texts.takeNotedIds()) ids.emplace_back(name, std::move(id));
+  }
+  return ids;
+}
+
+bool Fingerprint::hasNotedIds() const {
+  for (const auto& [name, texts] : entities_) {
+    if (texts.hasNotedIds()) return true;
+  }
+  return false;
 }
 
 const RecordTexts* Fingerprint::find(std::string_view entity) const {

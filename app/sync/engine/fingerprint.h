@@ -19,6 +19,13 @@ class RecordTexts {
   void set(const std::string& id, std::string text);
   void erase(const std::string& id);
   std::size_t size() const { return live_; }
+  // Where the id stands in the order (erased ids keep their place), or none.
+  std::optional<std::size_t> position(std::string_view id) const;
+
+  // From now on, every set and erase notes its id until takeNotedIds.
+  void noteChanges() { noting_ = true; }
+  std::vector<std::string> takeNotedIds() { return std::exchange(noted_, {}); }
+  bool hasNotedIds() const { return !noted_.empty(); }
 
   // Calls visit(id, text) for every entry in order.
   template <class Visit>
@@ -32,6 +39,8 @@ class RecordTexts {
   std::vector<std::pair<std::string, std::optional<std::string>>> entries_;  // none: erased
   std::unordered_map<std::string, std::size_t> index_;
   std::size_t live_ = 0;
+  bool noting_ = false;
+  std::vector<std::string> noted_;
 };
 
 // The records of one space as JSON texts, entity by entity: what the space holds now (a fresh
@@ -45,6 +54,13 @@ class Fingerprint {
 
   const std::vector<std::pair<std::string, RecordTexts>>& entities() const { return entities_; }
 
+  // Notes the ids that set and erase change from now on, in every entity (also those added
+  // later), so a kept diff learns which entries to look at again.
+  void noteChanges();
+  // The ids changed since the last call, as entity and id (repeats possible).
+  std::vector<std::pair<std::string, std::string>> takeNotedIds();
+  bool hasNotedIds() const;
+
   // {"<entity>": {"<id>": "<record JSON text>", ...}, ...}
   std::string toJsonText() const;
   // Raises for a text that is not of that form (nlohmann's errors or std::runtime_error).
@@ -52,6 +68,7 @@ class Fingerprint {
 
  private:
   std::vector<std::pair<std::string, RecordTexts>> entities_;
+  bool noting_ = false;
 };
 
 }  // namespace velmora

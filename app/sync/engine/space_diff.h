@@ -31,4 +31,10 @@ struct SpaceDiff {
 // delete (in the snapshot's order) when it is noted as deleted here, and lost otherwise.
 SpaceDiff diffSpace(const Fingerprint& current, const Fingerprint& snapshot, const deletion_notes::NotedIds& noted);
 
+// The same diff when only the candidates (entity, id; repeats allowed) can differ: equal to
+// diffSpace's, upserts in the key order of the boxes (the order of a fresh fingerprint) and
+// deletes in the snapshot's order, at the cost of the candidates only.
+SpaceDiff diffSpaceAt(const Fingerprint& current, const Fingerprint& snapshot, const deletion_notes::NotedIds& noted,
+                      const std::vector<std::pair<std::string, std::string>>& candidates);
+
 }  // namespace velmora

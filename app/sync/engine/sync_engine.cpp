@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "app/data/repositories/deletion_notes.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
+#include "app/data/store/write_journal.h"
 #include "app/platform/log_file.h"
 #include "app/platform/log_text.h"
 #include "app/platform/stack_trace.h"
@@ -25,6 +28,21 @@ namespace velmora {
 namespace {
 
 using EngineJson = nlohmann::ordered_json;
+
+// Runs the action when the scope ends without disarm: an exchange that raised or was dropped.
+class UnlessDone {
+ public:
+  explicit UnlessDone(std::function<void()> action) : action_(std::move(action)) {}
+  ~UnlessDone() {
+    if (action_) action_();
+  }
+  UnlessDone(const UnlessDone&) = delete;
+  UnlessDone& operator=(const UnlessDone&) = delete;
+  void disarm() { action_ = nullptr; }
+
+ private:
+  std::function<void()> action_;
+};
 
 std::string entityNameOf(SyncEntity entity) { return std::string(syncEntityName(entity)); }
 
@@ -182,51 +200,77 @@ bool SyncEngine::answerStillWanted(const std::string& spaceId, const std::string
 SyncEngine::~SyncEngine() = default;
 
 Fingerprint SyncEngine::fingerprintSpace(const std::string& spaceId) const {
-  Fingerprint fingerprint;
-  for (const SyncEntity entity : kSyncEntities) fingerprint.of(syncEntityName(entity));
+  return SpaceFingerprint::readInFull(spaceId);
+}
 
-  std::unordered_set<std::string> boardIds;
-  RecordTexts& boards = fingerprint.of("boards");
-  for (const Board& board : boardsBox().values()) {
-    if (spaceOfRecord(board.spaceId()) != spaceId) continue;
-    boards.set(board.id(), syncTextOf(board));
-    boardIds.insert(board.id());
-  }
-  std::unordered_set<std::string> brainstormIds;
-  RecordTexts& brainstorms = fingerprint.of("brainstorms");
-  for (const Brainstorm& brainstorm : brainstormsBox().values()) {
-    if (spaceOfRecord(brainstorm.spaceId()) != spaceId) continue;
-    brainstorms.set(brainstorm.id(), syncTextOf(brainstorm));
-    brainstormIds.insert(brainstorm.id());
-  }
+SyncEngine::KeptSpace& SyncEngine::kept(const std::string& spaceId) const {
+  return kept_.try_emplace(spaceId, spaceId).first->second;
+}
 
-  RecordTexts& tasks = fingerprint.of("tasks");
-  for (const Task& task : tasksBox().values()) {
-    if (boardIds.count(task.boardId())) tasks.set(task.id(), syncTextOf(task));
+std::shared_ptr<Fingerprint> SyncEngine::keptSnapshot(const std::string& spaceId) const {
+  KeptSpace& space = kept(spaceId);
+  const std::shared_ptr<store::Box> uiState = uiStateBox();
+  const store::WriteJournal& writes = store::writesOf(*uiState);
+  if (space.snapshot && space.uiState.lock() == uiState) {
+    const std::optional<std::vector<store::Key>> written = writes.keysSince(space.uiStateWrites);
+    const store::Key key(syncSnapshotKey(spaceId));
+    if (written && std::find(written->begin(), written->end(), key) == written->end()) {
+      space.uiStateWrites = writes.count();
+      return space.snapshot;
+    }
   }
-  RecordTexts& folders = fingerprint.of("folders");
-  for (const Folder& folder : foldersBox().values()) {
-    if (spaceOfRecord(folder.spaceId()) == spaceId) folders.set(folder.id(), syncTextOf(folder));
+  space.snapshot = std::make_shared<Fingerprint>(loadSyncSnapshot(spaceId));
+  space.snapshot->noteChanges();
+  space.uiState = uiState;
+  space.uiStateWrites = writes.count();
+  space.differingKnown = false;
+  return space.snapshot;
+}
+
+SpaceDiff SyncEngine::diffKept(const std::string& spaceId, const std::shared_ptr<Fingerprint>& snapshot,
+                               const deletion_notes::NotedIds& noted) {
+  KeptSpace& space = kept(spaceId);
+  const Fingerprint& current = space.fingerprint.current();
+  std::vector<std::pair<std::string, std::string>> candidates = space.fingerprint.takeChangedIds();
+  for (auto& id : snapshot->takeNotedIds()) candidates.push_back(std::move(id));
+  SpaceDiff diff;
+  if (space.fingerprint.wasReadInFull() || !space.differingKnown || space.snapshot != snapshot) {
+    diff = diffSpace(current, *snapshot, noted);
+  } else {
+    // Only an id that differed last time, or whose text changed on either side since, can
+    // differ now.
+    for (const auto& id : space.differing) candidates.push_back(id);
+    diff = diffSpaceAt(current, *snapshot, noted, candidates);
   }
-  RecordTexts& events = fingerprint.of("events");
-  for (const Event& event : eventsBox().values()) {
-    if (spaceOfRecord(event.spaceId()) == spaceId) events.set(event.id(), syncTextOf(event));
-  }
-  RecordTexts& nodes = fingerprint.of("nodes");
-  for (const MindMapNode& node : nodesBox().values()) {
-    if (brainstormIds.count(node.mindmapId())) nodes.set(node.id(), syncTextOf(node));
-  }
-  RecordTexts& labels = fingerprint.of("labels");
-  for (const Label& label : labelsBox().values()) {
-    if (label.boardId() && boardIds.count(*label.boardId())) labels.set(label.id(), syncTextOf(label));
-  }
-  RecordTexts& categories = fingerprint.of("categories");
-  for (const Category& category : categoriesBox().values()) categories.set(category.id(), syncTextOf(category));
-  return fingerprint;
+  space.differing.clear();
+  for (const auto& [entity, id, text] : diff.pushed) space.differing.emplace_back(entity, id);
+  for (const auto& entry : diff.removed) space.differing.push_back(entry);
+  for (const auto& entry : diff.lost) space.differing.push_back(entry);
+  space.differingKnown = space.snapshot == snapshot;
+  return diff;
+}
+
+SpaceDiff SyncEngine::pendingDiff(const std::string& spaceId) {
+  const std::shared_ptr<Fingerprint> snapshot = keptSnapshot(spaceId);
+  return diffKept(spaceId, snapshot, deletion_notes::read(spaceId));
+}
+
+void SyncEngine::dropUnsavedSnapshot(const std::string& spaceId) const {
+  KeptSpace& space = kept(spaceId);
+  if (space.snapshot && space.snapshot->hasNotedIds()) space.snapshot.reset();
 }
 
 void SyncEngine::saveSyncSnapshot(const std::string& spaceId, const Fingerprint& snapshot) const {
-  uiStateBox()->putValue(syncSnapshotKey(spaceId), store::Value(snapshotText(snapshot)));
+  const std::shared_ptr<store::Box> uiState = uiStateBox();
+  uiState->putValue(syncSnapshotKey(spaceId), store::Value(snapshotText(snapshot)));
+  // The kept snapshot stays when it is the one stored; another one stored replaces it on the
+  // next reading.
+  KeptSpace& space = kept(spaceId);
+  if (space.snapshot.get() == &snapshot && space.uiState.lock() == uiState) {
+    space.uiStateWrites = store::writesOf(*uiState).count();
+  } else {
+    space.snapshot.reset();
+  }
 }
 
 Fingerprint SyncEngine::loadSyncSnapshot(const std::string& spaceId) const {
@@ -284,18 +328,19 @@ QCoro::Task<int> SyncEngine::syncSpace(SyncServerClient& client, std::string spa
   if (disposed_) co_return 0;
 
   int applied = 0;
-  Fingerprint snapshot = loadSyncSnapshot(spaceId);
+  UnlessDone unsaved([this, spaceId] { dropUnsavedSnapshot(spaceId); });
+  std::shared_ptr<Fingerprint> snapshot = keptSnapshot(spaceId);
   deletion_notes::NotedIds noted = deletion_notes::read(spaceId);
-  SpaceDiff diff = diffSpace(fingerprintSpace(spaceId), snapshot, noted);
+  SpaceDiff diff = diffKept(spaceId, snapshot, noted);
   if (!diff.lost.empty()) {
     // Fetched first, so that no member loses what this box lost.
     applied += co_await fullPull(client, spaceId, remoteId, std::move(diff.lost));
     if (disposed_) co_return applied;
-    snapshot = loadSyncSnapshot(spaceId);
+    snapshot = keptSnapshot(spaceId);
     noted = deletion_notes::read(spaceId);
-    diff = diffSpace(fingerprintSpace(spaceId), snapshot, noted);
+    diff = diffKept(spaceId, snapshot, noted);
     // What is still missing was not on the server either: nothing to delete or to restore.
-    for (const auto& [entity, id] : diff.lost) snapshot.of(entity).erase(id);
+    for (const auto& [entity, id] : diff.lost) snapshot->of(entity).erase(id);
   }
   // Notes of records that are back (an undo) or were never sent stand for nothing any more; the
   // ones this push carries are dropped once the server has them.
@@ -320,10 +365,11 @@ QCoro::Task<int> SyncEngine::syncSpace(SyncServerClient& client, std::string spa
   if (!carried.empty()) deletion_notes::forget(spaceId, carried);
 
   // The snapshot learns what the server now has from us, not what the boxes hold meanwhile.
-  for (const auto& [entity, id, text] : diff.pushed) snapshot.of(entity).set(id, text);
-  for (const auto& [entity, id] : diff.removed) snapshot.of(entity).erase(id);
-  applied += applyChangeBatch(spaceId, batch, snapshot);
-  saveSyncSnapshot(spaceId, snapshot);
+  for (const auto& [entity, id, text] : diff.pushed) snapshot->of(entity).set(id, text);
+  for (const auto& [entity, id] : diff.removed) snapshot->of(entity).erase(id);
+  applied += applyChangeBatch(spaceId, batch, *snapshot);
+  saveSyncSnapshot(spaceId, *snapshot);
+  unsaved.disarm();
   storeVersion(spaceId, batch.version);
   storeTime(spaceId);
   co_return applied;
@@ -348,10 +394,14 @@ QCoro::Task<int> SyncEngine::fullPull(SyncServerClient& client, const std::strin
   };
   const ChangeBatch batch = co_await pullChanges(client, remoteId, 0);
   if (disposed_ || !answerStillWanted(spaceId, remoteId)) co_return 0;
-  Fingerprint snapshot = loadSyncSnapshot(spaceId);
-  const int applied = applyChangeBatch(spaceId, batch, snapshot, restore);
-  saveSyncSnapshot(spaceId, snapshot);
+  UnlessDone unsaved([this, spaceId] { dropUnsavedSnapshot(spaceId); });
+  const std::shared_ptr<Fingerprint> snapshot = keptSnapshot(spaceId);
+  const int applied = applyChangeBatch(spaceId, batch, *snapshot, restore);
+  saveSyncSnapshot(spaceId, *snapshot);
+  unsaved.disarm();
   storeVersion(spaceId, batch.version);
+  // A full pull is read in full afterwards, whatever the journals say.
+  kept(spaceId).fingerprint.forget();
   co_return applied;
 }
 
@@ -368,9 +418,13 @@ QCoro::Task<int> SyncEngine::applyAndRecord(std::string spaceId, ChangeBatch bat
             ", gespeichert " + std::to_string(stored) + ")");
     co_return 0;
   }
-  Fingerprint snapshot = loadSyncSnapshot(spaceId);
-  const int applied = applyChangeBatch(spaceId, batch, snapshot);
-  if (applied > 0) saveSyncSnapshot(spaceId, snapshot);
+  UnlessDone unsaved([this, spaceId] { dropUnsavedSnapshot(spaceId); });
+  const std::shared_ptr<Fingerprint> snapshot = keptSnapshot(spaceId);
+  const int applied = applyChangeBatch(spaceId, batch, *snapshot);
+  if (applied > 0) {
+    saveSyncSnapshot(spaceId, *snapshot);
+    unsaved.disarm();
+  }
   storeVersion(spaceId, batch.version);
   storeTime(spaceId);
   co_return applied;
@@ -382,12 +436,15 @@ QCoro::Task<int> SyncEngine::initialPull(SyncServerClient& client, std::string s
   if (disposed_) co_return 0;
   const ChangeBatch batch = co_await pullChanges(client, remoteId, 0);
   if (disposed_ || !answerStillWanted(spaceId, remoteId)) co_return 0;
-  Fingerprint snapshot = loadSyncSnapshot(spaceId);
+  UnlessDone unsaved([this, spaceId] { dropUnsavedSnapshot(spaceId); });
+  const std::shared_ptr<Fingerprint> snapshot = keptSnapshot(spaceId);
   // Everything the server holds belongs here, also what an earlier stay in the space left
   // in the snapshot.
   const RestoreMissing everything = [](SyncEntity, const std::string&) { return true; };
-  const int applied = applyChangeBatch(spaceId, batch, snapshot, everything);
-  saveSyncSnapshot(spaceId, snapshot);
+  const int applied = applyChangeBatch(spaceId, batch, *snapshot, everything);
+  saveSyncSnapshot(spaceId, *snapshot);
+  unsaved.disarm();
+  kept(spaceId).fingerprint.forget();
   // The space starts afresh from the server's version, even below one an earlier stay left.
   uiStateBox()->putValue(syncVersionKey(spaceId), store::Value(batch.version));
   co_return applied;

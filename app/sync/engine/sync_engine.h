@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -15,7 +16,9 @@
 #include "app/data/repositories/store_handle.h"
 #include "app/sync/engine/change_batch.h"
 #include "app/sync/engine/fingerprint.h"
+#include "app/sync/engine/space_diff.h"
 #include "app/sync/engine/space_exchange_turns.h"
+#include "app/sync/engine/space_fingerprint.h"
 #include "app/sync/engine/sync_entity.h"
 
 namespace velmora {
@@ -37,6 +40,10 @@ class SyncServerClient;
 // is pulled in full and the record stored again, so a lost box file never deletes anything
 // for the other members.
 //
+// The engine keeps each space's fingerprint and snapshot between exchanges, with the ids that
+// differed at the last diff, so a pass costs what changed since the last one (see
+// SpaceFingerprint); the stored snapshot is read again whenever someone else wrote it.
+//
 // Box access is synchronous and goes straight to the boxes, past the list holders and the edit
 // right; callers reload the lists afterwards. Requests are coroutines on the UI thread. The
 // engine lives for one storage generation; once disposed, its exchanges store nothing more.
@@ -52,8 +59,12 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   SyncEngine(const SyncEngine&) = delete;
   SyncEngine& operator=(const SyncEngine&) = delete;
 
-  // The eight entities in their order, each with the space's records by id.
+  // The eight entities in their order, each with the space's records by id, read in full.
   Fingerprint fingerprintSpace(const std::string& spaceId) const;
+  // What the next exchange of the space would send, as diffSpace gives it for the space's
+  // fingerprint and its stored snapshot and deletion notes, at the cost of what changed since
+  // the last call.
+  SpaceDiff pendingDiff(const std::string& spaceId);
   void saveSyncSnapshot(const std::string& spaceId, const Fingerprint& snapshot) const;
   // Empty when missing; a stored text that is not a snapshot is logged and read as empty, so
   // the next exchange sends the space's records again instead of failing for good.
@@ -96,6 +107,29 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
  private:
   class BatchApplier;
 
+  // What the engine keeps of one space between exchanges.
+  struct KeptSpace {
+    explicit KeptSpace(const std::string& spaceId) : fingerprint(spaceId) {}
+    SpaceFingerprint fingerprint;
+    // The snapshot as last stored or read by this engine, noting its changes; none when the
+    // stored one must be read again.
+    std::shared_ptr<Fingerprint> snapshot;
+    std::weak_ptr<const store::Box> uiState;
+    std::uint64_t uiStateWrites = 0;  // the ui_state journal count once snapshot was known stored
+    // The ids that differed at the last diff against `snapshot`; with a new snapshot, none is
+    // known and the diff looks at every id.
+    std::vector<std::pair<std::string, std::string>> differing;
+    bool differingKnown = false;
+  };
+  KeptSpace& kept(const std::string& spaceId) const;
+  // The kept snapshot, read again from ui_state when it is not known to be the stored one.
+  std::shared_ptr<Fingerprint> keptSnapshot(const std::string& spaceId) const;
+  SpaceDiff diffKept(const std::string& spaceId, const std::shared_ptr<Fingerprint>& snapshot,
+                     const deletion_notes::NotedIds& noted);
+  // Drops a kept snapshot that was changed and not stored (an exchange that failed or whose
+  // answer was dropped), so the next one reads the stored one.
+  void dropUnsavedSnapshot(const std::string& spaceId) const;
+
   // Pulls everything since version 0 and stores the lost records again; those the server does
   // not hold either leave the snapshot, so they are neither asked for again nor deleted.
   QCoro::Task<int> fullPull(SyncServerClient& client, const std::string& spaceId, const std::string& remoteId,
@@ -111,6 +145,7 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   SpaceCheck spaceCheck_;
   SpaceExchangeTurns turns_;
   std::set<std::string> lossLogged_;
+  mutable std::map<std::string, KeptSpace, std::less<>> kept_;
   bool disposed_ = false;
 };
 

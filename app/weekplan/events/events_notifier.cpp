@@ -24,10 +24,28 @@ std::optional<Event> EventsNotifier::findEvent(const std::string& id) const {
   return std::nullopt;
 }
 
+namespace {
+// Whether the event belongs to the space: one without a space id belongs to "personal".
+bool inSpace(const Event& event, const std::string& spaceId) {
+  return event.spaceId().value_or(std::string(kPersonalSpaceId)) == spaceId;
+}
+}  // namespace
+
 void EventsNotifier::reloadEvents() {
-  setState(filterToCurrentSpace(
-      repository_.loadAllEvents(), [](const Event& event) { return event.spaceId(); },
-      container_));
+  const std::string space = container_.read(currentSpaceIdProvider);
+  setState(listing_.readAll(eventsBox(), [&space](const Event& event) { return inSpace(event, space); }));
+}
+
+void EventsNotifier::refreshEvents() {
+  const std::string space = container_.read(currentSpaceIdProvider);
+  std::optional<std::vector<BoxListing<Event>::Entry>> written =
+      listing_.readWritten(eventsBox(), [&space](const Event& event) { return inSpace(event, space); });
+  if (!written) {
+    reloadEvents();
+    return;
+  }
+  updateState([&written](std::vector<Event>& list) { BoxListing<Event>::place(list, *written); },
+              BoxListing<Event>::keysOf(*written));
 }
 
 void EventsNotifier::createEvent(const Event& event) {
@@ -41,19 +59,19 @@ void EventsNotifier::createEvent(const Event& event) {
   const Event created(std::move(fields));
   storeEvent(created);
   storeEvent(created.copyWith({.spaceId = container_.read(currentSpaceIdProvider)}));
-  reloadEvents();
+  refreshEvents();
 }
 
 void EventsNotifier::saveEditedEvent(const Event& event) {
   if (!mayEdit()) return;
   storeEvent(event);
-  reloadEvents();
+  refreshEvents();
 }
 
 void EventsNotifier::deleteEvent(const std::string& id) {
   if (!mayEdit()) return;
   removeEvent(id);
-  reloadEvents();
+  refreshEvents();
 }
 
 void EventsNotifier::restoreEvents(const std::vector<RecordChange<Event>>& writes) {
@@ -66,7 +84,7 @@ void EventsNotifier::restoreEvents(const std::vector<RecordChange<Event>>& write
       removeEvent(write.id);
     }
   }
-  reloadEvents();
+  refreshEvents();
 }
 
 void EventsNotifier::storeEvent(const Event& event) const {
@@ -123,7 +141,7 @@ std::vector<std::string> EventsNotifier::pasteEvents(const std::vector<Event>& s
     storeEvent(copy);
     ids.push_back(copy.id());
   }
-  reloadEvents();
+  refreshEvents();
   return ids;
 }
 
@@ -137,7 +155,7 @@ void EventsNotifier::moveEventToDay(const std::string& id, CalendarDate day) {
                          .endDate = shiftByCalendarDays(event->endDate(), days)};
   if (event->isPinned()) changes.pinnedWeekday = weekdayOf(day);
   storeEvent(event->copyWith(std::move(changes)));
-  reloadEvents();
+  refreshEvents();
 }
 
 void EventsNotifier::moveEventsToDay(const std::vector<std::string>& ids, CalendarDate day,
@@ -172,7 +190,7 @@ void EventsNotifier::moveEventsToDay(const std::vector<std::string>& ids, Calend
       storeEvent(event->copyWith({.sortOrder = sortOrder}));
     }
   }
-  reloadEvents();
+  refreshEvents();
 }
 
 void EventsNotifier::togglePin(const std::string& id) {
@@ -183,7 +201,7 @@ void EventsNotifier::togglePin(const std::string& id) {
   // Unpinning keeps the weekday: it is ignored while the event is not pinned.
   if (!event->isPinned()) changes.pinnedWeekday = weekdayOf(localDateOf(event->startDate()));
   storeEvent(event->copyWith(std::move(changes)));
-  reloadEvents();
+  refreshEvents();
 }
 
 std::vector<Event> EventsNotifier::eventsForDay(CalendarDate day) const {

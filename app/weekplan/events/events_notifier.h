@@ -9,6 +9,7 @@
 #include "app/core/notifier.h"
 #include "app/core/undo/change_journal.h"
 #include "app/data/records/event.h"
+#include "app/data/repositories/box_listing.h"
 #include "app/weekplan/calendar/calendar_date.h"
 
 namespace velmora {
@@ -17,7 +18,9 @@ class EventRepository;
 class StateContainer;
 
 // The events of the current space, as the box "events" holds them. Every change writes
-// through the repository and ends with a reload, so each view rebuilds from a whole new list.
+// through the repository and ends with the list equal to the box: the entries written since the
+// list was read are brought in where they are (a change notice naming their ids, see
+// Notifier::changedIdsSince), or, when that cannot be trusted, the box is read in full.
 // Every change returns at once for a viewer, paste and restore too: a viewer's write would be
 // pushed to the team's server and refused there.
 class EventsNotifier : public Notifier<std::vector<Event>> {
@@ -28,7 +31,10 @@ class EventsNotifier : public Notifier<std::vector<Event>> {
   EventsNotifier(const EventRepository& repository, StateContainer& container)
       : repository_(repository), container_(container) {}
 
+  // Reads every event again.
   void reloadEvents();
+  // Brings in the events written since the list was read, or reads every event when it cannot.
+  void refreshEvents();
 
   // Stores a new event built from the given one (its id, tags, sortOrder and spaceId are not
   // taken) in the current space.
@@ -67,6 +73,7 @@ class EventsNotifier : public Notifier<std::vector<Event>> {
 
   const EventRepository& repository_;
   StateContainer& container_;
+  BoxListing<Event> listing_;
   std::shared_ptr<ChangeJournal<Event>> journal_ = std::make_shared<ChangeJournal<Event>>();
 };
 

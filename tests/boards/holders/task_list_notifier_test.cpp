@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -332,6 +333,61 @@ TEST_F(TaskListNotifierTest, AChangeOfSpaceKeepsTheHolderAndItsList) {
   container.notifier(currentSpaceIdProvider).selectSpace("team");
   EXPECT_EQ(&tasks(), first);
   EXPECT_EQ(tasks().state().size(), 2u);
+}
+
+std::vector<std::string> jsonTexts(const std::vector<Task>& list) {
+  std::vector<std::string> texts;
+  for (const Task& task : list) texts.push_back(taskToJson(task).dump());
+  return texts;
+}
+
+// A change of a card or two brings only the written entries into the list; afterwards the list
+// must be what reading the whole box gives, in the box's key order (UTF-16 code units: the
+// emoji's surrogates sort before U+FF21, though its UTF-8 bytes sort after), and the change
+// notice must name the written ids, or nothing where the list was read in full.
+TEST_F(TaskListNotifierTest, ASingleCardChangeLeavesTheListAsAFullReloadWould) {
+  boardsBox().put(boardWithColumns("b", {"todo", "done"}));
+  for (const char* id : {"k", "m", "\uFF21"}) tasksBox().put(card(id, "b", "todo"));
+  tasks();
+  const std::string emoji = "\U0001F600";
+  using Named = std::optional<std::vector<std::string>>;  // none: the whole list was read anew
+  struct Case {
+    const char* what;
+    std::function<Named()> change;  // gives the ids the notice is to name
+  };
+  const std::vector<Case> cases = {
+      {"put new, first in key order", [&] { return tasks().updateTask(card("a", "b", "todo", 5)), Named{{"a"}}; }},
+      {"put new, between by UTF-16 order",
+       [&] { return tasks().updateTask(card(emoji, "b", "done")), Named{{emoji}}; }},
+      {"put changed", [&] { return tasks().updateTask(stored("m").copyWith({.title = "renamed"})), Named{{"m"}}; }},
+      {"moved to a new column and place", [&] { return tasks().moveTask("m", "done", 0), Named{{"m"}}; }},
+      {"completed", [&] { return tasks().toggleComplete("a"), Named{{"a"}}; }},
+      {"deleted", [&] { return tasks().deleteTask("k"), Named{{"k"}}; }},
+      {"created", [&] { return Named{{tasks().createTask("b", "todo", "new")->id()}}; }},
+      {"after a write that passed the holder",
+       [&] {
+         tasksBox().put(card("z", "b", "todo"));
+         tasks().deleteTask("a");
+         return Named{{"z", "a"}};
+       }},
+      {"after a card stored under another key",
+       [&] {
+         tasksBox().put("q", card("p", "b", "todo"));
+         tasks().updateTask(stored("m").copyWith({.title = "again"}));
+         return Named{};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = tasks().revision();
+    const Named expected = c.change();
+    EXPECT_EQ(jsonTexts(tasks().state()), jsonTexts(tasksBox().values()));
+    const Named named = tasks().changedIdsSince(before);
+    ASSERT_EQ(named.has_value(), expected.has_value());
+    if (expected) {
+      EXPECT_THAT(*named, ::testing::UnorderedElementsAreArray(*expected));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,49 @@ TEST_F(MindMapNodesNotifierTest, HoldsEveryBrainstormsNodesInKeyOrderAndReloadsF
   EXPECT_THROW(container.notifier(nodesProvider).reloadNodes(), store::CaskError);
   EXPECT_EQ(heard.size(), 1u);
   openProfileStorage(kProfile);  // for TearDown
+}
+
+std::vector<std::string> jsonTexts(const std::vector<MindMapNode>& list) {
+  std::vector<std::string> texts;
+  for (const MindMapNode& node : list) texts.push_back(nodeToJson(node).dump());
+  return texts;
+}
+
+// Changes of a node or two bring only the written entries into the list. A preview shown only in
+// memory must not outlive the next change of another node: the list equals the box after every
+// change operation, as a full reading would give it.
+TEST_F(MindMapNodesNotifierTest, ChangesOfSingleNodesLeaveTheListAsAFullReloadWould) {
+  for (const char* id : {"n2", "n4", "n6"}) nodesBox().put(testNode(id, std::nullopt, "m1"));
+  nodesBox().put(testNode("c6", std::string("n6"), "m1"));
+  StateContainer container;
+  MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
+  const auto storedNode = [](const std::string& id) { return *nodesBox().get(id); };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> named;  // what the last notice of the change names
+  };
+  const std::vector<Case> cases = {
+      {"put new", [&] { nodes.updateNode(testNode("n1", std::nullopt, "m1")); }, {"n1"}},
+      {"put changed", [&] { nodes.updateNode(storedNode("n4").copyWith({.label = "renamed"})); }, {"n4"}},
+      {"moved", [&] { nodes.moveNode("n2", 40, 50); }, {"n2"}},
+      {"a preview, then a change of another node",
+       [&] {
+         nodes.replaceNodesInMemory({storedNode("n4").copyWith({.label = "only shown"})});
+         nodes.updateNode(storedNode("n1").copyWith({.label = "changed"}));
+       },
+       {"n4", "n1"}},
+      {"a node missing from the box moved", [&] { nodes.moveNode("gone", 1, 2); }, {}},
+      {"deleted with the node below it", [&] { nodes.deleteNode("n6"); }, {"n6", "c6"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(jsonTexts(nodes.state()), jsonTexts(nodesBox().values()));
+    const std::optional<std::vector<std::string>> named = nodes.changedIdsSince(nodes.revision() - 1);
+    ASSERT_TRUE(named);
+    EXPECT_THAT(*named, ::testing::UnorderedElementsAreArray(c.named));
+  }
 }
 
 }  // namespace

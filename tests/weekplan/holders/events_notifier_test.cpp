@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "app/core/state_container.h"
@@ -291,6 +292,60 @@ TEST_F(EventsNotifierTest, TogglePinTakesTheStartWeekdayAndUnpinningKeepsIt) {
   EXPECT_EQ(storedEvents().at("e").pinnedWeekday(), 3);
   EXPECT_THAT(idsOf(events().eventsForDay(kWednesday)), ElementsAre("e"));
   EXPECT_TRUE(events().eventsForDay(addCalendarDays(kWednesday, 7)).empty());
+}
+
+std::vector<std::string> jsonTexts(const std::vector<Event>& list) {
+  std::vector<std::string> texts;
+  for (const Event& event : list) texts.push_back(eventToJson(event).dump());
+  return texts;
+}
+
+// A change of one event brings only the written entries into the list, so the list must still be
+// what a full reading of the current space gives, also when the event enters or leaves the space,
+// and the change notice must name the written ids.
+TEST_F(EventsNotifierTest, ASingleEventChangeLeavesTheListAsAFullReloadWould) {
+  for (const char* id : {"e2", "e4"}) eventsBox().put(eventAt(id, kMonday, 9, 0));
+  eventsBox().put(inSpace(eventAt("e3", kMonday, 9, 0), "team"));
+  events();
+  const auto fullReading = [] {
+    std::vector<Event> personal;
+    for (const Event& event : eventsBox().values()) {
+      if (event.spaceId().value_or("personal") == "personal") personal.push_back(event);
+    }
+    return jsonTexts(personal);
+  };
+  const auto storedEvent = [](const std::string& id) { return *eventsBox().get(id); };
+  struct Case {
+    const char* what;
+    std::function<std::vector<std::string>()> change;  // gives the ids the notice is to name
+  };
+  const std::vector<Case> cases = {
+      {"put new, first in key order", [&] { return events().saveEditedEvent(eventAt("e1", kFriday, 8, 0)), std::vector<std::string>{"e1"}; }},
+      {"put changed, a new day", [&] { return events().moveEventToDay("e4", kWednesday), std::vector<std::string>{"e4"}; }},
+      {"put into another space: leaves",
+       [&] { return events().saveEditedEvent(inSpace(storedEvent("e2"), "team")), std::vector<std::string>{"e2"}; }},
+      {"put from another space: enters",
+       [&] { return events().saveEditedEvent(inSpace(storedEvent("e3"), "personal")), std::vector<std::string>{"e3"}; }},
+      {"pinned", [&] { return events().togglePin("e1"), std::vector<std::string>{"e1"}; }},
+      {"deleted", [&] { return events().deleteEvent("e4"), std::vector<std::string>{"e4"}; }},
+      {"created", [&] {
+         events().createEvent(eventAt("ignored", kMonday, 11, 0));
+         for (const Event& event : events().state()) {
+           if (event.title() == "Event ignored") return std::vector<std::string>{event.id()};
+         }
+         return std::vector<std::string>{};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::uint64_t before = events().revision();
+    const std::vector<std::string> expected = c.change();
+    EXPECT_EQ(jsonTexts(events().state()), fullReading());
+    const std::optional<std::vector<std::string>> named = events().changedIdsSince(before);
+    ASSERT_TRUE(named);
+    // The first change also stamps the space onto the older events without one: they are named too.
+    EXPECT_THAT(*named, ::testing::IsSupersetOf(expected));
+  }
 }
 
 }  // namespace
