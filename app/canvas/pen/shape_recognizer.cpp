@@ -116,6 +116,23 @@ std::optional<std::size_t> closingCutIndex(const std::vector<QPointF>& points, d
   return j;
 }
 
+std::optional<std::size_t> overshootCutIndex(const std::vector<QPointF>& points, double tol) {
+  const std::size_t n = points.size();
+  if (n < 8) return std::nullopt;
+  const auto from = static_cast<std::size_t>(std::round(kRecognizerCutSearchStart * static_cast<double>(n)));
+  std::optional<std::size_t> nearest;
+  double nearestDistance = 0;
+  for (std::size_t i = from; i < n; ++i) {
+    const double d = recognizerLength(points[i] - points.front());
+    if (!nearest || d < nearestDistance) {
+      nearest = i;
+      nearestDistance = d;
+    }
+  }
+  if (nearest && nearestDistance <= tol) return *nearest + 1;
+  return std::nullopt;
+}
+
 std::vector<QPointF> simplifyPolyline(const std::vector<QPointF>& points, double tol) {
   const std::size_t n = points.size();
   if (n < 3) return points;
@@ -265,11 +282,19 @@ RecognizedShape recognizeShape(const std::vector<QPointF>& points, const Recogni
   }
   spaced.push_back(d.back());
 
-  // A stroke drawn once round and on past its start is cut where it came back to the start. The
-  // cut is found on the smoothed points, which turn cleanly, and applied to the unsmoothed ones.
+  // Whether the ends meet is a question of the stroke as drawn, not of the cut one.
+  const bool closed = recognizerLength(d.back() - d.front()) < t.closeGap * extent;
+
+  // A stroke drawn once round and on past its start is cut where it came back to the start.
   std::vector<QPointF> c = spaced;
-  const std::optional<std::size_t> cut =
-      closingCutIndex(spaced, t.cutTolerance * extent);
+  std::optional<std::size_t> cut = closingCutIndex(spaced, t.cutTolerance * extent);
+  // The turning adds up to the direction of the last step less that of the first, and those steps
+  // are the least certain of the stroke: the press point passes the pointer filter unsmoothed and
+  // the hand slows to a stop at the end, so a pixel or two of jitter turns each of them by tens of
+  // degrees. A stroke that ran on only a little past its start then falls short of a full turn,
+  // and uncut its overlap costs it the roundness of a circle. A closed stroke that came back to
+  // its start and went on is cut there all the same.
+  if (!cut && closed) cut = overshootCutIndex(spaced, t.cutTolerance * extent);
   if (cut && *cut >= 1) c.resize(*cut);
   const std::vector<QPointF> s = smoothPoints(c, t.smoothingFraction);
   // The outline and the roundness are read on the unsmoothed points: smoothing cuts the corners
@@ -287,8 +312,6 @@ RecognizedShape recognizeShape(const std::vector<QPointF>& points, const Recogni
     }
   }
 
-  // Whether the ends meet is a question of the stroke as drawn, not of the cut one.
-  const bool closed = recognizerLength(d.back() - d.front()) < t.closeGap * extent;
   bool round = false;
   if (!closed) {
     const double turning = totalTurning(s);

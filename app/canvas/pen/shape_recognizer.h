@@ -50,6 +50,11 @@ std::vector<QPointF> smoothPoints(const std::vector<QPointF>& points, double fra
 // start (within tol) late in the first full turn, else at the point that completed the turn.
 // None for fewer than 8 points or less than a full turn.
 std::optional<std::size_t> closingCutIndex(const std::vector<QPointF>& points, double tol);
+// Where a closed stroke that ran on a little past its start is cut when its turning stayed short
+// of a full turn: after the point nearest the start (within tol) among the last 40 % of the
+// points. None for fewer than 8 points or when no such point is within tol; the stroke's own
+// length when its last point is the nearest.
+std::optional<std::size_t> overshootCutIndex(const std::vector<QPointF>& points, double tol);
 // Douglas-Peucker: the points that keep the polyline within tol.
 std::vector<QPointF> simplifyPolyline(const std::vector<QPointF>& points, double tol);
 // The sum of the signed turning angles at the interior points, in degrees.

@@ -155,5 +155,20 @@ TEST(ShapeRecognizerTest, TheClosingCutComesBackToTheStart) {
   EXPECT_FALSE(closingCutIndex(arcPoints({0, 0}, 50, 50, 0, 350, 70), 6));
 }
 
+TEST(ShapeRecognizerTest, AClosedStrokeThatRanOnPastItsStartIsCutThereThoughItsTurningFellShort) {
+  // 370° in steps of 5°, the press point 2 px off the circle as a shaky hand puts it: its first
+  // step leans 30° into the turn, so the turning stays short of a full one.
+  std::vector<QPointF> past = arcPoints({0, 0}, 50, 50, 0, 370, 74);
+  past.front() = QPointF(51.5, 2);
+  ASSERT_FALSE(closingCutIndex(past, 6));
+  // Point 72 (360°) lies nearest the start.
+  EXPECT_EQ(overshootCutIndex(past, 6), 73u);
+  EXPECT_EQ(describeShape(recognizeShape(past, RecognizerThresholds{})), "ellipse(2 Punkte, geschlossen)");
+  // A stroke ending short of its start keeps every point, or has no cut when it ends too far off.
+  const std::vector<QPointF> gap = arcPoints({0, 0}, 50, 50, 0, 350, 70);
+  EXPECT_EQ(overshootCutIndex(gap, 10), 71u);
+  EXPECT_FALSE(overshootCutIndex(gap, 6));
+}
+
 }  // namespace
 }  // namespace velmora

@@ -61,6 +61,15 @@ std::vector<std::pair<DrawnCase, bool>> drawnCases() {
   using testing::regularPolygon;
   DrawnStroke tiny = drawn(circlePath(kDrawingCentre, 2.5, 0), 9);
   tiny.wobble = 0.5;
+  // A shaky hand: every event lands up to 2 px off the circle on its own, and the stroke runs on
+  // past its start before it rests.
+  auto shaky = [](std::vector<QPointF> path, unsigned seed) {
+    DrawnStroke stroke = drawn(std::move(path), seed);
+    stroke.wobble = 0;
+    stroke.jitter = 2;
+    stroke.restMs = 1200;
+    return stroke;
+  };
   return {
       {{"circle r60 from the right", drawn(circlePath(kDrawingCentre, 60, 0), 1), "ellipse"}, true},
       {{"circle r60 from the top, trembling", drawn(circlePath(kDrawingCentre, 60, 270), 2, StrokeRest::tremble), "ellipse"},
@@ -70,6 +79,11 @@ std::vector<std::pair<DrawnCase, bool>> drawnCases() {
       {{"circle closing with a gap", drawn(circlePath(kDrawingCentre, 70, 40, 340), 5), "ellipse"}, false},
       {{"circle closing past its start", drawn(circlePath(kDrawingCentre, 70, 300, 385), 6, StrokeRest::tremble), "ellipse"},
        false},
+      {{"shaky circle closing 10 degrees past its start", shaky(circlePath(kDrawingCentre, 70, 0, 370), 10), "ellipse"},
+       true},
+      {{"shaky circle from the top closing 20 degrees past", shaky(circlePath(kDrawingCentre, 70, 270, 380), 9), "ellipse"},
+       false},
+      {{"shaky circle closed at its start", shaky(circlePath(kDrawingCentre, 70, 120), 8), "ellipse"}, false},
       {{"oval meant as a circle", drawn(circlePath(kDrawingCentre, 60, 90, 360, 1.25), 7), "ellipse"}, false},
       {{"rectangle from a corner", drawn(rectanglePath({400, 290}, {200, 120}), 11), "rechteck"}, true},
       {{"rectangle from a corner, trembling", drawn(rectanglePath({400, 290}, {200, 120}), 12, StrokeRest::tremble),

@@ -18,10 +18,12 @@ enum class StrokeRest { still, tremble };
 
 // A stroke as a user draws it through a widget: the path is walked with the speed of a hand
 // (slow at both ends, fastest in the middle), each event at an integer position, with a smooth
-// seeded wobble of up to `wobble` px, then the pointer rests for `restMs` and is released.
+// seeded wobble of up to `wobble` px and a jitter of up to `jitter` px drawn afresh for every
+// event, then the pointer rests for `restMs` and is released.
 struct DrawnStroke {
   std::vector<QPointF> path;  // the intended shape in widget pixels, densely sampled
   double wobble = 2;
+  double jitter = 0;
   unsigned seed = 1;
   StrokeRest rest = StrokeRest::still;
   int restMs = 800;
@@ -52,6 +54,7 @@ inline std::vector<QPoint> strokeEvents(const DrawnStroke& stroke) {
   const int count = std::max(2, static_cast<int>(seconds * 1000 / stroke.eventMs));
   std::mt19937 random(stroke.seed);
   std::normal_distribution<double> kick(0, 0.35);
+  std::uniform_real_distribution<double> shake(-stroke.jitter, stroke.jitter);
   QPointF wobble(0, 0);
   QPointF drift(0, 0);
   std::vector<QPoint> events;
@@ -63,7 +66,8 @@ inline std::vector<QPoint> strokeEvents(const DrawnStroke& stroke) {
     wobble += drift;
     wobble.setX(std::clamp(wobble.x(), -stroke.wobble, stroke.wobble));
     wobble.setY(std::clamp(wobble.y(), -stroke.wobble, stroke.wobble));
-    const QPointF p = pointAlong(stroke.path, along) + wobble;
+    QPointF p = pointAlong(stroke.path, along) + wobble;
+    if (stroke.jitter > 0) p += QPointF(shake(random), shake(random));
     const QPoint pixel(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
     if (events.empty() || events.back() != pixel) events.push_back(pixel);
   }
