@@ -32,6 +32,8 @@
 #include "tests/support/wait_for_task.h"
 
 namespace velmora {
+// Named apart: this file shares a unity batch with the engine's other tests and their helpers.
+namespace kept_fingerprint {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -209,4 +211,5 @@ TEST_F(KeptFingerprintTest, AReopenedProfileIsReadInFull) {
 }
 
 }  // namespace
+}  // namespace kept_fingerprint
 }  // namespace velmora
