@@ -50,6 +50,14 @@ constexpr const char* kAdaPassword = "lovelace-1843";
 class ProfileSettingsPageTest : public testing::ShellTest {
  protected:
   ProfileSettingsPageTest() {
+    // No case here waits for a time limit, and an upload through the fake service can outlast
+    // the shell tests' short request limit on a loaded machine or under the sanitizers.
+    container.override(serviceSettingsProvider, [this](Ref&) {
+      using namespace std::chrono_literals;
+      return ServiceSettings{.baseAddress = server.address(),
+                             .syncLimits = {.request = 10s, .watch = 400ms, .health = 200ms},
+                             .codeServiceLimit = 2000ms};
+    });
     const AccountStore files(dataFolder.path());
     const Account ada = files.upsertAccountWithPassword("ada@example.org", "Ada Lovelace", kAdaPassword, false);
     files.writeSessionFile(ada.id(), DateTime::now());
