@@ -8,7 +8,7 @@
 #include "app/account/local/local_account_changes.h"
 #include "app/account/password/account_email.h"
 #include "app/account/password/auth_error.h"
-#include "app/account/password/unicode_text.h"
+#include "app/platform/unicode_text.h"
 #include "app/data/records/date_time.h"
 
 namespace velmora {

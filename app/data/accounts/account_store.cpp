@@ -6,7 +6,7 @@
 
 #include "app/account/password/account_email.h"
 #include "app/account/password/auth_error.h"
-#include "app/account/password/unicode_text.h"
+#include "app/platform/unicode_text.h"
 #include "app/data/accounts/owner_only_file.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/file_paths.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/account/password/unicode_text.h"
+#include "app/platform/unicode_text.h"
 
 namespace velmora {
 

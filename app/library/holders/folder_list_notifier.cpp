@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/account/password/unicode_text.h"
+#include "app/platform/unicode_text.h"
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/account/password/unicode_text.h"
+#include "app/platform/unicode_text.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/space_repository.h"
 

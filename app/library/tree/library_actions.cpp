@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/account/password/unicode_text.h"
+#include "app/platform/unicode_text.h"
 #include "app/canvas/nodes/mind_map_nodes_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "app/account/password/unicode_text.h"
+#include "app/platform/unicode_text.h"
 
 namespace velmora {
 namespace {

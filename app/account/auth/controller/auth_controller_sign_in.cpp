@@ -9,7 +9,7 @@
 #include "app/account/local/local_accounts.h"
 #include "app/account/password/account_email.h"
 #include "app/account/password/auth_error.h"
-#include "app/account/password/unicode_text.h"
+#include "app/platform/unicode_text.h"
 #include "app/data/accounts/account_store.h"
 #include "app/platform/log_file.h"
 #include "app/sync/service_settings.h"

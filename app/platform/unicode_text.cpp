@@ -1,4 +1,4 @@
-#include "app/account/password/unicode_text.h"
+#include "app/platform/unicode_text.h"
 
 #include <cstdint>
 
