@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/account/local/local_accounts.h"
-#include "app/account/password/auth_error.h"
+#include "app/data/password/auth_error.h"
 
 namespace velmora {
 namespace {

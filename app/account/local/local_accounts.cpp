@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/account/local/local_account_changes.h"
-#include "app/account/password/account_email.h"
-#include "app/account/password/auth_error.h"
+#include "app/data/password/account_email.h"
+#include "app/data/password/auth_error.h"
 #include "app/platform/unicode_text.h"
 #include "app/data/records/date_time.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/account/password/account_email.h"
-#include "app/account/password/auth_error.h"
+#include "app/data/password/account_email.h"
+#include "app/data/password/auth_error.h"
 #include "app/platform/unicode_text.h"
 #include "app/data/accounts/owner_only_file.h"
 #include "app/platform/data_folder.h"

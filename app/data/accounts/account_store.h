@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/account/password/password_hash.h"
+#include "app/data/password/password_hash.h"
 #include "app/data/records/account.h"
 #include "app/data/records/date_time.h"
 

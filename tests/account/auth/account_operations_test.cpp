@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/account/local/local_account_changes.h"
-#include "app/account/password/auth_error.h"
+#include "app/data/password/auth_error.h"
 #include "tests/account/auth/sign_in_fixture.h"
 
 namespace velmora {

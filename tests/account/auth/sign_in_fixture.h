@@ -13,7 +13,7 @@
 
 #include "app/account/auth/controller/auth_controller.h"
 #include "app/account/local/local_accounts.h"
-#include "app/account/password/base64.h"
+#include "app/data/password/base64.h"
 #include "app/data/accounts/account_store.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/account/password/auth_error.h"
-#include "app/account/password/base64.h"
+#include "app/data/password/auth_error.h"
+#include "app/data/password/base64.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_data_folder.h"
 

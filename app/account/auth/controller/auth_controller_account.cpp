@@ -8,7 +8,7 @@
 #include "app/account/auth/controller/delete_server_account.h"
 #include "app/account/auth/controller/error_text.h"
 #include "app/account/local/local_account_changes.h"
-#include "app/account/password/auth_error.h"
+#include "app/data/password/auth_error.h"
 #include "app/data/accounts/account_store.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/platform/log_file.h"

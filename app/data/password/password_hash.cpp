@@ -1,4 +1,4 @@
-#include "app/account/password/password_hash.h"
+#include "app/data/password/password_hash.h"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
@@ -9,7 +9,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "app/account/password/base64.h"
+#include "app/data/password/base64.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/account/password/account_email.h"
+#include "app/data/password/account_email.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/account/password/password_hash.h"
+#include "app/data/password/password_hash.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/password/base64.h"
+#include "app/data/password/base64.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/account/password/base64.h"
+#include "app/data/password/base64.h"
 
 #include <gtest/gtest.h>
 
