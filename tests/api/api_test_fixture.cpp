@@ -1,6 +1,6 @@
 #include "tests/api/api_test_fixture.h"
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/spaces_notifier.h"
 #include "app/data/repositories/box_accessors.h"

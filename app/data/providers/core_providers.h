@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/core/state_container.h"
 #include "app/data/accounts/account_store.h"
 #include "app/data/providers/current_space_notifier.h"

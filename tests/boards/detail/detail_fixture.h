@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/boards/detail/detail_clock.h"
 #include "app/boards/holders/task_list_notifier.h"
 #include "app/core/state_container.h"

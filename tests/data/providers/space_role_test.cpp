@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/core/state_container.h"
 #include "app/core/uuid_generator.h"
 #include "app/data/providers/core_providers.h"

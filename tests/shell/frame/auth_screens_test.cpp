@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/account/auth/screens/views/auth_checkbox.h"
 #include "app/account/auth/screens/views/auth_link_button.h"
 #include "app/account/auth/screens/views/auth_message_line.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/account/auth/controller/auth_controller.h"
 #include "app/data/accounts/account_store.h"
 #include "app/platform/log_file.h"

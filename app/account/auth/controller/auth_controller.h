@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/account/auth/controller/auth_token_result.h"
 #include "app/core/state_container.h"
 

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/account/auth/controller/auth_controller.h"
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_frame.h"

@@ -6,7 +6,7 @@
 #include <exception>
 #include <memory>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/account/auth/controller/auth_controller.h"
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <nlohmann/json.hpp>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/account/auth/controller/auth_controller.h"
 #include "app/account/settings/profile/views/account_dialog.h"
 #include "app/account/settings/profile/views/account_password_field.h"

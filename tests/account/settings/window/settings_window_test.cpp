@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/account/auth/controller/auth_controller.h"
 #include "app/account/settings/appearance/views/appearance_settings_page.h"
 #include "app/account/settings/views/settings_close_button.h"

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 #include "app/account/settings/window/views/settings_view.h"
 #include "app/account/settings/window/views/settings_window_box.h"
 #include "app/ui/theme/application_theme.h"

@@ -1,4 +1,4 @@
-#include "app/account/auth/auth_state.h"
+#include "app/data/providers/auth_state.h"
 
 namespace velmora {
 
