@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/update/usage/usage_counter.h"
-#include "app/update/usage/usage_reporter.h"
+#include "app/model/usage/usage_counter.h"
+#include "app/model/usage/usage_reporter.h"
 
 namespace velmora::testing {
 

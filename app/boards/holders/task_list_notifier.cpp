@@ -12,7 +12,7 @@
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/platform/log_file.h"
-#include "app/update/usage/usage_counter.h"
+#include "app/model/usage/usage_counter.h"
 
 namespace velmora {
 namespace {

@@ -8,7 +8,7 @@
 #include "app/canvas/nodes/canvas_undo_provider.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/update/usage/usage_counter.h"
+#include "app/model/usage/usage_counter.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/update/usage/usage_counter.h"
+#include "app/model/usage/usage_counter.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include "app/library/transfer/export_archive.h"
 #include "app/library/transfer/export_names.h"
 #include "app/library/transfer/transfer_file_chooser.h"
-#include "app/update/usage/usage_counter.h"
+#include "app/model/usage/usage_counter.h"
 
 namespace velmora {
 namespace {

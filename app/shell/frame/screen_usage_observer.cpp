@@ -1,6 +1,6 @@
 #include "app/shell/frame/screen_usage_observer.h"
 
-#include "app/update/usage/screen_usage.h"
+#include "app/model/usage/screen_usage.h"
 
 namespace velmora {
 

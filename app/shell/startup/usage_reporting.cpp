@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <memory>
 
-#include "app/update/usage/usage_counter.h"
-#include "app/update/usage/usage_reporter.h"
+#include "app/model/usage/usage_counter.h"
+#include "app/model/usage/usage_reporter.h"
 #include "engine/app_engine.h"
 
 namespace velmora {

@@ -9,7 +9,7 @@
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/event_repository.h"
-#include "app/update/usage/usage_counter.h"
+#include "app/model/usage/usage_counter.h"
 #include "app/weekplan/calendar/day_order.h"
 
 namespace velmora {

@@ -1,10 +1,10 @@
-#include "app/update/usage/screen_usage.h"
+#include "app/model/usage/screen_usage.h"
 
 #include <array>
 #include <string_view>
 #include <utility>
 
-#include "app/update/usage/usage_counter.h"
+#include "app/model/usage/usage_counter.h"
 
 namespace velmora {
 

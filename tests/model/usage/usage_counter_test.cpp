@@ -1,11 +1,11 @@
 // The process-wide side of the usage counts: trackUsage and the screen views.
-#include "app/update/usage/usage_counter.h"
+#include "app/model/usage/usage_counter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/update/usage/screen_usage.h"
-#include "app/update/usage/usage_reporter.h"
+#include "app/model/usage/screen_usage.h"
+#include "app/model/usage/usage_reporter.h"
 #include "tests/fakes/scoped_usage_reporter.h"
 
 namespace velmora {

@@ -1,9 +1,9 @@
-#include "app/update/usage/usage_counter.h"
+#include "app/model/usage/usage_counter.h"
 
 #include <QCoroTask>
 #include <QPointer>
 
-#include "app/update/usage/usage_reporter.h"
+#include "app/model/usage/usage_reporter.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/update/usage/usage_day_key.h"
+#include "app/model/usage/usage_day_key.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/update/usage/usage_reporter.h"
+#include "app/model/usage/usage_reporter.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroSignal>
@@ -13,7 +13,7 @@
 
 #include "app/platform/log_file.h"
 #include "app/platform/service_address.h"
-#include "app/update/usage/usage_day_key.h"
+#include "app/model/usage/usage_day_key.h"
 
 namespace velmora {
 

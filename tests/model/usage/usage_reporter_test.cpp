@@ -1,5 +1,5 @@
 // The usage reporter against a local usage service, on a clock that the tests set.
-#include "app/update/usage/usage_reporter.h"
+#include "app/model/usage/usage_reporter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,8 +11,8 @@
 #include <memory>
 
 #include "app/platform/log_file.h"
-#include "app/update/usage/usage_counter.h"
-#include "app/update/usage/usage_day_key.h"
+#include "app/model/usage/usage_counter.h"
+#include "app/model/usage/usage_day_key.h"
 #include "tests/fakes/fake_usage_server.h"
 #include "tests/fakes/scoped_usage_reporter.h"
 #include "tests/support/temp_data_folder.h"
