@@ -20,7 +20,7 @@
 
 #include "app/api/local_api_server.h"
 #include "app/boards/holders/board_list_notifier.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/canvas_clipboard.h"
 #include "app/canvas/nodes/views/node_view.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/boards/holders/task_list_notifier.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/records/board.h"

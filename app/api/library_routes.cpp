@@ -4,7 +4,7 @@
 #include "app/api/body_keys.h"
 #include "app/api/build_api_router.h"
 #include "app/api/route_support.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
 #include "app/library/holders/node_copies.h"

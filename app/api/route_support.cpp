@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/api/body_keys.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/records/board.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/records/mind_map_node.h"
 #include "tests/api/api_test_fixture.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/nodes/node_geometry.h"
 #include "app/canvas/nodes/node_text_layout.h"
 #include "app/core/state_container.h"

@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "app/canvas/nodes/image_reference.h"
+#include "app/model/canvas/image_reference.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/file_paths.h"
 #include "app/ui/widgets/avatar.h"

@@ -1,6 +1,6 @@
 #include "app/canvas/nodes/node_image_transfer.h"
 
-#include "app/canvas/nodes/image_reference.h"
+#include "app/model/canvas/image_reference.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/model/canvas/canvas_undo_provider.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QRectF>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/nodes/node_image_store.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_image_import.h"

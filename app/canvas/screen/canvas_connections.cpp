@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/selection_providers.h"

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/painters/curve_edit_handles.h"
 #include "app/canvas/painters/pen_geometry.h"
 #include "app/canvas/pen/curve_knots.h"

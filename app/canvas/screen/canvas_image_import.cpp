@@ -5,8 +5,8 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/nodes/node_image_store.h"
 #include "app/canvas/nodes/node_image_transfer.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"

@@ -10,8 +10,8 @@
 #include <QKeyEvent>
 
 #include "app/canvas/layout/fit_text.h"
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
 #include "app/canvas/screen/canvas_layout_runs.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/painters/pen_geometry.h"
 #include "app/canvas/pen/pen_stroke_store.h"
 #include "app/canvas/pen/stroke_hit.h"

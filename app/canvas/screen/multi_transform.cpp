@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/painters/curve_edit_handles.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/core/state_container.h"

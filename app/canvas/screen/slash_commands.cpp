@@ -7,8 +7,8 @@
 
 #include "app/boards/holders/board_list_notifier.h"
 #include "app/boards/holders/task_list_notifier.h"
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/canvas_image_import.h"
 
 namespace velmora {

@@ -1,7 +1,7 @@
 #include "app/library/holders/node_copies.h"
 
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 
 namespace velmora {
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/uuid_generator.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/holders/collapsed_folders_notifier.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "app/platform/unicode_text.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/library/holders/brainstorm_list_notifier.h"

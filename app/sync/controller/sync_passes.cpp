@@ -9,7 +9,7 @@
 #include "app/boards/holders/board_list_notifier.h"
 #include "app/boards/holders/label_list_notifier.h"
 #include "app/boards/holders/task_list_notifier.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/spaces_notifier.h"
 #include "app/data/records/date_time.h"

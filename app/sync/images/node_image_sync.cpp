@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <exception>
 
-#include "app/canvas/nodes/image_reference.h"
+#include "app/model/canvas/image_reference.h"
 #include "app/platform/log_file.h"
 #include "app/platform/log_text.h"
 #include "app/sync/image_content_type.h"

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"

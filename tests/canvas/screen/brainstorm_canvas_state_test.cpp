@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/model/canvas/canvas_undo_provider.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/library/holders/brainstorm_list_notifier.h"

@@ -15,8 +15,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/nodes/views/node_handles.h"
 #include "app/canvas/nodes/views/node_label_editor.h"
 #include "app/canvas/nodes/views/node_view.h"

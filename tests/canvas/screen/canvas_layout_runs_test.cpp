@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/canvas/screen/stepped_layout_timer.h"

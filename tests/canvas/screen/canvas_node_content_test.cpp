@@ -19,7 +19,7 @@
 
 #include "app/boards/holders/board_list_notifier.h"
 #include "app/boards/holders/task_list_notifier.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/nodes/node_image_store.h"
 #include "app/canvas/nodes/views/link_text.h"
 #include "app/canvas/nodes/views/node_image.h"

@@ -12,7 +12,7 @@
 
 #include "app/account/settings/app_settings_notifier.h"
 #include "app/canvas/layout/fit_text.h"
-#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/model/canvas/canvas_undo_provider.h"
 #include "app/canvas/nodes/node_geometry.h"
 #include "app/canvas/panels/views/property_action.h"
 #include "app/canvas/panels/views/property_slider.h"

@@ -13,8 +13,8 @@
 #include <QVariantAnimation>
 
 #include "app/account/settings/app_settings_notifier.h"
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/canvas/painters/minimap_painter.h"

@@ -9,8 +9,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/painters/pen_geometry.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/account/settings/app_settings_notifier.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/state_container.h"
 #include "app/core/uuid_generator.h"
 #include "app/data/profile/profile_storage.h"

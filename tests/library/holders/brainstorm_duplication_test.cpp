@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "tests/data/repositories/profile_test.h"

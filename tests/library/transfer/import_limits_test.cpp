@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
 #include "app/library/transfer/export_archive.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/library/holders/brainstorm_list_notifier.h"

@@ -25,7 +25,7 @@
 #include "app/library/transfer/import_reading.h"
 #include "app/library/transfer/transfer_file_chooser.h"
 #include "app/library/transfer/brainstorm_export.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/data/providers/shell_state_providers.h"

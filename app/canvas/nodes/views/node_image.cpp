@@ -5,7 +5,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include "app/canvas/nodes/image_reference.h"
+#include "app/model/canvas/image_reference.h"
 #include "app/canvas/nodes/node_image_store.h"
 #include "app/canvas/nodes/node_image_transfer.h"
 #include "app/ui/theme/bundled_fonts.h"

@@ -16,8 +16,8 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/nodes/views/node_view.h"
 #include "app/canvas/painters/curve_edit_handles.h"
 #include "app/canvas/painters/peer_canvas_presence.h"

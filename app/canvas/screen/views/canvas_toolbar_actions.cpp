@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/model/canvas/canvas_undo_provider.h"
 #include "app/canvas/screen/canvas_layout_runs.h"
 #include "app/canvas/screen/canvas_tool_actions.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"

@@ -4,7 +4,7 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/model/canvas/canvas_undo_provider.h"
 #include "app/data/providers/shell_state_providers.h"
 
 namespace velmora {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/holders/node_copies.h"
 #include "app/library/tree/views/brainstorm_library.h"

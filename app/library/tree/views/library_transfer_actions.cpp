@@ -7,7 +7,7 @@
 #include <exception>
 #include <vector>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/library/holders/brainstorm_list_notifier.h"
 #include "app/library/holders/folder_list_notifier.h"
 #include "app/library/transfer/brainstorm_export.h"

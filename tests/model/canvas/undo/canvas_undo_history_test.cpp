@@ -1,4 +1,4 @@
-#include "app/canvas/undo/canvas_undo_history.h"
+#include "app/model/canvas/undo/canvas_undo_history.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/canvas/nodes/image_reference.h"
+#include "app/model/canvas/image_reference.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
-#include "app/canvas/undo/canvas_undo_history.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
+#include "app/model/canvas/undo/canvas_undo_history.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/derived_providers.h"

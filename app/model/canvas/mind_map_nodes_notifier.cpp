@@ -1,11 +1,11 @@
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
+#include "app/model/canvas/canvas_undo_provider.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/model/usage/usage_counter.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/canvas/nodes/canvas_undo_provider.h"
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"

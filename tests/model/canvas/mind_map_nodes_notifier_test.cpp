@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/canvas/nodes/mind_map_nodes_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/repositories/box_accessors.h"
