@@ -5,9 +5,9 @@
 #include "app/api/build_api_router.h"
 #include "app/api/route_support.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
-#include "app/library/holders/node_copies.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
+#include "app/model/library/node_copies.h"
 
 namespace velmora {
 

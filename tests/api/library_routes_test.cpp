@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/data/repositories/box_accessors.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "app/data/records/brainstorm.h"
 #include "app/data/records/folder.h"
 #include "app/data/records/mind_map_node.h"

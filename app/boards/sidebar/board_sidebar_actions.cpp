@@ -6,8 +6,8 @@
 #include "app/boards/holders/board_list_notifier.h"
 #include "app/boards/holders/task_list_notifier.h"
 #include "app/core/state_container.h"
-#include "app/library/holders/collapsed_folders_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/collapsed_folders_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 
 namespace velmora {
 

@@ -15,7 +15,7 @@
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/sync/presence/presence_provider.h"
 

@@ -16,7 +16,7 @@
 #include "app/canvas/screen/canvas_image_import.h"
 #include "app/canvas/screen/canvas_system_clipboard.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/library/holders/node_copies.h"
+#include "app/model/library/node_copies.h"
 
 namespace velmora {
 

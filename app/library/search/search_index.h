@@ -10,8 +10,8 @@
 #include "app/data/records/brainstorm.h"
 #include "app/data/records/folder.h"
 #include "app/data/records/space.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "app/library/search/search_hit.h"
 
 namespace velmora {

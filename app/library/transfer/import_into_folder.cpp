@@ -11,9 +11,9 @@
 
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/uuid_generator.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
-#include "app/library/holders/collapsed_folders_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/collapsed_folders_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "app/library/transfer/import_reader.h"
 
 namespace velmora {

@@ -7,9 +7,9 @@
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
-#include "app/library/holders/collapsed_folders_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/collapsed_folders_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "app/library/tree/library_tree.h"
 
 namespace velmora {

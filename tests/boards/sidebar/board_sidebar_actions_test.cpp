@@ -11,8 +11,8 @@
 #include "app/boards/holders/task_list_notifier.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/library/holders/collapsed_folders_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/collapsed_folders_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "tests/boards/holders/board_records.h"
 #include "tests/data/repositories/profile_test.h"
 

@@ -11,7 +11,7 @@
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 
 namespace velmora {

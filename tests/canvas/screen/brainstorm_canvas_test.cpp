@@ -31,7 +31,7 @@
 #include "app/canvas/toolbar/views/toolbar_button.h"
 #include "app/data/providers/shell_state_providers.h"
 #include "app/ui/widgets/color_button.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "tests/canvas/screen/canvas_page_window.h"

@@ -15,7 +15,7 @@
 #include "tests/sync/recording_live_connection.h"
 #include "tests/canvas/test_node.h"
 #include "tests/data/repositories/profile_test.h"
-#include "tests/library/holders/library_test_records.h"
+#include "tests/model/library/library_test_records.h"
 
 namespace velmora::testing {
 

@@ -7,7 +7,7 @@
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
 #include "engine/engine_core.h"
 #include "engine/method_channel.h"
 #include "tests/data/repositories/profile_test.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/library/holders/library_test_records.h"
+#include "tests/model/library/library_test_records.h"
 
 namespace velmora {
 namespace {

@@ -12,7 +12,7 @@
 #include "app/library/transfer/export_names.h"
 #include "app/library/transfer/transfer_file_chooser.h"
 #include "tests/data/repositories/test_records.h"
-#include "tests/library/holders/library_test_records.h"
+#include "tests/model/library/library_test_records.h"
 #include "tests/library/transfer/zip_entries.h"
 #include "tests/support/temp_data_folder.h"
 

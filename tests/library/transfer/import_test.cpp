@@ -9,14 +9,14 @@
 #include <set>
 
 #include "app/model/canvas/mind_map_nodes_notifier.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "app/library/transfer/export_archive.h"
 #include "app/library/transfer/import_into_folder.h"
 #include "app/library/transfer/import_reader.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/data/repositories/test_records.h"
-#include "tests/library/holders/library_test_records.h"
+#include "tests/model/library/library_test_records.h"
 #include "tests/support/scoped_environment.h"
 
 namespace velmora {

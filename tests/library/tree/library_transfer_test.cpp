@@ -5,8 +5,8 @@
 
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "app/library/transfer/import_reading.h"
 #include "app/library/transfer/import_summary.h"
 #include "app/library/transfer/transfer_file_chooser.h"

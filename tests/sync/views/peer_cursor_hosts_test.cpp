@@ -21,7 +21,7 @@
 #include "tests/boards/holders/board_records.h"
 #include "tests/canvas/screen/canvas_page_window.h"
 #include "tests/canvas/test_node.h"
-#include "tests/library/holders/library_test_records.h"
+#include "tests/model/library/library_test_records.h"
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
 #include "tests/sync/recording_live_connection.h"

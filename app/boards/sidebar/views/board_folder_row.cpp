@@ -7,7 +7,7 @@
 #include "app/boards/sidebar/board_sidebar_actions.h"
 #include "app/boards/sidebar/views/board_sidebar_menus.h"
 #include "app/core/state_container.h"
-#include "app/library/holders/collapsed_folders_notifier.h"
+#include "app/model/library/collapsed_folders_notifier.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

@@ -9,7 +9,7 @@
 #include "app/core/state_container.h"
 #include "app/data/records/board.h"
 #include "app/data/records/folder.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 
 namespace velmora {
 

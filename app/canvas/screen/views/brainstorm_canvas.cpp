@@ -41,7 +41,7 @@
 #include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shortcuts/qt_key_events.h"
 #include "app/sync/presence/presence_provider.h"

@@ -11,7 +11,7 @@
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/data/providers/shell_state_providers.h"
-#include "app/library/holders/collapsed_folders_notifier.h"
+#include "app/model/library/collapsed_folders_notifier.h"
 #include "app/library/search/recent_items_notifier.h"
 #include "app/library/search/search_index.h"
 #include "app/library/search/views/search_results_panel.h"

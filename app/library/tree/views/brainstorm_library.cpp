@@ -8,9 +8,9 @@
 
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
-#include "app/library/holders/collapsed_folders_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/collapsed_folders_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "app/library/tree/views/library_dialogs.h"
 #include "app/library/tree/views/library_row_views.h"
 #include "app/ui/icons.h"

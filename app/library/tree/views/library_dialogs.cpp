@@ -6,7 +6,7 @@
 
 #include "app/core/state_container.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
 #include "app/library/tree/library_actions.h"
 #include "app/library/tree/views/library_dialog.h"
 #include "app/ui/widgets/plain_dialog_route.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/model/canvas/mind_map_nodes_notifier.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
-#include "app/library/holders/node_copies.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/node_copies.h"
 #include "app/library/tree/views/brainstorm_library.h"
 #include "app/library/tree/views/library_dialogs.h"
 #include "app/library/tree/views/library_transfer_actions.h"

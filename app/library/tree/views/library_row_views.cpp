@@ -5,8 +5,8 @@
 #include <QPainterPath>
 
 #include "app/data/providers/derived_providers.h"
-#include "app/library/holders/collapsed_folders_notifier.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/model/library/collapsed_folders_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
 #include "app/library/tree/library_actions.h"
 #include "app/library/tree/views/brainstorm_library.h"
 #include "app/library/tree/views/library_menus.h"

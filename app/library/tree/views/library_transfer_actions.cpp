@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/model/canvas/mind_map_nodes_notifier.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "app/library/transfer/brainstorm_export.h"
 #include "app/library/transfer/import_into_folder.h"
 #include "app/library/transfer/import_reader.h"

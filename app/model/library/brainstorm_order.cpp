@@ -1,4 +1,4 @@
-#include "app/library/holders/brainstorm_order.h"
+#include "app/model/library/brainstorm_order.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/library/holders/node_copies.h"
+#include "app/model/library/node_copies.h"
 
 
 #include "app/model/canvas/mind_map_nodes_notifier.h"

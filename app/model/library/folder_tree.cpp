@@ -1,4 +1,4 @@
-#include "app/library/holders/folder_tree.h"
+#include "app/model/library/folder_tree.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "app/library/holders/collapsed_folders_notifier.h"
+#include "app/model/library/collapsed_folders_notifier.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/data/repositories/test_records.h"
 #include "tests/fakes/scoped_usage_reporter.h"
-#include "tests/library/holders/library_test_records.h"
+#include "tests/model/library/library_test_records.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/library/holders/folder_tree.h"
+#include "app/model/library/folder_tree.h"
 
 namespace velmora {
 namespace {

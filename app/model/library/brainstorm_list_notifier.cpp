@@ -1,9 +1,9 @@
-#include "app/library/holders/brainstorm_list_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
 
 #include "app/core/uuid_generator.h"
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/library/holders/brainstorm_order.h"
+#include "app/model/library/brainstorm_order.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/library/holders/folder_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include "app/data/repositories/box_accessors.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/data/repositories/test_records.h"
-#include "tests/library/holders/library_test_records.h"
+#include "tests/model/library/library_test_records.h"
 
 namespace velmora {
 namespace {

@@ -10,7 +10,7 @@
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/records/brainstorm.h"
-#include "app/library/holders/node_copies.h"
+#include "app/model/library/node_copies.h"
 
 namespace velmora {
 
