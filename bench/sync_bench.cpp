@@ -31,7 +31,7 @@
 #include "app/data/records/task.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/sync/engine/sync_engine.h"
-#include "app/weekplan/events/events_provider.h"
+#include "app/model/weekplan/events/events_provider.h"
 
 namespace velmora::bench {
 namespace {

@@ -3,7 +3,7 @@
 #include "app/api/body_keys.h"
 #include "app/api/build_api_router.h"
 #include "app/api/route_support.h"
-#include "app/weekplan/events/events_provider.h"
+#include "app/model/weekplan/events/events_provider.h"
 
 namespace velmora {
 

@@ -24,8 +24,8 @@
 #include "app/sync/sync_providers.h"
 #include "app/sync/sync_server_client.h"
 #include "app/sync/sync_server_error.h"
-#include "app/weekplan/categories/categories_provider.h"
-#include "app/weekplan/events/events_provider.h"
+#include "app/model/weekplan/categories/categories_provider.h"
+#include "app/model/weekplan/events/events_provider.h"
 
 namespace velmora {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "app/data/records/date_time.h"
 #include "app/data/records/task.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/weekplan/calendar/day_order.h"
+#include "app/model/weekplan/calendar/day_order.h"
 
 namespace velmora {
 

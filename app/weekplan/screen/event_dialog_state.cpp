@@ -1,6 +1,6 @@
 #include "app/weekplan/screen/event_dialog_state.h"
 
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 namespace velmora {
 

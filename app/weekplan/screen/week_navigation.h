@@ -5,9 +5,9 @@
 
 #include "app/core/state_container.h"
 #include "app/data/records/date_time.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 // The zoom that another screen asked for, which the plan takes up.
-#include "app/weekplan/calendar/pending_calendar_zoom.h"
+#include "app/model/weekplan/calendar/pending_calendar_zoom.h"
 
 namespace velmora {
 

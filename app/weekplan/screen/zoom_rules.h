@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/data/records/date_time.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 #include "app/weekplan/screen/week_navigation.h"
 
 namespace velmora {

@@ -25,7 +25,7 @@
 #include "app/platform/log_file.h"
 #include "app/sync/engine/sync_engine.h"
 #include "app/sync/sync_server_client.h"
-#include "app/weekplan/events/events_provider.h"
+#include "app/model/weekplan/events/events_provider.h"
 #include "app/weekplan/undo/week_plan_undo.h"
 #include "tests/boards/holders/board_records.h"
 #include "tests/data/repositories/profile_test.h"

@@ -20,7 +20,7 @@
 #include "app/shell/frame/views/shell_pages.h"
 #include "app/shell/frame/views/top_bar.h"
 #include "app/sync/sync_providers.h"
-#include "app/weekplan/events/week_plan_selection.h"
+#include "app/model/weekplan/events/week_plan_selection.h"
 #include "app/update/update_controller_provider.h"
 #include "app/update/views/update_banner.h"
 #include "tests/shell/frame/shell_fixture.h"

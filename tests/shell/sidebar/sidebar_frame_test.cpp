@@ -46,7 +46,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/widgets/resting_tooltip.h"
 #include "app/ui/widgets/sidebar_row.h"
-#include "app/weekplan/calendar/pending_calendar_zoom.h"
+#include "app/model/weekplan/calendar/pending_calendar_zoom.h"
 #include "app/weekplan/calendar/views/calendar_range_list.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
 #include "tests/support/screenshot.h"

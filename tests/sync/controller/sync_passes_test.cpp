@@ -27,7 +27,7 @@
 #include "app/platform/log_file.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
-#include "app/weekplan/categories/categories_provider.h"
+#include "app/model/weekplan/categories/categories_provider.h"
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/support/wait_for_task.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/data/records/task.h"
-#include "app/weekplan/calendar/day_item_key.h"
+#include "app/model/weekplan/calendar/day_item_key.h"
 #include "app/weekplan/screen/deadline_rules.h"
 #include "app/weekplan/screen/drop_rules.h"
 #include "app/weekplan/screen/event_dialog_state.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/data/records/event.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 #include "tests/support/scoped_environment.h"
 
 namespace velmora::testing {

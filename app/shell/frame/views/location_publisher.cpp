@@ -8,8 +8,8 @@
 #include "app/library/search/recent_items_notifier.h"
 #include "app/shell/frame/app_router.h"
 #include "app/sync/sync_providers.h"
-#include "app/weekplan/calendar/day_item_key.h"
-#include "app/weekplan/events/week_plan_selection.h"
+#include "app/model/weekplan/calendar/day_item_key.h"
+#include "app/model/weekplan/events/week_plan_selection.h"
 
 namespace velmora {
 

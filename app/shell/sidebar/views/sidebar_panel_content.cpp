@@ -22,7 +22,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/providers/theme_providers.h"
-#include "app/weekplan/calendar/pending_calendar_zoom.h"
+#include "app/model/weekplan/calendar/pending_calendar_zoom.h"
 #include "app/weekplan/calendar/views/calendar_range_list.h"
 
 namespace velmora {

@@ -10,7 +10,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 #include "app/weekplan/screen/views/event_pickers.h"
 
 namespace velmora {

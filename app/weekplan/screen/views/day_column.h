@@ -16,7 +16,7 @@
 #include "app/data/records/task.h"
 #include "app/ui/drag/drop_target.h"
 #include "app/ui/widgets/animated_value.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 class QLabel;
 class QScrollArea;

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 class QHBoxLayout;
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <set>
 
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 namespace velmora {
 

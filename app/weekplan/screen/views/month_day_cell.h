@@ -9,7 +9,7 @@
 #include "app/data/records/event.h"
 #include "app/ui/widgets/animated_value.h"
 #include "app/ui/widgets/hover_aware_widget.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/core/state_container.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 namespace velmora {
 

@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 
 #include "app/boards/holders/task_list_notifier.h"
-#include "app/weekplan/calendar/day_order.h"
-#include "app/weekplan/events/events_provider.h"
-#include "app/weekplan/events/week_plan_selection.h"
+#include "app/model/weekplan/calendar/day_order.h"
+#include "app/model/weekplan/events/events_provider.h"
+#include "app/model/weekplan/events/week_plan_selection.h"
 #include "app/weekplan/screen/deadline_rules.h"
 #include "app/weekplan/screen/views/day_column.h"
 #include "app/weekplan/screen/week_navigation.h"

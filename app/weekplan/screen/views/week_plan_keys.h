@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 class QKeyEvent;
 class QWidget;

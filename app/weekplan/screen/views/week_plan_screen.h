@@ -10,7 +10,7 @@
 
 #include "app/core/state_container.h"
 #include "app/data/records/date_time.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 #include "app/weekplan/screen/week_navigation.h"
 #include "app/weekplan/screen/zoom_rules.h"
 

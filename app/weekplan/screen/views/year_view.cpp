@@ -1,7 +1,7 @@
 #include "app/weekplan/screen/views/year_view.h"
 
 #include "app/ui/theme/providers/theme_providers.h"
-#include "app/weekplan/events/events_provider.h"
+#include "app/model/weekplan/events/events_provider.h"
 #include "app/weekplan/screen/views/mini_month.h"
 #include "app/weekplan/screen/zoom_rules.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/core/state_container.h"
 #include "app/data/records/event.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 class QGridLayout;
 

@@ -4,7 +4,7 @@
 
 #include "app/core/state_container.h"
 #include "app/data/providers/repository_providers.h"
-#include "app/weekplan/categories/categories_notifier.h"
+#include "app/model/weekplan/categories/categories_notifier.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 #include <chrono>
 

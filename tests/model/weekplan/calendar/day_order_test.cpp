@@ -1,4 +1,4 @@
-#include "app/weekplan/calendar/day_order.h"
+#include "app/model/weekplan/calendar/day_order.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "app/core/undo/change_journal.h"
 #include "app/data/records/event.h"
 #include "app/data/repositories/box_listing.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/data/records/event.h"
-#include "app/weekplan/calendar/calendar_date.h"
+#include "app/model/weekplan/calendar/calendar_date.h"
 
 namespace velmora {
 

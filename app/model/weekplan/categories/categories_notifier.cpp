@@ -1,4 +1,4 @@
-#include "app/weekplan/categories/categories_notifier.h"
+#include "app/model/weekplan/categories/categories_notifier.h"
 
 #include <QTimer>
 #include <exception>
@@ -13,7 +13,7 @@
 #include "app/data/store/box.h"
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"
-#include "app/weekplan/events/events_provider.h"
+#include "app/model/weekplan/events/events_provider.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/weekplan/events/events_notifier.h"
+#include "app/model/weekplan/events/events_notifier.h"
 
 #include <algorithm>
 #include <set>
@@ -10,7 +10,7 @@
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/event_repository.h"
 #include "app/model/usage/usage_counter.h"
-#include "app/weekplan/calendar/day_order.h"
+#include "app/model/weekplan/calendar/day_order.h"
 
 namespace velmora {
 

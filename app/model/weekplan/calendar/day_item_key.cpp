@@ -1,4 +1,4 @@
-#include "app/weekplan/calendar/day_item_key.h"
+#include "app/model/weekplan/calendar/day_item_key.h"
 
 #include <cstdio>
 

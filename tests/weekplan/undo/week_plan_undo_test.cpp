@@ -6,8 +6,8 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/weekplan/events/events_provider.h"
-#include "app/weekplan/events/week_plan_selection.h"
+#include "app/model/weekplan/events/events_provider.h"
+#include "app/model/weekplan/events/week_plan_selection.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/weekplan/support/week_plan_fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "app/weekplan/events/events_notifier.h"
+#include "app/model/weekplan/events/events_notifier.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/weekplan/events/events_provider.h"
+#include "app/model/weekplan/events/events_provider.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/fakes/scoped_usage_reporter.h"
 #include "tests/weekplan/support/week_plan_fixtures.h"

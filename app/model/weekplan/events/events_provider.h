@@ -5,7 +5,7 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/repository_providers.h"
-#include "app/weekplan/events/events_notifier.h"
+#include "app/model/weekplan/events/events_notifier.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/weekplan/categories/categories_notifier.h"
+#include "app/model/weekplan/categories/categories_notifier.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/weekplan/categories/categories_provider.h"
-#include "app/weekplan/events/events_provider.h"
+#include "app/model/weekplan/categories/categories_provider.h"
+#include "app/model/weekplan/events/events_provider.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/weekplan/support/week_plan_fixtures.h"
 
