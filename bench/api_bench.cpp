@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/api/local_api_server.h"
-#include "app/boards/holders/board_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/core/state_container.h"

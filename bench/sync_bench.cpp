@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"

@@ -5,9 +5,9 @@
 #include "app/api/build_api_router.h"
 #include "app/api/new_task_request.h"
 #include "app/api/route_support.h"
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/label_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/core/uuid_generator.h"
 
 namespace velmora {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/boards/board_template.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 
 namespace velmora {
 namespace {

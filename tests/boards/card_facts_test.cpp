@@ -4,7 +4,7 @@
 
 #include "app/boards/colours/label_color.h"
 #include "app/data/records/label.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 
 namespace velmora {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/core/uuid_generator.h"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 
 #include "app/boards/detail/detail_clock.h"
 #include "app/boards/detail/mention_rules.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/core/uuid_generator.h"
 #include "app/data/providers/derived_providers.h"
 

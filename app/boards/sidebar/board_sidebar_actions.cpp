@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/core/state_container.h"
 #include "app/model/library/collapsed_folders_notifier.h"
 #include "app/model/library/folder_list_notifier.h"

@@ -13,8 +13,8 @@
 
 #include "app/boards/board_layout.h"
 #include "app/boards/colours/member_color.h"
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/boards/views/add_list_button.h"
 #include "app/boards/views/card_drag_feedback.h"
 #include "app/boards/views/column_drop_slot.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "app/boards/card_facts.h"
-#include "app/boards/holders/label_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
 #include "app/boards/views/label_bar.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

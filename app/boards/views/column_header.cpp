@@ -13,9 +13,9 @@
 
 #include <algorithm>
 
-#include "app/boards/holders/board_columns.h"
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_columns.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/boards/views/dialog_parts.h"
 #include "app/ui/drag/drag_start.h"
 #include "app/ui/drag/window_drag.h"

@@ -12,11 +12,11 @@
 #include <algorithm>
 
 #include "app/boards/board_layout.h"
-#include "app/boards/holders/label_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
-#include "app/boards/holders/task_undo.h"
+#include "app/model/boards/label_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
+#include "app/model/boards/task_undo.h"
 #include "app/boards/peer_placement.h"
-#include "app/boards/undo/card_clipboard.h"
+#include "app/model/boards/undo/card_clipboard.h"
 #include "app/boards/views/card_drop_slot.h"
 #include "app/boards/views/column_header.h"
 #include "app/boards/views/new_task_field.h"

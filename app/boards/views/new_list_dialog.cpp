@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/boards/holders/board_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
 #include "app/boards/views/dialog_parts.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

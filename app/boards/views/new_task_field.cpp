@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/boards/holders/task_list_notifier.h"
-#include "app/boards/holders/task_undo.h"
+#include "app/model/boards/task_list_notifier.h"
+#include "app/model/boards/task_undo.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 

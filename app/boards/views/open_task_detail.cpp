@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "app/boards/detail/views/task_detail_dialog.h"
-#include "app/boards/holders/task_undo.h"
+#include "app/model/boards/task_undo.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
 
 namespace velmora {

@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-#include "app/boards/holders/task_list_notifier.h"
-#include "app/boards/holders/task_undo.h"
+#include "app/model/boards/task_list_notifier.h"
+#include "app/model/boards/task_undo.h"
 #include "app/boards/peer_on_card.h"
-#include "app/boards/undo/card_clipboard.h"
+#include "app/model/boards/undo/card_clipboard.h"
 #include "app/boards/views/card_drag_feedback.h"
 #include "app/boards/views/delete_task_dialog.h"
 #include "app/boards/views/dialog_parts.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/boards/card_facts.h"
-#include "app/boards/holders/label_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
 #include "app/boards/views/completion_check.h"
 #include "app/boards/views/label_bar.h"
 #include "app/ui/icons.h"

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
-#include "app/boards/holders/task_undo.h"
-#include "app/boards/undo/card_clipboard.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
+#include "app/model/boards/task_undo.h"
+#include "app/model/boards/undo/card_clipboard.h"
 #include "app/boards/views/board_view.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"

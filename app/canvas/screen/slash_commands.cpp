@@ -5,8 +5,8 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/canvas_image_import.h"

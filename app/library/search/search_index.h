@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/boards/holders/board_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/spaces_notifier.h"
 #include "app/data/records/board.h"

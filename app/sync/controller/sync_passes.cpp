@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/label_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/spaces_notifier.h"

@@ -11,11 +11,11 @@
 
 #include "app/data/providers/auth_state.h"
 #include "app/boards/detail/detail_clock.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/ui/theme/theme_test_support.h"
 

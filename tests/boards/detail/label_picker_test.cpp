@@ -10,7 +10,7 @@
 #include "app/boards/colours/label_color.h"
 #include "app/boards/detail/views/label_form.h"
 #include "app/boards/detail/views/popover_button.h"
-#include "app/boards/holders/label_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/ui/widgets/color_picker.h"

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/model/library/collapsed_folders_notifier.h"
 #include "app/model/library/folder_list_notifier.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/data/repositories/profile_test.h"
 
 namespace velmora {

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/label_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"

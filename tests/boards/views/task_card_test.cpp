@@ -11,8 +11,8 @@
 #include <QPointer>
 
 #include "app/boards/colours/member_color.h"
-#include "app/boards/holders/task_undo.h"
-#include "app/boards/undo/card_clipboard.h"
+#include "app/model/boards/task_undo.h"
+#include "app/model/boards/undo/card_clipboard.h"
 #include "app/boards/views/completion_check.h"
 #include "app/boards/views/delete_task_dialog.h"
 #include "app/boards/views/card_drag_feedback.h"

@@ -8,8 +8,8 @@
 #include <map>
 
 #include "app/boards/board_template.h"
-#include "app/boards/holders/board_columns.h"
-#include "app/boards/undo/card_clipboard.h"
+#include "app/model/boards/board_columns.h"
+#include "app/model/boards/undo/card_clipboard.h"
 #include "app/boards/views/board_view.h"
 #include "app/boards/views/card_drop_slot.h"
 #include "app/boards/views/column_header.h"

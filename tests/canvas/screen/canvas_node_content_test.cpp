@@ -17,8 +17,8 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/nodes/node_image_store.h"
 #include "app/canvas/nodes/views/link_text.h"

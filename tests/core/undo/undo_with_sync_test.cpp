@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/boards/holders/task_list_notifier.h"
-#include "app/boards/holders/task_undo.h"
-#include "app/boards/undo/task_undo_history_provider.h"
+#include "app/model/boards/task_list_notifier.h"
+#include "app/model/boards/task_undo.h"
+#include "app/model/boards/undo/task_undo_history_provider.h"
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/state_container.h"
@@ -27,7 +27,7 @@
 #include "app/sync/sync_server_client.h"
 #include "app/model/weekplan/events/events_provider.h"
 #include "app/weekplan/undo/week_plan_undo.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/data/repositories/test_records.h"
 #include "tests/fakes/fake_sync_server.h"

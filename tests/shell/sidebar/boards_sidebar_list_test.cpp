@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QWidgetAction>
 
-#include "app/boards/holders/board_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/library/tree/views/library_dialog.h"
 #include "app/data/providers/derived_providers.h"
@@ -27,7 +27,7 @@
 #include "app/boards/sidebar/views/board_folder_row.h"
 #include "app/shell/sidebar/views/board_sidebar_row.h"
 #include "app/ui/drag/window_drag.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
 #include "tests/support/screenshot.h"

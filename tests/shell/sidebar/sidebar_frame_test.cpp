@@ -17,7 +17,7 @@
 
 #include <variant>
 
-#include "app/boards/holders/board_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
 #include "tests/support/temp_data_folder.h"
 #include "app/ui/widgets/toast.h"
 #include "app/shell/frame/views/shell_pages.h"

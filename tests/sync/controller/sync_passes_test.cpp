@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/spaces_notifier.h"
 #include "app/data/records/board.h"

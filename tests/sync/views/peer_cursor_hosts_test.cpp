@@ -18,7 +18,7 @@
 #include "app/sync/views/peer_cursor.h"
 #include "app/sync/views/peer_cursor_overlay.h"
 #include "app/ui/widgets/avatar.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/canvas/screen/canvas_page_window.h"
 #include "tests/canvas/test_node.h"
 #include "tests/model/library/library_test_records.h"

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <memory>
 
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_frame.h"
@@ -40,7 +40,7 @@
 #include "app/weekplan/screen/views/week_plan_screen.h"
 #include "app/weekplan/screen/week_navigation.h"
 #include "app/weekplan/undo/week_plan_undo.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/shell/frame/shell_fixture.h"
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"

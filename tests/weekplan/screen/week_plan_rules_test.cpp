@@ -10,7 +10,7 @@
 #include "app/weekplan/screen/event_dialog_state.h"
 #include "app/weekplan/screen/week_navigation.h"
 #include "app/weekplan/screen/zoom_rules.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/weekplan/support/week_plan_fixtures.h"
 
 namespace velmora {

@@ -6,7 +6,7 @@
 
 #include "app/boards/detail/detail_clock.h"
 #include "app/boards/detail/detail_dates.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include "app/boards/detail/views/deadline_picker.h"
 #include "app/boards/detail/views/detail_look.h"
 #include "app/boards/detail/views/detail_section_header.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {

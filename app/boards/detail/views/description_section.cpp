@@ -12,7 +12,7 @@
 #include "app/boards/detail/views/detail_text_button.h"
 #include "app/boards/detail/views/growing_text_edit.h"
 #include "app/boards/detail/views/rich_text_view.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {

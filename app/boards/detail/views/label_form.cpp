@@ -10,7 +10,7 @@
 #include "app/boards/detail/views/detail_field_style.h"
 #include "app/boards/detail/views/filled_label_chip.h"
 #include "app/boards/detail/views/popover_button.h"
-#include "app/boards/holders/label_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

@@ -16,7 +16,7 @@
 #include "app/boards/detail/views/filled_label_chip.h"
 #include "app/boards/detail/views/label_form.h"
 #include "app/boards/detail/views/popover_button.h"
-#include "app/boards/holders/label_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "app/boards/holders/board_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
 #include "app/boards/sidebar/board_sidebar_actions.h"
 #include "app/library/tree/views/library_dialog.h"
 #include "app/ui/widgets/plain_dialog_route.h"

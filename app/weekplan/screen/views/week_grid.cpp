@@ -4,7 +4,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/model/weekplan/calendar/day_order.h"
 #include "app/model/weekplan/events/events_provider.h"
 #include "app/model/weekplan/events/week_plan_selection.h"

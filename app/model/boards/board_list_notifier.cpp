@@ -1,12 +1,12 @@
-#include "app/boards/holders/board_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
 
 #include <algorithm>
 #include <exception>
 #include <iterator>
 
-#include "app/boards/holders/board_columns.h"
-#include "app/boards/holders/label_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_columns.h"
+#include "app/model/boards/label_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/core/uuid_generator.h"
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"

@@ -1,4 +1,4 @@
-#include "app/boards/holders/label_boards.h"
+#include "app/model/boards/label_boards.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/boards/undo/task_undo_history.h"
+#include "app/model/boards/undo/task_undo_history.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
-#include "app/boards/holders/board_list_notifier.h"
+#include "app/model/boards/board_list_notifier.h"
 
 #include <gtest/gtest.h>
 
-#include "app/boards/holders/board_columns.h"
-#include "app/boards/holders/label_list_notifier.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/board_columns.h"
+#include "app/model/boards/label_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "tests/data/repositories/profile_test.h"

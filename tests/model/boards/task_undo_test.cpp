@@ -1,16 +1,16 @@
-#include "app/boards/holders/task_undo.h"
+#include "app/model/boards/task_undo.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 
-#include "app/boards/holders/task_list_notifier.h"
-#include "app/boards/undo/task_undo_history_provider.h"
+#include "app/model/boards/task_list_notifier.h"
+#include "app/model/boards/undo/task_undo_history_provider.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/data/repositories/test_records.h"
 

@@ -1,4 +1,4 @@
-#include "app/boards/holders/board_columns.h"
+#include "app/model/boards/board_columns.h"
 
 #include <algorithm>
 #include <cctype>

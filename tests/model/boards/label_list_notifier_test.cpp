@@ -1,4 +1,4 @@
-#include "app/boards/holders/label_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 
 #include <algorithm>
 #include <exception>
 #include <unordered_map>
 
-#include "app/boards/holders/board_columns.h"
-#include "app/boards/holders/card_placement.h"
-#include "app/boards/holders/checklist_copies.h"
-#include "app/boards/holders/orphan_tasks.h"
-#include "app/boards/undo/task_undo_history.h"
+#include "app/model/boards/board_columns.h"
+#include "app/model/boards/card_placement.h"
+#include "app/model/boards/checklist_copies.h"
+#include "app/model/boards/orphan_tasks.h"
+#include "app/model/boards/undo/task_undo_history.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/platform/log_file.h"

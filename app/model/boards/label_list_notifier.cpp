@@ -1,11 +1,11 @@
-#include "app/boards/holders/label_list_notifier.h"
+#include "app/model/boards/label_list_notifier.h"
 
 #include <algorithm>
 #include <exception>
 #include <string>
 
-#include "app/boards/holders/label_boards.h"
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/label_boards.h"
+#include "app/model/boards/task_list_notifier.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/platform/log_file.h"

@@ -1,4 +1,4 @@
-#include "app/boards/holders/checklist_copies.h"
+#include "app/model/boards/checklist_copies.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/boards/holders/task_list_notifier.h"
+#include "app/model/boards/task_list_notifier.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,11 +8,11 @@
 #include <map>
 #include <set>
 
-#include "app/boards/holders/card_placement.h"
+#include "app/model/boards/card_placement.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/platform/log_file.h"
-#include "tests/boards/holders/board_records.h"
+#include "tests/model/boards/board_records.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/data/repositories/test_records.h"
 #include "tests/fakes/scoped_usage_reporter.h"

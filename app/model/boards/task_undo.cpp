@@ -1,7 +1,7 @@
-#include "app/boards/holders/task_undo.h"
+#include "app/model/boards/task_undo.h"
 
-#include "app/boards/holders/task_list_notifier.h"
-#include "app/boards/undo/task_undo_history_provider.h"
+#include "app/model/boards/task_list_notifier.h"
+#include "app/model/boards/undo/task_undo_history_provider.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
 

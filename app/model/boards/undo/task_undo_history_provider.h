@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/boards/undo/task_undo_history.h"
+#include "app/model/boards/undo/task_undo_history.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/core_providers.h"
 

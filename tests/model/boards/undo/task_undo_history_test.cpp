@@ -1,5 +1,5 @@
 // The undo steps that the three histories share, through the tasks page's history.
-#include "app/boards/undo/task_undo_history.h"
+#include "app/model/boards/undo/task_undo_history.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/boards/undo/task_undo_history_provider.h"
+#include "app/model/boards/undo/task_undo_history_provider.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/boards/holders/card_placement.h"
+#include "app/model/boards/card_placement.h"
 
 #include <algorithm>
 

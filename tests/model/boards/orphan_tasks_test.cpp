@@ -1,4 +1,4 @@
-#include "app/boards/holders/orphan_tasks.h"
+#include "app/model/boards/orphan_tasks.h"
 
 #include <gtest/gtest.h>
 
