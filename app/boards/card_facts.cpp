@@ -1,6 +1,6 @@
 #include "app/boards/card_facts.h"
 
-#include "app/boards/colours/label_color.h"
+#include "app/model/colours/label_color.h"
 #include "app/data/records/label.h"
 #include "app/data/records/task.h"
 

@@ -1,6 +1,6 @@
 #include "app/boards/peer_placement.h"
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/sync/presence/presence_provider.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/boards/colours/label_color.h"
+#include "app/model/colours/label_color.h"
 #include "app/data/records/label.h"
 #include "tests/model/boards/board_records.h"
 

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/boards/board_layout.h"
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/model/boards/board_list_notifier.h"
 #include "app/model/boards/task_list_notifier.h"
 #include "app/boards/views/add_list_button.h"

@@ -1,6 +1,6 @@
 #include "app/canvas/painters/peer_canvas_presence.h"
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/boards/detail/mention_rules.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/sync/presence/presence_provider.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/sync/presence/presence_provider.h"
 #include "app/sync/views/peer_cursor.h"

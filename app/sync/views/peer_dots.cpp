@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/boards/detail/mention_rules.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/sync/presence/presence_provider.h"

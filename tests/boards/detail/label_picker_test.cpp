@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "app/boards/colours/label_color.h"
+#include "app/model/colours/label_color.h"
 #include "app/boards/detail/views/label_form.h"
 #include "app/boards/detail/views/popover_button.h"
 #include "app/model/boards/label_list_notifier.h"

@@ -5,7 +5,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/sync/presence/presence_provider.h"
 #include "app/sync/views/offscreen_peer_marker.h"
 #include "app/sync/views/offscreen_peer_markers.h"

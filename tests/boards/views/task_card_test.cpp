@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/model/boards/task_undo.h"
 #include "app/model/boards/undo/card_clipboard.h"
 #include "app/boards/views/completion_check.h"

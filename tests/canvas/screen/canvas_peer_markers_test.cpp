@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QVariantAnimation>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/sync/views/offscreen_peer_marker.h"

@@ -4,7 +4,7 @@
 
 #include <QImage>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/sync/views/offscreen_peer_geometry.h"
 #include "app/sync/views/offscreen_peer_marker.h"
 #include "tests/sync/views/presence_views_fixture.h"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/boards/detail/views/task_detail_dialog.h"
 #include "app/boards/views/board_view.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"

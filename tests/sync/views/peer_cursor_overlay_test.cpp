@@ -11,7 +11,7 @@
 #include <ostream>
 #include <memory>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/sync/views/peer_cursor.h"
 #include "app/sync/views/peer_cursor_rules.h"
 #include "tests/fakes/manual_live_timers.h"

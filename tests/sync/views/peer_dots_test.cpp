@@ -8,7 +8,7 @@
 #include <QEnterEvent>
 #include <QToolTip>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/ui/theme/application_theme.h"
 #include "tests/sync/views/presence_views_fixture.h"
 

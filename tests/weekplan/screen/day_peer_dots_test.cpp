@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QImage>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/sync/views/peer_dots.h"
 #include "app/ui/widgets/add_button.h"
 #include "app/weekplan/screen/views/day_column.h"

@@ -1,6 +1,6 @@
 #include "app/boards/detail/views/comment_author_avatar.h"
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {

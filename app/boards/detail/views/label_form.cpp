@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/boards/colours/label_color.h"
+#include "app/model/colours/label_color.h"
 #include "app/boards/detail/views/detail_field_style.h"
 #include "app/boards/detail/views/filled_label_chip.h"
 #include "app/boards/detail/views/popover_button.h"

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "app/boards/colours/label_color.h"
+#include "app/model/colours/label_color.h"
 #include "app/boards/detail/label_picker_rules.h"
 #include "app/boards/detail/views/detail_field_style.h"
 #include "app/boards/detail/views/filled_label_chip.h"

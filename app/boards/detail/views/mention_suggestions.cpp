@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QScrollArea>
 
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 #include "app/boards/detail/views/detail_look.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/boards/colours/label_color.h"
+#include "app/model/colours/label_color.h"
 #include "app/boards/detail/checklist_rules.h"
 #include "app/boards/detail/views/checklist_view.h"
 #include "app/boards/detail/views/comments_section.h"

@@ -1,4 +1,4 @@
-#include "app/boards/colours/member_color.h"
+#include "app/model/colours/member_color.h"
 
 #include <algorithm>
 

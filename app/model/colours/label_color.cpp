@@ -1,4 +1,4 @@
-#include "app/boards/colours/label_color.h"
+#include "app/model/colours/label_color.h"
 
 #include "app/data/records/label.h"
 #include "app/theme/color_rules.h"

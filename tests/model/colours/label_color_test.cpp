@@ -1,4 +1,4 @@
-#include "app/boards/colours/label_color.h"
+#include "app/model/colours/label_color.h"
 
 #include <gtest/gtest.h>
 
