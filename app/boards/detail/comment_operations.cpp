@@ -1,7 +1,7 @@
 #include "app/boards/detail/comment_operations.h"
 
 #include "app/boards/detail/detail_clock.h"
-#include "app/boards/detail/mention_rules.h"
+#include "app/model/members/mention_rules.h"
 #include "app/model/boards/task_list_notifier.h"
 #include "app/core/uuid_generator.h"
 #include "app/data/providers/derived_providers.h"

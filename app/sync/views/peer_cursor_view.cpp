@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/boards/detail/mention_rules.h"
+#include "app/model/members/mention_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/avatar.h"

@@ -11,7 +11,7 @@
 #include "app/boards/detail/comment_operations.h"
 #include "app/boards/detail/detail_clock.h"
 #include "app/boards/detail/detail_dates.h"
-#include "app/boards/detail/mention_rules.h"
+#include "app/model/members/mention_rules.h"
 #include "app/boards/detail/views/comment_field.h"
 #include "app/boards/detail/views/comment_item.h"
 #include "app/boards/detail/views/comment_send_button.h"

@@ -3,7 +3,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include "app/boards/detail/mention_rules.h"
+#include "app/model/members/mention_rules.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/boards/detail/mention_rules.h"
+#include "app/model/members/mention_rules.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
