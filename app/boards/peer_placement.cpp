@@ -2,7 +2,7 @@
 
 #include "app/model/colours/member_color.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 
 namespace velmora {
 

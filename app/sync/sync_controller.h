@@ -13,7 +13,7 @@
 
 #include "app/core/state_container.h"
 #include "app/sync/live/live_senders.h"
-#include "app/sync/presence/own_presence.h"
+#include "app/model/presence/own_presence.h"
 #include "app/sync/sync_intervals.h"
 #include "app/sync/sync_server_limits.h"
 #include "app/sync/sync_state.h"

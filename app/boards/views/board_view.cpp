@@ -22,7 +22,7 @@
 #include "app/boards/views/new_list_dialog.h"
 #include "app/boards/views/task_card_face.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "app/sync/views/offscreen_peer_markers.h"

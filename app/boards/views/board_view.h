@@ -11,7 +11,7 @@
 #include "app/core/state_container.h"
 #include "app/data/records/board.h"
 #include "app/data/records/task.h"
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_state.h"
 
 class QScrollArea;
 class QVariantAnimation;

@@ -22,7 +22,7 @@
 #include "app/boards/views/new_task_field.h"
 #include "app/boards/views/task_card.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"

@@ -17,7 +17,7 @@
 #include "app/boards/views/task_card_face.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/drag/window_drag.h"

@@ -9,7 +9,7 @@
 
 #include "app/core/state_container.h"
 #include "app/data/records/task.h"
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_state.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/drag/drag_start.h"
 

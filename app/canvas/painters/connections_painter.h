@@ -15,7 +15,7 @@
 #include "app/canvas/nodes/node_geometry.h"
 #include "app/canvas/painters/connection_index.h"
 #include "app/data/records/mind_map_node.h"
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_state.h"
 
 class QPainter;
 

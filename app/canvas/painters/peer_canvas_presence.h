@@ -8,7 +8,7 @@
 #include "app/canvas/painters/connections_painter.h"
 #include "app/canvas/painters/peer_selection_painter.h"
 #include "app/data/records/space.h"
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_state.h"
 
 namespace velmora {
 

@@ -23,7 +23,7 @@
 #include "app/canvas/pen/stroke_smoother.h"
 #include "app/canvas/screen/value_notifier.h"
 #include "app/data/records/mind_map_node.h"
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_state.h"
 
 class QTimer;
 class QVariantAnimation;

@@ -9,7 +9,7 @@
 #include "app/platform/log_text.h"
 #include "app/platform/stack_trace.h"
 #include "app/sync/live/live_connection.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/service_settings.h"
 #include "app/sync/sync_controller.h"
 

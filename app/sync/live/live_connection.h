@@ -14,7 +14,7 @@
 #include "app/sync/live/live_senders.h"
 #include "app/sync/live/live_throttle_slot.h"
 #include "app/sync/live/live_timers.h"
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_state.h"
 
 class QWebSocket;
 

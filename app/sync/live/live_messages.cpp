@@ -1,7 +1,7 @@
 #include "app/sync/live/live_messages.h"
 
-#include "app/sync/presence/item_draft.h"
-#include "app/sync/presence/link_draft.h"
+#include "app/model/presence/item_draft.h"
+#include "app/model/presence/link_draft.h"
 
 namespace velmora {
 namespace {

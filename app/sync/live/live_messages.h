@@ -9,8 +9,8 @@
 
 #include "app/data/records/date_time.h"
 #include "app/sync/live/live_senders.h"
-#include "app/sync/presence/presence_json.h"
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_json.h"
+#include "app/model/presence/presence_state.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_state.h"
 
 namespace velmora {
 

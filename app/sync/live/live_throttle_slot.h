@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/sync/live/live_timers.h"
-#include "app/sync/presence/presence_json.h"
+#include "app/model/presence/presence_json.h"
 
 namespace velmora {
 

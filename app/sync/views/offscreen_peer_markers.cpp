@@ -8,7 +8,7 @@
 #include "app/model/colours/member_color.h"
 #include "app/model/members/mention_rules.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/views/offscreen_peer_marker.h"
 
 namespace velmora {

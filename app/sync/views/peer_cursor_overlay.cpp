@@ -6,7 +6,7 @@
 
 #include "app/model/colours/member_color.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/views/peer_cursor.h"
 #include "app/sync/views/peer_cursor_hover_layer.h"
 #include "app/sync/views/peer_cursor_rules.h"

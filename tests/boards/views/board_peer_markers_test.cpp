@@ -6,7 +6,7 @@
 #include <QScrollBar>
 
 #include "app/model/colours/member_color.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/views/offscreen_peer_marker.h"
 #include "app/sync/views/offscreen_peer_markers.h"
 #include "tests/boards/views/card_view_test.h"

@@ -21,7 +21,7 @@
 #include "app/boards/detail/views/property_chip.h"
 #include "app/ui/widgets/panel_shadow.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "tests/boards/views/card_view_test.h"

@@ -10,7 +10,7 @@
 #include "app/data/records/brainstorm.h"
 #include "app/data/records/mind_map_node.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/sync_providers.h"
 #include "tests/sync/recording_live_connection.h"
 #include "tests/canvas/test_node.h"

@@ -14,7 +14,7 @@
 #include "app/data/store/box.h"
 #include "app/platform/log_file.h"
 #include "app/sync/live/live_connection.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "tests/fakes/fake_sync_server.h"

@@ -11,7 +11,7 @@
 #include "app/data/providers/core_providers.h"
 #include "app/data/records/space.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/ui/theme/theme_test_support.h"
 

@@ -14,7 +14,7 @@
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/sync/recording_live_connection.h"
 #include "tests/ui/theme/theme_test_support.h"

@@ -44,7 +44,7 @@
 #include "app/model/library/brainstorm_list_notifier.h"
 #include "app/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/shortcuts/qt_key_events.h"
-#include "app/sync/presence/presence_provider.h"
+#include "app/model/presence/presence_provider.h"
 #include "app/sync/sync_providers.h"
 #include "app/sync/views/offscreen_peer_markers.h"
 #include "app/sync/views/peer_cursor_overlay.h"

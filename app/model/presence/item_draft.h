@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/sync/presence/presence_json.h"
+#include "app/model/presence/presence_json.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/sync/presence/item_draft.h"
+#include "app/model/presence/item_draft.h"
 
 namespace velmora {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/sync/presence/item_draft.h"
-#include "app/sync/presence/link_draft.h"
-#include "app/sync/presence/own_presence.h"
-#include "app/sync/presence/peer_presence.h"
-#include "app/sync/presence/presence_geometry.h"
+#include "app/model/presence/item_draft.h"
+#include "app/model/presence/link_draft.h"
+#include "app/model/presence/own_presence.h"
+#include "app/model/presence/peer_presence.h"
+#include "app/model/presence/presence_geometry.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/sync/presence/presence_notifier.h"
+#include "app/model/presence/presence_notifier.h"
 
 #include <map>
 #include <set>

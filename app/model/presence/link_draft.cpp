@@ -1,4 +1,4 @@
-#include "app/sync/presence/link_draft.h"
+#include "app/model/presence/link_draft.h"
 
 namespace velmora {
 

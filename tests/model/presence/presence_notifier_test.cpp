@@ -1,5 +1,5 @@
 // How received presence changes the state the views read.
-#include "app/sync/presence/presence_notifier.h"
+#include "app/model/presence/presence_notifier.h"
 
 #include <gtest/gtest.h>
 

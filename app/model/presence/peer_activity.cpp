@@ -1,4 +1,4 @@
-#include "app/sync/presence/peer_activity.h"
+#include "app/model/presence/peer_activity.h"
 
 namespace velmora {
 

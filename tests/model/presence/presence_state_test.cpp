@@ -1,4 +1,4 @@
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_state.h"
 
 #include <gtest/gtest.h>
 

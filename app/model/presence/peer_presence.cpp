@@ -1,4 +1,4 @@
-#include "app/sync/presence/peer_presence.h"
+#include "app/model/presence/peer_presence.h"
 
 namespace velmora {
 

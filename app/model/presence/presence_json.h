@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sync/presence/presence_geometry.h"
+#include "app/model/presence/presence_geometry.h"
 
 namespace velmora {
 

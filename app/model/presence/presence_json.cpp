@@ -1,4 +1,4 @@
-#include "app/sync/presence/presence_json.h"
+#include "app/model/presence/presence_json.h"
 
 #include <cmath>
 

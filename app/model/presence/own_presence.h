@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sync/presence/peer_activity.h"
+#include "app/model/presence/peer_activity.h"
 
 namespace velmora {
 

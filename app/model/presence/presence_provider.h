@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/core/state_container.h"
-#include "app/sync/presence/presence_notifier.h"
+#include "app/model/presence/presence_notifier.h"
 
 namespace velmora {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/notifier.h"
-#include "app/sync/presence/presence_state.h"
+#include "app/model/presence/presence_state.h"
 
 namespace velmora {
 

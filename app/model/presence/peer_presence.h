@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/data/records/date_time.h"
-#include "app/sync/presence/peer_activity.h"
-#include "app/sync/presence/presence_json.h"
+#include "app/model/presence/peer_activity.h"
+#include "app/model/presence/presence_json.h"
 
 namespace velmora {
 
