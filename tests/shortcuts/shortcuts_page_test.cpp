@@ -16,12 +16,12 @@
 
 #include "app/account/settings/app_settings_notifier.h"
 #include "app/account/settings/views/settings_card.h"
-#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/widgets/elided_label.h"
 #include "app/shortcuts/views/scope_tabs.h"
 #include "app/shortcuts/views/shortcut_row.h"
 #include "app/ui/theme/application_theme.h"
-#include "tests/shortcuts/native_keys.h"
+#include "tests/model/shortcuts/native_keys.h"
 #include "tests/ui/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <utility>
 
-#include "app/shortcuts/shortcut_registry.h"
+#include "app/model/shortcuts/shortcut_registry.h"
 
 namespace velmora {
 namespace {

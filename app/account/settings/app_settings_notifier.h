@@ -8,7 +8,7 @@
 #include "app/core/notifier.h"
 #include "app/data/records/app_settings.h"
 #include "app/core/state_container.h"
-#include "app/shortcuts/shortcut_binding.h"
+#include "app/model/shortcuts/shortcut_binding.h"
 #include "app/theme/theme_preset.h"
 
 class QColor;

@@ -11,7 +11,7 @@
 #include "app/model/boards/undo/card_clipboard.h"
 #include "app/boards/views/board_view.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/widgets/toast.h"
 

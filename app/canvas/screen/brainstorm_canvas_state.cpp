@@ -16,7 +16,7 @@
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/model/library/brainstorm_list_notifier.h"
-#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/model/presence/presence_provider.h"
 
 namespace velmora {

@@ -17,8 +17,8 @@
 #include "app/canvas/screen/canvas_layout_runs.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
-#include "app/shortcuts/qt_key_events.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/model/shortcuts/qt_key_events.h"
 #include "app/sync/sync_providers.h"
 
 namespace velmora {

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/shortcuts/shortcut_binding.h"
-#include "app/shortcuts/shortcut_registry.h"
+#include "app/model/shortcuts/shortcut_binding.h"
+#include "app/model/shortcuts/shortcut_registry.h"
 
 namespace velmora {
 

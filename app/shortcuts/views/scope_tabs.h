@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/shortcuts/shortcut_scope.h"
+#include "app/model/shortcuts/shortcut_scope.h"
 
 namespace velmora {
 

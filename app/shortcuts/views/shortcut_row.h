@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/shortcuts/shortcut_key_event.h"
-#include "app/shortcuts/shortcut_registry.h"
+#include "app/model/shortcuts/shortcut_key_event.h"
+#include "app/model/shortcuts/shortcut_registry.h"
 
 class QHBoxLayout;
 class QPushButton;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/core/state_container.h"
-#include "app/shortcuts/shortcut_scope.h"
+#include "app/model/shortcuts/shortcut_scope.h"
 
 class QLabel;
 class QLineEdit;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/core/state_container.h"
-#include "app/shortcuts/shortcut_registry.h"
+#include "app/model/shortcuts/shortcut_registry.h"
 
 namespace velmora {
 namespace {

@@ -9,7 +9,7 @@
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/repositories/settings_store.h"
-#include "app/shortcuts/shortcut_binding.h"
+#include "app/model/shortcuts/shortcut_binding.h"
 #include "app/theme/theme_preset.h"
 #include "tests/data/repositories/profile_test.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/canvas/toolbar/toolbar_texts.h"
 #include "app/core/held_call.h"
-#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
 

@@ -17,7 +17,7 @@
 #include "app/shell/frame/views/top_bar.h"
 #include "app/shell/sidebar/views/sidebar_panel.h"
 #include "app/shell/sidebar/views/sidebar_scrim.h"
-#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"

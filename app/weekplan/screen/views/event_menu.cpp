@@ -5,7 +5,7 @@
 
 #include "app/boards/views/dialog_parts.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/data/providers/derived_providers.h"
-#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/model/weekplan/calendar/day_order.h"

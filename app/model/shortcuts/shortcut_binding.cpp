@@ -1,4 +1,4 @@
-#include "app/shortcuts/shortcut_binding.h"
+#include "app/model/shortcuts/shortcut_binding.h"
 
 #include <charconv>
 

@@ -1,8 +1,8 @@
-#include "app/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 
 #include "app/core/state_container.h"
-#include "app/shortcuts/qt_key_events.h"
-#include "app/shortcuts/shortcut_matcher.h"
+#include "app/model/shortcuts/qt_key_events.h"
+#include "app/model/shortcuts/shortcut_matcher.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/shortcuts/shortcut_matcher.h"
+#include "app/model/shortcuts/shortcut_matcher.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/shortcuts/key_ids.h"
-#include "tests/shortcuts/binding_printer.h"
+#include "app/model/shortcuts/key_ids.h"
+#include "tests/model/shortcuts/binding_printer.h"
 
 namespace velmora {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shortcuts/shortcut_binding.h"
-#include "app/shortcuts/shortcut_registry.h"
+#include "app/model/shortcuts/shortcut_binding.h"
+#include "app/model/shortcuts/shortcut_registry.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 
 #include "app/account/settings/app_settings_notifier.h"
 #include "app/core/state_container.h"
-#include "app/shortcuts/shortcut_registry.h"
-#include "app/shortcuts/shortcut_scope.h"
+#include "app/model/shortcuts/shortcut_registry.h"
+#include "app/model/shortcuts/shortcut_scope.h"
 
 class QKeyEvent;
 

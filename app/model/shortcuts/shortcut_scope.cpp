@@ -1,4 +1,4 @@
-#include "app/shortcuts/shortcut_scope.h"
+#include "app/model/shortcuts/shortcut_scope.h"
 
 namespace velmora {
 

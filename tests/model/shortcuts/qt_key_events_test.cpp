@@ -1,4 +1,4 @@
-#include "app/shortcuts/qt_key_events.h"
+#include "app/model/shortcuts/qt_key_events.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include <functional>
 #include <memory>
 
-#include "app/shortcuts/key_ids.h"
-#include "app/shortcuts/shortcut_matcher.h"
-#include "tests/shortcuts/native_keys.h"
+#include "app/model/shortcuts/key_ids.h"
+#include "app/model/shortcuts/shortcut_matcher.h"
+#include "tests/model/shortcuts/native_keys.h"
 
 namespace velmora {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shortcuts/shortcut_key_event.h"
+#include "app/model/shortcuts/shortcut_key_event.h"
 
 class QKeyEvent;
 

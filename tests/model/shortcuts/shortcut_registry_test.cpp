@@ -1,4 +1,4 @@
-#include "app/shortcuts/shortcut_registry.h"
+#include "app/model/shortcuts/shortcut_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/shortcuts/key_ids.h"
-#include "app/shortcuts/shortcut_conflicts.h"
-#include "tests/shortcuts/binding_printer.h"
+#include "app/model/shortcuts/key_ids.h"
+#include "app/model/shortcuts/shortcut_conflicts.h"
+#include "tests/model/shortcuts/binding_printer.h"
 
 namespace velmora {
 namespace {

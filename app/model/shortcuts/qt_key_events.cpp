@@ -1,4 +1,4 @@
-#include "app/shortcuts/qt_key_events.h"
+#include "app/model/shortcuts/qt_key_events.h"
 
 #include <QChar>
 #include <QGuiApplication>
@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 
-#include "app/shortcuts/key_ids.h"
+#include "app/model/shortcuts/key_ids.h"
 
 namespace velmora {
 namespace {

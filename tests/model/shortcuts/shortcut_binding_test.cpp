@@ -1,12 +1,12 @@
-#include "app/shortcuts/shortcut_binding.h"
+#include "app/model/shortcuts/shortcut_binding.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "app/shortcuts/key_ids.h"
-#include "tests/shortcuts/binding_printer.h"
+#include "app/model/shortcuts/key_ids.h"
+#include "tests/model/shortcuts/binding_printer.h"
 
 namespace velmora {
 namespace {

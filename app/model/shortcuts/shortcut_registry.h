@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shortcuts/shortcut_binding.h"
-#include "app/shortcuts/shortcut_scope.h"
+#include "app/model/shortcuts/shortcut_binding.h"
+#include "app/model/shortcuts/shortcut_scope.h"
 
 namespace velmora {
 

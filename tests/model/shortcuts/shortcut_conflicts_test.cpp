@@ -1,4 +1,4 @@
-#include "app/shortcuts/shortcut_conflicts.h"
+#include "app/model/shortcuts/shortcut_conflicts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/shortcuts/shortcut_binding.h"
+#include "app/model/shortcuts/shortcut_binding.h"
 
 namespace velmora {
 

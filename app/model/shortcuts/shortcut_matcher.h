@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "app/shortcuts/shortcut_binding.h"
-#include "app/shortcuts/shortcut_key_event.h"
-#include "app/shortcuts/shortcut_registry.h"
+#include "app/model/shortcuts/shortcut_binding.h"
+#include "app/model/shortcuts/shortcut_key_event.h"
+#include "app/model/shortcuts/shortcut_registry.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
-#include "app/shortcuts/shortcut_registry.h"
+#include "app/model/shortcuts/shortcut_registry.h"
 
 #include <cassert>
 #include <optional>
 #include <unordered_map>
 
-#include "app/shortcuts/key_ids.h"
+#include "app/model/shortcuts/key_ids.h"
 
 namespace velmora {
 namespace {

@@ -1,10 +1,10 @@
-#include "app/shortcuts/shortcut_matcher.h"
+#include "app/model/shortcuts/shortcut_matcher.h"
 
 #include <Qt>
 #include <algorithm>
 #include <array>
 
-#include "app/shortcuts/key_ids.h"
+#include "app/model/shortcuts/key_ids.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/shortcuts/key_ids.h"
+#include "app/model/shortcuts/key_ids.h"
 
 #include <Qt>
 #include <iterator>
