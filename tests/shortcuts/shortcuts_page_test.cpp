@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/account/settings/views/settings_card.h"
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/widgets/elided_label.h"

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <exception>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/core/state_container.h"
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"

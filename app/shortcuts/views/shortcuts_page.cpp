@@ -8,7 +8,7 @@
 #include <exception>
 #include <vector>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/account/settings/views/settings_card.h"
 #include "app/account/settings/views/settings_divider.h"
 #include "app/account/settings/views/settings_page.h"

@@ -10,7 +10,7 @@
 #include <QTextCursor>
 #include <numbers>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/canvas/layout/fit_text.h"
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/canvas/nodes/node_geometry.h"

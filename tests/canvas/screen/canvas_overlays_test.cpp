@@ -12,7 +12,7 @@
 #include <QToolTip>
 #include <QVariantAnimation>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"

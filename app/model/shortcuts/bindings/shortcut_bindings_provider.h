@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/core/state_container.h"
 #include "app/model/shortcuts/shortcut_registry.h"
 #include "app/model/shortcuts/shortcut_scope.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/core/state_container.h"
 #include "app/ui/theme/theme_data.h"
 #include "app/theme/theme_palette.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/account/settings/appearance/contrast_ratio.h"
 #include "app/account/settings/appearance/views/accent_swatch.h"
 #include "app/account/settings/appearance/views/contrast_row.h"

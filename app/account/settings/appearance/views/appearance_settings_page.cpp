@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/account/settings/appearance/contrast_ratio.h"
 #include "app/account/settings/appearance/views/accent_swatch.h"
 #include "app/account/settings/appearance/views/custom_colors_editor.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/account/settings/appearance/contrast_ratio.h"
 #include "app/account/settings/appearance/views/contrast_row.h"
 #include "app/account/settings/appearance/views/custom_color_row.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/account/settings/app_settings_storage.h"
+#include "app/model/settings/app_settings_storage.h"
 #include "app/core/notifier.h"
 #include "app/data/records/app_settings.h"
 #include "app/core/state_container.h"

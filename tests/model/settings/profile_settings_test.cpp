@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"

@@ -1,4 +1,4 @@
-#include "app/account/settings/app_settings_notifier.h"
+#include "app/model/settings/app_settings_notifier.h"
 
 #include <gtest/gtest.h>
 
