@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/model/settings/app_settings_notifier.h"
-#include "app/account/settings/views/settings_card.h"
+#include "app/ui/settings/views/settings_card.h"
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/widgets/elided_label.h"
 #include "app/shortcuts/views/scope_tabs.h"

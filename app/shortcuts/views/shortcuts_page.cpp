@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/model/settings/app_settings_notifier.h"
-#include "app/account/settings/views/settings_card.h"
-#include "app/account/settings/views/settings_divider.h"
-#include "app/account/settings/views/settings_page.h"
+#include "app/ui/settings/views/settings_card.h"
+#include "app/ui/settings/views/settings_divider.h"
+#include "app/ui/settings/views/settings_page.h"
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"

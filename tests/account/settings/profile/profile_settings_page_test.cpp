@@ -17,7 +17,7 @@
 #include "app/account/settings/profile/views/account_dialog.h"
 #include "app/account/settings/profile/views/account_password_field.h"
 #include "app/account/settings/profile/views/profile_picture_button.h"
-#include "app/account/settings/views/settings_button.h"
+#include "app/ui/settings/views/settings_button.h"
 #include "app/account/settings/window/views/settings_dialog.h"
 #include "app/account/settings/window/views/settings_nav_row.h"
 #include "app/account/settings/window/views/settings_navigation.h"

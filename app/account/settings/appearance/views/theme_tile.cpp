@@ -7,7 +7,7 @@
 
 #include "app/account/settings/appearance/views/palette_preview.h"
 #include "app/account/settings/appearance/views/selection_dot.h"
-#include "app/account/settings/views/settings_section_block.h"
+#include "app/ui/settings/views/settings_section_block.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <map>
 
-#include "app/account/settings/views/settings_scope.h"
+#include "app/ui/settings/views/settings_scope.h"
 #include "app/account/settings/window/settings_section.h"
 #include "app/core/state_container.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/account/settings/appearance/views/appearance_settings_page.h"
 #include "app/account/settings/profile/views/profile_settings_page.h"
-#include "app/account/settings/views/settings_page.h"
+#include "app/ui/settings/views/settings_page.h"
 #include "app/account/settings/window/views/settings_navigation.h"
 #include "app/shortcuts/views/shortcuts_page.h"
 

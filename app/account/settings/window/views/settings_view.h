@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/account/settings/views/settings_scope.h"
+#include "app/ui/settings/views/settings_scope.h"
 #include "app/account/settings/window/settings_section.h"
 #include "app/core/state_container.h"
 

@@ -1,4 +1,4 @@
-#include "app/account/settings/views/settings_section_block.h"
+#include "app/ui/settings/views/settings_section_block.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/account/settings/views/settings_page.h"
+#include "app/ui/settings/views/settings_page.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -6,8 +6,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "app/account/settings/views/settings_close_button.h"
-#include "app/account/settings/views/settings_scope.h"
+#include "app/ui/settings/views/settings_close_button.h"
+#include "app/ui/settings/views/settings_scope.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 

@@ -1,4 +1,4 @@
-#include "app/account/settings/views/settings_card.h"
+#include "app/ui/settings/views/settings_card.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "app/account/settings/views/settings_scope.h"
+#include "app/ui/settings/views/settings_scope.h"
 
 namespace velmora {
 
