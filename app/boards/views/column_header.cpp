@@ -16,7 +16,7 @@
 #include "app/model/boards/board_columns.h"
 #include "app/model/boards/board_list_notifier.h"
 #include "app/model/boards/task_list_notifier.h"
-#include "app/boards/views/dialog_parts.h"
+#include "app/ui/dialogs/views/dialog_parts.h"
 #include "app/ui/drag/drag_start.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/icons.h"

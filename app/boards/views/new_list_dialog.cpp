@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/model/boards/board_list_notifier.h"
-#include "app/boards/views/dialog_parts.h"
+#include "app/ui/dialogs/views/dialog_parts.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/blurred_dialog_route.h"

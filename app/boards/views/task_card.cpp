@@ -12,7 +12,7 @@
 #include "app/model/boards/undo/card_clipboard.h"
 #include "app/boards/views/card_drag_feedback.h"
 #include "app/boards/views/delete_task_dialog.h"
-#include "app/boards/views/dialog_parts.h"
+#include "app/ui/dialogs/views/dialog_parts.h"
 #include "app/boards/views/open_task_detail.h"
 #include "app/boards/views/task_card_face.h"
 #include "app/data/providers/derived_providers.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/boards/views/dialog_parts.h"
+#include "app/ui/dialogs/views/dialog_parts.h"
 
 namespace velmora {
 

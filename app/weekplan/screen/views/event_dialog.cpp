@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/boards/views/dialog_parts.h"
+#include "app/ui/dialogs/views/dialog_parts.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"

@@ -3,7 +3,7 @@
 #include <QMenu>
 #include <QPointer>
 
-#include "app/boards/views/dialog_parts.h"
+#include "app/ui/dialogs/views/dialog_parts.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/icons.h"

@@ -1,4 +1,4 @@
-#include "app/boards/views/dialog_parts.h"
+#include "app/ui/dialogs/views/dialog_parts.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
