@@ -18,7 +18,7 @@
 #include "app/library/search/recent_items_notifier.h"
 #include "app/library/search/views/search_panel_rows.h"
 #include "app/library/search/views/search_results_panel.h"
-#include "app/library/tree/views/library_dialog.h"
+#include "app/ui/dialogs/views/library_dialog.h"
 #include "app/ui/widgets/plain_dialog_route.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/support/screenshot.h"

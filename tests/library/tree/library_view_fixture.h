@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/library/tree/views/brainstorm_library.h"
-#include "app/library/tree/views/library_dialog.h"
+#include "app/ui/dialogs/views/library_dialog.h"
 #include "app/library/tree/views/library_row_views.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/ui/theme/theme_test_support.h"

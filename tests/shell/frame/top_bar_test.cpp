@@ -15,7 +15,7 @@
 #include "app/data/providers/derived_providers.h"
 #include "app/library/search/views/search_field.h"
 #include "app/library/search/views/search_results_panel.h"
-#include "app/library/tree/views/library_dialog.h"
+#include "app/ui/dialogs/views/library_dialog.h"
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_frame.h"
 #include "app/shell/frame/views/new_menu_button.h"

@@ -17,7 +17,7 @@
 #include "app/model/boards/board_list_notifier.h"
 #include "app/model/boards/task_list_notifier.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/library/tree/views/library_dialog.h"
+#include "app/ui/dialogs/views/library_dialog.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/providers/selection_providers.h"

@@ -32,7 +32,7 @@
 #include "app/model/library/brainstorm_list_notifier.h"
 #include "app/model/library/folder_list_notifier.h"
 #include "app/library/tree/views/brainstorm_library.h"
-#include "app/library/tree/views/library_dialog.h"
+#include "app/ui/dialogs/views/library_dialog.h"
 #include "app/shell/sidebar/sidebar_areas.h"
 #include "app/shell/sidebar/views/boards_sidebar_list.h"
 #include "app/shell/sidebar/views/sidebar_area_button.h"

@@ -6,7 +6,7 @@
 
 #include "app/model/boards/board_list_notifier.h"
 #include "app/boards/sidebar/board_sidebar_actions.h"
-#include "app/library/tree/views/library_dialog.h"
+#include "app/ui/dialogs/views/library_dialog.h"
 #include "app/ui/widgets/plain_dialog_route.h"
 #include "app/ui/theme/application_theme.h"
 

@@ -8,7 +8,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/model/library/brainstorm_list_notifier.h"
 #include "app/library/tree/library_actions.h"
-#include "app/library/tree/views/library_dialog.h"
+#include "app/ui/dialogs/views/library_dialog.h"
 #include "app/ui/widgets/plain_dialog_route.h"
 #include "app/ui/theme/application_theme.h"
 

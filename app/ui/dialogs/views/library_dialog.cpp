@@ -1,4 +1,4 @@
-#include "app/library/tree/views/library_dialog.h"
+#include "app/ui/dialogs/views/library_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
