@@ -7,7 +7,7 @@
 #include "app/core/state_container.h"
 #include "app/data/records/date_time.h"
 #include "app/platform/service_address.h"
-#include "app/sync/live/live_timers.h"
+#include "app/model/presence/live_timers.h"
 #include "app/sync/sync_intervals.h"
 #include "app/sync/sync_server_limits.h"
 

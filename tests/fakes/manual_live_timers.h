@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/sync/live/live_timers.h"
+#include "app/model/presence/live_timers.h"
 
 namespace velmora::testing {
 

@@ -13,7 +13,7 @@
 #include "app/data/records/date_time.h"
 #include "app/sync/live/live_senders.h"
 #include "app/sync/live/live_throttle_slot.h"
-#include "app/sync/live/live_timers.h"
+#include "app/model/presence/live_timers.h"
 #include "app/model/presence/presence_state.h"
 
 class QWebSocket;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/sync/live/live_timers.h"
+#include "app/model/presence/live_timers.h"
 #include "app/model/presence/presence_json.h"
 
 namespace velmora {

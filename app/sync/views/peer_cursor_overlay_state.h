@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/data/records/date_time.h"
-#include "app/sync/live/live_timers.h"
+#include "app/model/presence/live_timers.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/sync/live/live_timers.h"
+#include "app/model/presence/live_timers.h"
 
 #include <QTimer>
 
