@@ -7,8 +7,8 @@
 
 #include "app/model/colours/member_color.h"
 #include "app/model/presence/presence_provider.h"
-#include "app/sync/views/offscreen_peer_marker.h"
-#include "app/sync/views/offscreen_peer_markers.h"
+#include "app/ui/presence/views/offscreen_peer_marker.h"
+#include "app/ui/presence/views/offscreen_peer_markers.h"
 #include "tests/boards/views/card_view_test.h"
 #include "tests/sync/recording_live_connection.h"
 

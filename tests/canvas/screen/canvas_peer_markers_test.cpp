@@ -8,12 +8,12 @@
 #include "app/model/colours/member_color.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/canvas/screen/views/canvas_view.h"
-#include "app/sync/views/offscreen_peer_marker.h"
-#include "app/sync/views/offscreen_peer_markers.h"
+#include "app/ui/presence/views/offscreen_peer_marker.h"
+#include "app/ui/presence/views/offscreen_peer_markers.h"
 #include "tests/canvas/screen/canvas_page_window.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/support/screenshot.h"
-#include "tests/sync/views/presence_views_fixture.h"
+#include "tests/ui/presence/views/presence_views_fixture.h"
 #include "tests/ui/theme/theme_test_support.h"
 
 namespace velmora {

@@ -17,8 +17,8 @@
 #include "tests/model/library/library_test_records.h"
 #include "tests/library/tree/library_view_fixture.h"
 #include "tests/support/screenshot.h"
-#include "tests/sync/views/presence_views_fixture.h"
-#include "app/sync/views/peer_dots.h"
+#include "tests/ui/presence/views/presence_views_fixture.h"
+#include "app/ui/presence/views/peer_dots.h"
 
 namespace velmora {
 namespace {

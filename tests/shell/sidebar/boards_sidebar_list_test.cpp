@@ -31,8 +31,8 @@
 #include "tests/data/repositories/profile_test.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
 #include "tests/support/screenshot.h"
-#include "tests/sync/views/presence_views_fixture.h"
-#include "app/sync/views/peer_dots.h"
+#include "tests/ui/presence/views/presence_views_fixture.h"
+#include "app/ui/presence/views/peer_dots.h"
 
 namespace velmora {
 namespace {

@@ -4,14 +4,14 @@
 #include <QImage>
 
 #include "app/model/colours/member_color.h"
-#include "app/sync/views/peer_dots.h"
+#include "app/ui/presence/views/peer_dots.h"
 #include "app/ui/widgets/add_button.h"
 #include "app/weekplan/screen/views/day_column.h"
 #include "app/weekplan/screen/views/day_column_header.h"
 #include "app/weekplan/screen/views/month_day_cell.h"
 #include "app/weekplan/screen/views/month_view.h"
 #include "tests/support/screenshot.h"
-#include "tests/sync/views/presence_views_fixture.h"
+#include "tests/ui/presence/views/presence_views_fixture.h"
 
 namespace velmora {
 namespace {

@@ -34,7 +34,7 @@
 #include "app/model/boards/task_list_notifier.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/sync/sync_providers.h"
-#include "app/sync/views/peer_cursor_overlay.h"
+#include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/decorations.h"

@@ -10,7 +10,7 @@
 #include "app/library/tree/library_actions.h"
 #include "app/library/tree/views/brainstorm_library.h"
 #include "app/library/tree/views/library_menus.h"
-#include "app/sync/views/peer_dots.h"
+#include "app/ui/presence/views/peer_dots.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

@@ -13,7 +13,7 @@
 #include "app/boards/sidebar/views/board_sidebar_menus.h"
 #include "app/shell/sidebar/boards_sidebar_entries.h"
 #include "app/shell/sidebar/views/board_sidebar_row.h"
-#include "app/sync/views/peer_dots.h"
+#include "app/ui/presence/views/peer_dots.h"
 
 namespace velmora {
 namespace {

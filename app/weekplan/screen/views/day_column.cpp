@@ -11,7 +11,7 @@
 #include <algorithm>
 
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
-#include "app/sync/views/peer_dots.h"
+#include "app/ui/presence/views/peer_dots.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"

@@ -1,4 +1,4 @@
-#include "app/sync/views/peer_dots.h"
+#include "app/ui/presence/views/peer_dots.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "app/model/colours/member_color.h"
 #include "app/ui/theme/application_theme.h"
-#include "tests/sync/views/presence_views_fixture.h"
+#include "tests/ui/presence/views/presence_views_fixture.h"
 
 namespace velmora {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/sync/views/peer_cursor.h"
+#include "app/ui/presence/views/peer_cursor.h"
 
 #include <QGraphicsOpacityEffect>
 
-#include "app/sync/views/peer_cursor_hover_layer.h"
+#include "app/ui/presence/views/peer_cursor_hover_layer.h"
 
 namespace velmora {
 

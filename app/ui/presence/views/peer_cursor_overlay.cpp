@@ -1,4 +1,4 @@
-#include "app/sync/views/peer_cursor_overlay.h"
+#include "app/ui/presence/views/peer_cursor_overlay.h"
 
 #include <QEvent>
 
@@ -7,9 +7,9 @@
 #include "app/model/colours/member_color.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/model/presence/presence_provider.h"
-#include "app/sync/views/peer_cursor.h"
-#include "app/sync/views/peer_cursor_hover_layer.h"
-#include "app/sync/views/peer_cursor_rules.h"
+#include "app/ui/presence/views/peer_cursor.h"
+#include "app/ui/presence/views/peer_cursor_hover_layer.h"
+#include "app/ui/presence/views/peer_cursor_rules.h"
 
 namespace velmora {
 namespace {

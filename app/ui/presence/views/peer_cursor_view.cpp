@@ -1,4 +1,4 @@
-#include "app/sync/views/peer_cursor_view.h"
+#include "app/ui/presence/views/peer_cursor_view.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/sync/views/peer_cursor_view.h"
+#include "app/ui/presence/views/peer_cursor_view.h"
 #include "app/ui/widgets/animated_value.h"
 
 class QGraphicsOpacityEffect;

@@ -1,4 +1,4 @@
-#include "app/sync/views/peer_dots.h"
+#include "app/ui/presence/views/peer_dots.h"
 
 #include <QCursor>
 #include <QEnterEvent>

@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "app/sync/views/peer_arrow_painter.h"
-#include "app/sync/views/peer_cursor_view_state.h"
+#include "app/ui/presence/views/peer_arrow_painter.h"
+#include "app/ui/presence/views/peer_cursor_view_state.h"
 #include "app/ui/widgets/animated_value.h"
 
 namespace velmora {

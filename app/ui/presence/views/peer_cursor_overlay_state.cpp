@@ -1,6 +1,6 @@
-#include "app/sync/views/peer_cursor_overlay_state.h"
+#include "app/ui/presence/views/peer_cursor_overlay_state.h"
 
-#include "app/sync/views/peer_cursor_rules.h"
+#include "app/ui/presence/views/peer_cursor_rules.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/sync/views/offscreen_peer_marker.h"
+#include "app/ui/presence/views/offscreen_peer_marker.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "app/sync/views/offscreen_peer_markers.h"
+#include "app/ui/presence/views/offscreen_peer_markers.h"
 
 #include <QEvent>
 #include <QRegion>
@@ -9,7 +9,7 @@
 #include "app/model/members/mention_rules.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/model/presence/presence_provider.h"
-#include "app/sync/views/offscreen_peer_marker.h"
+#include "app/ui/presence/views/offscreen_peer_marker.h"
 
 namespace velmora {
 

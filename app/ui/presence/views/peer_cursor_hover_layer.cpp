@@ -1,4 +1,4 @@
-#include "app/sync/views/peer_cursor_hover_layer.h"
+#include "app/ui/presence/views/peer_cursor_hover_layer.h"
 
 #include <QEvent>
 #include <QRegion>

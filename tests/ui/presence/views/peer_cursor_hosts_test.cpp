@@ -15,8 +15,8 @@
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/sync/sync_providers.h"
-#include "app/sync/views/peer_cursor.h"
-#include "app/sync/views/peer_cursor_overlay.h"
+#include "app/ui/presence/views/peer_cursor.h"
+#include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/widgets/avatar.h"
 #include "tests/model/boards/board_records.h"
 #include "tests/canvas/screen/canvas_page_window.h"
@@ -25,7 +25,7 @@
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
 #include "tests/sync/recording_live_connection.h"
-#include "tests/sync/views/peer_cursor_fixture.h"
+#include "tests/ui/presence/views/peer_cursor_fixture.h"
 
 namespace velmora {
 namespace {

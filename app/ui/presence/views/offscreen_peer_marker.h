@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/sync/views/offscreen_peer_geometry.h"
+#include "app/ui/presence/views/offscreen_peer_geometry.h"
 
 namespace velmora {
 

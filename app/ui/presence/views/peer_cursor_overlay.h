@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/core/state_container.h"
-#include "app/sync/views/peer_cursor_hover_layer.h"
-#include "app/sync/views/peer_cursor_overlay_state.h"
+#include "app/ui/presence/views/peer_cursor_hover_layer.h"
+#include "app/ui/presence/views/peer_cursor_overlay_state.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/sync/views/peer_arrow_painter.h"
+#include "app/ui/presence/views/peer_arrow_painter.h"
 
 #include <QPainter>
 

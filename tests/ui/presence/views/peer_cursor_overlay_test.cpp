@@ -1,4 +1,4 @@
-#include "app/sync/views/peer_cursor_overlay.h"
+#include "app/ui/presence/views/peer_cursor_overlay.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <memory>
 
 #include "app/model/colours/member_color.h"
-#include "app/sync/views/peer_cursor.h"
-#include "app/sync/views/peer_cursor_rules.h"
+#include "app/ui/presence/views/peer_cursor.h"
+#include "app/ui/presence/views/peer_cursor_rules.h"
 #include "tests/fakes/manual_live_timers.h"
 #include "tests/support/finish_animations.h"
-#include "tests/sync/views/peer_cursor_fixture.h"
+#include "tests/ui/presence/views/peer_cursor_fixture.h"
 
 namespace velmora {
 namespace {

@@ -1,13 +1,13 @@
-#include "app/sync/views/offscreen_peer_markers.h"
+#include "app/ui/presence/views/offscreen_peer_markers.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include "app/model/colours/member_color.h"
-#include "app/sync/views/offscreen_peer_geometry.h"
-#include "app/sync/views/offscreen_peer_marker.h"
-#include "tests/sync/views/presence_views_fixture.h"
+#include "app/ui/presence/views/offscreen_peer_geometry.h"
+#include "app/ui/presence/views/offscreen_peer_marker.h"
+#include "tests/ui/presence/views/presence_views_fixture.h"
 
 namespace velmora {
 namespace {
