@@ -14,7 +14,7 @@
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/sync/live/live_connection.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

@@ -14,8 +14,8 @@
 #include "app/core/state_container.h"
 #include "app/sync/live/live_senders.h"
 #include "app/model/presence/own_presence.h"
-#include "app/sync/sync_intervals.h"
-#include "app/sync/sync_server_limits.h"
+#include "app/model/service/sync_intervals.h"
+#include "app/model/service/sync_server_limits.h"
 #include "app/sync/sync_state.h"
 
 class QTimer;

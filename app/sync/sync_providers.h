@@ -7,7 +7,7 @@
 #include "app/core/state_container.h"
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/initial_values.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/sync/sync_controller.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layer check passes on a tree whose includes point down and fails, naming the file, on each
-# kind of upward include.
+# kind of upward or sideways include.
 set -uo pipefail
 check=$1
 work=$(mktemp -d)
@@ -10,12 +10,22 @@ failed=0
 make_tree() {
   rm -rf "$work/tree"
   mkdir -p "$work/tree/app/shell/startup" "$work/tree/app/platform" "$work/tree/app/theme" \
-           "$work/tree/app/data/store" "$work/tree/app/ui/widgets" "$work/tree/app/boards"
+           "$work/tree/app/data/store" "$work/tree/app/ui/widgets" "$work/tree/app/boards" \
+           "$work/tree/app/core" "$work/tree/app/data/records" "$work/tree/app/model/boards" \
+           "$work/tree/app/sync" "$work/tree/app/canvas/screen" "$work/tree/app/gadgets"
   echo '#include "app/platform/log_file.h"' > "$work/tree/app/data/store/box_file.cpp"
   echo '#include "app/platform/log_file.h"' > "$work/tree/app/theme/color_rules.cpp"
   echo '#include "app/theme/color_rules.h"' > "$work/tree/app/ui/widgets/avatar.cpp"
   echo '#include "app/ui/widgets/avatar.h"' > "$work/tree/app/shell/startup/app_main.cpp"
   echo '#include "app/shell/startup/app_main.h"' > "$work/tree/app/shell/app_library.cpp"
+  echo '#include "app/platform/log_file.h"' > "$work/tree/app/core/notifier.h"
+  printf '#include "app/core/notifier.h"\n#include "app/data/store/box.h"\n' > "$work/tree/app/data/records/task.h"
+  printf '#include "app/data/records/task.h"\n#include "app/theme/color_rules.h"\n' > "$work/tree/app/model/boards/task_list_notifier.h"
+  echo '#include "app/model/boards/task_list_notifier.h"' >> "$work/tree/app/ui/widgets/avatar.cpp"
+  printf '#include "app/model/boards/task_list_notifier.h"\n#include "app/ui/widgets/avatar.h"\n#include "app/sync/sync_state.h"\n' \
+    > "$work/tree/app/sync/sync_controller.cpp"
+  echo '#include "app/canvas/screen/canvas_state.h"' > "$work/tree/app/canvas/screen/views.cpp"
+  echo '#include "app/boards/board_layout.h"' > "$work/tree/app/shell/startup/root.cpp"
 }
 
 expect() {  # expect <exit code> <text the output must hold, or empty> <case name>
@@ -36,6 +46,16 @@ cases=(
   'app/platform/log_file.cpp|#include "app/data/store/box.h"'
   'app/theme/color_rules.cpp|#include "app/ui/widgets/avatar.h"'
   'app/data/store/box_file.cpp|#include "app/data/records/task.h"'
+  'app/sync/sync_controller.cpp|#include "app/boards/board_layout.h"'
+  'app/canvas/screen/views.cpp|#include "app/library/tree/library_tree.h"'
+  'app/data/records/task.h|#include "app/account/password/password_hash.h"'
+  'app/data/records/task.h|#include "app/model/boards/task_list_notifier.h"'
+  'app/ui/widgets/avatar.cpp|#include "app/sync/sync_controller.h"'
+  'app/model/boards/task_list_notifier.h|#include "app/canvas/nodes/node_geometry.h"'
+  'app/model/boards/task_list_notifier.h|#include "app/ui/widgets/avatar.h"'
+  'app/core/notifier.h|#include "app/data/records/task.h"'
+  'app/theme/color_rules.cpp|#include "app/core/notifier.h"'
+  'app/gadgets/gadget.cpp|#include "app/core/notifier.h"'
 )
 for entry in "${cases[@]}"; do
   make_tree

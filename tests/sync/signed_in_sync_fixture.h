@@ -13,7 +13,7 @@
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/platform/log_file.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "tests/fakes/fake_sync_server.h"

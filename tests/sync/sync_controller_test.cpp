@@ -13,7 +13,7 @@
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/sync/sync_providers.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 #include "tests/support/temp_data_folder.h"
 
 namespace velmora {

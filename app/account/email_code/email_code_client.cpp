@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "app/platform/log_file.h"
-#include "app/sync/http_answer.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/http_answer.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

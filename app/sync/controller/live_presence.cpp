@@ -10,7 +10,7 @@
 #include "app/platform/stack_trace.h"
 #include "app/sync/live/live_connection.h"
 #include "app/model/presence/presence_provider.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/sync/sync_controller.h"
 
 namespace velmora {

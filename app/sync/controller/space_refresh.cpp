@@ -18,8 +18,8 @@
 #include "app/sync/spaces/server_space.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
-#include "app/sync/sync_server_client.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/sync_server_client.h"
+#include "app/model/service/sync_server_error.h"
 
 namespace velmora {
 namespace {

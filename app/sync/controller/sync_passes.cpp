@@ -22,8 +22,8 @@
 #include "app/sync/engine/sync_engine_provider.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
-#include "app/sync/sync_server_client.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/sync_server_client.h"
+#include "app/model/service/sync_server_error.h"
 #include "app/model/weekplan/categories/categories_provider.h"
 #include "app/model/weekplan/events/events_provider.h"
 

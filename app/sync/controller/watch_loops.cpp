@@ -14,8 +14,8 @@
 #include "app/sync/engine/sync_engine.h"
 #include "app/sync/remote_path.h"
 #include "app/sync/sync_controller.h"
-#include "app/sync/sync_server_client.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/sync_server_client.h"
+#include "app/model/service/sync_server_error.h"
 
 namespace velmora {
 

@@ -21,7 +21,7 @@
 #include "app/sync/engine/space_owners.h"
 #include "app/sync/engine/sync_records.h"
 #include "app/sync/remote_path.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

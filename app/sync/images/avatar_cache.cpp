@@ -16,7 +16,7 @@
 #include "app/sync/remote_path.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

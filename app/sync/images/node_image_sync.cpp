@@ -7,12 +7,12 @@
 #include "app/model/canvas/image_reference.h"
 #include "app/platform/log_file.h"
 #include "app/platform/log_text.h"
-#include "app/sync/image_content_type.h"
+#include "app/model/service/image_content_type.h"
 #include "app/sync/images/server_download.h"
 #include "app/sync/remote_path.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

@@ -3,9 +3,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
-#include "app/sync/http_answer.h"
-#include "app/sync/sync_server_client.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/http_answer.h"
+#include "app/model/service/sync_server_client.h"
+#include "app/model/service/sync_server_error.h"
 
 namespace velmora {
 

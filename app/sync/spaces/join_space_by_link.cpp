@@ -12,8 +12,8 @@
 #include "app/sync/spaces/create_space.h"
 #include "app/sync/spaces/server_space.h"
 #include "app/sync/sync_controller.h"
-#include "app/sync/sync_server_client.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/sync_server_client.h"
+#include "app/model/service/sync_server_error.h"
 
 namespace velmora {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/data/records/space_member.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <QCoroTask>
 #include <string>
 
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

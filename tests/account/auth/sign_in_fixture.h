@@ -21,7 +21,7 @@
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/platform/file_paths.h"
 #include "app/platform/log_file.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "tests/fakes/fake_sync_server.h"

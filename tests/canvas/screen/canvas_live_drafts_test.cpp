@@ -14,7 +14,7 @@
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
 #include "app/sync/live/live_connection.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/fakes/manual_live_timers.h"

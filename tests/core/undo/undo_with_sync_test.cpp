@@ -24,7 +24,7 @@
 #include "app/model/library/folder_list_notifier.h"
 #include "app/platform/log_file.h"
 #include "app/sync/engine/sync_engine.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 #include "app/model/weekplan/events/events_provider.h"
 #include "app/weekplan/undo/week_plan_undo.h"
 #include "tests/model/boards/board_records.h"

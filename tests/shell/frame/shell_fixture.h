@@ -11,7 +11,7 @@
 #include "app/data/accounts/account_store.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/records/account.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/update/gate/version_gate_provider.h"
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/fakes/scoped_usage_reporter.h"

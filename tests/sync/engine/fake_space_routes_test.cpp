@@ -8,8 +8,8 @@
 #include <chrono>
 #include <string>
 
-#include "app/sync/sync_server_client.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/sync_server_client.h"
+#include "app/model/service/sync_server_error.h"
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/support/wait_for_task.h"

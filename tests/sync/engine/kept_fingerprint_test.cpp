@@ -26,7 +26,7 @@
 #include "app/platform/log_file.h"
 #include "app/sync/engine/space_diff.h"
 #include "app/sync/engine/sync_engine.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/support/wait_for_task.h"

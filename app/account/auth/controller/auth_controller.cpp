@@ -23,10 +23,10 @@
 #include "app/data/store/box.h"
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

@@ -13,10 +13,10 @@
 #include "app/data/profile/profile_storage.h"
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/sync/sync_controller.h"
-#include "app/sync/sync_server_client.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/sync_server_client.h"
+#include "app/model/service/sync_server_error.h"
 
 namespace velmora {
 

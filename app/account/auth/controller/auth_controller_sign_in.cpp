@@ -12,9 +12,9 @@
 #include "app/platform/unicode_text.h"
 #include "app/data/accounts/account_store.h"
 #include "app/platform/log_file.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/sync/sync_controller.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/sync_server_error.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 
 #include <QNetworkAccessManager>
 
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 namespace velmora {
 

@@ -16,7 +16,7 @@
 #include "app/account/auth/screens/views/auth_text_field.h"
 #include "app/account/auth/screens/views/stay_signed_in_row.h"
 #include "app/account/auth/screens/views/terms_checkbox_row.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"

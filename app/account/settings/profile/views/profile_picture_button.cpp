@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/data/providers/spaces_notifier.h"
-#include "app/sync/image_content_type.h"
+#include "app/model/service/image_content_type.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "app/theme/theme_palette.h"

@@ -18,7 +18,7 @@
 #include "app/data/providers/core_providers.h"
 #include "app/sync/dialogs/views/join_space_dialog.h"
 #include "app/sync/dialogs/views/new_space_dialog.h"
-#include "app/sync/service_settings.h"
+#include "app/model/service/service_settings.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/ui/widgets/slot_label.h"

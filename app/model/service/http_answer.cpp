@@ -1,4 +1,4 @@
-#include "app/sync/http_answer.h"
+#include "app/model/service/http_answer.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>

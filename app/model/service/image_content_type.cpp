@@ -1,4 +1,4 @@
-#include "app/sync/image_content_type.h"
+#include "app/model/service/image_content_type.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // The MIME type an image travels under, from its file name.
-#include "app/sync/image_content_type.h"
+#include "app/model/service/image_content_type.h"
 
 #include <gtest/gtest.h>
 

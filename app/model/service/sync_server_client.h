@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/sync/sync_server_limits.h"
+#include "app/model/service/sync_server_limits.h"
 
 class QNetworkAccessManager;
 class QNetworkReply;

@@ -1,4 +1,4 @@
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -10,8 +10,8 @@
 
 #include "app/platform/log_file.h"
 #include "app/platform/log_text.h"
-#include "app/sync/http_answer.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/http_answer.h"
+#include "app/model/service/sync_server_error.h"
 
 namespace velmora {
 

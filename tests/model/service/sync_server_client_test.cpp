@@ -1,5 +1,5 @@
 // The sync server client against a local fake server, with short time limits.
-#include "app/sync/sync_server_client.h"
+#include "app/model/service/sync_server_client.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "app/platform/log_file.h"
-#include "app/sync/sync_server_error.h"
+#include "app/model/service/sync_server_error.h"
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/fakes/fake_update_service.h"
 #include "tests/fakes/fake_usage_server.h"

@@ -8,8 +8,8 @@
 #include "app/data/records/date_time.h"
 #include "app/platform/service_address.h"
 #include "app/model/presence/live_timers.h"
-#include "app/sync/sync_intervals.h"
-#include "app/sync/sync_server_limits.h"
+#include "app/model/service/sync_intervals.h"
+#include "app/model/service/sync_server_limits.h"
 
 namespace velmora {
 
