@@ -1,0 +1,380 @@
+// How the brainstorm canvas builds what it shows from the holders: the node views, the painter
+// layers with other members' presence, the selection frame, the cursor and the presence it
+// publishes after a frame.
+
+#include "app/canvas/screen/views/brainstorm_canvas.h"
+
+#include <algorithm>
+
+#include <QGraphicsScene>
+#include <QStackedLayout>
+#include <QTimer>
+
+#include "app/canvas/nodes/views/node_view.h"
+#include "app/canvas/painters/curve_edit_handles.h"
+#include "app/canvas/painters/peer_canvas_presence.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_layers.h"
+#include "app/canvas/screen/views/canvas_connection_properties_dock.h"
+#include "app/canvas/screen/views/canvas_minimap_dock.h"
+#include "app/canvas/screen/views/canvas_node_properties_dock.h"
+#include "app/canvas/screen/views/canvas_style_bar_dock.h"
+#include "app/canvas/screen/views/canvas_view.h"
+#include "app/canvas/screen/views/drop_overlay.h"
+#include "app/canvas/screen/views/empty_brainstorm_hint.h"
+#include "app/canvas/screen/views/empty_canvas_hint.h"
+#include "app/canvas/screen/views/pen_toolbar_dock.h"
+#include "app/canvas/screen/views/selection_frame.h"
+#include "app/data/providers/derived_providers.h"
+#include "app/data/providers/selection_providers.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
+#include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/presence/presence_provider.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
+#include "app/sync/sync_providers.h"
+#include "app/theme/color_rules.h"
+#include "app/ui/presence/views/offscreen_peer_markers.h"
+#include "app/ui/presence/views/peer_cursor_overlay.h"
+#include "app/ui/theme/providers/theme_providers.h"
+
+namespace velmora {
+
+namespace {
+
+// The old list while the content is the same, so painters that compare by identity stay put.
+template <class T>
+void shareIfChanged(std::shared_ptr<const T>& shared, const T& value) {
+  if (!shared || *shared != value) shared = std::make_shared<const T>(value);
+}
+
+}  // namespace
+
+// ---- build ----
+
+void BrainstormCanvas::rebuild() {
+  if (rebuilding_) {
+    rebuildAgain_ = true;
+    return;
+  }
+  rebuilding_ = true;
+  do {
+    rebuildAgain_ = false;
+    state_->scheduleViewSave();
+    const ThemePalette& palette = container_.read(paletteProvider);
+    const std::vector<Brainstorm>& brainstorms = container_.read(brainstormsProvider);
+    if (brainstorms.empty()) {
+      disposeNodeViews();
+      displayedNodes_.clear();
+      builtKey_.reset();
+      stack_->setCurrentWidget(emptyHint_);
+      emptyHint_->update();
+      continue;
+    }
+    const std::optional<std::string>& selected = container_.read(selectedBrainstormIdProvider);
+    const bool brainstormShown =
+        selected && std::any_of(brainstorms.begin(), brainstorms.end(),
+                                [&](const Brainstorm& brainstorm) { return brainstorm.id() == *selected; });
+    const bool contentChanged = contentChanged_ || !showsCanvas();
+    if (contentChanged) {
+      drafts_ = state_->remoteDraftsOfView();
+      displayedNodes_ = displayedNodesOf(container_.read(nodesProvider), selected, drafts_);
+    }
+    publishPresenceAfterFrame();
+    // The connection being drawn goes to the members after the frame, once per change of its key.
+    QTimer::singleShot(0, this, [this] {
+      if (state_->isShown()) connections_->refreshLinkDraft();
+    });
+
+    stack_->setCurrentWidget(canvasArea_);
+    view_->setBackgroundColor(palette.preset.page);
+    view_->setView(state_->scale, state_->viewOffset);
+    view_->setInteractive(brainstormShown);
+    NodeInputsKey key = nodeInputsKey();
+    if (contentChanged || builtKey_ != key) {
+      syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{});
+      for (const auto& [id, view] : nodeViews_) view->setPalette(palette);
+      builtKey_ = std::move(key);
+      contentChanged_ = false;
+    } else {
+      for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
+    }
+
+    buildPainterLayers(palette, brainstormShown, contentChanged);
+    peerCursors_->setView(brainstormShown ? selected : std::nullopt, state_->scale);
+    buildSelectionFrame(palette, brainstormShown);
+    penToolbarDock_->refresh();
+    followSnapTarget();
+
+    const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
+    canvasHint_->setShortcutText(QString::fromStdString(addNode ? formatShortcut(*addNode) : std::string()));
+    // The drop overlay takes the hint's place while files hover.
+    canvasHint_->setVisible(brainstormShown && displayedNodes_.empty() && !state_->fileDragOver);
+    dropOverlay_->setVisible(state_->fileDragOver);
+    if (state_->fileDragOver) dropOverlay_->raise();
+    toolbarDock_->refresh();
+    minimapDock_->refresh(brainstormShown && !displayedNodes_.empty(), shownNodes_, state_->viewOffset,
+                          state_->scale, state_->canvasSize);
+    inspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
+    nodeInspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
+    styleBarDock_->refresh(displayedNodes_, brainstormShown);
+    peerMarkers_->setDocId(brainstormShown ? *selected : std::string());
+    peerMarkers_->refresh();
+    updateCursor();
+  } while (rebuildAgain_);
+  rebuilding_ = false;
+}
+
+void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed) {
+  std::unordered_map<std::string, std::size_t> shown;
+  for (std::size_t i = 0; i < displayed.size(); ++i) {
+    if (displayed[i].shape() != "pen") shown.emplace(displayed[i].id(), i);
+  }
+  for (auto it = nodeViews_.begin(); it != nodeViews_.end();) {
+    if (!shown.contains(it->first)) {
+      it->second->dispose();
+      it = nodeViews_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const double count = static_cast<double>(displayed.size()) + 1;
+  for (std::size_t i = 0; i < displayed.size(); ++i) {
+    const MindMapNode& node = displayed[i];
+    if (node.shape() == "pen") continue;
+    NodeView*& view = nodeViews_[node.id()];
+    if (view) {
+      view->setInputs(inputsFor(node));
+    } else {
+      view = new NodeView(inputsFor(node), callbacksFor(node.id()), container_.read(paletteProvider), this);
+      scene_->addItem(view);
+    }
+    const double z = canvas_layers::kNodes + static_cast<double>(i) / count;
+    if (view->zValue() != z) view->setZValue(z);
+  }
+}
+
+NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
+  const BrainstormCanvasState& s = *state_;
+  const bool selected = s.selectedIds.contains(node.id());
+  std::optional<std::int64_t> fillPreview;
+  std::optional<std::int64_t> borderPreview;
+  if (selected && s.colorPreview) {
+    (s.colorPreview->fill ? fillPreview : borderPreview) = s.colorPreview->colorIndex;
+  }
+  const std::map<std::string, ItemDraft>& drafts = drafts_;
+  return NodeViewInputs{
+      .node = node,
+      .selected = selected,
+      .peerDraft = drafts.contains(node.id()),
+      .onlySelected = selected && s.selectedIds.size() == 1,
+      .penActive = s.penMode,
+      .viewOffset = s.viewOffset,
+      .zoom = s.scale,
+      .linkDragActive = s.linkDragActive,
+      .linkDragSource = s.linkSourceId,
+      .linkDragPointer = s.linkDragActive ? s.linkDragPoint : std::nullopt,
+      .fillPreview = fillPreview,
+      .borderPreview = borderPreview,
+      .editRequested = s.editRequestNodeId == node.id(),
+  };
+}
+
+BrainstormCanvas::NodeInputsKey BrainstormCanvas::nodeInputsKey() const {
+  const BrainstormCanvasState& s = *state_;
+  return {s.selectedIds, s.linkDragActive, s.linkSourceId, s.linkDragPoint, s.colorPreview, s.editRequestNodeId,
+          s.penMode};
+}
+
+void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged) {
+  const BrainstormCanvasState& s = *state_;
+  view_->setGrid(GridPainter{s.viewOffset, s.scale, palette.preset.grid});
+  if (!brainstormShown) {
+    connectionIndex_.reset();
+    connectionsLayer_->clearPainter();
+    strokesLayer_->clearPainter();
+    marqueeLayer_->clearPainter();
+    peerSelectionLayer_->clearPainter();
+    return;
+  }
+  if (contentChanged || !shownNodes_) {
+    shownNodes_ = std::make_shared<const std::vector<MindMapNode>>(displayedNodes_);
+    connectionIndex_ = std::make_shared<const ConnectionIndex>(shownNodes_);
+    std::vector<MindMapNode> pens;
+    std::copy_if(displayedNodes_.begin(), displayedNodes_.end(), std::back_inserter(pens), isPenNode);
+    shownPenNodes_ = std::make_shared<const std::vector<MindMapNode>>(std::move(pens));
+    const std::optional<Space>& space = container_.read(activeSpaceProvider);
+    const PresenceState& presence = container_.read(presenceProvider);
+    const std::string& brainstormId = *container_.read(selectedBrainstormIdProvider);
+    shareIfChanged(peerDrafts_, peerLinkDrafts(space, presence, brainstormId));
+    shareIfChanged(peerMarquees_, peerMarquees(space, presence, brainstormId));
+    peerSelections_ = peerSelections(space, presence, brainstormId);
+  }
+  shareIfChanged(shownSelection_, s.selectedIds);
+  if (s.currentStroke) {
+    shareIfChanged(shownStroke_, *s.currentStroke);
+  } else {
+    shownStroke_.reset();
+  }
+  const QColor accent = resolveAccentColor(palette);
+  connectionsLayer_->setPainter(connectionsPainter());
+
+  const std::vector<MindMapNode>& heldNodes = container_.read(nodesProvider);
+  const std::optional<MindMapNode> editedCurve = selectedPenCurve(s.selectedIds, heldNodes);
+  strokesLayer_->setPainter(StrokesPainter{
+      .penNodes = shownPenNodes_,
+      .viewOffset = s.viewOffset,
+      .zoom = s.scale,
+      .selection = shownSelection_,
+      .accentColor = accent,
+      .handlePoints = handlePointsOf(s.selectedIds, heldNodes, s.scale, s.curveHandleIndices),
+      .editedCurveId = editedCurve ? std::optional<std::string>(editedCurve->id()) : std::nullopt,
+      .handleFill = palette.preset.surface,
+      .liveStroke = shownStroke_,
+      .penColor = colorForIndex(s.penColor),
+      .penWidth = s.penWidth,
+      .morph = s.shapeMorph,
+      .penPointer = &s.penPointer.value(),
+      .cursorColor = palette.preset.textSecondary,
+      .cursorRadius = s.eraserMode ? std::max(2 * s.penWidth, 6.0) : s.penWidth * s.scale / 2,
+  });
+
+  if (s.marqueeActive && s.marqueeStart && s.marqueeEnd) {
+    marqueeLayer_->setPainter(MarqueePainter{*s.marqueeStart, *s.marqueeEnd, accent});
+  } else {
+    marqueeLayer_->clearPainter();
+  }
+  peerSelectionLayer_->setPainter(PeerSelectionPainter{
+      .nodes = shownNodes_,
+      .viewOffset = s.viewOffset,
+      .zoom = s.scale,
+      .peerSelections = peerSelections_,
+      .outlineColor = palette.preset.textSecondary,
+      .peerMarquees = peerMarquees_,
+  });
+}
+
+ConnectionsPainter BrainstormCanvas::connectionsPainter() const {
+  const BrainstormCanvasState& s = *state_;
+  const ThemePalette& palette = container_.read(paletteProvider);
+  // The drag shows once it has moved past its start threshold.
+  const bool dragShown = s.linkDragActive;
+  return ConnectionsPainter{
+      .nodes = shownNodes_,
+      .viewOffset = s.viewOffset,
+      .zoom = s.scale,
+      .draftSource = dragShown ? s.linkSourceId : std::nullopt,
+      .draftSourceSide = dragShown ? s.linkSourceSide : std::nullopt,
+      .draftPoint = dragShown ? s.linkDragPoint : std::nullopt,
+      .draftTarget = s.linkTargetCandidate ? std::optional<std::string>(s.linkTargetCandidate->first) : std::nullopt,
+      .draftTargetSide =
+          s.linkTargetCandidate ? std::optional<ConnectionSide>(s.linkTargetCandidate->second) : std::nullopt,
+      .connectionSnap = connectionSnap_,
+      .selectedConnection = s.selectedConnection,
+      .hoveredConnection = s.hoveredConnection,
+      .accentColor = resolveAccentColor(palette),
+      .lineColor = palette.preset.textSecondary,
+      .liveNodeRects = &s.liveNodeRects.value(),
+      .peerDrafts = peerDrafts_,
+      .index = connectionIndex_,
+  };
+}
+
+void BrainstormCanvas::repaintPenCursor() {
+  const std::optional<StrokesPainter>& painter = strokesLayer_->painter();
+  if (!painter || !painter->penPointer) {
+    strokesLayer_->update();
+    return;
+  }
+  // Only the cursor ring moves: where it was and where it is now.
+  QRectF now;
+  if (*painter->penPointer && painter->cursorRadius > 0) {
+    const double reach = std::max(painter->cursorRadius, 3.0) + 2;
+    const QPointF centre = painter->toViewPoint(**painter->penPointer);
+    now = QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach));
+  }
+  // Kept in scene units: a pan in between moves the painted ring with the scene.
+  const QRectF inScene = sceneRectOfViewRect(now);
+  const QRectF reach = inScene | penCursorReach_;
+  penCursorReach_ = inScene;
+  if (!reach.isEmpty()) strokesLayer_->update(reach);
+}
+
+void BrainstormCanvas::repaintLiveConnections() {
+  const std::optional<ConnectionsPainter>& painter = connectionsLayer_->painter();
+  if (!painter) {
+    connectionsLayer_->update();
+    return;
+  }
+  // Only the curves of the moving nodes change: where they were and where they are now.
+  std::vector<std::string> ids = liveIds_;
+  liveIds_.clear();
+  for (const auto& [id, box] : state_->liveNodeRects.value()) liveIds_.push_back(id);
+  ids.insert(ids.end(), liveIds_.begin(), liveIds_.end());
+  const QRectF reach = sceneRectOfViewRect(painter->reachOfNodes(ids)) | liveReach_;
+  liveReach_ = sceneRectOfViewRect(painter->reachOfNodes(liveIds_));
+  if (!reach.isEmpty()) connectionsLayer_->update(reach);
+}
+
+QRectF BrainstormCanvas::sceneRectOfViewRect(const QRectF& rect) const {
+  if (rect.isEmpty()) return {};
+  return view_->mapToScene(rect.toAlignedRect().adjusted(-1, -1, 1, 1)).boundingRect();
+}
+
+void BrainstormCanvas::buildSelectionFrame(const ThemePalette& palette, bool brainstormShown) {
+  const BrainstormCanvasState& s = *state_;
+  const bool shown = brainstormShown && selectionFrameShown(container_, s);
+  if (!shown) {
+    if (selectionFrame_->isVisible()) selectionFrame_->setVisible(false);
+    return;
+  }
+  selectionFrame_->setPalette(palette);
+  selectionFrame_->setInputs({selectedNodes(container_, s), s.viewOffset, s.scale});
+  if (!selectionFrame_->isVisible()) selectionFrame_->setVisible(true);
+}
+
+void BrainstormCanvas::followSnapTarget() {
+  const double goal = state_->linkSnapTarget ? 1.0 : 0.0;
+  if (goal == snapGoal_) return;
+  snapGoal_ = goal;
+  snapAnimation_->stop();
+  snapAnimation_->setStartValue(connectionSnap_);
+  snapAnimation_->setEndValue(goal);
+  snapAnimation_->start();
+}
+
+void BrainstormCanvas::publishPresenceAfterFrame() {
+  const std::vector<std::string> ids(state_->selectedIds.begin(), state_->selectedIds.end());
+  const bool dragging = !state_->liveNodeRects.value().empty();
+  QTimer::singleShot(0, this, [this, ids, dragging] {
+    if (!state_->isShown()) return;
+    std::optional<PeerActivity> activity;
+    if (!ids.empty()) {
+      activity = dragging ? PeerActivity::dragging
+                 : state_->isEditingText() ? PeerActivity::editing
+                                           : PeerActivity::selected;
+    }
+    container_.notifier(syncControllerProvider).publishSelection(ids, activity);
+  });
+}
+
+void BrainstormCanvas::updateCursor() {
+  const BrainstormCanvasState& s = *state_;
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  if (s.penMode) {
+    shape = Qt::BlankCursor;
+  } else if (s.panning) {
+    shape = Qt::ClosedHandCursor;
+  } else if (s.linkSourceId) {
+    shape = Qt::CrossCursor;
+  } else if (s.hoveredConnection) {
+    shape = Qt::PointingHandCursor;
+  }
+  if (view_->viewport()->cursor().shape() != shape) view_->viewport()->setCursor(shape);
+}
+
+void BrainstormCanvas::disposeNodeViews() {
+  for (auto& [id, view] : nodeViews_) view->dispose();
+  nodeViews_.clear();
+}
+
+}  // namespace velmora

@@ -1,0 +1,122 @@
+// The callbacks the brainstorm canvas gives each node view: selecting, dragging, resizing,
+// rotating, editing the label and starting connections, written through the node holder.
+
+#include "app/canvas/screen/views/brainstorm_canvas.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+
+#include "app/canvas/nodes/views/node_view.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/node_screen_box.h"
+#include "app/canvas/screen/views/canvas_view.h"
+#include "app/model/canvas/canvas_undo_provider.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
+#include "app/sync/sync_providers.h"
+
+namespace velmora {
+
+// ---- node view callbacks ----
+
+std::optional<MindMapNode> BrainstormCanvas::heldNode(const std::string& id) const {
+  for (const MindMapNode& node : container_.read(nodesProvider)) {
+    if (node.id() == id) return node;
+  }
+  return std::nullopt;
+}
+
+void BrainstormCanvas::showStoredIfRefused(const std::string& id) {
+  if (state_->readCanEdit()) return;
+  if (NodeView* view = nodeView(id)) view->showStoredNode();
+}
+
+NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
+  auto nodes = [this]() -> MindMapNodesNotifier& { return container_.notifier(nodesProvider); };
+  auto undo = [this]() -> CanvasUndoHistory& { return container_.notifier(canvasUndoProvider); };
+  auto senders = [this]() -> SyncController& { return container_.notifier(syncControllerProvider); };
+  NodeViewCallbacks callbacks;
+  callbacks.onSelect = [this, id] {
+    view_->setFocus(Qt::OtherFocusReason);
+    const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    state_->update([&] {
+      std::set<std::string>& selection = state_->selectedIds;
+      if (shift) {
+        if (!selection.erase(id)) selection.insert(id);
+      } else {
+        selection = {id};
+      }
+      state_->selectedConnection.reset();
+    });
+  };
+  callbacks.onMoved = [this, id, nodes, undo](double x, double y) {
+    undo().pushUndoSnapshot();
+    nodes().moveNode(id, x, y);
+    showStoredIfRefused(id);
+  };
+  callbacks.onResized = [this, id, nodes, undo](double width, double height) {
+    undo().pushUndoSnapshot();
+    if (const std::optional<MindMapNode> node = heldNode(id)) {
+      nodes().updateNode(node->copyWith({.width = width, .height = height}));
+    }
+    showStoredIfRefused(id);
+  };
+  callbacks.onAutoSize = [this, id, nodes](double width, double height) {
+    if (const std::optional<MindMapNode> node = heldNode(id)) {
+      nodes().updateNode(node->copyWith({.width = width, .height = height}));
+    }
+  };
+  callbacks.onGestureStart = [id, undo] { undo().beginEdit("gesture:" + id); };
+  callbacks.onGestureEnd = [id, undo] { undo().endEdit("gesture:" + id); };
+  callbacks.onLiveRect = [this, id, senders](const NodeBox& box) {
+    std::map<std::string, NodeBox> live = state_->liveNodeRects.value();
+    live[id] = box;
+    state_->liveNodeRects.set(std::move(live));
+    senders().sendItemDraft(ItemDraft{.itemId = id, .x = box.x, .y = box.y, .width = box.width, .height = box.height});
+  };
+  callbacks.onLiveEnd = [this, id, senders] {
+    senders().sendItemDraft(ItemDraft{.itemId = id});
+    if (state_->liveNodeRects.value().contains(id)) {
+      std::map<std::string, NodeBox> live = state_->liveNodeRects.value();
+      live.erase(id);
+      const bool gesturesOver = live.empty();
+      state_->liveNodeRects.set(std::move(live));
+      // The holder stores synchronously, so the rebuild of the drop ran while the box was still
+      // live; the members must hear that the drag is over.
+      if (gesturesOver) state_->update([] {});
+    }
+  };
+  callbacks.onRotated = [this, id, nodes, undo](double angle) {
+    undo().pushUndoSnapshot();
+    if (const std::optional<MindMapNode> node = heldNode(id)) nodes().updateNode(node->copyWith({.rotation = angle}));
+    showStoredIfRefused(id);
+  };
+  callbacks.onLiveRotation = [id, senders](std::optional<double> angle) {
+    senders().sendItemDraft(ItemDraft{.itemId = id, .rotation = angle});
+  };
+  callbacks.onLabelChanged = [this, id, nodes, undo](const std::string& label) {
+    undo().pushUndoSnapshot();
+    if (const std::optional<MindMapNode> node = heldNode(id)) nodes().updateNode(node->copyWith({.label = label}));
+  };
+  callbacks.onCopyDrop = [this, id](double x, double y) {
+    if (const std::optional<MindMapNode> node = heldNode(id)) clipboard_->duplicateNodeAt(*node, x, y);
+  };
+  callbacks.onTextCommand = [this, id](const std::string& text) { return slashCommands_->runSlashCommand(id, text); };
+  callbacks.onAnchorPressed = [this, id](ConnectionSide side) { connections_->onAnchorPressed(id, side); };
+  callbacks.onAnchorDrop = [this, id](ConnectionSide side) { connections_->onAnchorDrop(id, side); };
+  callbacks.onEditDone = [this, id] {
+    if (state_->editRequestNodeId != id) return;
+    state_->update([&] { state_->editRequestNodeId.reset(); });
+  };
+  callbacks.onEditingChanged = [this, id, undo](bool editing) {
+    if (editing) {
+      undo().beginEdit("edit:" + id);
+    } else {
+      // Later: a label change reported by the same event must still fall inside the edit.
+      QTimer::singleShot(0, this, [id, undo] { undo().endEdit("edit:" + id); });
+    }
+    state_->update([] {});
+  };
+  return callbacks;
+}
+
+}  // namespace velmora
