@@ -125,7 +125,9 @@ TEST_F(AccountDeletionTest, TheDialogDeletesTheAccountAndNothingOfTheProfileTalk
   QTest::keyClicks(password, kDeletedAccountPassword);
   click(dialog->primaryButton());
 
-  ASSERT_TRUE(QTest::qWaitFor([&] { return root->screen() == AppRoot::Screen::auth; }, 5000));
+  // The password is checked with the full key derivation before the server is asked: on a busy
+  // machine an unoptimised build takes seconds for it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return root->screen() == AppRoot::Screen::auth; }, 20000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !openProfileId().has_value(); }, 5000));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(frame.isNull());
