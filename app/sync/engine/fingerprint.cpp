@@ -25,10 +25,12 @@ void RecordTexts::set(const std::string& id, std::string text) {
     index_.emplace(id, entries_.size());
     entries_.emplace_back(id, std::move(text));
     ++live_;
+    ++changes_;
     return;
   }
   std::optional<std::string>& slot = entries_[found->second].second;
   if (!slot) ++live_;
+  if (!slot || *slot != text) ++changes_;
   slot = std::move(text);
 }
 
@@ -39,7 +41,10 @@ void RecordTexts::erase(const std::string& id) {
   // The slot stays as a gap, so every other entry keeps its index; an id set again later
   // takes its old place back.
   std::optional<std::string>& slot = entries_[found->second].second;
-  if (slot) --live_;
+  if (slot) {
+    --live_;
+    ++changes_;
+  }
   slot.reset();
 }
 
@@ -70,6 +75,12 @@ bool Fingerprint::hasNotedIds() const {
     if (texts.hasNotedIds()) return true;
   }
   return false;
+}
+
+std::uint64_t Fingerprint::changes() const {
+  std::uint64_t changes = 0;
+  for (const auto& [name, texts] : entities_) changes += texts.changes();
+  return changes;
 }
 
 const RecordTexts* Fingerprint::find(std::string_view entity) const {
