@@ -95,14 +95,48 @@ const std::string* Fingerprint::text(std::string_view entity, std::string_view i
   return texts ? texts->find(id) : nullptr;
 }
 
-std::string Fingerprint::toJsonText() const {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const auto& [entity, texts] : entities_) {
-    nlohmann::ordered_json records = nlohmann::ordered_json::object();
-    texts.forEach([&records](const std::string& id, const std::string& text) { records[id] = text; });
-    object[entity] = std::move(records);
+namespace {
+
+// A JSON string as nlohmann's compact dump writes it (invalid UTF-8 replaced), keys included.
+void appendJsonString(std::string& out, std::string_view text) {
+  out += nlohmann::ordered_json(text).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Written straight into the text: an ordered_json object looks each key up among all the
+// earlier ones, which for the thousands of records of a team space costs their square.
+void appendTexts(std::string& out, std::string_view entity, const RecordTexts* texts) {
+  appendJsonString(out, entity);
+  out += ":{";
+  bool first = true;
+  if (texts) {
+    texts->forEach([&out, &first](const std::string& id, const std::string& text) {
+      if (!first) out += ',';
+      first = false;
+      appendJsonString(out, id);
+      out += ':';
+      appendJsonString(out, text);
+    });
   }
-  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  out += '}';
+}
+
+}  // namespace
+
+std::string Fingerprint::toJsonText() const {
+  std::vector<std::string_view> names;
+  names.reserve(entities_.size());
+  for (const auto& [entity, texts] : entities_) names.emplace_back(entity);
+  return toJsonText(names);
+}
+
+std::string Fingerprint::toJsonText(const std::vector<std::string_view>& entities) const {
+  std::string out = "{";
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    if (i > 0) out += ',';
+    appendTexts(out, entities[i], find(entities[i]));
+  }
+  out += '}';
+  return out;
 }
 
 Fingerprint Fingerprint::fromJsonText(std::string_view text) {

@@ -48,13 +48,9 @@ std::string entityNameOf(SyncEntity entity) { return std::string(syncEntityName(
 
 // The snapshot as stored: the eight entities in their order, each present even when empty.
 std::string snapshotText(const Fingerprint& snapshot) {
-  Fingerprint ordered;
-  for (const SyncEntity entity : kSyncEntities) {
-    const std::string_view name = syncEntityName(entity);
-    RecordTexts& texts = ordered.of(name);
-    if (const RecordTexts* known = snapshot.find(name)) texts = *known;
-  }
-  return ordered.toJsonText();
+  std::vector<std::string_view> entities;
+  for (const SyncEntity entity : kSyncEntities) entities.push_back(syncEntityName(entity));
+  return snapshot.toJsonText(entities);
 }
 
 }  // namespace
