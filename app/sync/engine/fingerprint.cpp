@@ -139,15 +139,71 @@ std::string Fingerprint::toJsonText(const std::vector<std::string_view>& entitie
   return out;
 }
 
-Fingerprint Fingerprint::fromJsonText(std::string_view text) {
-  const nlohmann::ordered_json object = nlohmann::ordered_json::parse(text);
-  if (!object.is_object()) throw std::runtime_error("A snapshot must be a JSON object");
-  Fingerprint fingerprint;
-  for (const auto& [entity, records] : object.items()) {
-    if (!records.is_object()) throw std::runtime_error("The snapshot of " + entity + " is not an object");
-    RecordTexts& texts = fingerprint.of(entity);
-    for (const auto& [id, recordText] : records.items()) texts.set(id, recordText.get<std::string>());
+namespace {
+
+// Reads {"<entity>": {"<id>": "<text>", ...}, ...} in one walk, in the order of the text: an
+// ordered_json object read whole would look each key up among all the earlier ones. A key given
+// twice counts as an ordered_json reading takes it: the later value, at the first one's place.
+class SnapshotReader {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  explicit SnapshotReader(Fingerprint& into) : into_(into) {}
+
+  bool null() { return notOfTheForm(); }
+  bool boolean(bool) { return notOfTheForm(); }
+  bool number_integer(Json::number_integer_t) { return notOfTheForm(); }
+  bool number_unsigned(Json::number_unsigned_t) { return notOfTheForm(); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return notOfTheForm(); }
+  bool binary(Json::binary_t&) { return notOfTheForm(); }
+  bool start_array(std::size_t) { return notOfTheForm(); }
+  bool end_array() { return true; }
+  bool string(Json::string_t& text) {
+    if (depth_ != 2) return notOfTheForm();
+    texts_->set(id_, std::move(text));
+    return true;
   }
+  bool start_object(std::size_t) {
+    if (depth_ == 2) return notOfTheForm();
+    if (depth_ == 1) {
+      texts_ = &into_.of(entity_);
+      *texts_ = RecordTexts();
+    }
+    ++depth_;
+    return true;
+  }
+  bool key(Json::string_t& key) {
+    (depth_ == 1 ? entity_ : id_) = std::move(key);
+    return true;
+  }
+  bool end_object() {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const Json::exception& error) {
+    throw std::runtime_error(error.what());
+  }
+
+ private:
+  bool notOfTheForm() const {
+    if (depth_ == 0) throw std::runtime_error("A snapshot must be a JSON object");
+    if (depth_ == 1) throw std::runtime_error("The snapshot of " + entity_ + " is not an object");
+    throw std::runtime_error("A record of the snapshot of " + entity_ + " is not a text");
+  }
+
+  Fingerprint& into_;
+  RecordTexts* texts_ = nullptr;
+  int depth_ = 0;
+  std::string entity_;
+  std::string id_;
+};
+
+}  // namespace
+
+Fingerprint Fingerprint::fromJsonText(std::string_view text) {
+  Fingerprint fingerprint;
+  SnapshotReader reader(fingerprint);
+  static_cast<void>(nlohmann::ordered_json::sax_parse(text, &reader));
   return fingerprint;
 }
 

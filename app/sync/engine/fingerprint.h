@@ -71,7 +71,7 @@ class Fingerprint {
   std::string toJsonText() const;
   // The same form with only the named entities, in that order; one that it lacks as {}.
   std::string toJsonText(const std::vector<std::string_view>& entities) const;
-  // Raises for a text that is not of that form (nlohmann's errors or std::runtime_error).
+  // Raises std::runtime_error for a text that is not of that form.
   static Fingerprint fromJsonText(std::string_view text);
 
  private:

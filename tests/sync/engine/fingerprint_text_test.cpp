@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,30 @@ TEST(FingerprintTextTest, IsTheTextOfTheDumpedObjectAndReadsBack) {
   EXPECT_EQ(*read.text("tasks", "t2"), *fingerprint.text("tasks", "t2"));
   EXPECT_EQ(read.text("tasks", "gone"), nullptr);
   EXPECT_EQ(Fingerprint().toJsonText(), "{}");
+}
+
+// Read as an ordered_json object read whole and walked would give it: keys in the text's
+// order, a key given twice with its later value at its first place; anything else raises.
+TEST(FingerprintTextTest, ReadsInTheOrderOfTheTextAndRefusesOtherForms) {
+  const std::string text = R"({"tasks":{"b":"1","a":"2"},"nodes":{"n":"0","m":"1","n":"2"},"tasks":{"z":"4","y":"5"}})";
+  const Json whole = Json::parse(text);
+  const Fingerprint read = Fingerprint::fromJsonText(text);
+  std::vector<std::string> expected;
+  for (const auto& [entity, records] : whole.items()) {
+    for (const auto& [id, recordText] : records.items()) expected.push_back(entity + "/" + id + "=" + recordText.get<std::string>());
+  }
+  std::vector<std::string> got;
+  for (const auto& [entity, texts] : read.entities()) {
+    texts.forEach([&](const std::string& id, const std::string& recordText) { got.push_back(entity + "/" + id + "=" + recordText); });
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(read.entities().size(), 2u);
+
+  for (const char* bad : {"", "[]", "\"x\"", R"({"tasks":[]})", R"({"tasks":{"t1":{}}})", R"({"tasks":{"t1":1}})",
+                          R"({"tasks":{"t1":"a"})", R"({"tasks":{}} trailing)"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Fingerprint::fromJsonText(bad), std::runtime_error);
+  }
 }
 
 }  // namespace
