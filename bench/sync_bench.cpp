@@ -1,9 +1,10 @@
 // The local work of one sync exchange (the space's fingerprint and its diff against the
-// snapshot and the deletion notes, as an exchange works them out) with
-// nothing changed, one card edited and 1 % of the records edited, at 100, 1,000 and 10,000
-// records; and one task, event and node stored through its list holder at 100 and 10,000
-// records. Each run opens a profile of its own in a fresh data folder, so no run sees
-// another's edits. The ratios between the sizes are printed last.
+// snapshot and the deletion notes, as an exchange works them out) with nothing changed, one
+// card edited and 1 % of the records edited, at 100, 1,000 and 10,000 records; one task, event
+// and node stored through its list holder, and the snapshot an exchange stores afterwards, at
+// 100 and 10,000 records. Each run opens a profile of its own in a fresh data folder, so no run
+// sees another's edits. The ratios between the sizes are printed last; with
+// --benchmark_repetitions=N they are taken between the medians.
 //   build-release/bench/sync_bench [--benchmark_out=sync.json --benchmark_out_format=json]
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -153,6 +155,25 @@ void benchPass(benchmark::State& state, int editsPerHundredRecords, bool oneEdit
   state.counters["records"] = space.records();
 }
 
+// What an exchange that pushed or pulled something stores afterwards: the space's whole
+// snapshot text under one key of ui_state, here with one card's text changed each run. (One
+// that changed nothing in the snapshot stores nothing.)
+void snapshotStore(benchmark::State& state) {
+  const RunProfile profile;
+  const TeamSpace space(static_cast<int>(state.range(0)));
+  space.fill();
+  const auto engine = std::make_shared<SyncEngine>(StoreHandle{});
+  Fingerprint snapshot = engine->fingerprintSpace(kSpace);
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    snapshot.of("tasks").set("task-0", taskToJson(taskNumbered(0, space.boards, "edited in round " + std::to_string(round))).dump());
+    engine->saveSyncSnapshot(kSpace, snapshot);
+  }
+  engine->dispose();
+  state.counters["records"] = space.records();
+}
+
 void passUnchanged(benchmark::State& state) { benchPass(state, 0, false); }
 void passOneEdit(benchmark::State& state) { benchPass(state, 0, true); }
 void passOnePercent(benchmark::State& state) { benchPass(state, 1, false); }
@@ -223,9 +244,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
+    // With --benchmark_repetitions the median of a case's runs stands for it, so that one run
+    // slowed by other work on the machine does not decide a ratio.
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str())) {
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        medians_.insert(run.run_name.str());
       }
     }
   }
@@ -233,7 +260,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void printRatios() const {
     std::printf("\nRatios (time per pass or store at the larger size / at the smaller):\n");
     for (const char* name : {"pass_unchanged", "pass_one_edit", "pass_one_percent", "store_task", "store_event",
-                             "store_node"}) {
+                             "store_node", "snapshot_store"}) {
       const std::string base = name;
       const auto small = times_.find(base + "/100");
       const auto large = times_.find(base + "/10000");
@@ -244,6 +271,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
  private:
   std::map<std::string, double> times_;
+  std::set<std::string> medians_;
 };
 
 }  // namespace
@@ -260,7 +288,8 @@ int main(int argc, char** argv) {
   };
   const Case cases[] = {{"pass_unchanged", passUnchanged, true},  {"pass_one_edit", passOneEdit, true},
                         {"pass_one_percent", passOnePercent, true}, {"store_task", storeTask, false},
-                        {"store_event", storeEvent, false},        {"store_node", storeNode, false}};
+                        {"store_event", storeEvent, false},        {"store_node", storeNode, false},
+                        {"snapshot_store", snapshotStore, false}};
   for (const Case& c : cases) {
     benchmark::internal::Benchmark* bench = benchmark::RegisterBenchmark(c.name, c.run)->Arg(100);
     if (c.middleSize) bench->Arg(1'000);

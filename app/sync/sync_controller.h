@@ -72,7 +72,9 @@ class SyncController : public QObject, public Notifier<SyncState> {
   // A rejected session signs the client out of the server (local data stays); any other error
   // sets the phase error. Returns the error's message.
   std::string handleServerError(const SyncServerError& error);
-  // Reloads every list holder that shows synced records, from their boxes.
+  // Brings every list holder that shows synced records up to its box. The long lists (cards,
+  // events, nodes) take in only the records written since they were read, so a teammate's one
+  // change costs one record; the short ones are read again.
   void reloadFeatureLists();
 
   // Starts a watch loop for each team space that has none.

@@ -216,9 +216,11 @@ void Journey::signUp() {
   const std::optional<QPoint> button = centreOf(ticked, column, accent, 12);
   ASSERT_TRUE(button.has_value());
   click(button->x(), button->y());
-  // The code screen: six digits confirm on their own.
-  wait(1500);
-  settle();
+  // The code screen replaces the form once the service made the account, which takes longer on
+  // a slow build or a busy machine; six digits confirm on their own.
+  const QRect fields(460, 160, 360, 320);
+  const QImage code = waitForScreen([&](const QImage& image) { return image.copy(fields) != ticked.copy(fields); }, 20000);
+  ASSERT_FALSE(code.isNull()) << "the code screen did not show";
   grab("sign_up_code");
   type(kCode);
   const QImage frame = waitForScreen(signedInFrameShown, 20000);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -98,6 +99,21 @@ class BoxListing {
         list.erase(at);
       }
     }
+  }
+
+  // Where the list (as readAll and place leave it) holds the record with the id, or none. While
+  // every record stands under its id the list is in key order and is searched by halves; else
+  // it is walked, the first record with the id counting.
+  std::optional<std::size_t> indexOf(const std::vector<T>& list, std::string_view id) const {
+    if (!byKey_) {
+      const auto at = std::find_if(list.begin(), list.end(), [id](const T& record) { return record.id() == id; });
+      if (at == list.end()) return std::nullopt;
+      return static_cast<std::size_t>(at - list.begin());
+    }
+    const auto at = std::lower_bound(list.begin(), list.end(), store::KeyView(id),
+                                     [](const T& record, store::KeyView wanted) { return store::KeyView(record.id()) < wanted; });
+    if (at == list.end() || at->id() != id) return std::nullopt;
+    return static_cast<std::size_t>(at - list.begin());
   }
 
   // The list shows the record under the key as it is only in memory (a preview before a store, or

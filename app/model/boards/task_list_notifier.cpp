@@ -30,6 +30,17 @@ std::optional<std::int64_t> highestOrderIn(std::string_view boardId, std::string
   return highest;
 }
 
+// The card as the box holds it: under its id, read by key; a card under another key (older
+// boxes) or a missing one is looked for among all.
+std::optional<Task> cardAsStored(const TaskRepository& tasks, std::string_view id) {
+  try {
+    if (std::optional<Task> task = tasksBox().get(id); task && task->id() == id) return task;
+  } catch (...) {
+    return std::nullopt;
+  }
+  return tasks.findTaskById(id);
+}
+
 void addCompletedTask(const DailyStatsRepository& stats, const DateTime& date) {
   const DailyStats day = stats.getOrCreateDailyStats(date);
   statsBox().put(day.copyWith({.tasksCompleted = day.tasksCompleted() + 1}));
@@ -119,7 +130,7 @@ void TaskListNotifier::placeInColumn(const Task& task, std::string_view columnId
 
 void TaskListNotifier::moveTask(std::string_view taskId, std::string_view columnId, std::int64_t index) {
   if (isReadOnly(*container_)) return;
-  const std::optional<Task> task = tasks_.findTaskById(taskId);
+  const std::optional<Task> task = cardAsStored(tasks_, taskId);
   if (!task) return;
   const std::string sourceColumnId = task->columnId();
   placeInColumn(*task, columnId, index);
@@ -135,7 +146,7 @@ void TaskListNotifier::moveTask(std::string_view taskId, std::string_view column
 
 void TaskListNotifier::stampDoneColumn(std::string_view taskId, const std::string& sourceColumnId,
                                        std::string_view targetColumnId) const {
-  const std::optional<Task> task = tasks_.findTaskById(taskId);
+  const std::optional<Task> task = cardAsStored(tasks_, taskId);
   if (!task) return;
   const std::optional<Board> board = boards_->findBoard(task->boardId());
   if (!board) return;
@@ -164,7 +175,7 @@ std::optional<Task> TaskListNotifier::duplicateTask(const Task& source, std::opt
 
 void TaskListNotifier::toggleComplete(std::string_view taskId) {
   if (isReadOnly(*container_)) return;
-  const std::optional<Task> task = tasks_.findTaskById(taskId);
+  const std::optional<Task> task = cardAsStored(tasks_, taskId);
   if (!task) return;
   if (task->completedAt()) {
     storeCard(task->copyWith({.clearCompletedAt = true}));
@@ -202,12 +213,12 @@ void TaskListNotifier::restoreTasks(const std::vector<RecordChange<Task>>& write
 }
 
 void TaskListNotifier::storeCard(const Task& task) const {
-  if (journal_->recording()) journal_->note(task.id(), tasks_.findTaskById(task.id()), task);
+  if (journal_->recording()) journal_->note(task.id(), cardAsStored(tasks_, task.id()), task);
   tasks_.saveTask(task);
 }
 
 void TaskListNotifier::removeCard(std::string_view taskId) const {
-  if (journal_->recording()) journal_->note(std::string(taskId), tasks_.findTaskById(taskId), std::nullopt);
+  if (journal_->recording()) journal_->note(std::string(taskId), cardAsStored(tasks_, taskId), std::nullopt);
   tasksBox().remove(taskId);
 }
 

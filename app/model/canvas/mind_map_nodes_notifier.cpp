@@ -30,28 +30,9 @@ void MindMapNodesNotifier::refreshNodes() {
               BoxListing<MindMapNode>::keysOf(*written));
 }
 
-void MindMapNodesNotifier::replaceInList(const MindMapNode& node) {
-  listing_.shownOnlyInList(node.id());
-  updateState(
-      [&node](std::vector<MindMapNode>& list) {
-        for (MindMapNode& listed : list) {
-          if (listed.id() == node.id()) listed = node;
-        }
-      },
-      {node.id()});
-}
+void MindMapNodesNotifier::replaceInList(const MindMapNode& node) { replaceNodesInMemory({node}); }
 
 namespace {
-// The list with every node of the same id as one of the given ones replaced by it.
-std::vector<MindMapNode> withReplaced(std::vector<MindMapNode> list, const std::vector<MindMapNode>& replacements) {
-  for (MindMapNode& node : list) {
-    for (const MindMapNode& replacement : replacements) {
-      if (node.id() == replacement.id()) node = replacement;
-    }
-  }
-  return list;
-}
-
 // The node as the box holds it; any failure of the read counts as not found.
 std::optional<MindMapNode> findStoredNode(const std::string& id) {
   try {
@@ -184,8 +165,9 @@ void MindMapNodesNotifier::deleteNodesOfBrainstorm(const std::string& brainstorm
 
 void MindMapNodesNotifier::moveNode(std::string id, double x, double y) {
   if (isReadOnly(container())) return;
-  const auto listed = std::find_if(state().begin(), state().end(), [&id](const MindMapNode& node) { return node.id() == id; });
-  if (listed != state().end()) replaceInList(listed->copyWith({.x = x, .y = y}));
+  if (const std::optional<std::size_t> listed = listing_.indexOf(state(), id)) {
+    replaceInList(state()[*listed].copyWith({.x = x, .y = y}));
+  }
   persistNodeMove(id, x, y);
   refreshNodes();
 }
@@ -288,8 +270,20 @@ bool MindMapNodesNotifier::restoreStep(const std::optional<std::vector<RecordCha
 }
 
 void MindMapNodesNotifier::replaceNodesInMemory(const std::vector<MindMapNode>& nodes) {
-  for (const MindMapNode& node : nodes) listing_.shownOnlyInList(node.id());
-  setState(withReplaced(state(), nodes));
+  // Each node found in the list by its id, so a preview frame of a few nodes costs those few.
+  std::vector<std::string> ids;
+  ids.reserve(nodes.size());
+  for (const MindMapNode& node : nodes) {
+    listing_.shownOnlyInList(node.id());
+    ids.push_back(node.id());
+  }
+  updateState(
+      [this, &nodes](std::vector<MindMapNode>& list) {
+        for (const MindMapNode& node : nodes) {
+          if (const std::optional<std::size_t> at = listing_.indexOf(list, node.id())) list[*at] = node;
+        }
+      },
+      std::move(ids));
 }
 
 }  // namespace velmora

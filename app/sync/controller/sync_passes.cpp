@@ -161,11 +161,11 @@ std::string SyncController::handleServerError(const SyncServerError& error) {
 
 void SyncController::reloadFeatureLists() {
   container_.notifier(boardsProvider).reloadBoards();
-  container_.notifier(tasksProvider).reloadTasks();
+  container_.notifier(tasksProvider).refreshTasks();
   container_.notifier(brainstormsProvider).reloadBrainstorms();
   container_.notifier(foldersProvider).reloadFolders();
-  container_.notifier(eventsProvider).reloadEvents();
-  container_.notifier(nodesProvider).reloadNodes();
+  container_.notifier(eventsProvider).refreshEvents();
+  container_.notifier(nodesProvider).refreshNodes();
   container_.notifier(labelsProvider).reloadLabels();
   container_.notifier(categoriesProvider).reloadCategories();
 }

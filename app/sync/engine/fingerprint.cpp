@@ -25,10 +25,12 @@ void RecordTexts::set(const std::string& id, std::string text) {
     index_.emplace(id, entries_.size());
     entries_.emplace_back(id, std::move(text));
     ++live_;
+    ++changes_;
     return;
   }
   std::optional<std::string>& slot = entries_[found->second].second;
   if (!slot) ++live_;
+  if (!slot || *slot != text) ++changes_;
   slot = std::move(text);
 }
 
@@ -39,7 +41,10 @@ void RecordTexts::erase(const std::string& id) {
   // The slot stays as a gap, so every other entry keeps its index; an id set again later
   // takes its old place back.
   std::optional<std::string>& slot = entries_[found->second].second;
-  if (slot) --live_;
+  if (slot) {
+    --live_;
+    ++changes_;
+  }
   slot.reset();
 }
 
@@ -72,6 +77,12 @@ bool Fingerprint::hasNotedIds() const {
   return false;
 }
 
+std::uint64_t Fingerprint::changes() const {
+  std::uint64_t changes = 0;
+  for (const auto& [name, texts] : entities_) changes += texts.changes();
+  return changes;
+}
+
 const RecordTexts* Fingerprint::find(std::string_view entity) const {
   for (const auto& [name, texts] : entities_) {
     if (name == entity) return &texts;
@@ -84,25 +95,115 @@ const std::string* Fingerprint::text(std::string_view entity, std::string_view i
   return texts ? texts->find(id) : nullptr;
 }
 
-std::string Fingerprint::toJsonText() const {
-  nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (const auto& [entity, texts] : entities_) {
-    nlohmann::ordered_json records = nlohmann::ordered_json::object();
-    texts.forEach([&records](const std::string& id, const std::string& text) { records[id] = text; });
-    object[entity] = std::move(records);
-  }
-  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+namespace {
+
+// A JSON string as nlohmann's compact dump writes it (invalid UTF-8 replaced), keys included.
+void appendJsonString(std::string& out, std::string_view text) {
+  out += nlohmann::ordered_json(text).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-Fingerprint Fingerprint::fromJsonText(std::string_view text) {
-  const nlohmann::ordered_json object = nlohmann::ordered_json::parse(text);
-  if (!object.is_object()) throw std::runtime_error("A snapshot must be a JSON object");
-  Fingerprint fingerprint;
-  for (const auto& [entity, records] : object.items()) {
-    if (!records.is_object()) throw std::runtime_error("The snapshot of " + entity + " is not an object");
-    RecordTexts& texts = fingerprint.of(entity);
-    for (const auto& [id, recordText] : records.items()) texts.set(id, recordText.get<std::string>());
+// Written straight into the text: an ordered_json object looks each key up among all the
+// earlier ones, which for the thousands of records of a team space costs their square.
+void appendTexts(std::string& out, std::string_view entity, const RecordTexts* texts) {
+  appendJsonString(out, entity);
+  out += ":{";
+  bool first = true;
+  if (texts) {
+    texts->forEach([&out, &first](const std::string& id, const std::string& text) {
+      if (!first) out += ',';
+      first = false;
+      appendJsonString(out, id);
+      out += ':';
+      appendJsonString(out, text);
+    });
   }
+  out += '}';
+}
+
+}  // namespace
+
+std::string Fingerprint::toJsonText() const {
+  std::vector<std::string_view> names;
+  names.reserve(entities_.size());
+  for (const auto& [entity, texts] : entities_) names.emplace_back(entity);
+  return toJsonText(names);
+}
+
+std::string Fingerprint::toJsonText(const std::vector<std::string_view>& entities) const {
+  std::string out = "{";
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    if (i > 0) out += ',';
+    appendTexts(out, entities[i], find(entities[i]));
+  }
+  out += '}';
+  return out;
+}
+
+namespace {
+
+// Reads {"<entity>": {"<id>": "<text>", ...}, ...} in one walk, in the order of the text: an
+// ordered_json object read whole would look each key up among all the earlier ones. A key given
+// twice counts as an ordered_json reading takes it: the later value, at the first one's place.
+class SnapshotReader {
+ public:
+  using Json = nlohmann::ordered_json;
+
+  explicit SnapshotReader(Fingerprint& into) : into_(into) {}
+
+  bool null() { return notOfTheForm(); }
+  bool boolean(bool) { return notOfTheForm(); }
+  bool number_integer(Json::number_integer_t) { return notOfTheForm(); }
+  bool number_unsigned(Json::number_unsigned_t) { return notOfTheForm(); }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return notOfTheForm(); }
+  bool binary(Json::binary_t&) { return notOfTheForm(); }
+  bool start_array(std::size_t) { return notOfTheForm(); }
+  bool end_array() { return true; }
+  bool string(Json::string_t& text) {
+    if (depth_ != 2) return notOfTheForm();
+    texts_->set(id_, std::move(text));
+    return true;
+  }
+  bool start_object(std::size_t) {
+    if (depth_ == 2) return notOfTheForm();
+    if (depth_ == 1) {
+      texts_ = &into_.of(entity_);
+      *texts_ = RecordTexts();
+    }
+    ++depth_;
+    return true;
+  }
+  bool key(Json::string_t& key) {
+    (depth_ == 1 ? entity_ : id_) = std::move(key);
+    return true;
+  }
+  bool end_object() {
+    --depth_;
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const Json::exception& error) {
+    throw std::runtime_error(error.what());
+  }
+
+ private:
+  bool notOfTheForm() const {
+    if (depth_ == 0) throw std::runtime_error("A snapshot must be a JSON object");
+    if (depth_ == 1) throw std::runtime_error("The snapshot of " + entity_ + " is not an object");
+    throw std::runtime_error("A record of the snapshot of " + entity_ + " is not a text");
+  }
+
+  Fingerprint& into_;
+  RecordTexts* texts_ = nullptr;
+  int depth_ = 0;
+  std::string entity_;
+  std::string id_;
+};
+
+}  // namespace
+
+Fingerprint Fingerprint::fromJsonText(std::string_view text) {
+  Fingerprint fingerprint;
+  SnapshotReader reader(fingerprint);
+  static_cast<void>(nlohmann::ordered_json::sax_parse(text, &reader));
   return fingerprint;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ class RecordTexts {
   std::size_t size() const { return live_; }
   // Where the id stands in the order (erased ids keep their place), or none.
   std::optional<std::size_t> position(std::string_view id) const;
+  // How often a set or an erase changed an entry (a set to the same text does not count).
+  std::uint64_t changes() const { return changes_; }
 
   // From now on, every set and erase notes its id until takeNotedIds.
   void noteChanges() { noting_ = true; }
@@ -39,6 +42,7 @@ class RecordTexts {
   std::vector<std::pair<std::string, std::optional<std::string>>> entries_;  // none: erased
   std::unordered_map<std::string, std::size_t> index_;
   std::size_t live_ = 0;
+  std::uint64_t changes_ = 0;
   bool noting_ = false;
   std::vector<std::string> noted_;
 };
@@ -60,10 +64,14 @@ class Fingerprint {
   // The ids changed since the last call, as entity and id (repeats possible).
   std::vector<std::pair<std::string, std::string>> takeNotedIds();
   bool hasNotedIds() const;
+  // The changes of every entity's texts: equal counts of one fingerprint mean equal texts.
+  std::uint64_t changes() const;
 
   // {"<entity>": {"<id>": "<record JSON text>", ...}, ...}
   std::string toJsonText() const;
-  // Raises for a text that is not of that form (nlohmann's errors or std::runtime_error).
+  // The same form with only the named entities, in that order; one that it lacks as {}.
+  std::string toJsonText(const std::vector<std::string_view>& entities) const;
+  // Raises std::runtime_error for a text that is not of that form.
   static Fingerprint fromJsonText(std::string_view text);
 
  private:

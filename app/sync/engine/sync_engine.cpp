@@ -48,13 +48,9 @@ std::string entityNameOf(SyncEntity entity) { return std::string(syncEntityName(
 
 // The snapshot as stored: the eight entities in their order, each present even when empty.
 std::string snapshotText(const Fingerprint& snapshot) {
-  Fingerprint ordered;
-  for (const SyncEntity entity : kSyncEntities) {
-    const std::string_view name = syncEntityName(entity);
-    RecordTexts& texts = ordered.of(name);
-    if (const RecordTexts* known = snapshot.find(name)) texts = *known;
-  }
-  return ordered.toJsonText();
+  std::vector<std::string_view> entities;
+  for (const SyncEntity entity : kSyncEntities) entities.push_back(syncEntityName(entity));
+  return snapshot.toJsonText(entities);
 }
 
 }  // namespace
@@ -207,22 +203,26 @@ SyncEngine::KeptSpace& SyncEngine::kept(const std::string& spaceId) const {
   return kept_.try_emplace(spaceId, spaceId).first->second;
 }
 
+bool SyncEngine::keptIsStored(KeptSpace& space, const std::shared_ptr<store::Box>& uiState,
+                              const std::string& spaceId) {
+  if (!space.snapshot || space.uiState.lock() != uiState) return false;
+  const store::WriteJournal& writes = store::writesOf(*uiState);
+  const std::optional<std::vector<store::Key>> written = writes.keysSince(space.uiStateWrites);
+  const store::Key key(syncSnapshotKey(spaceId));
+  if (!written || std::find(written->begin(), written->end(), key) != written->end()) return false;
+  space.uiStateWrites = writes.count();
+  return true;
+}
+
 std::shared_ptr<Fingerprint> SyncEngine::keptSnapshot(const std::string& spaceId) const {
   KeptSpace& space = kept(spaceId);
   const std::shared_ptr<store::Box> uiState = uiStateBox();
-  const store::WriteJournal& writes = store::writesOf(*uiState);
-  if (space.snapshot && space.uiState.lock() == uiState) {
-    const std::optional<std::vector<store::Key>> written = writes.keysSince(space.uiStateWrites);
-    const store::Key key(syncSnapshotKey(spaceId));
-    if (written && std::find(written->begin(), written->end(), key) == written->end()) {
-      space.uiStateWrites = writes.count();
-      return space.snapshot;
-    }
-  }
+  if (keptIsStored(space, uiState, spaceId)) return space.snapshot;
   space.snapshot = std::make_shared<Fingerprint>(loadSyncSnapshot(spaceId));
   space.snapshot->noteChanges();
   space.uiState = uiState;
-  space.uiStateWrites = writes.count();
+  space.uiStateWrites = store::writesOf(*uiState).count();
+  space.storedAtChanges.reset();
   space.differingKnown = false;
   return space.snapshot;
 }
@@ -262,14 +262,21 @@ void SyncEngine::dropUnsavedSnapshot(const std::string& spaceId) const {
 
 void SyncEngine::saveSyncSnapshot(const std::string& spaceId, const Fingerprint& snapshot) const {
   const std::shared_ptr<store::Box> uiState = uiStateBox();
+  KeptSpace& space = kept(spaceId);
+  const bool keptOne = space.snapshot.get() == &snapshot;
+  // An exchange that changed nothing in the kept snapshot since this engine stored it (a pass
+  // with nothing to push or pull) would write the same text again: the text of a space's
+  // snapshot grows with the space, so it is left as it is.
+  if (keptOne && space.storedAtChanges == snapshot.changes() && keptIsStored(space, uiState, spaceId)) return;
   uiState->putValue(syncSnapshotKey(spaceId), store::Value(snapshotText(snapshot)));
   // The kept snapshot stays when it is the one stored; another one stored replaces it on the
   // next reading.
-  KeptSpace& space = kept(spaceId);
-  if (space.snapshot.get() == &snapshot && space.uiState.lock() == uiState) {
+  if (keptOne && space.uiState.lock() == uiState) {
     space.uiStateWrites = store::writesOf(*uiState).count();
+    space.storedAtChanges = snapshot.changes();
   } else {
     space.snapshot.reset();
+    space.storedAtChanges.reset();
   }
 }
 

@@ -116,6 +116,8 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
     std::shared_ptr<Fingerprint> snapshot;
     std::weak_ptr<const store::Box> uiState;
     std::uint64_t uiStateWrites = 0;  // the ui_state journal count once snapshot was known stored
+    // The snapshot's change count when this engine last stored it; none when it has not.
+    std::optional<std::uint64_t> storedAtChanges;
     // The ids that differed at the last diff against `snapshot`; with a new snapshot, none is
     // known and the diff looks at every id.
     std::vector<std::pair<std::string, std::string>> differing;
@@ -124,6 +126,8 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   KeptSpace& kept(const std::string& spaceId) const;
   // The kept snapshot, read again from ui_state when it is not known to be the stored one.
   std::shared_ptr<Fingerprint> keptSnapshot(const std::string& spaceId) const;
+  // Whether ui_state still holds what this engine last stored or read of the space's snapshot.
+  static bool keptIsStored(KeptSpace& space, const std::shared_ptr<store::Box>& uiState, const std::string& spaceId);
   SpaceDiff diffKept(const std::string& spaceId, const std::shared_ptr<Fingerprint>& snapshot,
                      const deletion_notes::NotedIds& noted);
   // Drops a kept snapshot that was changed and not stored (an exchange that failed or whose

@@ -5,12 +5,15 @@
 
 #include <QTest>
 #include <filesystem>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/model/boards/task_list_notifier.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/spaces_notifier.h"
 #include "app/data/records/board.h"
@@ -28,6 +31,7 @@
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
 #include "app/model/weekplan/categories/categories_provider.h"
+#include "app/model/weekplan/events/events_provider.h"
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/support/wait_for_task.h"
@@ -346,6 +350,61 @@ TEST_F(SyncPassesTest, WithASessionEventsKeepCategoriesThatTheFirstPassBringsBac
   container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
   controller();
   ASSERT_TRUE(waitFor([&] { return eventsBox().get("e1")->category().empty(); }));
+}
+
+// A teammate's change of one record reaches the long list holders as that record alone: each
+// list then equals what its box holds for the space, and its change notice names the record.
+TEST_F(SyncPassesTest, ARecordFromTheServerIsBroughtIntoItsHolderAlone) {
+  addTeamSpace();
+  boardsBox().put(boardFromJson(passBoardJson("b1")));
+  tasksBox().put(taskFromJson(passTaskJson("t1")));
+  brainstormsBox().put(brainstormFromJson({{"id", "s1"}, {"name", "Idea"}, {"createdAt", kCreated}, {"spaceId", kTeam}}));
+  nodesBox().put(nodeFromJson({{"id", "n1"}, {"label", "Node"}, {"x", 1}, {"y", 2}, {"mindmapId", "s1"}}));
+  const auto eventJson = [](const std::string& id, const std::string& title) {
+    return Json{{"id", id}, {"title", title}, {"startDate", "2026-01-05T00:00:00.000"},
+                {"endDate", "2026-01-05T00:00:00.000"}, {"spaceId", kTeam}};
+  };
+  eventsBox().put(eventFromJson(eventJson("e1", "E")));
+  Json own = eventJson("e-own", "E");
+  own["spaceId"] = "personal";
+  eventsBox().put(eventFromJson(own));
+  startAndSettle();
+  const auto idsOf = [](const auto& list) {
+    std::vector<std::string> ids;
+    for (const auto& record : list) ids.push_back(record.id());
+    return ids;
+  };
+  TaskListNotifier& tasks = container.notifier(tasksProvider);
+  EventsNotifier& events = container.notifier(eventsProvider);
+  MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
+  struct Case {
+    const char* entity;
+    Json record;
+    std::function<std::uint64_t()> revision;
+    std::function<std::optional<std::vector<std::string>>(std::uint64_t)> named;
+    std::function<bool()> listEqualsBox;
+  };
+  const std::vector<Case> cases = {
+      {"tasks", passTaskJson("t0", "Theirs"), [&] { return tasks.revision(); },
+       [&](std::uint64_t since) { return tasks.changedIdsSince(since); },
+       [&] { return idsOf(tasks.state()) == idsOf(tasksBox().values()) && tasks.state()[0].title() == "Theirs"; }},
+      {"events", eventJson("e0", "Theirs"), [&] { return events.revision(); },
+       [&](std::uint64_t since) { return events.changedIdsSince(since); },
+       [&] { return idsOf(events.state()) == std::vector<std::string>{"e0", "e1"}; }},
+      {"nodes",
+       {{"id", "n0"}, {"label", "Theirs"}, {"x", 3}, {"y", 4}, {"mindmapId", "s1"}},
+       [&] { return nodes.revision(); }, [&](std::uint64_t since) { return nodes.changedIdsSince(since); },
+       [&] { return idsOf(nodes.state()) == idsOf(nodesBox().values()) && nodes.state()[0].label() == "Theirs"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entity);
+    const std::uint64_t before = c.revision();
+    server.space(kRemote).upsert(c.entity, c.record);
+    ASSERT_TRUE(waitFor([&] { return c.listEqualsBox(); }));
+    const std::optional<std::vector<std::string>> named = c.named(before);
+    ASSERT_TRUE(named);
+    EXPECT_THAT(*named, ::testing::ElementsAre(c.record["id"].get<std::string>()));
+  }
 }
 
 }  // namespace

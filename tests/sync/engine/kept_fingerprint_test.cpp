@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -208,6 +210,58 @@ TEST_F(KeptFingerprintTest, AReopenedProfileIsReadInFull) {
   tasksBox().put(task("t2", "b1"));
   expectKeptDiffIsFull("after reopening");
   EXPECT_EQ(engine->pendingDiff(kTeam).pushed.size(), 1u);
+}
+
+// The snapshot's text grows with the space, so an exchange stores it again only when it
+// changed, or when it cannot know that ui_state still holds what this engine stored.
+TEST_F(KeptFingerprintTest, OnlyAnExchangeThatChangedTheSnapshotStoresIt) {
+  boardsBox().put(board("b1", kTeam));
+  tasksBox().put(task("t1", "b1"));
+  sync();
+  const store::Key snapshotKey(syncSnapshotKey(kTeam));
+  const auto storesSnapshot = [&](const std::function<void()>& exchange) {
+    const std::uint64_t before = store::writesOf(*uiStateBox()).count();
+    exchange();
+    const std::vector<store::Key> written = *store::writesOf(*uiStateBox()).keysSince(before);
+    return std::find(written.begin(), written.end(), snapshotKey) != written.end();
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> exchange;
+    bool stores;
+  };
+  const std::vector<Case> cases = {
+      {"nothing to push or pull", [&] { sync(); }, false},
+      {"a card pushed", [&] { tasksBox().put(task("t1", "b1", "edited")); sync(); }, true},
+      {"a card pulled",
+       [&] {
+         server.space(kRemote).upsert("tasks", taskToJson(task("t2", "b1", "theirs")));
+         sync();
+       },
+       true},
+      {"nothing again", [&] { sync(); }, false},
+      {"the same text stored by another writer",
+       [&] {
+         uiStateBox()->putValue(snapshotKey, uiStateBox()->getValue(snapshotKey));
+         sync();
+       },
+       true},
+      {"a failed exchange", [&] {
+         server.spaceFaults("pull").status = 500;
+         EXPECT_ANY_THROW(sync());
+         server.spaceFaults("pull") = {};
+       },
+       false},
+      {"nothing after the failure", [&] { sync(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(storesSnapshot(c.exchange), c.stores);
+    expectKeptDiffIsFull(c.what);
+    EXPECT_TRUE(engine->pendingDiff(kTeam).empty());
+  }
+  EXPECT_EQ(server.space(kRemote).record("tasks", "t1")->at("title"), "edited");
+  EXPECT_EQ(tasksBox().get("t2")->title(), "theirs");
 }
 
 }  // namespace

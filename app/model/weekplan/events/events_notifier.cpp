@@ -18,10 +18,9 @@ bool EventsNotifier::mayEdit() const { return !isReadOnly(container_); }
 
 
 std::optional<Event> EventsNotifier::findEvent(const std::string& id) const {
-  for (const Event& event : state()) {
-    if (event.id() == id) return event;
-  }
-  return std::nullopt;
+  const std::optional<std::size_t> at = listing_.indexOf(state(), id);
+  if (!at) return std::nullopt;
+  return state()[*at];
 }
 
 namespace {
