@@ -23,8 +23,7 @@
 #include "app/boards/views/task_card_face.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/model/presence/presence_provider.h"
-#include "app/sync/sync_controller.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 #include "app/ui/presence/views/offscreen_peer_markers.h"
 #include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/drag/drop_target.h"
@@ -444,7 +443,7 @@ void BoardView::reportBoardCursor(std::optional<QPoint> position) {
   std::optional<PresencePoint> point;
   if (position) point = PresencePoint{static_cast<double>(position->x() + offset), static_cast<double>(position->y())};
   const PresenceRect visible{static_cast<double>(offset), 0, static_cast<double>(width()), static_cast<double>(height())};
-  container_->notifier(syncControllerProvider).sendCursor(point, visible);
+  presenceSender(*container_).sendCursor(point, visible);
 }
 
 // Every pointer move over the board reaches the report, also over columns and cards that take

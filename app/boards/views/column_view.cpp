@@ -23,8 +23,7 @@
 #include "app/boards/views/task_card.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/model/presence/presence_provider.h"
-#include "app/sync/sync_controller.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {
@@ -339,7 +338,7 @@ void ColumnView::reportCardPlacement(const std::optional<std::string>& candidate
   }
   QPointer<ColumnView> self = this;
   QTimer::singleShot(0, this, [self, draft] {
-    if (self) self->container_->notifier(syncControllerProvider).sendItemDraft(draft);
+    if (self) presenceSender(*self->container_).sendItemDraft(draft);
   });
 }
 

@@ -18,8 +18,7 @@
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/model/presence/presence_provider.h"
-#include "app/sync/sync_controller.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
@@ -138,7 +137,7 @@ void TaskCard::toggleCompletion() {
 }
 
 void TaskCard::setCardPresence(std::optional<PeerActivity> activity) {
-  SyncController& sync = container_->notifier(syncControllerProvider);
+  PresenceSender& sync = presenceSender(*container_);
   if (activity) {
     sync.publishSelection({task_.id()}, activity);
   } else {
@@ -155,7 +154,7 @@ void TaskCard::openDetailFromClick() {
     if (self) {
       self->setCardPresence(std::nullopt);
     } else {
-      state->notifier(syncControllerProvider).publishSelection({}, std::nullopt);
+      presenceSender(*state).publishSelection({}, std::nullopt);
     }
   });
 }

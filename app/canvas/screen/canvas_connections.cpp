@@ -9,7 +9,7 @@
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 
 namespace velmora {
 
@@ -94,7 +94,7 @@ void CanvasConnections::refreshLinkDraft() {
       draft->targetSide = sideName(s.linkSnapTarget->second);
     }
   }
-  container_.notifier(syncControllerProvider).sendLinkDraft(draft);
+  presenceSender(container_).sendLinkDraft(draft);
 }
 
 void CanvasConnections::releaseConnectionDrag(const QPointF& p) {

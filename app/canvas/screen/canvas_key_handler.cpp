@@ -19,7 +19,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/model/shortcuts/qt_key_events.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 
 namespace velmora {
 
@@ -86,7 +86,7 @@ void CanvasKeyHandler::escape() {
     state_.eraserMode = false;
     state_.clearPenRecognition();
   });
-  container_.notifier(syncControllerProvider).sendMarquee(std::nullopt);
+  presenceSender(container_).sendMarquee(std::nullopt);
 }
 
 void CanvasKeyHandler::runCanvasCommand(const std::string& actionId, const std::string& brainstormId) {

@@ -9,7 +9,7 @@
 #include "app/canvas/screen/multi_transform.h"
 #include "app/canvas/screen/node_screen_box.h"
 #include "app/core/state_container.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 
 namespace velmora {
 
@@ -29,7 +29,7 @@ void CanvasPointerHandlers::updatePenPointer() {
 void CanvasPointerHandlers::sendCanvasCursor(const QPointF& p) {
   const QPointF at = state_.toCanvas(p);
   const QRectF visible = state_.visibleCanvasRect(state_.canvasSize);
-  container_.notifier(syncControllerProvider)
+  presenceSender(container_)
       .sendCursor(PresencePoint{at.x(), at.y()},
                   PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, state_.scale);
 }
@@ -159,7 +159,7 @@ void CanvasPointerHandlers::publishMarquee(bool clear) {
     const QRectF r = QRectF(state_.toCanvas(*state_.marqueeStart), state_.toCanvas(*state_.marqueeEnd)).normalized();
     box = PresenceRect{r.x(), r.y(), r.width(), r.height()};
   }
-  container_.notifier(syncControllerProvider).sendMarquee(box);
+  presenceSender(container_).sendMarquee(box);
 }
 
 void CanvasPointerHandlers::zoomAbout(const QPointF& pivot, double zoom) {

@@ -4,7 +4,7 @@
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/core/state_container.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 
 namespace velmora {
 
@@ -40,7 +40,7 @@ void previewColor(StateContainer& container, BrainstormCanvasState& state, const
   if (state.selectedIds.size() != 1) return;
   ItemDraft draft{.itemId = *state.selectedIds.begin()};
   if (preview) (preview->fill ? draft.fillColorIndex : draft.colorIndex) = preview->colorIndex;
-  container.notifier(syncControllerProvider).sendItemDraft(draft);
+  presenceSender(container).sendItemDraft(draft);
 }
 
 }  // namespace velmora

@@ -26,6 +26,7 @@
 #include "app/sync/sync_providers.h"
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/support/temp_data_folder.h"
+#include "tests/support/linked_container.h"
 
 namespace velmora {
 namespace {
@@ -99,7 +100,7 @@ class AuthControllerTest : public testing::TempDataFolderTest {
                                   .millisecond = 123});
   FakeSyncServer server;
   std::vector<nlohmann::ordered_json> accounts;
-  StateContainer container;
+  testing::LinkedContainer container;
 };
 
 TEST_F(AuthControllerTest, WithoutASessionTheSignInScreenShowsWithoutAskingTheServer) {
@@ -141,7 +142,7 @@ TEST_F(AuthControllerTest, OfflineTheSixDayGraceDecides) {
     testing::TempDataFolder folder;  // each case on a data folder of its own
     FakeSyncServer down;
     down.on("GET", "/sync/health").status = 503;
-    StateContainer fresh;
+    testing::LinkedContainer fresh;
     fresh.override(serviceSettingsProvider,
                    [&](Ref&) { return ServiceSettings{.baseAddress = down.address(), .clock = [&] { return now; }}; });
     const AccountStore files(folder.path());

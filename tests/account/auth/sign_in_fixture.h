@@ -27,6 +27,7 @@
 #include "tests/fakes/fake_sync_server.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/support/wait_for_task.h"
+#include "tests/support/linked_container.h"
 
 namespace velmora::testing {
 
@@ -87,7 +88,7 @@ class SignInTest : public TempDataFolderTest {
 
   int hashes = 0;
   FakeSyncServer server;
-  StateContainer container;
+  LinkedContainer container;
 };
 
 }  // namespace velmora::testing

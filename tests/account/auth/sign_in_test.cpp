@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/account/auth/sign_in_fixture.h"
+#include "tests/support/linked_container.h"
 
 namespace velmora {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(SignInTest, TheServersWrongFallsBackToTheLocalHashThenConnectsQuietly) {
     SCOPED_TRACE(c.what);
     testing::TempDataFolder folder;
     FakeSyncServer fake;
-    StateContainer own;
+    testing::LinkedContainer own;
     own.override(serviceSettingsProvider, [&](Ref&) {
       return ServiceSettings{.baseAddress = fake.address(), .syncLimits = {.request = 300ms, .health = 300ms}};
     });

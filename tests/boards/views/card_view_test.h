@@ -20,6 +20,7 @@
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
 #include "tests/ui/theme/theme_test_support.h"
+#include "tests/support/linked_container.h"
 
 namespace velmora::testing {
 
@@ -90,7 +91,7 @@ class CardViewTest : public ProfileTest {
     for (BlurredDialogRoute* route : window.findChildren<BlurredDialogRoute*>()) delete route;
   }
 
-  StateContainer container;
+  LinkedContainer container;
   QWidget window;
 };
 

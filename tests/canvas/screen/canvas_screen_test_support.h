@@ -16,6 +16,7 @@
 #include "tests/canvas/test_node.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/model/library/library_test_records.h"
+#include "tests/support/linked_container.h"
 
 namespace velmora::testing {
 
@@ -52,7 +53,7 @@ class CanvasProfileTest : public ProfileTest {
   }
 
   RecordingLiveConnection connection;
-  StateContainer container;
+  LinkedContainer container;
 };
 
 }  // namespace velmora::testing

@@ -36,6 +36,7 @@
 #include "tests/shell/frame/shell_fixture.h"
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/linked_container.h"
 
 namespace velmora {
 namespace {
@@ -123,7 +124,7 @@ TEST_F(AuthScreensTest, ANewUserSignsUpTypesTheMailedCodeAndStaysSignedInAtTheNe
   // "Stay signed in" was on: a new start goes straight to the frame.
   root.reset();
   closeProfileStorage();
-  StateContainer fresh;
+  testing::LinkedContainer fresh;
   useTestServices(fresh);
   std::unique_ptr<AppRoot> next = showRoot(fresh);
   ASSERT_TRUE(waitForScreen(*next, Screen::routed));

@@ -17,6 +17,7 @@
 #include "tests/fakes/scoped_usage_reporter.h"
 #include "tests/support/temp_data_folder.h"
 #include "tests/ui/theme/theme_test_support.h"
+#include "tests/support/linked_container.h"
 
 namespace velmora::testing {
 
@@ -55,7 +56,7 @@ class ShellTest : public TempDataFolderTest {
 
   FakeSyncServer server;
   ScopedUsageReporter usage;
-  StateContainer container;
+  LinkedContainer container;
 };
 
 }  // namespace velmora::testing

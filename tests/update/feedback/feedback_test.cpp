@@ -28,6 +28,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/ui/theme/theme_test_support.h"
 #include "tests/update/support/scripted_update_controller.h"
+#include "tests/support/linked_container.h"
 
 namespace velmora {
 namespace {
@@ -56,7 +57,7 @@ class FeedbackTest : public testing::ProfileTest {
   }
 
   void makeContainer() {
-    container = std::make_unique<StateContainer>();
+    container = std::make_unique<testing::LinkedContainer>();
     container->override(serviceSettingsProvider, [this](Ref&) { return ServiceSettings{.baseAddress = server.address()}; });
     container->override(updateControllerProvider, [this](Ref&) {
       auto made = std::make_unique<testing::ScriptedUpdateController>(recorded);

@@ -1,5 +1,3 @@
-#include "app/api/http_api_setting_notifier.h"
-#include "app/api/local_api_server.h"
 #include "app/account/auth/controller/auth_controller.h"
 
 #include <QCoroTimer>
@@ -24,8 +22,8 @@
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"
 #include "app/model/service/service_settings.h"
-#include "app/sync/sync_controller.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/session/local_api_switch.h"
+#include "app/model/session/server_session.h"
 #include "app/model/service/sync_server_client.h"
 
 namespace velmora {
@@ -67,7 +65,7 @@ void AuthController::setState(AuthState next) { container_.notifier(authStatePro
 
 const AccountStore& AuthController::accountStore() const { return container_.read(accountStoreProvider); }
 
-SyncController& AuthController::syncController() const { return container_.notifier(syncControllerProvider); }
+ServerSession& AuthController::session() const { return serverSession(container_); }
 
 QCoro::Task<> AuthController::start() {
   QPointer<AuthController> self(this);
@@ -130,7 +128,7 @@ QCoro::Task<> AuthController::checkSession() {
 
 QCoro::Task<std::unique_ptr<SyncServerClient>> AuthController::isServerReachable() {
   const ServiceSettings& settings = container_.read(serviceSettingsProvider);
-  auto client = std::make_unique<SyncServerClient>(syncController().state().serverUrl, std::nullopt,
+  auto client = std::make_unique<SyncServerClient>(session().keys().serverUrl, std::nullopt,
                                                    settings.syncLimits);
   const bool healthy = co_await client->checkHealth();
   if (!healthy) client.reset();
@@ -147,7 +145,7 @@ void AuthController::openAccountProfile(const std::string& accountId) {
 
 QCoro::Task<> AuthController::signOut() {
   QPointer<AuthController> self(this);
-  syncController().disconnect();
+  session().disconnect();
   accountStore().deleteSessionFile();
   std::vector<Account> accounts;
   try {
@@ -200,13 +198,8 @@ std::string AuthController::renameProfileFolderAside(const std::string& profileI
   return target;
 }
 
-void AuthController::applyHttpApiSetting() {
-  // The setting of this generation: a profile without the flag stops the previous one's API.
-  velmora::applyHttpApiSetting(container_.notifier(httpApiEnabledProvider));
-}
+void AuthController::applyHttpApiSetting() { localApiSwitch(container_).applySetting(); }
 
-void AuthController::stopHttpApi() {
-  if (LocalApiServer* server = localApiServer()) velmora::stopHttpApi(*server);
-}
+void AuthController::stopHttpApi() { localApiSwitch(container_).stop(); }
 
 }  // namespace velmora

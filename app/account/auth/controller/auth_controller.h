@@ -17,12 +17,12 @@ namespace velmora {
 
 class AccountStore;
 class EmailCodeClient;
-class SyncController;
+class ServerSession;
 class SyncServerClient;
 
 // The one holder of the sign-in state (authStateProvider) and the only code that opens a
-// profile's storage. It lives as long as the container and never keeps the sync controller,
-// which every profile open replaces: it reads it from syncControllerProvider at each use.
+// profile's storage. It lives as long as the container; the server session it takes and ends is
+// sync's (serverSessionProvider), read at each use.
 // Everything runs on the UI thread; operations that return a task may be left to run.
 class AuthController : public QObject {
   Q_OBJECT
@@ -97,7 +97,7 @@ class AuthController : public QObject {
  protected:
   void setState(AuthState next);
   const AccountStore& accountStore() const;
-  SyncController& syncController() const;
+  ServerSession& session() const;
   StateContainer& container() const { return container_; }
 
  private:

@@ -14,7 +14,7 @@
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"
 #include "app/model/service/service_settings.h"
-#include "app/sync/sync_controller.h"
+#include "app/model/session/server_session.h"
 #include "app/model/service/sync_server_client.h"
 #include "app/model/service/sync_server_error.h"
 
@@ -81,7 +81,7 @@ QCoro::Task<std::optional<std::string>> AuthController::deleteCurrentAccount(std
     co_return result;
   }
   const std::string accountId = state().account->id();
-  const SyncState sync = syncController().state();
+  const SessionKeys sync = session().keys();
   const ServiceSettings& settings = container_.read(serviceSettingsProvider);
   auto client = std::make_unique<SyncServerClient>(sync.serverUrl, sync.token, settings.syncLimits);
   const bool healthy = co_await client->checkHealth();
@@ -116,7 +116,7 @@ QCoro::Task<std::optional<std::string>> AuthController::deleteCurrentAccount(std
     // Torn down in the order of a sign-out: nothing talks to the server or answers for the
     // profile any more, and the signed-in views (this dialog among them) go before the boxes
     // close. The folder set aside keeps the boards, not the bearer token: disconnect drops it.
-    syncController().disconnect();
+    session().disconnect();
     stopHttpApi();
     setState(AuthState{.status = AuthStatus::signedOut, .accounts = accountStore().listAccounts()});
   });

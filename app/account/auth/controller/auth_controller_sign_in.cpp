@@ -13,7 +13,7 @@
 #include "app/data/accounts/account_store.h"
 #include "app/platform/log_file.h"
 #include "app/model/service/service_settings.h"
-#include "app/sync/sync_controller.h"
+#include "app/model/session/server_session.h"
 #include "app/model/service/sync_server_error.h"
 
 namespace velmora {
@@ -119,7 +119,7 @@ QCoro::Task<bool> AuthController::signIn(std::string identifier, std::string pas
   // Signed in by the local hash: try to give the profile its server session, quietly.
   if (account.email().empty()) co_return true;
   const std::unique_ptr<SyncServerClient> again = co_await isServerReachable();
-  if (self.isNull() || !again || syncController().state().token) co_return true;
+  if (self.isNull() || !again || session().keys().token) co_return true;
   // Each call is named before its co_await: GCC 12 mishandles temporaries in a co_await's arguments.
   ServerCall registration = registerCall(account.name(), account.email(), password, "");
   const std::optional<std::string> registered = co_await connectToServer(std::move(registration));
@@ -191,7 +191,7 @@ QCoro::Task<bool> AuthController::finishServerSignIn(AuthTokenResult answer, std
   if (account.emailConfirmed()) {
     openAccountProfile(account.id());
     // The controller of the generation that the open just built stores the session in the profile.
-    syncController().adoptSession(account.email(), account.name(), answer.token);
+    session().adoptSession(account.email(), account.name(), answer.token);
     setState(state().copyWith({.status = AuthStatus::signedIn,
                                .account = account,
                                .accounts = store.listAccounts(),
@@ -212,7 +212,7 @@ QCoro::Task<bool> AuthController::finishServerSignIn(AuthTokenResult answer, std
 QCoro::Task<std::optional<std::string>> AuthController::connectToServer(ServerCall call) {
   QPointer<AuthController> self(this);
   const ServiceSettings& settings = container().read(serviceSettingsProvider);
-  SyncServerClient client(syncController().state().serverUrl, std::nullopt, settings.syncLimits);
+  SyncServerClient client(session().keys().serverUrl, std::nullopt, settings.syncLimits);
   const bool healthy = co_await client.checkHealth();
   if (self.isNull() || !healthy) co_return std::nullopt;
 
@@ -227,7 +227,7 @@ QCoro::Task<std::optional<std::string>> AuthController::connectToServer(ServerCa
   if (self.isNull()) co_return std::nullopt;
   if (outcome.answer) {
     try {
-      syncController().adoptSession(outcome.answer->userText("email"), outcome.answer->userText("name"),
+      session().adoptSession(outcome.answer->userText("email"), outcome.answer->userText("name"),
                                     outcome.answer->token);
       const AccountStore& store = accountStore();
       if (state().account && std::filesystem::exists(store.sessionFilePath())) {

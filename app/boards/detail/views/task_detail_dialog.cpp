@@ -33,7 +33,7 @@
 #include "app/model/boards/label_list_notifier.h"
 #include "app/model/boards/task_list_notifier.h"
 #include "app/data/providers/selection_providers.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 #include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
@@ -434,14 +434,14 @@ void TaskDetailDialog::takePresence() {
   boardAtOpen_ = container_.read(selectedBoardIdProvider);
   const std::string document = "task:" + taskId_;
   container_.notifier(openItemProvider).set(OpenItem{"boards", document});
-  container_.notifier(syncControllerProvider).setPresence("boards", document, {taskId_}, PeerActivity::editing);
+  presenceSender(container_).setPresence("boards", document, {taskId_}, PeerActivity::editing);
 }
 
 void TaskDetailDialog::releasePresence() {
   if (!presenceTaken_) return;
   presenceTaken_ = false;
   container_.notifier(openItemProvider).set(std::nullopt);
-  container_.notifier(syncControllerProvider).setPresence("boards", boardAtOpen_);
+  presenceSender(container_).setPresence("boards", boardAtOpen_);
 }
 
 void TaskDetailDialog::reportPointer(QObject* watched, QEvent* event) {
@@ -452,10 +452,10 @@ void TaskDetailDialog::reportPointer(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseMove) {
     const QPointF position = mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition());
     pointerInside_ = true;
-    container_.notifier(syncControllerProvider).sendCursor(PresencePoint{position.x(), position.y()}, std::nullopt);
+    presenceSender(container_).sendCursor(PresencePoint{position.x(), position.y()}, std::nullopt);
   } else if (widget == this && pointerInside_) {
     pointerInside_ = false;
-    container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt);
+    presenceSender(container_).sendCursor(std::nullopt, std::nullopt);
   }
 }
 

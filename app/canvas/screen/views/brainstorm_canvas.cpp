@@ -42,7 +42,7 @@
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/model/shortcuts/qt_key_events.h"
 #include "app/model/presence/presence_provider.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 #include "app/ui/presence/views/offscreen_peer_markers.h"
 #include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/theme/application_theme.h"
@@ -221,7 +221,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
             pointerHandlers_->scaleUpdate(focal, pivot, factor, shiftIsHeldNow());
           },
       .pointerRelease = [this](const CanvasPointerEvent& event) { pointerHandlers_->release(event); },
-      .pointerExit = [this] { container_.notifier(syncControllerProvider).sendCursor(std::nullopt, std::nullopt, 1); },
+      .pointerExit = [this] { presenceSender(container_).sendCursor(std::nullopt, std::nullopt, 1); },
       .backgroundTap = [this] { backgroundTap(); },
       .doubleClick = [this](QPointF p) { return doubleClickAt(p); },
       .key =
@@ -291,7 +291,7 @@ void BrainstormCanvas::pointerHover(QPointF screenPoint) {
   if (s.penMode) s.penPointer.set(s.toCanvas(screenPoint));
   const QPointF canvasPoint = s.toCanvas(screenPoint);
   const QRectF visible = s.visibleCanvasRect(s.canvasSize);
-  container_.notifier(syncControllerProvider)
+  presenceSender(container_)
       .sendCursor(PresencePoint{canvasPoint.x(), canvasPoint.y()},
                    PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, s.scale);
 }

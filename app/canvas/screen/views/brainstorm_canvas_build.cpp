@@ -31,7 +31,7 @@
 #include "app/model/library/brainstorm_list_notifier.h"
 #include "app/model/presence/presence_provider.h"
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/presence/views/offscreen_peer_markers.h"
 #include "app/ui/presence/views/peer_cursor_overlay.h"
@@ -353,7 +353,7 @@ void BrainstormCanvas::publishPresenceAfterFrame() {
                  : state_->isEditingText() ? PeerActivity::editing
                                            : PeerActivity::selected;
     }
-    container_.notifier(syncControllerProvider).publishSelection(ids, activity);
+    presenceSender(container_).publishSelection(ids, activity);
   });
 }
 

@@ -12,7 +12,7 @@
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/presence/presence_sender.h"
 
 namespace velmora {
 
@@ -33,7 +33,7 @@ void BrainstormCanvas::showStoredIfRefused(const std::string& id) {
 NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
   auto nodes = [this]() -> MindMapNodesNotifier& { return container_.notifier(nodesProvider); };
   auto undo = [this]() -> CanvasUndoHistory& { return container_.notifier(canvasUndoProvider); };
-  auto senders = [this]() -> SyncController& { return container_.notifier(syncControllerProvider); };
+  auto senders = [this]() -> PresenceSender& { return presenceSender(container_); };
   NodeViewCallbacks callbacks;
   callbacks.onSelect = [this, id] {
     view_->setFocus(Qt::OtherFocusReason);

@@ -23,6 +23,7 @@
 #include "app/platform/service_address.h"
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_root.h"
+#include "app/shell/links/feature_links.h"
 #include "app/shell/startup/framework_errors.h"
 #include "app/shell/startup/start_gate.h"
 #include "app/shell/startup/usage_reporting.h"
@@ -75,6 +76,7 @@ std::function<void(StateContainer&)>& containerSetUp() {
 
 // The root inside the container's scope, with the start gate as its one field.
 QWidget* appRoot(StateContainer& container, VersionGate startGate) {
+  linkFeatures(container);
   if (containerSetUp()) containerSetUp()(container);
   return new AppRoot(container, std::move(startGate));
 }

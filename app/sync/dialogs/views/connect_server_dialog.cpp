@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/data/providers/auth_state.h"
-#include "app/account/auth/controller/auth_controller.h"
+#include "app/model/session/profile_connector.h"
 #include "app/platform/log_file.h"
 #include "app/platform/stack_trace.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
@@ -52,7 +52,7 @@ QCoro::Task<> ConnectServerDialog::connectToServer() {
   markDialogBusy();
   try {
     const std::optional<std::string> failure =
-        co_await authController(container_).connectProfile(field()->text().toStdString());
+        co_await profileConnector(container_).connectProfile(field()->text().toStdString());
     if (self && isVisible()) finishDialogOperation(failure);
   } catch (const std::exception& error) {
     // The dialog stays busy and can only be dismissed; the failure must not reach the event loop.

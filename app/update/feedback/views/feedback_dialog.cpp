@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/sync/sync_providers.h"
+#include "app/model/session/server_session.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
@@ -178,7 +178,7 @@ void FeedbackDialog::refresh() {
   QString replyText = QStringLiteral("Send without my name \u2014 no reply possible");
   if (state_.mayReply) {
     replyText = QStringLiteral("You may reply to me");
-    const std::optional<std::string>& email = container_.read(syncControllerProvider).accountEmail;
+    const std::optional<std::string> email = serverSession(container_).keys().accountEmail;
     if (email && !email->empty()) replyText += QStringLiteral(" at ") + QString::fromStdString(*email);
   }
   replyToggle_->setOn(state_.mayReply, replyText);
@@ -202,7 +202,7 @@ QCoro::Task<> FeedbackDialog::send(QString text) {
     version.clear();  // the request then carries an empty version
   }
   // The client lives in this frame until the answer is in, whatever happens to the dialog.
-  std::unique_ptr<SyncServerClient> client = container_.notifier(syncControllerProvider).newServerClient();
+  std::unique_ptr<SyncServerClient> client = serverSession(container_).newServerClient();
   const bool delivered = co_await sendFeedback(*client, state_.mayReply, version, text.toStdString());
   if (!self || !self->isVisible()) co_return;
   self->state_.stand = delivered ? FeedbackDialogState::Stand::durch : FeedbackDialogState::Stand::schiefgegangen;

@@ -14,6 +14,7 @@
 #include "app/model/presence/presence_provider.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/ui/theme/theme_test_support.h"
+#include "tests/support/linked_container.h"
 
 namespace velmora::testing {
 
@@ -51,7 +52,7 @@ class PeerCursorProfileTest : public ProfileTest {
     container.notifier(presenceProvider).applyPeers(kRemote, std::move(peers));
   }
 
-  StateContainer container;
+  LinkedContainer container;
 };
 
 }  // namespace velmora::testing

@@ -11,8 +11,7 @@
 
 #include "app/data/providers/spaces_notifier.h"
 #include "app/model/service/image_content_type.h"
-#include "app/sync/sync_controller.h"
-#include "app/sync/sync_providers.h"
+#include "app/model/session/server_session.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
@@ -75,7 +74,7 @@ ProfilePictureButton::ProfilePictureButton(StateContainer& container, Account ac
   column->setSpacing(4);
   column->addWidget(avatar_, 0, Qt::AlignHCenter);
   column->addWidget(message_, 0, Qt::AlignHCenter);
-  syncSubscription_ = container_.listen(syncControllerProvider, [this](const SyncState&) { applySession(); });
+  syncSubscription_ = serverSession(container_).listen([this] { applySession(); });
   // A new picture reaches this computer as a change of the spaces' members (a sync, an upload
   // from another device); the avatar keeps a fetched picture while its value stays the same.
   spacesSubscription_ = container_.listen(spacesProvider, [this](const std::vector<Space>&) {
@@ -88,7 +87,7 @@ ProfilePictureButton::ProfilePictureButton(StateContainer& container, Account ac
 ProfilePictureButton::~ProfilePictureButton() = default;
 
 bool ProfilePictureButton::hasServerSession() const {
-  return container_.notifier(syncControllerProvider).state().token.has_value();
+  return serverSession(container_).keys().token.has_value();
 }
 
 std::optional<QString> ProfilePictureButton::message() const {
@@ -147,7 +146,7 @@ QCoro::Task<> ProfilePictureButton::changeProfilePicture() {
   file.close();
   std::string contentType = imageContentType(path->toStdString());
   QCoro::Task<std::optional<std::string>> upload =
-      container_.notifier(syncControllerProvider).uploadOwnAvatar(bytes, std::move(contentType));
+      serverSession(container_).uploadOwnAvatar(bytes, std::move(contentType));
   const std::optional<std::string> error = co_await std::move(upload);
   if (self.isNull()) co_return;
   busy_ = false;

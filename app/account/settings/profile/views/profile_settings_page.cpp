@@ -1,13 +1,16 @@
 #include "app/account/settings/profile/views/profile_settings_page.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/account/auth/controller/auth_controller.h"
 #include "app/account/settings/profile/app_version_info.h"
 #include "app/account/settings/profile/views/about_line.h"
 #include "app/account/settings/profile/views/account_dialog.h"
 #include "app/account/settings/profile/views/profile_picture_button.h"
+#include "app/ui/hosted/hosted_views.h"
 #include "app/ui/settings/views/settings_button.h"
 #include "app/ui/settings/views/settings_card.h"
 #include "app/ui/settings/views/settings_divider.h"
@@ -16,13 +19,9 @@
 #include "app/ui/settings/views/settings_scope.h"
 #include "app/ui/settings/views/settings_section_block.h"
 #include "app/data/providers/core_providers.h"
-#include "app/sync/dialogs/views/join_space_dialog.h"
-#include "app/sync/dialogs/views/new_space_dialog.h"
 #include "app/model/service/service_settings.h"
 #include "app/ui/theme/bundled_fonts.h"
-#include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/ui/widgets/slot_label.h"
-#include "app/update/feedback/views/feedback_dialog.h"
 
 namespace velmora {
 namespace {
@@ -126,10 +125,15 @@ ProfileSettingsPage::ProfileSettingsPage(StateContainer& container, QWidget* par
   connect(changePassword_, &QAbstractButton::clicked, this, [this] { openAccountDialog(false); });
   connect(deleteAccount_, &QAbstractButton::clicked, this, [this] { openAccountDialog(true); });
   connect(signOut_, &QAbstractButton::clicked, this, &ProfileSettingsPage::signOutFromSettings);
-  connect(joinSpace_, &QAbstractButton::clicked, this,
-          [this] { showBlurredDialog(this, new JoinSpaceDialog(container_)); });
-  connect(newSpace_, &QAbstractButton::clicked, this, [this] { showBlurredDialog(this, new NewSpaceDialog(container_)); });
-  connect(write_, &QAbstractButton::clicked, this, [this] { showFeedbackDialog(this, container_); });
+  const HostedViews& hosted = hostedViews(container_);
+  const auto opens = [this](QAbstractButton* button, const std::function<void(QWidget*, StateContainer&)>& show) {
+    connect(button, &QAbstractButton::clicked, this, [this, show] {
+      if (show) show(this, container_);
+    });
+  };
+  opens(joinSpace_, hosted.showJoinSpaceDialog);
+  opens(newSpace_, hosted.showNewSpaceDialog);
+  opens(write_, hosted.showFeedbackDialog);
 }
 
 void ProfileSettingsPage::openAccountDialog(bool deleting) {

@@ -7,7 +7,7 @@
 #include "app/account/settings/profile/views/profile_settings_page.h"
 #include "app/ui/settings/views/settings_page.h"
 #include "app/account/settings/window/views/settings_navigation.h"
-#include "app/shortcuts/views/shortcuts_page.h"
+#include "app/ui/hosted/hosted_views.h"
 
 namespace velmora {
 
@@ -52,7 +52,8 @@ QWidget* SettingsView::buildPage(SettingsSection section) {
     case SettingsSection::profile:
       return new ProfileSettingsPage(container_);
     case SettingsSection::shortcuts:
-      return new ShortcutsPage(container_);
+      if (const HostedViews& hosted = hostedViews(container_); hosted.shortcutsPage) return hosted.shortcutsPage(container_);
+      break;
     case SettingsSection::appearance:
     case SettingsSection::space:
       break;
