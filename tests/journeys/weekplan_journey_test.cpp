@@ -84,6 +84,12 @@ class WeekPlanJourney : public Journey {
         .toStdString();
   }
 
+  // A slow build may show the view before its columns are laid out, and hold that picture still
+  // for longer than settle looks: wait for the seven columns themselves.
+  QImage waitForWeekColumns() {
+    return waitForScreen([](const QImage& image) { return dayColumns(image).size() == 7; }, 20000);
+  }
+
   const QPoint calendarRail{39, 179};
   const QPoint weekEntry{89, 213};
   const QPoint monthEntry{92, 248};
@@ -109,10 +115,11 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   const QDate monday = today.addDays(1 - today.dayOfWeek());
 
   openView(weekEntry);
-  const QImage week = grab("weekplan_week");
+  const QImage week = waitForWeekColumns();
+  ASSERT_FALSE(week.isNull()) << "the week view showed no seven day columns";
+  grab("weekplan_week");
   expectClearOfTheRail(week, "week");
   const std::vector<std::pair<int, int>> days = dayColumns(week);
-  ASSERT_EQ(days.size(), 7u);
   const auto dayX = [&](int weekday) { return (days[weekday - 1].first + days[weekday - 1].second) / 2; };
 
   // Shift+A over Tuesday's column adds an event there.
@@ -145,10 +152,10 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   const QPoint yearDay = yearDayOf(later);
   click(yearDay.x(), yearDay.y());
   moveTo(640, 713);
-  const QImage laterWeek = settle();
+  const QImage laterWeek = waitForWeekColumns();
+  ASSERT_FALSE(laterWeek.isNull()) << "the week from the year view showed no seven day columns";
   grab("weekplan_year_to_week");
   const std::vector<std::pair<int, int>> laterDays = dayColumns(laterWeek);
-  ASSERT_EQ(laterDays.size(), 7u);
   moveTo((laterDays[1].first + laterDays[1].second) / 2, 400);
   wait(100);
   key("shift+A");
@@ -171,9 +178,10 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   // Started again, this week shows the moved event in Friday's column.
   ASSERT_NO_FATAL_FAILURE(startProgram());
   openView(weekEntry);
-  const QImage again = grab("weekplan_after_restart");
+  const QImage again = waitForWeekColumns();
+  ASSERT_FALSE(again.isNull()) << "the week view showed no seven day columns after a restart";
+  grab("weekplan_after_restart");
   const std::vector<std::pair<int, int>> daysAgain = dayColumns(again);
-  ASSERT_EQ(daysAgain.size(), 7u);
   const QRect fridayTile(daysAgain[4].first + 12, firstTileY - 6, daysAgain[4].second - daysAgain[4].first - 24, 12);
   EXPECT_GT(pixelsOtherThan(again, fridayTile, again.pixelColor(daysAgain[4].first + 12, 400), 30), 20)
       << "the event is on Friday after a restart";
