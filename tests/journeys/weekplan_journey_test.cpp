@@ -70,8 +70,12 @@ class WeekPlanJourney : public Journey {
   }
 
   void openView(QPoint entry) {
+    // The sidebar with the views opens over the page right of the rail; a slow build shows it
+    // after the page first holds still, and a click before that lands on the page.
+    const QRect besideTheRail(80, 100, 200, 500);
+    const QImage before = grab();
     click(calendarRail.x(), calendarRail.y());
-    settle();
+    waitForScreen([&](const QImage& image) { return image.copy(besideTheRail) != before.copy(besideTheRail); }, 20000);
     click(entry.x(), entry.y());
     moveTo(640, 713);
     settle();
@@ -115,11 +119,11 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   const QDate monday = today.addDays(1 - today.dayOfWeek());
 
   openView(weekEntry);
-  const QImage week = waitForWeekColumns();
-  ASSERT_FALSE(week.isNull()) << "the week view showed no seven day columns";
-  grab("weekplan_week");
+  waitForWeekColumns();
+  const QImage week = grab("weekplan_week");
   expectClearOfTheRail(week, "week");
   const std::vector<std::pair<int, int>> days = dayColumns(week);
+  ASSERT_EQ(days.size(), 7u);
   const auto dayX = [&](int weekday) { return (days[weekday - 1].first + days[weekday - 1].second) / 2; };
 
   // Shift+A over Tuesday's column adds an event there.
@@ -152,10 +156,10 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   const QPoint yearDay = yearDayOf(later);
   click(yearDay.x(), yearDay.y());
   moveTo(640, 713);
-  const QImage laterWeek = waitForWeekColumns();
-  ASSERT_FALSE(laterWeek.isNull()) << "the week from the year view showed no seven day columns";
-  grab("weekplan_year_to_week");
+  waitForWeekColumns();
+  const QImage laterWeek = grab("weekplan_year_to_week");
   const std::vector<std::pair<int, int>> laterDays = dayColumns(laterWeek);
+  ASSERT_EQ(laterDays.size(), 7u);
   moveTo((laterDays[1].first + laterDays[1].second) / 2, 400);
   wait(100);
   key("shift+A");
@@ -178,10 +182,10 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   // Started again, this week shows the moved event in Friday's column.
   ASSERT_NO_FATAL_FAILURE(startProgram());
   openView(weekEntry);
-  const QImage again = waitForWeekColumns();
-  ASSERT_FALSE(again.isNull()) << "the week view showed no seven day columns after a restart";
-  grab("weekplan_after_restart");
+  waitForWeekColumns();
+  const QImage again = grab("weekplan_after_restart");
   const std::vector<std::pair<int, int>> daysAgain = dayColumns(again);
+  ASSERT_EQ(daysAgain.size(), 7u);
   const QRect fridayTile(daysAgain[4].first + 12, firstTileY - 6, daysAgain[4].second - daysAgain[4].first - 24, 12);
   EXPECT_GT(pixelsOtherThan(again, fridayTile, again.pixelColor(daysAgain[4].first + 12, 400), 30), 20)
       << "the event is on Friday after a restart";
