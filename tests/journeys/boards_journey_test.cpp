@@ -190,6 +190,8 @@ TEST_F(BoardsJourney, TemplatesCardsDoneListAndChecklistAreStored) {
   // Started again, the board shows one card in "todo" and one in "done".
   ASSERT_NO_FATAL_FAILURE(startProgram());
   openKanbanBoard();
+  // A slow build draws the cards after the board first holds still: wait for any card.
+  waitForScreen([](const QImage& image) { return cardShown(image, 0) || cardShown(image, 2); }, 20000);
   const QImage again = grab("boards_after_restart");
   EXPECT_TRUE(cardShown(again, 0)) << "the open card is in todo after a restart";
   EXPECT_FALSE(cardShown(again, 1));

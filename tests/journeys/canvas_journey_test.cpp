@@ -22,12 +22,20 @@ class CanvasJourney : public Journey {
   const QRect between{560, 330, 140, 80};
   const QPoint penButton{394, 88};
 
+  // A node's face is lighter than the canvas around it.
+  static bool nodeDrawnAt(const QImage& image, QPoint at) {
+    return pixelsOtherThan(image, QRect(at.x() - 50, at.y() - 4, 100, 8), image.pixelColor(640, 620), 12) > 400;
+  }
+
   int linePixels(const QImage& image) const {
     return pixelsOtherThan(image, between, image.pixelColor(640, 620), 40);
   }
 
   void addNode(QPoint at, const std::string& label) {
     doubleClick(at.x(), at.y());
+    // The first node also makes the first brainstorm, which a slow build shows after the page
+    // first holds still: keys typed before the node is there are lost.
+    waitForScreen([at](const QImage& image) { return nodeDrawnAt(image, at); }, 20000);
     settle();
     type(label);
     // A press on the empty canvas ends the editing and keeps the label.

@@ -70,8 +70,12 @@ class WeekPlanJourney : public Journey {
   }
 
   void openView(QPoint entry) {
+    // The sidebar with the views opens over the page right of the rail; a slow build shows it
+    // after the page first holds still, and a click before that lands on the page.
+    const QRect besideTheRail(80, 100, 200, 500);
+    const QImage before = grab();
     click(calendarRail.x(), calendarRail.y());
-    settle();
+    waitForScreen([&](const QImage& image) { return image.copy(besideTheRail) != before.copy(besideTheRail); }, 20000);
     click(entry.x(), entry.y());
     moveTo(640, 713);
     settle();
@@ -82,6 +86,12 @@ class WeekPlanJourney : public Journey {
         .date()
         .toString(Qt::ISODate)
         .toStdString();
+  }
+
+  // A slow build may show the view before its columns are laid out, and hold that picture still
+  // for longer than settle looks: wait for the seven columns themselves.
+  QImage waitForWeekColumns() {
+    return waitForScreen([](const QImage& image) { return dayColumns(image).size() == 7; }, 20000);
   }
 
   const QPoint calendarRail{39, 179};
@@ -109,6 +119,7 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   const QDate monday = today.addDays(1 - today.dayOfWeek());
 
   openView(weekEntry);
+  waitForWeekColumns();
   const QImage week = grab("weekplan_week");
   expectClearOfTheRail(week, "week");
   const std::vector<std::pair<int, int>> days = dayColumns(week);
@@ -145,8 +156,8 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   const QPoint yearDay = yearDayOf(later);
   click(yearDay.x(), yearDay.y());
   moveTo(640, 713);
-  const QImage laterWeek = settle();
-  grab("weekplan_year_to_week");
+  waitForWeekColumns();
+  const QImage laterWeek = grab("weekplan_year_to_week");
   const std::vector<std::pair<int, int>> laterDays = dayColumns(laterWeek);
   ASSERT_EQ(laterDays.size(), 7u);
   moveTo((laterDays[1].first + laterDays[1].second) / 2, 400);
@@ -171,6 +182,7 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   // Started again, this week shows the moved event in Friday's column.
   ASSERT_NO_FATAL_FAILURE(startProgram());
   openView(weekEntry);
+  waitForWeekColumns();
   const QImage again = grab("weekplan_after_restart");
   const std::vector<std::pair<int, int>> daysAgain = dayColumns(again);
   ASSERT_EQ(daysAgain.size(), 7u);

@@ -537,7 +537,9 @@ TEST_F(CanvasOverlaysTest, QuickStyleBarGlidesToItsNewSizeHeldAtTheAnchor) {
       EXPECT_NEAR(now.x(), barOnPage.x(), 1);
     };
 
-    click(bar->fillSwatch());
+    // No frame runs before the look: the glide runs on the clock, and a slow build's frame can
+    // outlast it; the test drives the glide itself.
+    QTest::mouseClick(bar->fillSwatch(), Qt::LeftButton, {}, bar->fillSwatch()->rect().center());
     ASSERT_TRUE(bar->isResizing());
     auto* resize = bar->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_TRUE(resize);
@@ -554,7 +556,7 @@ TEST_F(CanvasOverlaysTest, QuickStyleBarGlidesToItsNewSizeHeldAtTheAnchor) {
         << "the picker opens away from the selection";
     barStaysPut();
 
-    click(bar->fillSwatch());
+    QTest::mouseClick(bar->fillSwatch(), Qt::LeftButton, {}, bar->fillSwatch()->rect().center());
     ASSERT_TRUE(bar->isResizing());
     resize->setCurrentTime(QuickStyleBar::kResizeMs / 2);
     EXPECT_LT(bar->height(), open.height());

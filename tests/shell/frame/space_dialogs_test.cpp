@@ -115,10 +115,13 @@ TEST_F(SpaceDialogsTest, AWrongPasswordShowsTheRefusalInRedAndLetsTheUserTryAgai
     done = true;
   }(frame.get(), container, connected, finished));
   settle();
-  ConnectServerDialog* connect = dialog<ConnectServerDialog>();
+  // Held weakly: a dialog that closed on the refusal is this test's failure, not a read of freed memory.
+  const QPointer<ConnectServerDialog> connect = dialog<ConnectServerDialog>();
+  ASSERT_FALSE(connect.isNull());
   typeAndEnter(connect, "wrong");
-  ASSERT_TRUE(waitFor([&] { return !connect->isBusy(); }));
+  ASSERT_TRUE(waitFor([&] { return connect.isNull() || !connect->isBusy(); }));
   settle();
+  ASSERT_FALSE(connect.isNull()) << "the dialog closed on a wrong password";
   EXPECT_EQ(connect->error(), "Wrong email or password");
   const QLabel* error = connect->findChild<QLabel*>("spaceDialogError");
   ASSERT_NE(error, nullptr);

@@ -6,6 +6,7 @@
 
 #include "app/canvas/painters/minimap_painter.h"
 #include "app/canvas/panels/minimap_geometry.h"
+#include "app/core/held_call.h"
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/decorations.h"
@@ -54,7 +55,8 @@ void Minimap::centreViewAt(QPointF boxPoint) {
   if (!inputs_.onCentre) return;
   // The bounds follow the view, so each step of a drag maps with the bounds of that moment.
   const QPointF canvasPoint = minimapToCanvas(boxPoint, bounds());
-  inputs_.onCentre(offsetCentring(canvasPoint, inputs_.zoom, inputs_.canvasSize));
+  // Moving the view hands this minimap new inputs while the old handler still runs.
+  callHeld(inputs_.onCentre, offsetCentring(canvasPoint, inputs_.zoom, inputs_.canvasSize));
 }
 
 void Minimap::paintEvent(QPaintEvent*) {

@@ -139,8 +139,13 @@ void main() {
 
   // 10. Files that the operating system hands over; the first pull runs on by itself. An
   // import opens the brainstorm page, where the imported brainstorm is selected.
-  static auto* openFileHandler = new OpenFileChannelHandler(
+  // The handler speaks through this engine's messenger, so it ends with the engine's view: a
+  // process that starts again on a new engine (the tests do) must not reach the old one.
+  auto* openFileHandler = new OpenFileChannelHandler(
       container, engine.messenger(), [](const std::string& route) { appRouter().go(route); });
+  if (QWidget* host = engine.view()) {
+    QObject::connect(host, &QObject::destroyed, [openFileHandler] { delete openFileHandler; });
+  }
   useDesktopFileDialogs();
   registerOpenFileChannel(*openFileHandler);
   // Server profile pictures come from the avatar cache, or from the sync server of the profile
