@@ -31,6 +31,8 @@ double strokeMargin(double k) { return k * 8 + 8 * k + 2; }
 // stroked curve is made of.
 double lineMargin(double k) { return k * 4 + 3; }
 
+constexpr std::size_t kMostPiecedNodes = 8;
+
 struct Cubic {
   QPointF p0, p1, p2, p3;
 };
@@ -356,10 +358,11 @@ std::optional<std::vector<QRectF>> ConnectionsPainter::changedPieces(const Conne
       if (f.x != g.x || f.y != g.y || f.width != g.width || f.height != g.height || f.rotation != g.rotation ||
           f.colorIndex != g.colorIndex || f.connections != g.connections || f.connectedTo != g.connectedTo) {
         changedNodes.push_back(now.id());
+        // More than a few changed nodes: their boxes cover most of the view, one repaint of
+        // everything costs less.
+        if (changedNodes.size() > kMostPiecedNodes) return std::nullopt;
       }
     }
-    // More than a few changed nodes: one repaint of everything costs less than the pieces.
-    if (changedNodes.size() > 200) return std::nullopt;
   }
   std::vector<QRectF> pieces;
   const ConnectionsPainting before(old, nullptr);
