@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGraphicsView>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
@@ -113,10 +114,18 @@ class CanvasFixture {
   class PaintCounter : public QObject {
    public:
     bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Paint) ++paints;
+      if (event->type() == QEvent::Paint) {
+        ++paints;
+        for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) {
+          paintedPixels += static_cast<std::int64_t>(rect.width()) * rect.height();
+        }
+      }
       return false;
     }
     std::int64_t paints = 0;
+    // How much of the viewport the paints covered: a step that repaints only what it changed
+    // covers a little, a full repaint the whole view.
+    std::int64_t paintedPixels = 0;
   };
 
   static void settle() {
@@ -135,6 +144,7 @@ template <class Step, class Reset>
 void timeFrames(benchmark::State& run, const std::string& name, CanvasFixture& fixture, Step step, Reset reset) {
   double total = 0;
   std::int64_t frames = 0;
+  const std::int64_t paintedBefore = fixture.counter.paintedPixels;
   for (auto _ : run) {
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t paints = fixture.counter.paints;
@@ -151,7 +161,12 @@ void timeFrames(benchmark::State& run, const std::string& name, CanvasFixture& f
     reset();
     CanvasFixture::settle();
   }
-  if (frames > 0) seconds[name] = total / static_cast<double>(frames);
+  if (frames > 0) {
+    seconds[name] = total / static_cast<double>(frames);
+    // The share of the view a step repainted, with what the untimed resets repainted.
+    run.counters["painted_share"] = static_cast<double>(fixture.counter.paintedPixels - paintedBefore) /
+                                   static_cast<double>(frames) / (kViewWidth * kViewHeight);
+  }
 }
 
 template <class Step>

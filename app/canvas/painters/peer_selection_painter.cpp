@@ -107,6 +107,11 @@ void PeerSelectionPainter::paint(QPainter& painter, const QSizeF&) const {
 }
 
 bool PeerSelectionPainter::peerSelectionNeedsRepaint(const PeerSelectionPainter& old) const {
+  // With nothing to draw before and after, a change of the nodes or the view leaves no pixel.
+  const auto drawsNothing = [](const PeerSelectionPainter& p) {
+    return p.peerSelections.empty() && (!p.peerMarquees || p.peerMarquees->empty());
+  };
+  if (drawsNothing(*this) && drawsNothing(old)) return false;
   return !movesWithScroll(viewOffset, old.viewOffset) || zoom != old.zoom || nodes != old.nodes || peerMarquees != old.peerMarquees ||
          outlineColor != old.outlineColor || peerSelections != old.peerSelections;
 }

@@ -1,6 +1,8 @@
 #include "app/canvas/screen/multi_transform.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
@@ -100,11 +102,11 @@ void MultiTransform::endMultiTransform() {
   const std::optional<std::vector<MindMapNode>> snapshot = std::exchange(state_.multiSnapshot, std::nullopt);
   if (snapshot) {
     MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
+    std::unordered_set<std::string_view> taken;
+    for (const MindMapNode& node : *snapshot) taken.insert(node.id());
     std::vector<MindMapNode> changed;
     for (const MindMapNode& node : nodes.state()) {
-      const bool inSnapshot = std::any_of(snapshot->begin(), snapshot->end(),
-                                          [&](const MindMapNode& taken) { return taken.id() == node.id(); });
-      if (inSnapshot) changed.push_back(node);
+      if (taken.contains(node.id())) changed.push_back(node);
     }
     nodes.updateNodes(changed);
   }

@@ -147,6 +147,8 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   canvasArea_->setFocusProxy(view_);
   connectionsLayer_ = new ConnectionsLayer(CanvasView::canvasReach());
   connectionsLayer_->setZValue(canvas_layers::kConnections);
+  // Curves are what a frame would otherwise stroke again by the hundred.
+  connectionsLayer_->cacheInView();
   marqueeLayer_ = new MarqueeLayer(CanvasView::canvasReach());
   marqueeLayer_->setZValue(canvas_layers::kMarquee);
   strokesLayer_ = new StrokesLayer(CanvasView::canvasReach());

@@ -201,7 +201,10 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
     connectionIndex_ = std::make_shared<const ConnectionIndex>(shownNodes_);
     std::vector<MindMapNode> pens;
     std::copy_if(displayedNodes_.begin(), displayedNodes_.end(), std::back_inserter(pens), isPenNode);
-    shownPenNodes_ = std::make_shared<const std::vector<MindMapNode>>(std::move(pens));
+    // The same strokes keep the old list, so the strokes layer is not painted again for them.
+    const bool samePens = shownPenNodes_ && std::equal(pens.begin(), pens.end(), shownPenNodes_->begin(),
+                                                       shownPenNodes_->end(), NodeViewInputs::sameNode);
+    if (!samePens) shownPenNodes_ = std::make_shared<const std::vector<MindMapNode>>(std::move(pens));
     const std::optional<Space>& space = container_.read(activeSpaceProvider);
     const PresenceState& presence = container_.read(presenceProvider);
     const std::string& brainstormId = *container_.read(selectedBrainstormIdProvider);
@@ -310,9 +313,15 @@ void BrainstormCanvas::repaintLiveConnections() {
   liveIds_.clear();
   for (const auto& [id, box] : state_->liveNodeRects.value()) liveIds_.push_back(id);
   ids.insert(ids.end(), liveIds_.begin(), liveIds_.end());
-  const QRectF reach = sceneRectOfViewRect(painter->reachOfNodes(ids)) | liveReach_;
-  liveReach_ = sceneRectOfViewRect(painter->reachOfNodes(liveIds_));
-  if (!reach.isEmpty()) connectionsLayer_->update(reach);
+  std::vector<QRectF> pieces;
+  painter->addPiecesOfNodes(ids, pieces);
+  std::vector<QRectF> reach = pieces;
+  // Kept in scene units: a pan in between moves the painted curves with the scene.
+  for (const QRectF& was : livePieces_) reach.push_back(view_->viewportTransform().mapRect(was));
+  livePieces_.clear();
+  const QTransform toScene = view_->viewportTransform().inverted();
+  for (const QRectF& piece : pieces) livePieces_.push_back(toScene.mapRect(piece));
+  connectionsLayer_->updateViewRects(reach);
 }
 
 QRectF BrainstormCanvas::sceneRectOfViewRect(const QRectF& rect) const {
