@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include <QPainter>
-#include <QLineF>
 #include <QPainterPath>
 
 #include "app/canvas/painters/connection_geometry.h"
@@ -26,33 +25,6 @@ QPointF legacyBoxCentre(const MindMapNode& node, double zoom, const QPointF& off
 // How far a stroke reaches past the points of its curve: half the widest pen, the arrow head
 // and a pixel of antialiasing.
 double strokeMargin(double k) { return k * 8 + 8 * k + 2; }
-
-// The half width of the widest pen, a pixel of antialiasing and one for the straight pieces a
-// stroked curve is made of.
-double lineMargin(double k) { return k * 4 + 3; }
-
-constexpr std::size_t kMostPiecedNodes = 8;
-
-struct Cubic {
-  QPointF p0, p1, p2, p3;
-};
-
-// The part of the curve between t0 and t1 as a curve of its own (two de Casteljau splits).
-Cubic cubicPart(const Cubic& c, double t0, double t1) {
-  const auto lerp = [](const QPointF& a, const QPointF& b, double t) { return a + (b - a) * t; };
-  const auto splitLeft = [&](const Cubic& k, double t) {
-    const QPointF q0 = lerp(k.p0, k.p1, t), q1 = lerp(k.p1, k.p2, t), q2 = lerp(k.p2, k.p3, t);
-    const QPointF r0 = lerp(q0, q1, t), r1 = lerp(q1, q2, t);
-    return Cubic{k.p0, q0, r0, lerp(r0, r1, t)};
-  };
-  const auto splitRight = [&](const Cubic& k, double t) {
-    const QPointF q0 = lerp(k.p0, k.p1, t), q1 = lerp(k.p1, k.p2, t), q2 = lerp(k.p2, k.p3, t);
-    const QPointF r0 = lerp(q0, q1, t), r1 = lerp(q1, q2, t);
-    return Cubic{lerp(r0, r1, t), r1, q2, k.p3};
-  };
-  const Cubic left = splitLeft(c, t1);
-  return t1 > 0 ? splitRight(left, t0 / t1) : left;
-}
 
 QRectF boundsOf(std::initializer_list<QPointF> points, double margin) {
   double left = points.begin()->x();
@@ -99,42 +71,6 @@ class ConnectionsPainting {
     }
   }
 
-  // Boxes along the curves of the nodes, each a short part of one curve: together they hold
-  // every pixel those curves paint, without the empty middle of one box around a long curve.
-  void addPiecesOfNodes(const std::vector<std::string>& ids, std::vector<QRectF>& pieces) const {
-    if (!in_.nodes) return;
-    std::vector<bool> added(index_->links.size(), false);
-    for (const std::string& id : ids) {
-      const std::optional<std::size_t> at = index_->find(id);
-      if (!at) continue;
-      for (const std::size_t link : index_->linksOfNode[*at]) {
-        if (added[link]) continue;
-        added[link] = true;
-        addPiecesOfLink(index_->links[link], pieces);
-      }
-    }
-  }
-
-  void addPiecesOfRoute(const ConnectionRoute& route, std::vector<QRectF>& pieces) const {
-    if (!in_.nodes) return;
-    const std::optional<std::size_t> at = index_->find(route.sourceId);
-    if (!at) return;
-    for (const std::size_t i : index_->linksOfNode[*at]) {
-      const ConnectionIndex::Link& link = index_->links[i];
-      if (link.sided && link.source == *at && link.fromSide == route.fromSide && link.toSide == route.toSide &&
-          nodeAt(link.target).id() == route.targetId) {
-        addPiecesOfLink(link, pieces);
-      }
-    }
-  }
-
-  // The drafts of this painter: the curve, its dot and (snapped) its end.
-  void addPiecesOfDrafts(std::vector<QRectF>& pieces) const {
-    if (!in_.nodes) return;
-    addPiecesOfDraft(in_.draftSource, in_.draftSourceSide, in_.draftPoint, in_.draftTarget, in_.draftTargetSide,
-                     in_.connectionSnap, pieces);
-  }
-
   QRectF reachOfNodes(const std::vector<std::string>& ids) const {
     QRectF reach;
     if (!in_.nodes) return reach;
@@ -147,61 +83,6 @@ class ConnectionsPainting {
   }
 
  private:
-  void addPieces(const Cubic& curve, double margin, std::vector<QRectF>& pieces) const {
-    const double hull = QLineF(curve.p0, curve.p1).length() + QLineF(curve.p1, curve.p2).length() +
-                        QLineF(curve.p2, curve.p3).length();
-    const int count = std::clamp(static_cast<int>(std::ceil(hull / 48)), 1, 64);
-    for (int i = 0; i < count; ++i) {
-      const Cubic part = cubicPart(curve, static_cast<double>(i) / count, static_cast<double>(i + 1) / count);
-      pieces.push_back(boundsOf({part.p0, part.p1, part.p2, part.p3}, margin));
-    }
-  }
-
-  void addPiecesOfLink(const ConnectionIndex::Link& link, std::vector<QRectF>& pieces) const {
-    const MindMapNode& source = nodeAt(link.source);
-    const MindMapNode& target = nodeAt(link.target);
-    Cubic curve;
-    if (link.sided) {
-      const ConnectionCurve c = connectionCurve(anchor(source, link.fromSide), link.fromSide,
-                                                anchor(target, link.toSide), link.toSide, in_.zoom);
-      curve = {c.start, c.c1, c.c2, c.end};
-    } else {
-      const QPointF a = legacyBoxCentre(source, in_.zoom, in_.viewOffset);
-      const QPointF b = legacyBoxCentre(target, in_.zoom, in_.viewOffset);
-      const double m = (a.x() + b.x()) / 2;
-      curve = {a, QPointF(m, a.y()), QPointF(m, b.y()), b};
-    }
-    addPieces(curve, lineMargin(k_), pieces);
-    // The arrow head at the end.
-    pieces.push_back(boundsOf({curve.p3}, strokeMargin(k_)));
-  }
-
-  void addPiecesOfDraft(const std::optional<std::string>& sourceId, const std::optional<ConnectionSide>& side,
-                        const std::optional<QPointF>& point, const std::optional<std::string>& targetId,
-                        const std::optional<ConnectionSide>& targetSide, double snap,
-                        std::vector<QRectF>& pieces) const {
-    if (!sourceId || !side || !point) return;
-    const MindMapNode* source = nodeById(*sourceId);
-    if (!source) return;
-    const QPointF a = anchor(*source, *side);
-    const QPointF p = *point;
-    // Every curve the draft can take lies in the hull of its start, the point, the snapped end
-    // and their handles.
-    std::vector<QPointF> points{a, p, QPointF((a.x() + p.x()) / 2, a.y()), QPointF((a.x() + p.x()) / 2, p.y()),
-                                QPointF(a.x(), (a.y() + p.y()) / 2), QPointF(p.x(), (a.y() + p.y()) / 2)};
-    const MindMapNode* target = targetId ? nodeById(*targetId) : nullptr;
-    if (target && targetSide && snap > 0) {
-      const QPointF b = anchor(*target, *targetSide);
-      const ConnectionCurve snapped = connectionCurve(a, *side, b, *targetSide, in_.zoom);
-      points.insert(points.end(), {b, snapped.c1, snapped.c2});
-    }
-    QRectF box(points.front(), points.front());
-    for (const QPointF& q : points) box |= QRectF(q, q);
-    // The dot at the end reaches 6 px.
-    const double margin = std::max(lineMargin(k_), 8.0);
-    pieces.push_back(box.adjusted(-margin, -margin, margin, margin));
-  }
-
   const MindMapNode& nodeAt(std::size_t at) const {
     const auto live = live_.find(at);
     return live == live_.end() ? (*in_.nodes)[at] : live->second;
@@ -335,59 +216,6 @@ void ConnectionsPainter::paint(QPainter& painter, const QSizeF&, const std::opti
   painter.setBrush(Qt::NoBrush);
   ConnectionsPainting(*this, &painter).run(exposed);
   painter.restore();
-}
-
-std::optional<std::vector<QRectF>> ConnectionsPainter::changedPieces(const ConnectionsPainter& old) const {
-  if (!connectionsNeedRepaint(old)) return std::vector<QRectF>{};
-  // Anything but the nodes, the drafts and the hovered or selected connection repaints it all;
-  // so does a scroll that comes with a change, as the old boxes lie where the view was.
-  if (viewOffset != old.viewOffset || zoom != old.zoom || peerDrafts != old.peerDrafts ||
-      accentColor != old.accentColor || lineColor != old.lineColor || !nodes != !old.nodes ||
-      liveNodeRects != old.liveNodeRects) {
-    return std::nullopt;
-  }
-  std::vector<std::string> changedNodes;
-  if (nodes != old.nodes && nodes) {
-    if (nodes->size() != old.nodes->size()) return std::nullopt;
-    for (std::size_t i = 0; i < nodes->size(); ++i) {
-      const MindMapNode& now = (*nodes)[i];
-      const MindMapNode& was = (*old.nodes)[i];
-      if (now.id() != was.id()) return std::nullopt;
-      const MindMapNode::Fields& f = now.fields();
-      const MindMapNode::Fields& g = was.fields();
-      if (f.x != g.x || f.y != g.y || f.width != g.width || f.height != g.height || f.rotation != g.rotation ||
-          f.colorIndex != g.colorIndex || f.connections != g.connections || f.connectedTo != g.connectedTo) {
-        changedNodes.push_back(now.id());
-        // More than a few changed nodes: their boxes cover most of the view, one repaint of
-        // everything costs less.
-        if (changedNodes.size() > kMostPiecedNodes) return std::nullopt;
-      }
-    }
-  }
-  std::vector<QRectF> pieces;
-  const ConnectionsPainting before(old, nullptr);
-  const ConnectionsPainting after(*this, nullptr);
-  before.addPiecesOfNodes(changedNodes, pieces);
-  after.addPiecesOfNodes(changedNodes, pieces);
-  const bool draftChanged = draftSource != old.draftSource || draftSourceSide != old.draftSourceSide ||
-                            draftPoint != old.draftPoint || draftTarget != old.draftTarget ||
-                            draftTargetSide != old.draftTargetSide || connectionSnap != old.connectionSnap ||
-                            !changedNodes.empty();
-  if (draftChanged) {
-    before.addPiecesOfDrafts(pieces);
-    after.addPiecesOfDrafts(pieces);
-  }
-  for (const auto& [mine, theirs] : {std::pair{&selectedConnection, &old.selectedConnection},
-                                     std::pair{&hoveredConnection, &old.hoveredConnection}}) {
-    if (*mine == *theirs) continue;
-    if (*mine) after.addPiecesOfRoute(**mine, pieces);
-    if (*theirs) before.addPiecesOfRoute(**theirs, pieces);
-  }
-  return pieces;
-}
-
-void ConnectionsPainter::addPiecesOfNodes(const std::vector<std::string>& ids, std::vector<QRectF>& pieces) const {
-  ConnectionsPainting(*this, nullptr).addPiecesOfNodes(ids, pieces);
 }
 
 QRectF ConnectionsPainter::reachOfNodes(const std::vector<std::string>& ids) const {

@@ -62,12 +62,6 @@ struct ConnectionsPainter {
   bool connectionsNeedRepaint(const ConnectionsPainter& old) const;
   // The view pixels the curves touching the nodes would paint at most, with boxes as now.
   QRectF reachOfNodes(const std::vector<std::string>& ids) const;
-  // The same as boxes along each curve, which leave out the empty middle of a long curve's box.
-  void addPiecesOfNodes(const std::vector<std::string>& ids, std::vector<QRectF>& pieces) const;
-  // What must be painted again (view pixels) when this painter follows `old`: nothing, boxes
-  // along the curves that changed (moved nodes, the drafts, the hovered or selected
-  // connection), or none for the whole layer.
-  std::optional<std::vector<QRectF>> changedPieces(const ConnectionsPainter& old) const;
 };
 
 }  // namespace velmora

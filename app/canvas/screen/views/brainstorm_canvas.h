@@ -187,8 +187,7 @@ class BrainstormCanvas : public QWidget {
   // The nodes moving live at the last repaint of their connections and where those reached
   // (scene units), and where the pen cursor's ring was.
   std::vector<std::string> liveIds_;
-  // Where the curves of the moving nodes were painted, in scene units.
-  std::vector<QRectF> livePieces_;
+  QRectF liveReach_;
   QRectF penCursorReach_;
   std::shared_ptr<const std::set<std::string>> shownSelection_;
   std::shared_ptr<const std::vector<QPointF>> shownStroke_;

@@ -313,15 +313,9 @@ void BrainstormCanvas::repaintLiveConnections() {
   liveIds_.clear();
   for (const auto& [id, box] : state_->liveNodeRects.value()) liveIds_.push_back(id);
   ids.insert(ids.end(), liveIds_.begin(), liveIds_.end());
-  std::vector<QRectF> pieces;
-  painter->addPiecesOfNodes(ids, pieces);
-  std::vector<QRectF> reach = pieces;
-  // Kept in scene units: a pan in between moves the painted curves with the scene.
-  for (const QRectF& was : livePieces_) reach.push_back(view_->viewportTransform().mapRect(was));
-  livePieces_.clear();
-  const QTransform toScene = view_->viewportTransform().inverted();
-  for (const QRectF& piece : pieces) livePieces_.push_back(toScene.mapRect(piece));
-  connectionsLayer_->updateViewRects(reach);
+  const QRectF reach = sceneRectOfViewRect(painter->reachOfNodes(ids)) | liveReach_;
+  liveReach_ = sceneRectOfViewRect(painter->reachOfNodes(liveIds_));
+  if (!reach.isEmpty()) connectionsLayer_->update(reach);
 }
 
 QRectF BrainstormCanvas::sceneRectOfViewRect(const QRectF& rect) const {

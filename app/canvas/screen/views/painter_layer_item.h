@@ -1,9 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -33,50 +31,10 @@ class PainterLayerItem : public QGraphicsItem {
   }
 
   void setPainter(Painter next) {
-    if constexpr (requires { next.changedPieces(next); }) {
-      // A painter that tells what changed repaints those parts only.
-      if (painter_) {
-        const auto pieces = next.changedPieces(*painter_);
-        painter_ = std::move(next);
-        if (pieces) {
-          updateViewRects(*pieces);
-        } else {
-          update();
-        }
-        return;
-      }
-    }
     const bool repaint = !painter_ || (next.*NeedsRepaint)(*painter_);
     painter_ = std::move(next);
     if (repaint) update();
   }
-  // Repaints the parts of the layer under the rectangles of view pixels.
-  void updateViewRects(const std::vector<QRectF>& rects) {
-    const QGraphicsView* view = firstView();
-    if (!view) {
-      if (!rects.empty()) update();
-      return;
-    }
-    // Only what the view shows: the cache holds no more.
-    const QRectF port = QRectF(QPointF(0, 0), QSizeF(view->viewport()->size())).adjusted(-2, -2, 2, 2);
-    std::vector<QRectF> shown;
-    for (const QRectF& rect : rects) {
-      const QRectF part = rect.intersected(port);
-      if (!part.isEmpty()) shown.push_back(part);
-    }
-    // The view repaints the box around them; the cache paints again what they cover, clipped to
-    // them. Neighbours in the list lie along one curve: joined in a few groups, the clip stays
-    // simple.
-    constexpr std::size_t kMostRects = 24;
-    const std::size_t group = std::max<std::size_t>(1, (shown.size() + kMostRects - 1) / kMostRects);
-    const QTransform toScene = view->viewportTransform().inverted();
-    for (std::size_t first = 0; first < shown.size(); first += group) {
-      QRectF box;
-      for (std::size_t i = first; i < std::min(shown.size(), first + group); ++i) box |= shown[i];
-      update(toScene.mapRect(QRectF(box.toAlignedRect().adjusted(-1, -1, 1, 1))));
-    }
-  }
-
   void clearPainter() {
     if (!painter_) return;
     painter_.reset();
@@ -89,8 +47,8 @@ class PainterLayerItem : public QGraphicsItem {
   QPainterPath shape() const override { return {}; }
 
   // Keeps what the layer painted in a picture of the view's size that a pan by whole pixels
-  // shifts, so a frame repaints only the strip that came into view and the parts that were told
-  // to change; drawing the picture costs one copy however many curves it holds.
+  // shifts, so a pan frame paints only the strip that came into view; drawing the picture costs
+  // one copy however many curves it holds.
   void cacheInView() { setCacheMode(QGraphicsItem::DeviceCoordinateCache); }
 
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
