@@ -3,33 +3,59 @@
 #include <algorithm>
 
 #include <QPainter>
+#include <QTransform>
 
 #include "app/theme/color_rules.h"
 
 namespace velmora {
 
+namespace {
+
+// Where a canvas point lands in the map: the world bounds scaled to fit and centred.
+QTransform canvasToMap(const QRectF& worldBounds, const QPointF& origin) {
+  const double g = std::min(MinimapPainter::kWidth / worldBounds.width(), MinimapPainter::kHeight / worldBounds.height());
+  const QPointF margins((MinimapPainter::kWidth - worldBounds.width() * g) / 2,
+                        (MinimapPainter::kHeight - worldBounds.height() * g) / 2);
+  const QPointF shift = origin + margins - worldBounds.topLeft() * g;
+  return QTransform(g, 0, 0, g, shift.x(), shift.y());
+}
+
+}  // namespace
+
 void MinimapPainter::paint(QPainter& painter, const QPointF& origin) const {
-  if (worldBounds.width() <= 0 || worldBounds.height() <= 0) return;
-  const double g = std::min(kWidth / worldBounds.width(), kHeight / worldBounds.height());
-  const QPointF margins((kWidth - worldBounds.width() * g) / 2, (kHeight - worldBounds.height() * g) / 2);
-  auto toMap = [&](const QPointF& p) { return origin + (p - worldBounds.topLeft()) * g + margins; };
+  paintNodes(painter, origin);
+  paintVisible(painter, origin);
+}
+
+void MinimapPainter::paintNodes(QPainter& painter, const QPointF& origin) const {
+  if (worldBounds.width() <= 0 || worldBounds.height() <= 0 || !nodes) return;
+  const QTransform toMap = canvasToMap(worldBounds, origin);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  if (nodes) {
-    for (const MindMapNode& node : *nodes) {
-      QColor fill = colorForIndex(node.colorIndex());
-      fill.setAlpha(179);
-      painter.setBrush(fill);
-      const QRectF box = QRectF(toMap({node.x(), node.y()}), toMap({node.x() + node.width(), node.y() + node.height()}))
-                             .normalized();
-      painter.drawRoundedRect(box, 2, 2);
-    }
+  for (const MindMapNode& node : *nodes) {
+    QColor fill = colorForIndex(node.colorIndex());
+    fill.setAlpha(179);
+    painter.setBrush(fill);
+    const QRectF box =
+        QRectF(toMap.map(QPointF(node.x(), node.y())), toMap.map(QPointF(node.x() + node.width(), node.y() + node.height())))
+            .normalized();
+    painter.drawRoundedRect(box, 2, 2);
   }
+  painter.restore();
+}
+
+void MinimapPainter::paintVisible(QPainter& painter, const QPointF& origin) const {
+  if (worldBounds.width() <= 0 || worldBounds.height() <= 0) return;
+  const QTransform toMap = canvasToMap(worldBounds, origin);
   const QPointF viewTopLeft = -viewOffset / zoom;
-  const QRectF visible(toMap(viewTopLeft), toMap(viewTopLeft + QPointF(viewportSize.width(), viewportSize.height()) / zoom));
+  const QRectF visible(toMap.map(viewTopLeft),
+                       toMap.map(viewTopLeft + QPointF(viewportSize.width(), viewportSize.height()) / zoom));
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
   QColor shade = accentColor;
   shade.setAlphaF(0.15f);
+  painter.setPen(Qt::NoPen);
   painter.setBrush(shade);
   painter.drawRect(visible);
   painter.setBrush(Qt::NoBrush);

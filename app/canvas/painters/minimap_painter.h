@@ -27,8 +27,11 @@ struct MinimapPainter {
   QSizeF viewportSize{};
   QColor accentColor{};
 
-  // Paints into the 180 × 120 rectangle whose top-left corner is `origin`.
+  // Paints into the 180 × 120 rectangle whose top-left corner is `origin`: the nodes, then the
+  // visible part over them. A pan changes only the second, so the map can keep the first.
   void paint(QPainter& painter, const QPointF& origin) const;
+  void paintNodes(QPainter& painter, const QPointF& origin) const;
+  void paintVisible(QPainter& painter, const QPointF& origin) const;
   bool minimapNeedsRepaint(const MinimapPainter& old) const;
 };
 

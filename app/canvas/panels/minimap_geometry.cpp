@@ -6,8 +6,8 @@
 
 namespace velmora {
 
-QRectF minimapBounds(const std::vector<MindMapNode>& nodes, QPointF viewOffset, double zoom, QSizeF canvasSize) {
-  if (nodes.empty()) return {0, 0, canvasSize.width(), canvasSize.height()};
+QRectF nodesBounds(const std::vector<MindMapNode>& nodes) {
+  if (nodes.empty()) return {};
   double left = nodes.front().x();
   double top = nodes.front().y();
   double right = left + nodes.front().width();
@@ -18,13 +18,23 @@ QRectF minimapBounds(const std::vector<MindMapNode>& nodes, QPointF viewOffset, 
     right = std::max(right, node.x() + node.width());
     bottom = std::max(bottom, node.y() + node.height());
   }
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+QRectF minimapBounds(const std::optional<QRectF>& nodeBounds, QPointF viewOffset, double zoom, QSizeF canvasSize) {
+  if (!nodeBounds) return {0, 0, canvasSize.width(), canvasSize.height()};
   const QPointF visibleTopLeft = -viewOffset / zoom;
-  left = std::min(left, visibleTopLeft.x());
-  top = std::min(top, visibleTopLeft.y());
-  right = std::max(right, visibleTopLeft.x() + canvasSize.width() / zoom);
-  bottom = std::max(bottom, visibleTopLeft.y() + canvasSize.height() / zoom);
+  const double left = std::min(nodeBounds->left(), visibleTopLeft.x());
+  const double top = std::min(nodeBounds->top(), visibleTopLeft.y());
+  const double right = std::max(nodeBounds->right(), visibleTopLeft.x() + canvasSize.width() / zoom);
+  const double bottom = std::max(nodeBounds->bottom(), visibleTopLeft.y() + canvasSize.height() / zoom);
   return QRectF(QPointF(left, top), QPointF(right, bottom))
       .adjusted(-kMinimapBoundsMargin, -kMinimapBoundsMargin, kMinimapBoundsMargin, kMinimapBoundsMargin);
+}
+
+QRectF minimapBounds(const std::vector<MindMapNode>& nodes, QPointF viewOffset, double zoom, QSizeF canvasSize) {
+  return minimapBounds(nodes.empty() ? std::nullopt : std::optional<QRectF>(nodesBounds(nodes)), viewOffset, zoom,
+                       canvasSize);
 }
 
 QPointF minimapToCanvas(QPointF mapPoint, const QRectF& bounds) {

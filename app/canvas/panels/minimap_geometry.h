@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <optional>
 #include <vector>
 
 #include "app/data/records/mind_map_node.h"
@@ -16,6 +17,10 @@ inline constexpr double kMinimapBoundsMargin = 100;
 // grown by the margin on every side, so the view rectangle never leaves the map. Without nodes,
 // the canvas area at the origin.
 QRectF minimapBounds(const std::vector<MindMapNode>& nodes, QPointF viewOffset, double zoom, QSizeF canvasSize);
+// The same from the nodes' box (nodesBounds), which a pan leaves as it is; none without nodes.
+QRectF minimapBounds(const std::optional<QRectF>& nodeBounds, QPointF viewOffset, double zoom, QSizeF canvasSize);
+// The box around every node's unrotated box; the nodes must not be empty.
+QRectF nodesBounds(const std::vector<MindMapNode>& nodes);
 
 // The canvas point under a point of the 180 × 120 map, whose content is scaled to fit and
 // centred.

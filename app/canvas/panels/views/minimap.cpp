@@ -24,7 +24,10 @@ constexpr qreal kMinimapClipRadius = 7;
 Minimap::Minimap(Inputs inputs, QWidget* parent) : QWidget(parent), inputs_(std::move(inputs)) {
   setObjectName("minimap");
   setCursor(Qt::PointingHandCursor);
-  connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, qOverload<>(&QWidget::update));
+  connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] {
+    picture_ = {};
+    update();
+  });
   PanelShadow::attachToCards(*this, kMinimapRadius, [this] { return std::vector<QRect>{boxRect()}; });
   resize(sizeHint());
 }
@@ -47,8 +50,27 @@ QRect Minimap::boxRect() const {
 }
 
 QRectF Minimap::bounds() const {
-  const std::vector<MindMapNode> none;
-  return minimapBounds(inputs_.nodes ? *inputs_.nodes : none, inputs_.viewOffset, inputs_.zoom, inputs_.canvasSize);
+  if (measuredNodes_ != inputs_.nodes) {
+    measuredNodes_ = inputs_.nodes;
+    nodeBounds_ = inputs_.nodes && !inputs_.nodes->empty() ? std::optional<QRectF>(nodesBounds(*inputs_.nodes))
+                                                          : std::nullopt;
+  }
+  return minimapBounds(nodeBounds_, inputs_.viewOffset, inputs_.zoom, inputs_.canvasSize);
+}
+
+const QPixmap& Minimap::nodesPicture(const QRectF& worldBounds) {
+  const qreal ratio = devicePixelRatioF();
+  if (picture_.pixmap.isNull() || picture_.nodes != inputs_.nodes || picture_.worldBounds != worldBounds ||
+      picture_.pixmap.devicePixelRatio() != ratio) {
+    QPixmap pixmap((QSizeF(MinimapPainter::kWidth, MinimapPainter::kHeight) * ratio).toSize());
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    MinimapPainter{.nodes = inputs_.nodes, .worldBounds = worldBounds}.paintNodes(painter, QPointF(0, 0));
+    painter.end();
+    picture_ = {inputs_.nodes, worldBounds, std::move(pixmap)};
+  }
+  return picture_.pixmap;
 }
 
 void Minimap::centreViewAt(QPointF boxPoint) {
@@ -71,15 +93,17 @@ void Minimap::paintEvent(QPaintEvent*) {
   QPainterPath clip;
   clip.addRoundedRect(box, kMinimapClipRadius, kMinimapClipRadius);
   painter.setClipPath(clip);
+  const QRectF worldBounds = bounds();
+  painter.drawPixmap(box.topLeft(), nodesPicture(worldBounds));
   MinimapPainter{
       .nodes = inputs_.nodes,
-      .worldBounds = bounds(),
+      .worldBounds = worldBounds,
       .viewOffset = inputs_.viewOffset,
       .zoom = inputs_.zoom,
       .viewportSize = inputs_.canvasSize,
       .accentColor = resolveAccentColor(palette),
   }
-      .paint(painter, box.topLeft());
+      .paintVisible(painter, box.topLeft());
   painter.restore();
   paintOutlineDecoration(painter, box, outlineDecoration(palette, kMinimapRadius));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/data/records/mind_map_node.h"
@@ -42,7 +44,20 @@ class Minimap : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  // The nodes' part of the map, drawn once for the same nodes and bounds: a pan inside them then
+  // draws only the visible part over it.
+  const QPixmap& nodesPicture(const QRectF& worldBounds);
+
   Inputs inputs_;
+  // The box around the nodes, for the nodes it was measured on.
+  mutable std::shared_ptr<const std::vector<MindMapNode>> measuredNodes_;
+  mutable std::optional<QRectF> nodeBounds_;
+  struct NodesPicture {
+    std::shared_ptr<const std::vector<MindMapNode>> nodes;
+    QRectF worldBounds;
+    QPixmap pixmap;
+  };
+  NodesPicture picture_;
 };
 
 }  // namespace velmora
