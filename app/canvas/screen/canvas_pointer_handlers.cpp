@@ -107,7 +107,9 @@ void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
   } else if (state_.marqueeActive) {
     state_.update([&] { state_.marqueeEnd = p; });
     publishMarquee(false);
-  } else {
+  } else if (!state_.linkSourceId) {
+    // While a connection is drawn its own target is what lights up; the curves it passes over
+    // keep their look (a hover test per move would repaint them all the way).
     const std::optional<ConnectionRoute> route = connections_.hitConnection(p);
     if (route != state_.hoveredConnection) state_.update([&] { state_.hoveredConnection = route; });
   }
