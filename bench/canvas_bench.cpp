@@ -1,5 +1,6 @@
 // The brainstorm page at 50, 500 and 5,000 nodes (each with a sided connection as the page writes
-// it and a plain link), spread over about twenty views' area: what one offscreen step of a
+// it and a plain link), laid out as a map grows: rows of nodes a little out of line, so the view
+// in the middle holds about as many at every size: what one offscreen step of a
 // 1280 × 720 view costs after a pan, a one-node drag move, a connection drag move, a move of up
 // to 100 selected nodes, a paste of up to 100 nodes, one node stored through its holder and a
 // pen's hover move, with an empty canvas's pan as the floor. A step is what the window system
@@ -15,6 +16,7 @@
 #include <QPaintEvent>
 #include <QWidget>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <algorithm>
@@ -52,7 +54,17 @@ std::map<std::string, double> seconds;  // "pan/50" → mean seconds per frame
 
 fs::path dataRoot() { return fs::temp_directory_path() / ("velmora_canvas_bench_" + std::to_string(::getpid())); }
 
-// One page over a fresh profile holding `count` nodes in a 5 × 4 block of views.
+// Nodes stand in rows of `columnsFor(count)`, one slot of kSlot apart, shifted a little within it.
+constexpr QPointF kSlot(220, 130);
+int columnsFor(int count) { return std::max(1, static_cast<int>(std::lround(std::sqrt(2.0 * count)))); }
+// The middle of the block the nodes of `count` fill.
+QPointF blockMiddle(int count) {
+  const int columns = columnsFor(count);
+  const int rows = std::max(1, (count + columns - 1) / columns);
+  return QPointF(columns * kSlot.x() / 2, rows * kSlot.y() / 2);
+}
+
+// One page over a fresh profile holding `count` nodes, the view on the middle of their block.
 class CanvasFixture {
  public:
   explicit CanvasFixture(int count) {
@@ -69,8 +81,9 @@ class CanvasFixture {
                                      .order = 0,
                                      .spaceId = "personal"}));
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> x(0, 5.0 * kViewWidth - 140);
-    std::uniform_real_distribution<double> y(0, 4.0 * kViewHeight - 60);
+    std::uniform_real_distribution<double> shiftX(0, kSlot.x() - 150);
+    std::uniform_real_distribution<double> shiftY(0, kSlot.y() - 65);
+    const int columns = columnsFor(count);
     for (int i = 0; i < count; ++i) {
       const std::string id = "n" + std::to_string(i);
       const std::string next = "n" + std::to_string((i + 1) % count);
@@ -79,8 +92,8 @@ class CanvasFixture {
                                   .colorIndex = i % 12,
                                   .size = "medium",
                                   .parentId = std::nullopt,
-                                  .x = x(random),
-                                  .y = y(random),
+                                  .x = (i % columns) * kSlot.x() + shiftX(random),
+                                  .y = (i / columns) * kSlot.y() + shiftY(random),
                                   .mindmapId = "b",
                                   .shape = "rounded",
                                   .imagePath = std::nullopt,
@@ -99,8 +112,7 @@ class CanvasFixture {
     window->show();
     settle();
     page->canvasView()->viewport()->installEventFilter(&counter);
-    // Start in the middle of the block.
-    page->state().update([&] { page->state().viewOffset = QPointF(-2 * kViewWidth, -1.5 * kViewHeight); });
+    page->state().update([&] { page->state().viewOffset = QPointF(kViewWidth / 2.0, kViewHeight / 2.0) - blockMiddle(count); });
     settle();
   }
   ~CanvasFixture() {
@@ -312,7 +324,8 @@ void benchStoreNode(benchmark::State& run, int count) {
   MindMapNodesNotifier& nodes = fixture.container.notifier(nodesProvider);
   timeFrames(run, "store_node/" + std::to_string(count), fixture, [&](std::int64_t frame) {
     // The node in the middle of the view, moved a little each step so that its view repaints.
-    nodes.moveNode("n0", 2.5 * kViewWidth - 70 + (frame % 2 == 0 ? 6 : 0), 2 * kViewHeight - 30);
+    const QPointF middle = blockMiddle(count);
+    nodes.moveNode("n0", middle.x() - 70 + (frame % 2 == 0 ? 6 : 0), middle.y() - 30);
   });
 }
 
