@@ -1,5 +1,6 @@
 #include "app/canvas/painters/connection_geometry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -111,6 +112,36 @@ ConnectionCurve connectionCurve(const QPointF& start, ConnectionSide startSide, 
 QPointF connectionCurvePoint(const ConnectionCurve& curve, double t) {
   const double u = 1 - t;
   return curve.start * (u * u * u) + curve.c1 * (3 * u * u * t) + curve.c2 * (3 * u * t * t) + curve.end * (t * t * t);
+}
+
+ConnectionCurve connectionCurvePart(const ConnectionCurve& curve, double t0, double t1) {
+  auto lerp = [](const QPointF& a, const QPointF& b, double t) { return a + (b - a) * t; };
+  // De Casteljau: the head [0, t1] of the curve, then the tail of that head from t0 on.
+  ConnectionCurve part = curve;
+  if (t1 < 1) {
+    const QPointF p01 = lerp(part.start, part.c1, t1);
+    const QPointF p12 = lerp(part.c1, part.c2, t1);
+    const QPointF p23 = lerp(part.c2, part.end, t1);
+    const QPointF p012 = lerp(p01, p12, t1);
+    part = {part.start, p01, p012, lerp(p012, lerp(p12, p23, t1), t1)};
+  }
+  if (t0 > 0) {
+    const double t = t0 / t1;
+    const QPointF p01 = lerp(part.start, part.c1, t);
+    const QPointF p12 = lerp(part.c1, part.c2, t);
+    const QPointF p23 = lerp(part.c2, part.end, t);
+    const QPointF p123 = lerp(p12, p23, t);
+    part = {lerp(lerp(p01, p12, t), p123, t), p123, p23, part.end};
+  }
+  return part;
+}
+
+QRectF connectionCurveHull(const ConnectionCurve& curve) {
+  const double left = std::min({curve.start.x(), curve.c1.x(), curve.c2.x(), curve.end.x()});
+  const double right = std::max({curve.start.x(), curve.c1.x(), curve.c2.x(), curve.end.x()});
+  const double top = std::min({curve.start.y(), curve.c1.y(), curve.c2.y(), curve.end.y()});
+  const double bottom = std::max({curve.start.y(), curve.c1.y(), curve.c2.y(), curve.end.y()});
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
 }
 
 bool nearConnectionCurve(const QPointF& p, const QPointF& start, const QPointF& end, ConnectionSide startSide,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 #include "app/canvas/nodes/connection_route.h"
@@ -57,6 +58,11 @@ struct ConnectionCurve {
 ConnectionCurve connectionCurve(const QPointF& start, ConnectionSide startSide, const QPointF& end,
                                 ConnectionSide endSide, double zoom);
 QPointF connectionCurvePoint(const ConnectionCurve& curve, double t);
+// The part of the curve from t0 to t1 (0 ≤ t0 < t1 ≤ 1) as a curve of its own; the whole curve
+// for 0 and 1.
+ConnectionCurve connectionCurvePart(const ConnectionCurve& curve, double t0, double t1);
+// The box of the curve's four points, which holds the whole curve.
+QRectF connectionCurveHull(const ConnectionCurve& curve);
 // One of the curve's 21 points at t = 0, 0.05 … 1 lies less than 8 px from p.
 bool nearConnectionCurve(const QPointF& p, const QPointF& start, const QPointF& end, ConnectionSide startSide,
                          ConnectionSide endSide, double zoom);

@@ -1,6 +1,7 @@
 #include "app/canvas/painters/connection_index.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/canvas/painters/connection_geometry.h"
 
@@ -36,6 +37,95 @@ std::optional<std::size_t> ConnectionIndex::find(std::string_view id) const {
   const auto found = byId_.find(id);
   if (found == byId_.end()) return std::nullopt;
   return found->second;
+}
+
+namespace {
+
+constexpr double kCellSize = 256;
+// A box over more cells than this on a side (a far-flung node, a zoomed-out view) is not worth
+// the grid: its pieces are kept apart and a query that large looks at every piece.
+constexpr std::int64_t kMostCellsOnASide = 512;
+
+std::int64_t cellKey(std::int64_t column, std::int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
+
+struct CellSpan {
+  std::int64_t left = 0, top = 0, right = -1, bottom = -1;
+  bool tooLarge = false;
+};
+
+CellSpan cellsOf(const QRectF& box) {
+  const double left = std::floor(box.left() / kCellSize);
+  const double top = std::floor(box.top() / kCellSize);
+  const double right = std::floor(box.right() / kCellSize);
+  const double bottom = std::floor(box.bottom() / kCellSize);
+  // NaN fails every comparison, so it lands here too.
+  if (!(right - left < kMostCellsOnASide && bottom - top < kMostCellsOnASide)) return {.tooLarge = true};
+  return {static_cast<std::int64_t>(left), static_cast<std::int64_t>(top), static_cast<std::int64_t>(right),
+          static_cast<std::int64_t>(bottom)};
+}
+
+template <class Visit>
+void forCells(const CellSpan& span, Visit visit) {
+  for (std::int64_t column = span.left; column <= span.right; ++column) {
+    for (std::int64_t row = span.top; row <= span.bottom; ++row) visit(cellKey(column, row));
+  }
+}
+
+}  // namespace
+
+ConnectionCurve ConnectionIndex::canvasCurve(const Link& link) const {
+  const MindMapNode& source = (*nodes)[link.source];
+  const MindMapNode& target = (*nodes)[link.target];
+  if (link.sided) {
+    return connectionCurve(connectionAnchor(source, link.fromSide, 1, QPointF()), link.fromSide,
+                           connectionAnchor(target, link.toSide, 1, QPointF()), link.toSide, 1);
+  }
+  const QPointF a(source.x() + source.width() / 2, source.y() + source.height() / 2);
+  const QPointF b(target.x() + target.width() / 2, target.y() + target.height() / 2);
+  const double m = (a.x() + b.x()) / 2;
+  return {a, QPointF(m, a.y()), QPointF(m, b.y()), b};
+}
+
+void ConnectionIndex::fileCurvePieces() const {
+  piecesFiled_ = true;
+  if (!nodes) return;
+  for (std::size_t i = 0; i < links.size(); ++i) {
+    const ConnectionCurve curve = canvasCurve(links[i]);
+    for (int piece = 0; piece < kCurvePieces; ++piece) {
+      const QRectF box = connectionCurveHull(
+          connectionCurvePart(curve, piece / double(kCurvePieces), (piece + 1) / double(kCurvePieces)));
+      const auto entry = static_cast<std::uint32_t>(i * kCurvePieces + piece);
+      const CellSpan span = cellsOf(box);
+      if (span.tooLarge) {
+        farPieces_.push_back(entry);
+      } else {
+        forCells(span, [&](std::int64_t key) { cells_[key].push_back(entry); });
+      }
+    }
+  }
+}
+
+std::vector<ConnectionIndex::NearLink> ConnectionIndex::linksNear(const QRectF& area) const {
+  if (!piecesFiled_) fileCurvePieces();
+  const CellSpan span = cellsOf(area);
+  if (span.tooLarge) {
+    std::vector<NearLink> every(links.size());
+    for (std::size_t i = 0; i < links.size(); ++i) every[i] = {i, kAllPieces};
+    return every;
+  }
+  std::unordered_map<std::size_t, std::uint32_t> pieces;
+  const auto take = [&](std::uint32_t entry) { pieces[entry / kCurvePieces] |= 1u << (entry % kCurvePieces); };
+  forCells(span, [&](std::int64_t key) {
+    const auto cell = cells_.find(key);
+    if (cell == cells_.end()) return;
+    for (const std::uint32_t entry : cell->second) take(entry);
+  });
+  for (const std::uint32_t entry : farPieces_) take(entry);
+  std::vector<NearLink> near;
+  near.reserve(pieces.size());
+  for (const auto& [link, mask] : pieces) near.push_back({link, mask});
+  std::sort(near.begin(), near.end(), [](const NearLink& a, const NearLink& b) { return a.link < b.link; });
+  return near;
 }
 
 std::optional<ConnectionRoute> hitConnection(const QPointF& p, const ConnectionIndex& index, double zoom,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 #include <QPainter>
@@ -59,16 +60,38 @@ class ConnectionsPainting {
   void run(const std::optional<QRectF>& exposed) {
     if (!in_.nodes) return;
     exposed_ = exposed;
-    for (const ConnectionIndex::Link& link : index_->links) drawLink(link);
-    drawDraft(in_.lineColor, in_.draftSource, in_.draftSourceSide, in_.draftPoint, in_.draftTarget,
-              in_.draftTargetSide, in_.connectionSnap);
-    if (!in_.peerDrafts) return;
-    for (const PeerLinkDraft& peer : *in_.peerDrafts) {
-      const LinkDraft& d = peer.draft;
-      const QPointF point = QPointF(d.x, d.y) * in_.zoom + in_.viewOffset;
-      const std::optional<ConnectionSide> targetSide = d.targetSide ? sideFromName(*d.targetSide) : std::nullopt;
-      drawDraft(peer.color, d.fromId, sideFromName(d.side), point, d.targetId, targetSide, d.targetId ? 1.0 : 0.0);
+    for (const ConnectionIndex::NearLink& near : linksToPaint()) drawLink(index_->links[near.link], near.pieces);
+    if (in_.part == ConnectionsPainter::Part::settled) return;
+    forEachDraft([&](const QColor& color, const std::optional<DraftCurve>& curve) {
+      if (curve) drawDraft(color, *curve);
+    });
+  }
+
+  // The view pixels the drafts cover at most: the box of each curve's four points, the end's dot
+  // and the stroke.
+  QRectF reachOfDrafts() const {
+    QRectF reach;
+    if (!in_.nodes) return reach;
+    forEachDraft([&](const QColor&, const std::optional<DraftCurve>& curve) {
+      if (curve) reach |= boundsOf({curve->start, curve->c1, curve->c2, curve->end}, strokeMargin(k_) + 6);
+    });
+    return reach;
+  }
+
+  // The view pixels of one sided connection, as the list has it.
+  QRectF reachOfRoute(const ConnectionRoute& route) const {
+    if (!in_.nodes) return {};
+    const std::optional<std::size_t> at = index_->find(route.sourceId);
+    if (!at) return {};
+    QRectF reach;
+    for (const std::size_t i : index_->linksOfNode[*at]) {
+      const ConnectionIndex::Link& link = index_->links[i];
+      if (link.sided && link.source == *at && link.fromSide == route.fromSide && link.toSide == route.toSide &&
+          (*in_.nodes)[link.target].id() == route.targetId) {
+        reach |= boundsOfLink(link);
+      }
     }
+    return reach;
   }
 
   QRectF reachOfNodes(const std::vector<std::string>& ids) const {
@@ -83,6 +106,44 @@ class ConnectionsPainting {
   }
 
  private:
+  static constexpr std::uint32_t kWholeCurve = ConnectionIndex::kAllPieces;
+
+  // The links whose pieces come near the exposed area (every link without one), in paint order.
+  // The links of the nodes a gesture moves are not where the index has them: they are painted
+  // whole, by the moving layer when the connections are split in two.
+  std::vector<ConnectionIndex::NearLink> linksToPaint() const {
+    using Part = ConnectionsPainter::Part;
+    std::set<std::size_t> moving;
+    for (const auto& [at, node] : live_) moving.insert(index_->linksOfNode[at].begin(), index_->linksOfNode[at].end());
+    std::vector<ConnectionIndex::NearLink> links;
+    if (in_.part == Part::moving) {
+      for (const std::size_t link : moving) links.push_back({link, kWholeCurve});
+      return links;
+    }
+    for (const ConnectionIndex::NearLink& near : linksNearExposed()) {
+      if (!moving.contains(near.link)) links.push_back(near);
+    }
+    if (in_.part == Part::all && !moving.empty()) {
+      for (const std::size_t link : moving) links.push_back({link, kWholeCurve});
+      std::sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return a.link < b.link; });
+    }
+    return links;
+  }
+
+  // Every link whose pieces come near the exposed area (every link, whole, without one), with
+  // each as the list has it.
+  std::vector<ConnectionIndex::NearLink> linksNearExposed() const {
+    if (!exposed_ || in_.zoom <= 0) {
+      std::vector<ConnectionIndex::NearLink> links;
+      links.reserve(index_->links.size());
+      for (std::size_t i = 0; i < index_->links.size(); ++i) links.push_back({i, kWholeCurve});
+      return links;
+    }
+    const double margin = strokeMargin(k_) / in_.zoom;
+    const QRectF area((exposed_->topLeft() - in_.viewOffset) / in_.zoom, exposed_->size() / in_.zoom);
+    return index_->linksNear(area.adjusted(-margin, -margin, margin, margin));
+  }
+
   const MindMapNode& nodeAt(std::size_t at) const {
     const auto live = live_.find(at);
     return live == live_.end() ? (*in_.nodes)[at] : live->second;
@@ -105,20 +166,36 @@ class ConnectionsPainting {
     return boundsOf({a, b}, strokeMargin(k_));
   }
 
-  void drawLink(const ConnectionIndex::Link& link) {
+  void drawLink(const ConnectionIndex::Link& link, std::uint32_t pieces) {
     // A cubic curve stays inside the hull of its four points, so its box tells whether it can
     // reach the exposed area.
     if (exposed_ && !exposed_->intersects(boundsOfLink(link))) return;
     const MindMapNode& source = nodeAt(link.source);
     const MindMapNode& target = nodeAt(link.target);
     if (!link.sided) {
-      drawLegacy(source, target);
+      drawLegacy(source, target, pieces);
       return;
     }
     const ConnectionRoute route{source.id(), link.fromSide, target.id(), link.toSide};
     const bool selected = in_.selectedConnection == route;
     const bool hovered = !selected && in_.hoveredConnection == route;
-    drawSided(source, link.fromSide, target, link.toSide, link.colorIndex, hovered, selected);
+    drawSided(source, link.fromSide, target, link.toSide, link.colorIndex, hovered, selected, pieces);
+  }
+
+  // Whether the curve passes near the exposed area: some piece of it does. The curve is then
+  // stroked whole, which leaves exactly the pixels a paint of everything leaves; a curve whose
+  // box only spans the area is left out.
+  bool passesNear(const ConnectionCurve& curve, std::uint32_t pieces) const {
+    if (pieces == kWholeCurve || !exposed_) return true;
+    const double margin = strokeMargin(k_);
+    constexpr int kPieces = ConnectionIndex::kCurvePieces;
+    for (int piece = 0; piece < kPieces; ++piece) {
+      if (!(pieces & (1u << piece))) continue;
+      const QRectF hull =
+          connectionCurveHull(connectionCurvePart(curve, piece / double(kPieces), (piece + 1) / double(kPieces)));
+      if (exposed_->intersects(hull.adjusted(-margin, -margin, margin, margin))) return true;
+    }
+    return false;
   }
 
   QPointF anchor(const MindMapNode& node, ConnectionSide side) const {
@@ -126,10 +203,11 @@ class ConnectionsPainting {
   }
 
   void drawSided(const MindMapNode& source, ConnectionSide fromSide, const MindMapNode& target, ConnectionSide toSide,
-                 std::int64_t colorIndex, bool hovered, bool selected) {
+                 std::int64_t colorIndex, bool hovered, bool selected, std::uint32_t pieces) {
     const QColor color = selected ? in_.accentColor : colorIndex < 0 ? in_.lineColor : colorForIndex(colorIndex);
     const ConnectionCurve curve = connectionCurve(anchor(source, fromSide), fromSide, anchor(target, toSide), toSide,
                                                   in_.zoom);
+    if (!passesNear(curve, pieces)) return;
     QPainterPath path(curve.start);
     path.cubicTo(curve.c1, curve.c2, curve.end);
     if (selected || hovered) {
@@ -142,11 +220,12 @@ class ConnectionsPainting {
     drawArrowHead(*painter_, curve.c2, curve.end, k_);
   }
 
-  void drawLegacy(const MindMapNode& source, const MindMapNode& target) {
+  void drawLegacy(const MindMapNode& source, const MindMapNode& target, std::uint32_t pieces) {
     const QPen pen = roundPen(withOpacity(colorForIndex(source.colorIndex()), 0.6), k_ * 2);
     const QPointF a = legacyBoxCentre(source, in_.zoom, in_.viewOffset);
     const QPointF b = legacyBoxCentre(target, in_.zoom, in_.viewOffset);
     const double m = (a.x() + b.x()) / 2;
+    if (!passesNear({a, QPointF(m, a.y()), QPointF(m, b.y()), b}, pieces)) return;
     QPainterPath path(a);
     path.cubicTo(QPointF(m, a.y()), QPointF(m, b.y()), b);
     painter_->strokePath(path, pen);
@@ -156,13 +235,19 @@ class ConnectionsPainting {
     drawArrowHead(*painter_, QPointF(m, b.y()), b, k_);
   }
 
-  void drawDraft(const QColor& color, const std::optional<std::string>& sourceId,
-                 const std::optional<ConnectionSide>& side, const std::optional<QPointF>& point,
-                 const std::optional<std::string>& targetId, const std::optional<ConnectionSide>& targetSide,
-                 double snap) {
-    if (!sourceId || !side || !point) return;
+  // The curve a connection being drawn shows: from its source's side to the pointer, bent onto
+  // the target's side as far as the snap has gone (t).
+  struct DraftCurve {
+    QPointF start, c1, c2, end;
+    double t = 0;
+  };
+  std::optional<DraftCurve> draftCurve(const std::optional<std::string>& sourceId,
+                                       const std::optional<ConnectionSide>& side, const std::optional<QPointF>& point,
+                                       const std::optional<std::string>& targetId,
+                                       const std::optional<ConnectionSide>& targetSide, double snap) const {
+    if (!sourceId || !side || !point) return std::nullopt;
     const MindMapNode* source = nodeById(*sourceId);
-    if (!source) return;
+    if (!source) return std::nullopt;
     const QPointF a = anchor(*source, *side);
     const QPointF p = *point;
     QPointF c1;
@@ -184,8 +269,28 @@ class ConnectionsPainting {
       c2 = draftLerp(c2, snapped.c2, t);
       end = draftLerp(p, b, t);
     }
-    QPainterPath path(a);
-    path.cubicTo(c1, c2, end);
+    return DraftCurve{a, c1, c2, end, t};
+  }
+
+  // Every draft: the user's own and other members'.
+  template <class Visit>
+  void forEachDraft(Visit visit) const {
+    visit(in_.lineColor, draftCurve(in_.draftSource, in_.draftSourceSide, in_.draftPoint, in_.draftTarget,
+                                    in_.draftTargetSide, in_.connectionSnap));
+    if (!in_.peerDrafts) return;
+    for (const PeerLinkDraft& peer : *in_.peerDrafts) {
+      const LinkDraft& d = peer.draft;
+      const QPointF point = QPointF(d.x, d.y) * in_.zoom + in_.viewOffset;
+      const std::optional<ConnectionSide> targetSide = d.targetSide ? sideFromName(*d.targetSide) : std::nullopt;
+      visit(peer.color, draftCurve(d.fromId, sideFromName(d.side), point, d.targetId, targetSide,
+                                   d.targetId ? 1.0 : 0.0));
+    }
+  }
+
+  void drawDraft(const QColor& color, const DraftCurve& curve) {
+    const double t = curve.t;
+    QPainterPath path(curve.start);
+    path.cubicTo(curve.c1, curve.c2, curve.end);
     const double width = k_ * 2;
     if (t < 1) painter_->strokePath(dashedCopy(path), roundPen(withOpacity(color, 1 - t), width));
     if (t > 0) painter_->strokePath(path, roundPen(withOpacity(color, t), width));
@@ -193,7 +298,7 @@ class ConnectionsPainting {
     if (dot > 0) {
       painter_->setPen(Qt::NoPen);
       painter_->setBrush(withOpacity(color, 1 - t));
-      painter_->drawEllipse(end, dot, dot);
+      painter_->drawEllipse(curve.end, dot, dot);
       painter_->setBrush(Qt::NoBrush);
     }
   }
@@ -222,12 +327,49 @@ QRectF ConnectionsPainter::reachOfNodes(const std::vector<std::string>& ids) con
   return ConnectionsPainting(*this, nullptr).reachOfNodes(ids);
 }
 
+QRectF ConnectionsPainter::settledReachOfNodes(const std::vector<std::string>& ids) const {
+  ConnectionsPainter settled = *this;
+  settled.liveNodeRects = nullptr;
+  return settled.reachOfNodes(ids);
+}
+
+std::optional<QRectF> ConnectionsPainter::changedArea(const ConnectionsPainter& old) const {
+  if (!sameView(old)) return std::nullopt;
+  // In canvas units, which are the scene's: the old reach with the old view, the new with the new.
+  const auto toCanvas = [](const ConnectionsPainter& painter, const QRectF& reach) {
+    if (reach.isEmpty() || painter.zoom <= 0) return QRectF();
+    return QRectF((reach.topLeft() - painter.viewOffset) / painter.zoom, reach.size() / painter.zoom);
+  };
+  QRectF area;
+  // A curve that is hovered or selected, or no longer, changes its own pixels only.
+  const ConnectionsPainting now(*this, nullptr);
+  const ConnectionsPainting before(old, nullptr);
+  for (const auto& [route, oldRoute] : {std::pair(selectedConnection, old.selectedConnection),
+                                        std::pair(hoveredConnection, old.hoveredConnection)}) {
+    if (route == oldRoute) continue;
+    if (route) area |= toCanvas(*this, now.reachOfRoute(*route));
+    if (oldRoute) area |= toCanvas(old, before.reachOfRoute(*oldRoute));
+  }
+  if (part != Part::settled) area |= toCanvas(*this, now.reachOfDrafts()) | toCanvas(old, before.reachOfDrafts());
+  return area;
+}
+
+bool ConnectionsPainter::sameView(const ConnectionsPainter& old) const {
+  return nodes == old.nodes && movesWithScroll(viewOffset, old.viewOffset) && zoom == old.zoom && part == old.part &&
+         accentColor == old.accentColor && lineColor == old.lineColor;
+}
+
+bool ConnectionsPainter::sameLinks(const ConnectionsPainter& old) const {
+  return sameView(old) && selectedConnection == old.selectedConnection && hoveredConnection == old.hoveredConnection;
+}
+
 bool ConnectionsPainter::connectionsNeedRepaint(const ConnectionsPainter& old) const {
-  return nodes != old.nodes || !movesWithScroll(viewOffset, old.viewOffset) || zoom != old.zoom || peerDrafts != old.peerDrafts ||
-         draftSource != old.draftSource || draftSourceSide != old.draftSourceSide || draftPoint != old.draftPoint ||
-         selectedConnection != old.selectedConnection || hoveredConnection != old.hoveredConnection ||
-         accentColor != old.accentColor || lineColor != old.lineColor || draftTarget != old.draftTarget ||
-         draftTargetSide != old.draftTargetSide || connectionSnap != old.connectionSnap;
+  if (!sameLinks(old)) return true;
+  // The settled layer paints no draft.
+  if (part == Part::settled) return false;
+  return peerDrafts != old.peerDrafts || draftSource != old.draftSource || draftSourceSide != old.draftSourceSide ||
+         draftPoint != old.draftPoint || draftTarget != old.draftTarget || draftTargetSide != old.draftTargetSide ||
+         connectionSnap != old.connectionSnap;
 }
 
 }  // namespace velmora

@@ -32,6 +32,12 @@ struct PeerLinkDraft {
 // `connections`, the plain links of its `connectedTo`, the connection the user is drawing and
 // those other members are drawing. Lists are compared by identity: a new list is a change.
 struct ConnectionsPainter {
+  // Which of the connections a layer paints: all, or split in two layers so that a gesture
+  // repaints only what it moves: the settled ones (every link but those of the nodes a gesture
+  // moves) and the moving ones (those links, the connection being drawn, other members' drafts).
+  enum class Part { all, settled, moving };
+
+  Part part = Part::all;
   std::shared_ptr<const std::vector<MindMapNode>> nodes{};
   QPointF viewOffset{};
   double zoom = 1;
@@ -62,6 +68,18 @@ struct ConnectionsPainter {
   bool connectionsNeedRepaint(const ConnectionsPainter& old) const;
   // The view pixels the curves touching the nodes would paint at most, with boxes as now.
   QRectF reachOfNodes(const std::vector<std::string>& ids) const;
+  // The same with the nodes where the list has them, not where a gesture moves them.
+  QRectF settledReachOfNodes(const std::vector<std::string>& ids) const;
+  // Where the picture differs from the old painter's, in canvas units, when that is less than
+  // the whole layer: with the same list, view and colours, where the drafts and the hovered or
+  // selected connection were and are. None: the whole layer.
+  std::optional<QRectF> changedArea(const ConnectionsPainter& old) const;
+
+ private:
+  // The same list, view (but for a whole-pixel pan), part and colours.
+  bool sameView(const ConnectionsPainter& old) const;
+  // That, and the same connection hovered and selected.
+  bool sameLinks(const ConnectionsPainter& old) const;
 };
 
 }  // namespace velmora

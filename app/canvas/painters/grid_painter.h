@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 class QPainter;
@@ -16,6 +17,8 @@ struct GridPainter {
   QColor dotColor{};
 
   void paint(QPainter& painter, const QSizeF& size) const;
+  // Only the dots that reach `exposed` (view pixels): a strip that scrolled into view.
+  void paint(QPainter& painter, const QSizeF& size, const QRectF& exposed) const;
   bool gridNeedsRepaint(const GridPainter& old) const;
   // The first dot's view coordinate along one axis: the non-negative remainder of the offset.
   static double firstDotAt(double offset, double spacing);

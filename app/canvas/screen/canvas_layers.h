@@ -6,6 +6,8 @@ namespace velmora {
 // themselves in list order inside their band (kNodes up to kNodes + 1).
 namespace canvas_layers {
 inline constexpr double kConnections = 10;
+// What a gesture moves, over the connections that stay put.
+inline constexpr double kMovingConnections = 11;
 inline constexpr double kNodes = 20;
 inline constexpr double kSelectionFrame = 30;
 inline constexpr double kMarquee = 40;

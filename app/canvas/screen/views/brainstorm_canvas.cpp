@@ -128,7 +128,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   snapAnimation_->setEasingCurve(snapCurve);
   connect(snapAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     connectionSnap_ = value.toDouble();
-    if (connectionsLayer_->painter()) connectionsLayer_->setPainter(connectionsPainter());
+    if (connectionsLayer_->painter()) setConnectionsPainters();
   });
 
   stack_ = new QStackedLayout(this);
@@ -149,6 +149,8 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   connectionsLayer_->setZValue(canvas_layers::kConnections);
   // Curves are what a frame would otherwise stroke again by the hundred.
   connectionsLayer_->cacheInView();
+  movingConnectionsLayer_ = new ConnectionsLayer(CanvasView::canvasReach());
+  movingConnectionsLayer_->setZValue(canvas_layers::kMovingConnections);
   marqueeLayer_ = new MarqueeLayer(CanvasView::canvasReach());
   marqueeLayer_->setZValue(canvas_layers::kMarquee);
   strokesLayer_ = new StrokesLayer(CanvasView::canvasReach());
@@ -165,7 +167,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
       container_.read(paletteProvider));
   selectionFrame_->setZValue(canvas_layers::kSelectionFrame);
   selectionFrame_->setVisible(false);
-  for (QGraphicsItem* layer : std::initializer_list<QGraphicsItem*>{connectionsLayer_, marqueeLayer_, strokesLayer_,
+  for (QGraphicsItem* layer : std::initializer_list<QGraphicsItem*>{connectionsLayer_, movingConnectionsLayer_, marqueeLayer_, strokesLayer_,
                                                                     peerSelectionLayer_, selectionFrame_}) {
     scene_->addItem(layer);
   }

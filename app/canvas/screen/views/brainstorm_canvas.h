@@ -130,6 +130,8 @@ class BrainstormCanvas : public QWidget {
   ConnectionsPainter connectionsPainter() const;
   // Repaints the connections of the nodes a gesture moves live, and no others.
   void repaintLiveConnections();
+  // The settled and the moving connections layer, from one painter.
+  void setConnectionsPainters();
   // Repaints the pen cursor's ring where it was and where it is.
   void repaintPenCursor();
   // A rectangle of view pixels in scene units, a pixel wider on each side; empty stays empty.
@@ -172,7 +174,10 @@ class BrainstormCanvas : public QWidget {
   CanvasNodeInspectorDock* nodeInspectorDock_ = nullptr;
   OffscreenPeerMarkers* peerMarkers_ = nullptr;
   std::unordered_map<std::string, NodeView*> nodeViews_;
+  // The connections in two layers: the settled ones, kept in a cached picture, and those a
+  // gesture moves with the connection being drawn, so a drag repaints only what it moves.
   ConnectionsLayer* connectionsLayer_ = nullptr;
+  ConnectionsLayer* movingConnectionsLayer_ = nullptr;
   StrokesLayer* strokesLayer_ = nullptr;
   MarqueeLayer* marqueeLayer_ = nullptr;
   PeerSelectionLayer* peerSelectionLayer_ = nullptr;

@@ -5,6 +5,8 @@
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 
 #include <algorithm>
+#include <iterator>
+#include <set>
 
 #include <QGraphicsScene>
 #include <QStackedLayout>
@@ -191,6 +193,7 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
   if (!brainstormShown) {
     connectionIndex_.reset();
     connectionsLayer_->clearPainter();
+    movingConnectionsLayer_->clearPainter();
     strokesLayer_->clearPainter();
     marqueeLayer_->clearPainter();
     peerSelectionLayer_->clearPainter();
@@ -219,7 +222,7 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
     shownStroke_.reset();
   }
   const QColor accent = resolveAccentColor(palette);
-  connectionsLayer_->setPainter(connectionsPainter());
+  setConnectionsPainters();
 
   const std::vector<MindMapNode>& heldNodes = container_.read(nodesProvider);
   const std::optional<MindMapNode> editedCurve = selectedPenCurve(s.selectedIds, heldNodes);
@@ -282,6 +285,15 @@ ConnectionsPainter BrainstormCanvas::connectionsPainter() const {
   };
 }
 
+void BrainstormCanvas::setConnectionsPainters() {
+  ConnectionsPainter settled = connectionsPainter();
+  settled.part = ConnectionsPainter::Part::settled;
+  ConnectionsPainter moving = settled;
+  moving.part = ConnectionsPainter::Part::moving;
+  connectionsLayer_->setPainter(std::move(settled));
+  movingConnectionsLayer_->setPainter(std::move(moving));
+}
+
 void BrainstormCanvas::repaintPenCursor() {
   const std::optional<StrokesPainter>& painter = strokesLayer_->painter();
   if (!painter || !painter->penPointer) {
@@ -303,19 +315,28 @@ void BrainstormCanvas::repaintPenCursor() {
 }
 
 void BrainstormCanvas::repaintLiveConnections() {
-  const std::optional<ConnectionsPainter>& painter = connectionsLayer_->painter();
+  const std::optional<ConnectionsPainter>& painter = movingConnectionsLayer_->painter();
   if (!painter) {
     connectionsLayer_->update();
+    movingConnectionsLayer_->update();
     return;
   }
   // Only the curves of the moving nodes change: where they were and where they are now.
   std::vector<std::string> ids = liveIds_;
+  const std::set<std::string> before(liveIds_.begin(), liveIds_.end());
   liveIds_.clear();
   for (const auto& [id, box] : state_->liveNodeRects.value()) liveIds_.push_back(id);
   ids.insert(ids.end(), liveIds_.begin(), liveIds_.end());
   const QRectF reach = sceneRectOfViewRect(painter->reachOfNodes(ids)) | liveReach_;
   liveReach_ = sceneRectOfViewRect(painter->reachOfNodes(liveIds_));
-  if (!reach.isEmpty()) connectionsLayer_->update(reach);
+  if (!reach.isEmpty()) movingConnectionsLayer_->update(reach);
+  // A node that starts or stops moving takes its curves from the settled layer or gives them back.
+  std::vector<std::string> changed;
+  const std::set<std::string> after(liveIds_.begin(), liveIds_.end());
+  std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(changed));
+  if (changed.empty()) return;
+  const QRectF settledReach = sceneRectOfViewRect(painter->settledReachOfNodes(changed));
+  if (!settledReach.isEmpty()) connectionsLayer_->update(settledReach);
 }
 
 QRectF BrainstormCanvas::sceneRectOfViewRect(const QRectF& rect) const {

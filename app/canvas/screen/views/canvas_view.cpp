@@ -48,18 +48,21 @@ CanvasView::CanvasView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView(s
   setRenderHint(QPainter::TextAntialiasing);
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
-  // The grid is fixed to the canvas: a cached background makes a pan by whole pixels a blit.
-  setCacheMode(QGraphicsView::CacheBackground);
   setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
   setSceneRect(canvasReach());
   viewport()->grabGesture(Qt::PinchGesture);
+  picture_ = std::make_unique<CanvasPicture>(*this, [this](QPainter* painter, const QRectF& rect) {
+    drawBackground(painter, rect);
+  });
   applyView();
 }
+
+CanvasView::~CanvasView() = default;
 
 void CanvasView::setBackgroundColor(const QColor& color) {
   if (color == background_) return;
   background_ = color;
-  resetCachedContent();
+  picture_->invalidate();
   viewport()->update();
 }
 
@@ -100,17 +103,23 @@ void CanvasView::setGrid(const GridPainter& grid) {
                             pixelFraction(grid.viewOffset.y()) == pixelFraction(grid_->viewOffset.y());
   grid_ = grid;
   if (onlyScrolled) return;
-  resetCachedContent();
+  picture_->invalidate();
   viewport()->update();
+}
+
+void CanvasView::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  picture_->paint(painter, event->region());
 }
 
 void CanvasView::drawBackground(QPainter* painter, const QRectF& rect) {
   painter->fillRect(rect, background_);
   if (!grid_) return;
   // The grid measures in view pixels: drawn with the view transform reset.
+  const QRectF exposed = viewportTransform().mapRect(rect);
   painter->save();
   painter->resetTransform();
-  grid_->paint(*painter, QSizeF(viewport()->size()));
+  grid_->paint(*painter, QSizeF(viewport()->size()), exposed);
   painter->restore();
 }
 

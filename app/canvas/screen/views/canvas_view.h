@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include <QColor>
@@ -9,6 +10,7 @@
 
 #include "app/canvas/painters/grid_painter.h"
 #include "app/canvas/screen/canvas_pointer_handlers.h"
+#include "app/canvas/screen/views/canvas_picture.h"
 
 namespace velmora {
 
@@ -44,6 +46,7 @@ class CanvasView : public QGraphicsView {
   };
 
   explicit CanvasView(QGraphicsScene* scene, QWidget* parent = nullptr);
+  ~CanvasView() override;
 
   void setHandlers(Handlers handlers) { handlers_ = std::move(handlers); }
   void setBackgroundColor(const QColor& color);
@@ -57,6 +60,7 @@ class CanvasView : public QGraphicsView {
 
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
@@ -79,6 +83,7 @@ class CanvasView : public QGraphicsView {
   QPointF offset_{0, 0};
   bool laidOut_ = false;
   std::optional<QPointF> unclaimedPress_;
+  std::unique_ptr<CanvasPicture> picture_;
 };
 
 }  // namespace velmora

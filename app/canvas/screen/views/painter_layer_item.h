@@ -32,8 +32,18 @@ class PainterLayerItem : public QGraphicsItem {
 
   void setPainter(Painter next) {
     const bool repaint = !painter_ || (next.*NeedsRepaint)(*painter_);
+    // A painter that can tell where it changed (scene units) repaints only there.
+    std::optional<QRectF> area;
+    if constexpr (requires { next.changedArea(next); }) {
+      if (repaint && painter_) area = next.changedArea(*painter_);
+    }
     painter_ = std::move(next);
-    if (repaint) update();
+    if (!repaint) return;
+    if (area) {
+      if (!area->isEmpty()) update(*area);
+    } else {
+      update();
+    }
   }
   void clearPainter() {
     if (!painter_) return;
@@ -61,9 +71,11 @@ class PainterLayerItem : public QGraphicsItem {
     // has, which leaves the shift into the cache's picture (none when painting the viewport).
     const QTransform toView = view->viewportTransform();
     const QTransform world = painter->worldTransform();
-    const QRectF exposed = toView.mapRect(option->exposedRect);
-    painter->setTransform(QTransform::fromTranslate(world.dx() - toView.dx(), world.dy() - toView.dy()));
+    // Nothing outside the view is ever shown; a layer spans the whole canvas, and the cache asks
+    // for all of it when it paints anew.
     const QSizeF size(view->viewport()->size());
+    const QRectF exposed = toView.mapRect(option->exposedRect) & QRectF(QPointF(0, 0), size);
+    painter->setTransform(QTransform::fromTranslate(world.dx() - toView.dx(), world.dy() - toView.dy()));
     if constexpr (requires { painter_->paint(*painter, QSizeF(), std::optional<QRectF>()); }) {
       painter_->paint(*painter, size, std::optional<QRectF>(exposed));
     } else {
