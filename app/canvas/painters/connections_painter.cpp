@@ -333,8 +333,27 @@ QRectF ConnectionsPainter::settledReachOfNodes(const std::vector<std::string>& i
   return settled.reachOfNodes(ids);
 }
 
+std::optional<std::vector<std::string>> ConnectionsPainter::fewChangedNodes(const ConnectionsPainter& old) const {
+  // More than this and their curves' boxes cover most of the view: one repaint of it all costs less.
+  constexpr std::size_t kFewNodes = 16;
+  std::vector<std::string> ids;
+  if (nodes == old.nodes) return ids;
+  if (!nodes || !old.nodes || nodes->size() != old.nodes->size()) return std::nullopt;
+  for (std::size_t i = 0; i < nodes->size(); ++i) {
+    const MindMapNode& now = (*nodes)[i];
+    const MindMapNode& before = (*old.nodes)[i];
+    if (now.id() != before.id()) return std::nullopt;
+    if (now.fields() == before.fields()) continue;
+    if (ids.size() == kFewNodes) return std::nullopt;
+    ids.push_back(now.id());
+  }
+  return ids;
+}
+
 std::optional<QRectF> ConnectionsPainter::changedArea(const ConnectionsPainter& old) const {
-  if (!sameView(old)) return std::nullopt;
+  if (!sameViewOfOtherNodes(old)) return std::nullopt;
+  const std::optional<std::vector<std::string>> changed = fewChangedNodes(old);
+  if (!changed) return std::nullopt;
   // In canvas units, which are the scene's: the old reach with the old view, the new with the new.
   const auto toCanvas = [](const ConnectionsPainter& painter, const QRectF& reach) {
     if (reach.isEmpty() || painter.zoom <= 0) return QRectF();
@@ -351,12 +370,22 @@ std::optional<QRectF> ConnectionsPainter::changedArea(const ConnectionsPainter& 
     if (oldRoute) area |= toCanvas(old, before.reachOfRoute(*oldRoute));
   }
   if (part != Part::settled) area |= toCanvas(*this, now.reachOfDrafts()) | toCanvas(old, before.reachOfDrafts());
+  // A changed node's curves, where the old index had them (a connection an undo took away) and
+  // where the new one has them, each with and without the boxes a gesture moves.
+  if (!changed->empty()) {
+    area |= toCanvas(*this, now.reachOfNodes(*changed)) | toCanvas(old, before.reachOfNodes(*changed)) |
+            toCanvas(*this, settledReachOfNodes(*changed)) | toCanvas(old, old.settledReachOfNodes(*changed));
+  }
   return area;
 }
 
-bool ConnectionsPainter::sameView(const ConnectionsPainter& old) const {
-  return nodes == old.nodes && movesWithScroll(viewOffset, old.viewOffset) && zoom == old.zoom && part == old.part &&
+bool ConnectionsPainter::sameViewOfOtherNodes(const ConnectionsPainter& old) const {
+  return movesWithScroll(viewOffset, old.viewOffset) && zoom == old.zoom && part == old.part &&
          accentColor == old.accentColor && lineColor == old.lineColor;
+}
+
+bool ConnectionsPainter::sameView(const ConnectionsPainter& old) const {
+  return nodes == old.nodes && sameViewOfOtherNodes(old);
 }
 
 bool ConnectionsPainter::sameLinks(const ConnectionsPainter& old) const {

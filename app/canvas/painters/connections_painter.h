@@ -71,12 +71,18 @@ struct ConnectionsPainter {
   // The same with the nodes where the list has them, not where a gesture moves them.
   QRectF settledReachOfNodes(const std::vector<std::string>& ids) const;
   // Where the picture differs from the old painter's, in canvas units, when that is less than
-  // the whole layer: with the same list, view and colours, where the drafts and the hovered or
-  // selected connection were and are. None: the whole layer.
+  // the whole layer: with the same view and colours and at most a few nodes changed in place,
+  // where the curves of those nodes, the drafts and the hovered or selected connection were and
+  // are. None: the whole layer.
   std::optional<QRectF> changedArea(const ConnectionsPainter& old) const;
 
  private:
-  // The same list, view (but for a whole-pixel pan), part and colours.
+  // The ids of the nodes that differ from the old painter's when the lists hold the same nodes
+  // in the same order and only a few of them changed; none otherwise.
+  std::optional<std::vector<std::string>> fewChangedNodes(const ConnectionsPainter& old) const;
+  // The same view (but for a whole-pixel pan), part and colours.
+  bool sameViewOfOtherNodes(const ConnectionsPainter& old) const;
+  // That, and the same list.
   bool sameView(const ConnectionsPainter& old) const;
   // That, and the same connection hovered and selected.
   bool sameLinks(const ConnectionsPainter& old) const;

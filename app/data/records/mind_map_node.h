@@ -39,6 +39,8 @@ class MindMapNode {
     double opacity = 0.15;
     std::int64_t fillColorIndex = -1;
     std::optional<std::string> penPoints{};
+
+    bool operator==(const Fields&) const = default;
   };
 
   // id, size and mindmapId never change.

@@ -30,6 +30,11 @@ void MindMapNodesNotifier::refreshNodes() {
               BoxListing<MindMapNode>::keysOf(*written));
 }
 
+const MindMapNode* MindMapNodesNotifier::findNode(std::string_view id) const {
+  const std::optional<std::size_t> at = listing_.indexOf(state(), id);
+  return at ? &state()[*at] : nullptr;
+}
+
 void MindMapNodesNotifier::replaceInList(const MindMapNode& node) { replaceNodesInMemory({node}); }
 
 namespace {

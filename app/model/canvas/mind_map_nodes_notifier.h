@@ -32,6 +32,8 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   void reloadNodes();
   // Brings in the nodes written since the list was read, or reloads when it cannot.
   void refreshNodes();
+  // The node of the list with the id, or null; found by halves of the key order.
+  const MindMapNode* findNode(std::string_view id) const;
 
   // What addNode gives a new node that the caller leaves out.
   struct NodeOptions {

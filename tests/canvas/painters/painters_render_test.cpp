@@ -168,6 +168,52 @@ TEST(ConnectionsPainterTest, PaintingOnlyTheExposedAreaLeavesTheSamePixelsThere)
   }
 }
 
+// A store of a few nodes repaints only where their curves were and are: every pixel that the
+// change alters lies in the changed area; a change of the list's nodes themselves repaints all.
+TEST(ConnectionsPainterTest, AFewChangedNodesRepaintWhereTheirCurvesWereAndAre) {
+  const CrossingConnections fixture;
+  const std::vector<MindMapNode>& before = *fixture.nodes;
+  const auto changed = [&](std::size_t at, MindMapNode::Changes changes) {
+    std::vector<MindMapNode> nodes = before;
+    nodes[at] = nodes[at].copyWith(std::move(changes));
+    return listOf(std::move(nodes));
+  };
+  struct Case {
+    const char* what;
+    std::shared_ptr<const std::vector<MindMapNode>> after;
+  };
+  const Case cases[] = {
+      {"b moved", changed(1, {.x = 200, .y = 120})},
+      {"a's sided connections taken away (an undo)", changed(0, {.connections = std::vector<std::string>{}})},
+      {"d's plain link taken away", changed(3, {.connectedTo = std::vector<std::string>{}})},
+      {"c grown", changed(2, {.width = 300, .height = 300})},
+  };
+  const QPointF offset(10, -5);
+  const ConnectionsPainter old{.nodes = fixture.nodes, .viewOffset = offset, .lineColor = kInk};
+  const QImage oldPicture = rendered(old);
+  for (const Case& c : cases) {
+    const ConnectionsPainter now{.nodes = c.after, .viewOffset = offset, .lineColor = kInk};
+    const std::optional<QRectF> area = now.changedArea(old);
+    ASSERT_TRUE(area) << c.what;
+    const QRectF inView = area->translated(offset);
+    const QImage newPicture = rendered(now);
+    int differing = 0;
+    for (int y = 0; y < newPicture.height(); ++y) {
+      for (int x = 0; x < newPicture.width(); ++x) {
+        if (newPicture.pixel(x, y) == oldPicture.pixel(x, y)) continue;
+        ++differing;
+        EXPECT_TRUE(inView.contains(QPointF(x + 0.5, y + 0.5))) << c.what << ": " << x << "," << y;
+      }
+    }
+    EXPECT_GT(differing, 0) << c.what;
+  }
+  // Nodes added or taken away, or the same nodes in another order: the whole layer.
+  EXPECT_FALSE((ConnectionsPainter{.nodes = listOf({before[0], before[1], before[2]}), .viewOffset = offset}.changedArea(
+      ConnectionsPainter{.nodes = fixture.nodes, .viewOffset = offset})));
+  EXPECT_FALSE((ConnectionsPainter{.nodes = listOf({before[1], before[0], before[2], before[3]}), .viewOffset = offset}
+                    .changedArea(ConnectionsPainter{.nodes = fixture.nodes, .viewOffset = offset})));
+}
+
 TEST(ConnectionsPainterTest, AnIndexedHoverTestFindsWhatTheListTestFinds) {
   const CrossingConnections fixture;
   const ConnectionIndex index(fixture.nodes);

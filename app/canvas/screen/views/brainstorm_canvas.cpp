@@ -147,10 +147,10 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   canvasArea_->setFocusProxy(view_);
   connectionsLayer_ = new ConnectionsLayer(CanvasView::canvasReach());
   connectionsLayer_->setZValue(canvas_layers::kConnections);
-  // Curves are what a frame would otherwise stroke again by the hundred.
-  connectionsLayer_->cacheInView();
   movingConnectionsLayer_ = new ConnectionsLayer(CanvasView::canvasReach());
   movingConnectionsLayer_->setZValue(canvas_layers::kMovingConnections);
+  connectionsLayer_->strokeOnPoolThread();
+  movingConnectionsLayer_->strokeOnPoolThread();
   marqueeLayer_ = new MarqueeLayer(CanvasView::canvasReach());
   marqueeLayer_->setZValue(canvas_layers::kMarquee);
   strokesLayer_ = new StrokesLayer(CanvasView::canvasReach());
@@ -253,7 +253,11 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
     rebuild();
   };
   subscriptions_.push_back(container_.listen(brainstormsProvider, rebuildOnChange));
-  subscriptions_.push_back(container_.listen(nodesProvider, rebuildOnChange));
+  subscriptions_.push_back(container_.listen(nodesProvider, [this](const auto&) {
+    if (!nodesChangedWhatIsShown()) return;
+    contentChanged_ = true;
+    rebuild();
+  }));
   subscriptions_.push_back(container_.listen(presenceProvider, rebuildOnChange));
   subscriptions_.push_back(container_.listen(paletteProvider, rebuildOnChange));
   subscriptions_.push_back(container_.listen(shortcutBindingsProvider, rebuildOnChange));
@@ -278,6 +282,28 @@ BrainstormCanvas::~BrainstormCanvas() {
   toolbarDock_ = nullptr;
   disposeNodeViews();
   state_->dispose();
+}
+
+// A change of nodes that this page does not show, or the store of what it shows already (a
+// holder shows a change before it stores it, then reads back the stored record), leaves the page
+// as it is: rebuilding it would cost every node for nothing.
+bool BrainstormCanvas::nodesChangedWhatIsShown() const {
+  if (contentChanged_ || !showsCanvas()) return true;
+  const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
+  const std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
+  if (!ids) return true;
+  const std::optional<std::string>& selected = container_.read(selectedBrainstormIdProvider);
+  for (const std::string& id : *ids) {
+    if (drafts_.contains(id)) return true;
+    const MindMapNode* held = nodes.findNode(id);
+    const auto shown = displayedIndex_.find(id);
+    if (shown == displayedIndex_.end()) {
+      if (held && selected && held->mindmapId() == *selected) return true;
+    } else if (!held || !NodeViewInputs::sameNode(*held, displayedNodes_[shown->second])) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool BrainstormCanvas::showsCanvas() const { return stack_->currentWidget() == canvasArea_; }

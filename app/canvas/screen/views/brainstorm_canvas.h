@@ -108,6 +108,7 @@ class BrainstormCanvas : public QWidget {
 
  private:
   void rebuild();
+  bool nodesChangedWhatIsShown() const;
   void syncNodeViews(const std::vector<MindMapNode>& displayed);
   NodeViewInputs inputsFor(const MindMapNode& node) const;
   // What the node views' inputs depend on besides their node and the view transform.
@@ -204,6 +205,9 @@ class BrainstormCanvas : public QWidget {
   // A watched holder changed since the last build: the displayed nodes are taken again.
   // Otherwise a build that changed only the view moves the scene and touches no node view.
   bool contentChanged_ = true;
+  // The nodes holder's revision that displayedNodes_ was read at, and where each id stands there.
+  std::uint64_t builtNodesRevision_ = 0;
+  std::unordered_map<std::string, std::size_t> displayedIndex_;
   std::optional<NodeInputsKey> builtKey_;
   std::vector<Subscription> subscriptions_;
   bool rebuilding_ = false;

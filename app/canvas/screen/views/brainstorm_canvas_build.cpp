@@ -80,6 +80,9 @@ void BrainstormCanvas::rebuild() {
     if (contentChanged) {
       drafts_ = state_->remoteDraftsOfView();
       displayedNodes_ = displayedNodesOf(container_.read(nodesProvider), selected, drafts_);
+      builtNodesRevision_ = container_.notifier(nodesProvider).revision();
+      displayedIndex_.clear();
+      for (std::size_t i = 0; i < displayedNodes_.size(); ++i) displayedIndex_.emplace(displayedNodes_[i].id(), i);
     }
     publishPresenceAfterFrame();
     // The connection being drawn goes to the members after the frame, once per change of its key.
@@ -311,7 +314,7 @@ void BrainstormCanvas::repaintPenCursor() {
   const QRectF inScene = sceneRectOfViewRect(now);
   const QRectF reach = inScene | penCursorReach_;
   penCursorReach_ = inScene;
-  if (!reach.isEmpty()) strokesLayer_->update(reach);
+  strokesLayer_->repaintArea(reach);
 }
 
 void BrainstormCanvas::repaintLiveConnections() {
@@ -329,14 +332,14 @@ void BrainstormCanvas::repaintLiveConnections() {
   ids.insert(ids.end(), liveIds_.begin(), liveIds_.end());
   const QRectF reach = sceneRectOfViewRect(painter->reachOfNodes(ids)) | liveReach_;
   liveReach_ = sceneRectOfViewRect(painter->reachOfNodes(liveIds_));
-  if (!reach.isEmpty()) movingConnectionsLayer_->update(reach);
+  movingConnectionsLayer_->repaintArea(reach);
   // A node that starts or stops moving takes its curves from the settled layer or gives them back.
   std::vector<std::string> changed;
   const std::set<std::string> after(liveIds_.begin(), liveIds_.end());
   std::set_symmetric_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(changed));
   if (changed.empty()) return;
   const QRectF settledReach = sceneRectOfViewRect(painter->settledReachOfNodes(changed));
-  if (!settledReach.isEmpty()) connectionsLayer_->update(settledReach);
+  connectionsLayer_->repaintArea(settledReach);
 }
 
 QRectF BrainstormCanvas::sceneRectOfViewRect(const QRectF& rect) const {

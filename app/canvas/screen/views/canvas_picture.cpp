@@ -117,7 +117,14 @@ void CanvasPicture::paintStale() {
   // The painting view maps exactly as the shown one, so the stale part of its viewport is the
   // stale part of the picture.
   const QRegion stale = std::exchange(stale_, QRegion());
-  painter_->viewport()->render(&pixmap_, stale.boundingRect().topLeft(), stale, QWidget::RenderFlags());
+  // A pan leaves a strip along one side and one along the other: painted apart, each layer paints
+  // only its strip instead of the box around both. Many small parts are painted as one.
+  constexpr int kPartsPaintedApart = 8;
+  if (stale.rectCount() <= kPartsPaintedApart) {
+    for (const QRect& part : stale) painter_->viewport()->render(&pixmap_, part.topLeft(), QRegion(part), QWidget::RenderFlags());
+  } else {
+    painter_->viewport()->render(&pixmap_, stale.boundingRect().topLeft(), stale, QWidget::RenderFlags());
+  }
 }
 
 void CanvasPicture::paint(QPainter& painter, const QRegion& region) {

@@ -12,6 +12,8 @@
 #include <QStyleOptionGraphicsItem>
 #include <QWidget>
 
+#include "app/canvas/screen/views/pool_thread_painting.h"
+
 namespace velmora {
 
 // A full-size layer of the brainstorm scene that one painter draws in view pixels: the view
@@ -40,10 +42,21 @@ class PainterLayerItem : public QGraphicsItem {
     painter_ = std::move(next);
     if (!repaint) return;
     if (area) {
-      if (!area->isEmpty()) update(*area);
+      repaintArea(*area);
     } else {
       update();
     }
+  }
+  // Repaints only `area` (scene units). Once anything listens to the scene's changes (the view's
+  // picture does), an item's own update of a part marks all of the item, which for a layer is
+  // the whole canvas; the scene's update of the part marks just that.
+  void repaintArea(const QRectF& area) {
+    if (area.isEmpty()) return;
+    if (!scene() || cacheMode() != NoCache) {
+      update(area);
+      return;
+    }
+    scene()->update(mapRectToScene(area));
   }
   void clearPainter() {
     if (!painter_) return;
@@ -52,32 +65,36 @@ class PainterLayerItem : public QGraphicsItem {
   }
   const std::optional<Painter>& painter() const { return painter_; }
 
+  // For painters of many long strokes that touch nothing but their inputs (see paintOnPoolThread).
+  void strokeOnPoolThread() { onPoolThread_ = true; }
+
   QRectF boundingRect() const override { return reach_; }
   // Nothing to hit: the layers above the node views let every press and hover through.
   QPainterPath shape() const override { return {}; }
 
-  // Keeps what the layer painted in a picture of the view's size that a pan by whole pixels
-  // shifts, so a pan frame paints only the strip that came into view; drawing the picture costs
-  // one copy however many curves it holds.
-  void cacheInView() { setCacheMode(QGraphicsItem::DeviceCoordinateCache); }
-
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override {
     if (!painter_) return;
-    // The cache paints without a widget; anything else without one (a scene render) gets nothing.
-    const QGraphicsView* view = cacheMode() == NoCache ? viewOf(widget) : firstView();
+    // Painted only for a view (a scene render without one gets nothing).
+    const QGraphicsView* view = viewOf(widget);
     if (!view) return;
     painter->save();
     // The painter draws in view pixels: the view's own transform is taken off what the painter
-    // has, which leaves the shift into the cache's picture (none when painting the viewport).
+    // has, which leaves the shift into the picture painted (none when painting the viewport).
     const QTransform toView = view->viewportTransform();
     const QTransform world = painter->worldTransform();
-    // Nothing outside the view is ever shown; a layer spans the whole canvas, and the cache asks
-    // for all of it when it paints anew.
+    // Nothing outside the view is ever shown, and a layer spans the whole canvas.
     const QSizeF size(view->viewport()->size());
     const QRectF exposed = toView.mapRect(option->exposedRect) & QRectF(QPointF(0, 0), size);
     painter->setTransform(QTransform::fromTranslate(world.dx() - toView.dx(), world.dy() - toView.dy()));
     if constexpr (requires { painter_->paint(*painter, QSizeF(), std::optional<QRectF>()); }) {
-      painter_->paint(*painter, size, std::optional<QRectF>(exposed));
+      if (onPoolThread_) {
+        const QRect area = exposed.toAlignedRect();
+        velmora::paintOnPoolThread(*painter, area, [&](QPainter& inPicture) {
+          painter_->paint(inPicture, size, std::optional<QRectF>(QRectF(area)));
+        });
+      } else {
+        painter_->paint(*painter, size, std::optional<QRectF>(exposed));
+      }
     } else {
       painter_->paint(*painter, size);
     }
@@ -88,12 +105,10 @@ class PainterLayerItem : public QGraphicsItem {
   static const QGraphicsView* viewOf(const QWidget* viewport) {
     return viewport ? qobject_cast<const QGraphicsView*>(viewport->parentWidget()) : nullptr;
   }
-  const QGraphicsView* firstView() const {
-    return scene() && !scene()->views().isEmpty() ? scene()->views().first() : nullptr;
-  }
 
   QRectF reach_;
   std::optional<Painter> painter_;
+  bool onPoolThread_ = false;
 };
 
 }  // namespace velmora
