@@ -202,14 +202,41 @@ class ConnectionsPainting {
     return connectionAnchor(node, side, in_.zoom, in_.viewOffset);
   }
 
+  // The path to stroke: the whole curve, or for a curve far longer than any view only the stretch
+  // that passes near the exposed area. Stroking costs the whole length, of which such a curve
+  // shows a small part; shorter curves are stroked whole, so every repaint of them is the same.
+  QPainterPath strokedPath(const ConnectionCurve& curve) const {
+    constexpr double kLongCurve = 4096;  // view pixels across
+    constexpr double kStretch = 256;     // view pixels a stretch spans at most
+    ConnectionCurve part = curve;
+    const QRectF box = connectionCurveHull(curve);
+    if (exposed_ && std::max(box.width(), box.height()) > kLongCurve) {
+      const int count = static_cast<int>(std::min(4096.0, std::ceil(std::max(box.width(), box.height()) / kStretch)));
+      const double margin = strokeMargin(k_);
+      std::optional<int> first;
+      int last = 0;
+      for (int piece = 0; piece < count; ++piece) {
+        const QRectF hull = connectionCurveHull(connectionCurvePart(curve, piece / double(count), (piece + 1) / double(count)));
+        if (!exposed_->intersects(hull.adjusted(-margin, -margin, margin, margin))) continue;
+        if (!first) first = piece;
+        last = piece;
+      }
+      if (!first) return {};
+      // One stretch more on each side, so the cut ends lie outside what is painted.
+      part = connectionCurvePart(curve, std::max(0, *first - 1) / double(count), std::min(count, last + 2) / double(count));
+    }
+    QPainterPath path(part.start);
+    path.cubicTo(part.c1, part.c2, part.end);
+    return path;
+  }
+
   void drawSided(const MindMapNode& source, ConnectionSide fromSide, const MindMapNode& target, ConnectionSide toSide,
                  std::int64_t colorIndex, bool hovered, bool selected, std::uint32_t pieces) {
     const QColor color = selected ? in_.accentColor : colorIndex < 0 ? in_.lineColor : colorForIndex(colorIndex);
     const ConnectionCurve curve = connectionCurve(anchor(source, fromSide), fromSide, anchor(target, toSide), toSide,
                                                   in_.zoom);
     if (!passesNear(curve, pieces)) return;
-    QPainterPath path(curve.start);
-    path.cubicTo(curve.c1, curve.c2, curve.end);
+    const QPainterPath path = strokedPath(curve);
     if (selected || hovered) {
       painter_->strokePath(path, roundPen(withOpacity(color, selected ? 0.3 : 0.18), k_ * (selected ? 8 : 6)));
     }
@@ -225,10 +252,9 @@ class ConnectionsPainting {
     const QPointF a = legacyBoxCentre(source, in_.zoom, in_.viewOffset);
     const QPointF b = legacyBoxCentre(target, in_.zoom, in_.viewOffset);
     const double m = (a.x() + b.x()) / 2;
-    if (!passesNear({a, QPointF(m, a.y()), QPointF(m, b.y()), b}, pieces)) return;
-    QPainterPath path(a);
-    path.cubicTo(QPointF(m, a.y()), QPointF(m, b.y()), b);
-    painter_->strokePath(path, pen);
+    const ConnectionCurve curve{a, QPointF(m, a.y()), QPointF(m, b.y()), b};
+    if (!passesNear(curve, pieces)) return;
+    painter_->strokePath(strokedPath(curve), pen);
     painter_->setPen(pen);
     // From the second handle, so the head lies along x; atan2(0, 0) = 0 points it to +x when both
     // centres share x.

@@ -168,6 +168,39 @@ TEST(ConnectionsPainterTest, PaintingOnlyTheExposedAreaLeavesTheSamePixelsThere)
   }
 }
 
+// A curve far longer than any view is stroked only along the stretch that crosses the exposed
+// area; what lands there looks as when the whole curve is stroked.
+TEST(ConnectionsPainterTest, AVeryLongCurvePaintedInPartsLooksAsPaintedWhole) {
+  const auto nodes = listOf({
+      boxNode("a", -9000, -2000, 80, 40).copyWith({.connectedTo = std::vector<std::string>{"b"},
+                                                  .connections = std::vector<std::string>{"b:right:left"}}),
+      boxNode("b", 9000, 2500, 80, 40),
+  });
+  const ConnectionsPainter painter{.nodes = nodes, .lineColor = kInk};
+  const QImage whole = rendered(painter);
+  ASSERT_FALSE(isBlank(whole));
+  for (const QRect exposed : {QRect(0, 0, 400, 300), QRect(0, 0, 7, 300), QRect(150, 100, 40, 40), QRect(0, 290, 400, 10)}) {
+    QImage part(whole.size(), QImage::Format_ARGB32);
+    part.fill(Qt::transparent);
+    QPainter canvas(&part);
+    canvas.setClipRect(exposed);
+    painter.paint(canvas, QSizeF(part.size()), QRectF(exposed));
+    canvas.end();
+    int worst = 0;
+    for (int y = exposed.top(); y <= exposed.bottom(); ++y) {
+      for (int x = exposed.left(); x <= exposed.right(); ++x) {
+        const QRgb a = qPremultiply(whole.pixel(x, y));
+        const QRgb b = qPremultiply(part.pixel(x, y));
+        worst = std::max({worst, std::abs(qAlpha(a) - qAlpha(b)), std::abs(qRed(a) - qRed(b)),
+                          std::abs(qBlue(a) - qBlue(b))});
+      }
+    }
+    // Cut curves are flattened apart from the whole one: their antialiasing differs by a fraction
+    // of a pixel's cover; a stretch cut short or misplaced would leave a whole stroke out.
+    EXPECT_LE(worst, 48) << exposed.x() << "," << exposed.y();
+  }
+}
+
 // A store of a few nodes repaints only where their curves were and are: every pixel that the
 // change alters lies in the changed area; a change of the list's nodes themselves repaints all.
 TEST(ConnectionsPainterTest, AFewChangedNodesRepaintWhereTheirCurvesWereAndAre) {
