@@ -338,6 +338,39 @@ TEST_F(BrainstormCanvasTest, ADragFromASideAnchorSnapsOntoAnotherNodesAnchorAndC
   EXPECT_EQ(p.snapAnimation()->endValue().toDouble(), 0.0);
 }
 
+// A connection drag's moves reach the other nodes' views only as a pointer: their anchors show
+// while it is within 60 px of the node and hide when it leaves, however it got there.
+TEST_F(BrainstormCanvasTest, AConnectionDragShowsATargetsAnchorsOnlyWhileThePointerIsNear) {
+  putBrainstorm("b");
+  select("b");
+  putNode("a", "b", 100, 100);
+  putNode("t", "b", 500, 100);
+  BrainstormCanvas& p = showPage();
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({230, 130}));
+  afterFrame();
+  const QPoint anchor = screenOfItem(p.nodeView("a")->anchor(ConnectionSide::right));
+  QTest::mousePress(viewport(), Qt::LeftButton, {}, anchor);
+  const auto shownAfterMoveTo = [&](QPointF canvasPoint) {
+    QTest::mouseMove(viewport(), screenOf(canvasPoint));
+    afterFrame();
+    const SideAnchorItem* top = p.nodeView("t")->anchor(ConnectionSide::top);
+    return top && top->isVisible();
+  };
+  const struct {
+    QPointF at;
+    bool shown;
+  } moves[] = {
+      {{300, 300}, false}, {{320, 310}, false}, {{480, 80}, true}, {{470, 90}, true},
+      {{300, 300}, false}, {{690, 60}, true},   {{900, 400}, false},
+  };
+  for (const auto& move : moves) {
+    EXPECT_EQ(shownAfterMoveTo(move.at), move.shown) << move.at.x() << "," << move.at.y();
+  }
+  ASSERT_TRUE(p.state().linkDragActive);
+  QTest::mouseRelease(viewport(), Qt::LeftButton, {}, screenOf({900, 400}));
+  afterFrame();
+}
+
 TEST_F(BrainstormCanvasTest, ADragFromAnAnchorToEmptyCanvasCreatesAConnectedNodeThatOpensItsEditor) {
   putBrainstorm("b");
   select("b");

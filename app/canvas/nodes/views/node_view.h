@@ -96,6 +96,9 @@ class NodeView : public QGraphicsObject {
 
   // A new build's inputs for the same node.
   void setInputs(NodeViewInputs inputs);
+  // Takes a new pointer of the connection drag alone. The pointer shows or hides the anchors of a
+  // view it comes near; elsewhere it is only noted, so a drag's move costs the views near it.
+  void setLinkDragPointer(const std::optional<QPointF>& pointer);
   void setPalette(const ThemePalette& palette);
   // A build that changed only the view transform.
   void setViewTransform(const QPointF& viewOffset, double zoom);
@@ -152,6 +155,8 @@ class NodeView : public QGraphicsObject {
   void anchorPressed(ConnectionSide side);
   // Whether the anchor is shown, and as a target of another node's connection drag.
   bool anchorVisible(ConnectionSide side) const;
+  // The pointer lies within 60 screen pixels of the box as shown.
+  bool pointerNear(const std::optional<QPointF>& pointer) const;
   bool anchorIsTarget(ConnectionSide side) const;
   bool anchorIsPossibleTarget() const;
   const ThemePalette& palette() const { return palette_; }

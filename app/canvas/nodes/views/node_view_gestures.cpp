@@ -253,14 +253,7 @@ bool NodeView::anchorVisible(ConnectionSide side) const {
   if (!layerShown) return false;
   const double zoom = inputs_.zoom;
   const QPointF offset = inputs_.viewOffset;
-  if (anchorIsPossibleTarget()) {
-    if (!inputs_.linkDragPointer) return false;
-    // 60 screen pixels around the unrotated box, at every zoom.
-    const QRectF near = QRectF(displayX_ * zoom + offset.x(), displayY_ * zoom + offset.y(), displayWidth_ * zoom,
-                               displayHeight_ * zoom)
-                            .adjusted(-60, -60, 60, 60);
-    return near.contains(*inputs_.linkDragPointer);
-  }
+  if (anchorIsPossibleTarget()) return pointerNear(inputs_.linkDragPointer);
   if (hoveredSide_ == side) return true;
   if (!hoverPoint_) return false;
   const LocalPoint centre = anchorCentre(side, displayWidth_, displayHeight_);
@@ -268,6 +261,30 @@ bool NodeView::anchorVisible(ConnectionSide side) const {
   const QPointF pointerOnScreen = *hoverPoint_ * zoom + offset;
   const QPointF d = anchorOnScreen - pointerOnScreen;
   return std::hypot(d.x(), d.y()) <= 36;
+}
+
+bool NodeView::pointerNear(const std::optional<QPointF>& pointer) const {
+  if (!pointer) return false;
+  const double zoom = inputs_.zoom;
+  const QPointF offset = inputs_.viewOffset;
+  // 60 screen pixels around the unrotated box, at every zoom.
+  const QRectF near = QRectF(displayX_ * zoom + offset.x(), displayY_ * zoom + offset.y(), displayWidth_ * zoom,
+                             displayHeight_ * zoom)
+                          .adjusted(-60, -60, 60, 60);
+  return near.contains(*pointer);
+}
+
+void NodeView::setLinkDragPointer(const std::optional<QPointF>& pointer) {
+  if (disposed_ || inputs_.linkDragPointer == pointer) return;
+  const bool showsItsNode = displayWidth_ == inputs_.node.width() && displayHeight_ == inputs_.node.height() &&
+                            displayRotation_ == inputs_.node.rotation();
+  if (showsItsNode && (!anchorIsPossibleTarget() || pointerNear(inputs_.linkDragPointer) == pointerNear(pointer))) {
+    inputs_.linkDragPointer = pointer;
+    return;
+  }
+  NodeViewInputs next = inputs_;
+  next.linkDragPointer = pointer;
+  setInputs(std::move(next));
 }
 
 void NodeView::anchorPressed(ConnectionSide side) {

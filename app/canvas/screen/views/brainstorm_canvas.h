@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <QPointF>
@@ -109,7 +110,11 @@ class BrainstormCanvas : public QWidget {
  private:
   void rebuild();
   bool nodesChangedWhatIsShown() const;
-  void syncNodeViews(const std::vector<MindMapNode>& displayed);
+  // With the same nodes as the last build (`sameNodes`), only the page's state changed: a view
+  // whose state is the same but for the connection drag's pointer takes the pointer alone.
+  void syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes);
+  bool sameStateButPointer(const NodeViewInputs& shown, const std::string& id) const;
+  std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> colorPreviewsFor(bool selected) const;
   NodeViewInputs inputsFor(const MindMapNode& node) const;
   // What the node views' inputs depend on besides their node and the view transform.
   struct NodeInputsKey {

@@ -96,7 +96,7 @@ void BrainstormCanvas::rebuild() {
     view_->setInteractive(brainstormShown);
     NodeInputsKey key = nodeInputsKey();
     if (contentChanged || builtKey_ != key) {
-      syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{});
+      syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{}, !contentChanged);
       for (const auto& [id, view] : nodeViews_) view->setPalette(palette);
       builtKey_ = std::move(key);
       contentChanged_ = false;
@@ -129,7 +129,7 @@ void BrainstormCanvas::rebuild() {
   rebuilding_ = false;
 }
 
-void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed) {
+void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes) {
   std::unordered_map<std::string, std::size_t> shown;
   for (std::size_t i = 0; i < displayed.size(); ++i) {
     if (displayed[i].shape() != "pen") shown.emplace(displayed[i].id(), i);
@@ -147,7 +147,9 @@ void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed) 
     const MindMapNode& node = displayed[i];
     if (node.shape() == "pen") continue;
     NodeView*& view = nodeViews_[node.id()];
-    if (view) {
+    if (view && sameNodes && sameStateButPointer(view->inputs(), node.id())) {
+      view->setLinkDragPointer(state_->linkDragActive ? state_->linkDragPoint : std::nullopt);
+    } else if (view) {
       view->setInputs(inputsFor(node));
     } else {
       view = new NodeView(inputsFor(node), callbacksFor(node.id()), container_.read(paletteProvider), this);
@@ -158,14 +160,18 @@ void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed) 
   }
 }
 
+// The colour a picker previews on a selected node: as its fill or as its border.
+std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> BrainstormCanvas::colorPreviewsFor(bool selected) const {
+  const std::optional<ColorPreview>& preview = state_->colorPreview;
+  if (!selected || !preview) return {};
+  if (preview->fill) return {preview->colorIndex, std::nullopt};
+  return {std::nullopt, preview->colorIndex};
+}
+
 NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
   const BrainstormCanvasState& s = *state_;
   const bool selected = s.selectedIds.contains(node.id());
-  std::optional<std::int64_t> fillPreview;
-  std::optional<std::int64_t> borderPreview;
-  if (selected && s.colorPreview) {
-    (s.colorPreview->fill ? fillPreview : borderPreview) = s.colorPreview->colorIndex;
-  }
+  const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
   const std::map<std::string, ItemDraft>& drafts = drafts_;
   return NodeViewInputs{
       .node = node,
@@ -182,6 +188,19 @@ NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
       .borderPreview = borderPreview,
       .editRequested = s.editRequestNodeId == node.id(),
   };
+}
+
+// What inputsFor would hand the view, without copying its node: a build of the page's state
+// alone (a connection drag's move) then costs no copy of every node.
+bool BrainstormCanvas::sameStateButPointer(const NodeViewInputs& shown, const std::string& id) const {
+  const BrainstormCanvasState& s = *state_;
+  const bool selected = s.selectedIds.contains(id);
+  const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
+  return shown.selected == selected && shown.peerDraft == drafts_.contains(id) &&
+         shown.onlySelected == (selected && s.selectedIds.size() == 1) && shown.penActive == s.penMode &&
+         shown.viewOffset == s.viewOffset && shown.zoom == s.scale && shown.linkDragActive == s.linkDragActive &&
+         shown.linkDragSource == s.linkSourceId && shown.fillPreview == fillPreview &&
+         shown.borderPreview == borderPreview && shown.editRequested == (s.editRequestNodeId == id);
 }
 
 BrainstormCanvas::NodeInputsKey BrainstormCanvas::nodeInputsKey() const {
