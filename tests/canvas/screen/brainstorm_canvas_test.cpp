@@ -338,6 +338,31 @@ TEST_F(BrainstormCanvasTest, ADragFromASideAnchorSnapsOntoAnotherNodesAnchorAndC
   EXPECT_EQ(p.snapAnimation()->endValue().toDouble(), 0.0);
 }
 
+// The page repaints what a store changed, not all of it: overlapping nodes keep their order
+// there, and a store far away leaves them as they were.
+TEST_F(BrainstormCanvasTest, AStoreRepaintsOverlappingNodesInTheirOrder) {
+  putBrainstorm("b");
+  select("b");
+  putNode("a", "b", 100, 100);
+  putNode("c", "b", 160, 110);
+  putNode("z", "b", 600, 400);
+  BrainstormCanvas& p = showPage();
+  afterFrame();
+  // The later node lies over the earlier one: a's right edge is hidden under c's face.
+  const auto aEdgeUnderC = [&] { return picture().pixelColor(p.canvasView()->mapTo(&p, screenOf({240, 145}))); };
+  const QColor before = aEdgeUnderC();
+  const QColor face = picture().pixelColor(p.canvasView()->mapTo(&p, screenOf({230, 165})));
+  EXPECT_EQ(before, face) << "c covers a";
+  MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
+  for (const auto& [id, x, y] : {std::tuple("z", 620.0, 420.0), std::tuple("a", 102.0, 100.0), std::tuple("c", 162.0, 110.0)}) {
+    nodes.moveNode(id, x, y);
+    afterFrame();
+    testing::finishAnimations(p);
+    afterFrame();
+    EXPECT_EQ(aEdgeUnderC(), face) << "after a store of " << id;
+  }
+}
+
 // A connection drag's moves reach the other nodes' views only as a pointer: their anchors show
 // while it is within 60 px of the node and hide when it leaves, however it got there.
 TEST_F(BrainstormCanvasTest, AConnectionDragShowsATargetsAnchorsOnlyWhileThePointerIsNear) {
