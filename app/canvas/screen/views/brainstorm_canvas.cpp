@@ -250,6 +250,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
 
   auto rebuildOnChange = [this](const auto&) {
     contentChanged_ = true;
+    otherContentChanged_ = true;
     rebuild();
   };
   subscriptions_.push_back(container_.listen(brainstormsProvider, rebuildOnChange));
@@ -264,6 +265,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   subscriptions_.push_back(container_.listen(selectedBrainstormIdProvider, [this](const std::optional<std::string>& id) {
     state_->selectedBrainstormChanged(id);
     contentChanged_ = true;
+    otherContentChanged_ = true;
     rebuild();
   }));
 

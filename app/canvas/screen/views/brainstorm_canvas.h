@@ -110,6 +110,7 @@ class BrainstormCanvas : public QWidget {
  private:
   void rebuild();
   bool nodesChangedWhatIsShown() const;
+  std::optional<std::vector<std::string>> patchChangedNodes();
   // With the same nodes as the last build (`sameNodes`), only the page's state changed: a view
   // whose state is the same but for the connection drag's pointer takes the pointer alone.
   void syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes);
@@ -210,6 +211,8 @@ class BrainstormCanvas : public QWidget {
   // A watched holder changed since the last build: the displayed nodes are taken again.
   // Otherwise a build that changed only the view moves the scene and touches no node view.
   bool contentChanged_ = true;
+  // Something other than the nodes changed what the page shows since the last build.
+  bool otherContentChanged_ = true;
   // The nodes holder's revision that displayedNodes_ was read at, and where each id stands there.
   std::uint64_t builtNodesRevision_ = 0;
   std::unordered_map<std::string, std::size_t> displayedIndex_;

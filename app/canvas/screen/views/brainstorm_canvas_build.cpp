@@ -77,7 +77,9 @@ void BrainstormCanvas::rebuild() {
         selected && std::any_of(brainstorms.begin(), brainstorms.end(),
                                 [&](const Brainstorm& brainstorm) { return brainstorm.id() == *selected; });
     const bool contentChanged = contentChanged_ || !showsCanvas();
-    if (contentChanged) {
+    std::optional<std::vector<std::string>> patched;
+    if (contentChanged && brainstormShown) patched = patchChangedNodes();
+    if (contentChanged && !patched) {
       drafts_ = state_->remoteDraftsOfView();
       displayedNodes_ = displayedNodesOf(container_.read(nodesProvider), selected, drafts_);
       builtNodesRevision_ = container_.notifier(nodesProvider).revision();
@@ -95,11 +97,19 @@ void BrainstormCanvas::rebuild() {
     view_->setView(state_->scale, state_->viewOffset);
     view_->setInteractive(brainstormShown);
     NodeInputsKey key = nodeInputsKey();
-    if (contentChanged || builtKey_ != key) {
+    if (patched && builtKey_ == key) {
+      // Only the views of the nodes that changed take them.
+      for (const std::string& id : *patched) {
+        if (NodeView* view = nodeView(id)) view->setInputs(inputsFor(displayedNodes_[displayedIndex_.at(id)]));
+      }
+      contentChanged_ = false;
+      otherContentChanged_ = false;
+    } else if (contentChanged || builtKey_ != key) {
       syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{}, !contentChanged);
       for (const auto& [id, view] : nodeViews_) view->setPalette(palette);
       builtKey_ = std::move(key);
       contentChanged_ = false;
+      otherContentChanged_ = false;
     } else {
       for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
     }
@@ -127,6 +137,30 @@ void BrainstormCanvas::rebuild() {
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;
+}
+
+// When only a few shown nodes changed, in place, since the last build (not the brainstorm, the
+// palette, the members' drafts or anything else the page shows), they are put into the shown list
+// where they stand and their ids returned; a build then costs those nodes, not all of them.
+std::optional<std::vector<std::string>> BrainstormCanvas::patchChangedNodes() {
+  constexpr std::size_t kFewNodes = 16;
+  if (otherContentChanged_ || !showsCanvas() || !builtKey_ || !drafts_.empty()) return std::nullopt;
+  const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
+  std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
+  if (!ids || ids->size() > kFewNodes || !state_->remoteDraftsOfView().empty()) return std::nullopt;
+  std::vector<std::pair<std::size_t, const MindMapNode*>> changes;
+  for (const std::string& id : *ids) {
+    const MindMapNode* held = nodes.findNode(id);
+    const auto shown = displayedIndex_.find(id);
+    if (!held || shown == displayedIndex_.end()) return std::nullopt;
+    const MindMapNode& was = displayedNodes_[shown->second];
+    // A node that moves to another brainstorm leaves the list; pen strokes are painted apart.
+    if (held->mindmapId() != was.mindmapId() || isPenNode(*held) || isPenNode(was)) return std::nullopt;
+    changes.emplace_back(shown->second, held);
+  }
+  for (const auto& [at, held] : changes) displayedNodes_[at] = *held;
+  builtNodesRevision_ = nodes.revision();
+  return ids;
 }
 
 void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes) {
