@@ -36,6 +36,17 @@ QImage rendered(const Painter& painter) {
   return image;
 }
 
+// The same picture painted only where `exposed` is (clipped there, and told so).
+template <class Painter>
+QImage renderedOnly(const Painter& painter, const QRect& exposed) {
+  QImage image(400, 300, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter canvas(&image);
+  canvas.setClipRect(exposed);
+  painter.paint(canvas, QSizeF(image.size()), QRectF(exposed));
+  return image;
+}
+
 int alphaAt(const QImage& image, int x, int y) { return qAlpha(image.pixel(x, y)); }
 bool inked(const QImage& image, int x, int y) { return alphaAt(image, x, y) > 60; }
 // A dot centred on the corner of four pixels colours each of them a little.
@@ -158,12 +169,7 @@ TEST(ConnectionsPainterTest, PaintingOnlyTheExposedAreaLeavesTheSamePixelsThere)
   ASSERT_FALSE(isBlank(whole));
   for (const QRect exposed : {QRect(0, 0, 400, 300), QRect(0, 0, 7, 300), QRect(390, 0, 10, 300),
                               QRect(120, 90, 60, 40), QRect(0, 293, 400, 7), QRect(395, 295, 5, 5)}) {
-    QImage part(whole.size(), QImage::Format_ARGB32);
-    part.fill(Qt::transparent);
-    QPainter canvas(&part);
-    canvas.setClipRect(exposed);
-    painter.paint(canvas, QSizeF(part.size()), QRectF(exposed));
-    canvas.end();
+    const QImage part = renderedOnly(painter, exposed);
     EXPECT_EQ(part.copy(exposed), whole.copy(exposed)) << exposed.x() << "," << exposed.y();
   }
 }
@@ -180,12 +186,7 @@ TEST(ConnectionsPainterTest, AVeryLongCurvePaintedInPartsLooksAsPaintedWhole) {
   const QImage whole = rendered(painter);
   ASSERT_FALSE(isBlank(whole));
   for (const QRect exposed : {QRect(0, 0, 400, 300), QRect(0, 0, 7, 300), QRect(150, 100, 40, 40), QRect(0, 290, 400, 10)}) {
-    QImage part(whole.size(), QImage::Format_ARGB32);
-    part.fill(Qt::transparent);
-    QPainter canvas(&part);
-    canvas.setClipRect(exposed);
-    painter.paint(canvas, QSizeF(part.size()), QRectF(exposed));
-    canvas.end();
+    const QImage part = renderedOnly(painter, exposed);
     int worst = 0;
     for (int y = exposed.top(); y <= exposed.bottom(); ++y) {
       for (int x = exposed.left(); x <= exposed.right(); ++x) {
