@@ -1,0 +1,82 @@
+# AUTOMOC for the targets that need it only (the ci and asan presets; see CMakePresets.json).
+#
+# CMAKE_AUTOMOC gives every target a moc step and a mocs_compilation.cpp, also the many plain
+# C++ libraries and tests in which moc finds nothing: on a cold build that is a scan, a run of
+# the compiler for moc's predefined macros and one more translation unit per target. A target
+# keeps AUTOMOC when one of its sources, or a header beside one of its .cpp files (moc reads
+# those too), names something moc handles.
+# In a build tree made with this option, adding the first Q_OBJECT to an existing file of such
+# a target needs a new `cmake --preset …` run; new files re-run it anyway (the sources are
+# globbed with CONFIGURE_DEPENDS).
+option(VELMORA_AUTOMOC_WHERE_NEEDED "Run moc only for targets whose files use it" OFF)
+
+function(velmora_automoc_collect_targets dir out)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    velmora_automoc_collect_targets("${subdir}" more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${out} "${targets}" PARENT_SCOPE)
+endfunction()
+
+# Call once, after every target is defined.
+function(velmora_automoc_where_needed)
+  if(NOT VELMORA_AUTOMOC_WHERE_NEEDED)
+    return()
+  endif()
+  velmora_automoc_collect_targets("${CMAKE_SOURCE_DIR}" targets)
+  set(moc_words "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#[ \t]*include[ \t]*[\"<][^\">]*(\\.moc|moc_[^\">]*\\.cpp)[\">]")
+  set(turned_off 0)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    get_target_property(type ${target} TYPE)
+    if(NOT automoc OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(sources ${target} SOURCES)
+    set(files "")
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\$<")
+        # A generated or conditional source: leave the target as it is.
+        set(files "")
+        set(needed TRUE)
+        break()
+      endif()
+      if(NOT IS_ABSOLUTE "${source}")
+        set(source "${source_dir}/${source}")
+      endif()
+      list(APPEND files "${source}")
+      if(source MATCHES "^(.*)\\.(cpp|cxx|cc)$")
+        foreach(extension h hpp hh hxx)
+          if(EXISTS "${CMAKE_MATCH_1}.${extension}")
+            list(APPEND files "${CMAKE_MATCH_1}.${extension}")
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+    if(NOT files)
+      continue()
+    endif()
+    set(needed FALSE)
+    foreach(file IN LISTS files)
+      if(EXISTS "${file}" AND NOT IS_DIRECTORY "${file}")
+        file(STRINGS "${file}" hits REGEX "${moc_words}" LIMIT_COUNT 1)
+        if(hits)
+          set(needed TRUE)
+          break()
+        endif()
+      else()
+        # A file made during the build: moc may find something in it.
+        set(needed TRUE)
+        break()
+      endif()
+    endforeach()
+    if(NOT needed)
+      set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+      math(EXPR turned_off "${turned_off} + 1")
+    endif()
+  endforeach()
+  message(STATUS "AUTOMOC off for ${turned_off} targets that moc has nothing for")
+endfunction()
