@@ -5,9 +5,9 @@
 # the compiler for moc's predefined macros and one more translation unit per target. A target
 # keeps AUTOMOC when one of its sources, or a header beside one of its .cpp files (moc reads
 # those too), names something moc handles.
-# In a build tree made with this option, adding the first Q_OBJECT to an existing file of such
-# a target needs a new `cmake --preset …` run; new files re-run it anyway (the sources are
-# globbed with CONFIGURE_DEPENDS).
+# In a build tree made with this option, adding the first Q_OBJECT to an existing file needs a
+# new `cmake --preset …` run; new files re-run it anyway (the sources are globbed with
+# CONFIGURE_DEPENDS).
 option(VELMORA_AUTOMOC_WHERE_NEEDED "Run moc only for targets whose files use it" OFF)
 
 function(velmora_automoc_collect_targets dir out)
@@ -78,5 +78,52 @@ function(velmora_automoc_where_needed)
       math(EXPR turned_off "${turned_off} + 1")
     endif()
   endforeach()
-  message(STATUS "AUTOMOC off for ${turned_off} targets that moc has nothing for")
+  message(STATUS "AUTOMOC off for ${turned_off} more targets that moc has nothing for")
+endfunction()
+
+# With VELMORA_AUTOMOC_WHERE_NEEDED, a batched library or test program has its headers' moc
+# files made as ordinary generated sources, which then join its unity batch: AUTOMOC compiles
+# them apart in a mocs_compilation.cpp that parses Qt and the headers once more. A target with
+# a Q_OBJECT in a .cpp file (which includes its own .moc) keeps AUTOMOC.
+function(velmora_moc_into_batches target)
+  if(NOT VELMORA_AUTOMOC_WHERE_NEEDED OR NOT VELMORA_QT)
+    return()
+  endif()
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(headers "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\$<")
+      return()
+    endif()
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${source_dir}/${source}")
+    endif()
+    set(candidates "")
+    if(source MATCHES "\\.(h|hpp|hh|hxx)$")
+      list(APPEND candidates "${source}")
+    elseif(source MATCHES "^(.*)\\.(cpp|cxx|cc)$")
+      set(stem "${CMAKE_MATCH_1}")
+      file(STRINGS "${source}" own REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#[ \t]*include[ \t]*[\"<][^\">]*(\\.moc|moc_[^\">]*\\.cpp)[\">]" LIMIT_COUNT 1)
+      if(own)
+        return()
+      endif()
+      foreach(extension h hpp hh hxx)
+        if(EXISTS "${stem}.${extension}")
+          list(APPEND candidates "${stem}.${extension}")
+        endif()
+      endforeach()
+    endif()
+    foreach(header IN LISTS candidates)
+      file(STRINGS "${header}" hits REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(hits AND NOT header IN_LIST headers)
+        list(APPEND headers "${header}")
+      endif()
+    endforeach()
+  endforeach()
+  if(headers)
+    qt6_wrap_cpp(mocs ${headers} TARGET ${target})
+    target_sources(${target} PRIVATE ${mocs})
+  endif()
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
