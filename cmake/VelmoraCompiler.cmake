@@ -1,7 +1,10 @@
 # Warnings everywhere, ccache when present, sanitizers when asked, and the switches that keep a
 # cold build short on a small machine (the ci preset turns them on; see CMakePresets.json).
-option(VELMORA_UNITY_BUILD "Compile each app library in unity batches of a few files" OFF)
-set(VELMORA_UNITY_BATCH_SIZE 6 CACHE STRING "Source files per unity batch of an app library")
+option(VELMORA_UNITY_BUILD "Compile each app library and test program as unity batches" OFF)
+# One batch per target by default: the files of a library share most of their headers, and
+# each further batch repeats the whole instantiation of Qt's, nlohmann's and GoogleTest's
+# templates (a batch of a whole data library costs about what one of its six-file batches did).
+set(VELMORA_UNITY_BATCH_SIZE 0 CACHE STRING "Source files per unity batch (0: all files of a target in one)")
 option(VELMORA_USE_LLD "Link with lld when the compiler accepts it" ON)
 
 find_program(CCACHE_PROGRAM ccache)

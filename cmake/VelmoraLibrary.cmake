@@ -5,10 +5,11 @@
 # Views (files under a views/ folder or named *_view, *_dialog, *_page) go into a second library,
 # velmora_<name>_views, that links Qt Widgets, so the holders below stay free of widgets.
 # Every library made here is linked into the shared library `app`.
-# With VELMORA_UNITY_BUILD a library compiles its files in batches, several .cpp files in one
-# translation unit: names in anonymous namespaces, file-level `static` helpers and
-# `using namespace` of one .cpp are then visible to the next files of its batch, so give such
-# helpers names that say what they are for (two files with a helper `parse` collide).
+# With VELMORA_UNITY_BUILD a library compiles its .cpp files in batches, each one translation
+# unit (VELMORA_UNITY_BATCH_SIZE files; 0, the default, puts all of a target's in one): names in
+# anonymous namespaces, file-level `static` helpers and `using namespace` of one .cpp are then
+# visible to the next files of its batch, so give such helpers names that say what they are for
+# (two files of a library with a helper `parse` or a constant `kPadding` collide).
 function(velmora_library name)
   cmake_parse_arguments(ARG "" "" "LIBS;VIEW_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
@@ -66,5 +67,6 @@ function(velmora_unity_batches target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
+    velmora_moc_into_batches(${target})
   endif()
 endfunction()

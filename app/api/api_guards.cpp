@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "app/api/route_support.h"
 #include "app/data/profile/profile_storage.h"
 
 namespace velmora {
 namespace {
 
-constexpr int kForbidden = 403;
 constexpr int kServiceUnavailable = 503;
 
 // The name before the first ":", lower-cased: the port does not matter.

@@ -21,7 +21,7 @@ namespace velmora {
 namespace {
 
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
-constexpr int kMaxFrames = 64;
+constexpr int kMaxSignalFrames = 64;
 // Room for the handler itself on a thread whose own stack may be used up.
 constexpr std::size_t kHandlerStackBytes = 256 * 1024;
 
@@ -127,8 +127,8 @@ void onFatalSignal(int number) {
     head.append(signalName(number));
     head.append(")\n");
     writeAll(logFd, head.data(), head.size());
-    void* frames[kMaxFrames];
-    const int count = ::backtrace(frames, kMaxFrames);
+    void* frames[kMaxSignalFrames];
+    const int count = ::backtrace(frames, kMaxSignalFrames);
     // One frame a line, "#0 module(function+offset) [address]", innermost first and without
     // this handler's own frame; written straight to the file, without the heap.
     for (int i = 1; i < count; ++i) {

@@ -29,7 +29,7 @@ using ::testing::UnorderedElementsAre;
 using testing::entriesOf;
 using testing::FakeUpdateService;
 
-const QDate kToday(2026, 6, 10);
+const QDate kControllerToday(2026, 6, 10);
 constexpr const char* kControllerPackagePath = "/files/Velmora-1.3.0.exe";
 const QByteArray kInstaller("MZ installer of 1.3.0");
 
@@ -48,7 +48,7 @@ class UpdateControllerTest : public testing::ProfileTest, protected testing::Loc
     settings.platform = {"windows", std::string("C:\\Velmora\\Velmora.exe"), temporaryFolder, 4711};
     settings.trustedCertificates = {certificate.certificate};
     settings.ownVersion = [] { return std::string("1.2.0"); };
-    settings.today = [] { return kToday; };
+    settings.today = [] { return kControllerToday; };
     return settings;
   }
 
@@ -141,7 +141,7 @@ TEST_F(UpdateControllerTest, WhereTheProgramCannotInstallItselfNothingIsDownload
 }
 
 TEST_F(UpdateControllerTest, WithTheGateBlockedNoDownloadStarts) {
-  writeDeadlineRecord(dataFolder.path(), DeadlineRecord{{"1.3.0", kToday.addDays(-2)}, kToday.addDays(-10)});
+  writeDeadlineRecord(dataFolder.path(), DeadlineRecord{{"1.3.0", kControllerToday.addDays(-2)}, kControllerToday.addDays(-10)});
   offer(R"({"version": "1.3.0", "ablauf": "2026-06-08"})");
 
   auto controller = run();
@@ -150,7 +150,7 @@ TEST_F(UpdateControllerTest, WithTheGateBlockedNoDownloadStarts) {
   EXPECT_FALSE(packageWasAskedFor());
   // The same minimum again keeps the day it was first seen.
   EXPECT_EQ(readDeadlineRecord(dataFolder.path()),
-            (DeadlineRecord{{"1.3.0", kToday.addDays(-2)}, kToday.addDays(-10)}));
+            (DeadlineRecord{{"1.3.0", kControllerToday.addDays(-2)}, kControllerToday.addDays(-10)}));
 }
 
 TEST_F(UpdateControllerTest, ADismissedVersionIsOfferedAgainOnlyWhileTheGateWarns) {
@@ -166,7 +166,7 @@ TEST_F(UpdateControllerTest, ADismissedVersionIsOfferedAgainOnlyWhileTheGateWarn
   EXPECT_EQ(warned->state().gate, VersionGate::warning(5));
   EXPECT_EQ(warned->state().phase.kind(), UpdatePhase::Kind::ready);
   // The new minimum was stored with today as its first day.
-  EXPECT_EQ(readDeadlineRecord(dataFolder.path()), (DeadlineRecord{{"1.3.0", QDate(2026, 6, 15)}, kToday}));
+  EXPECT_EQ(readDeadlineRecord(dataFolder.path()), (DeadlineRecord{{"1.3.0", QDate(2026, 6, 15)}, kControllerToday}));
 
   // While no profile is open, no dismissed version is known.
   closeProfileStorage();

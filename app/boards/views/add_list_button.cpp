@@ -13,7 +13,7 @@
 namespace velmora {
 
 namespace {
-QColor mix(const QColor& a, const QColor& b, qreal t) {
+QColor mixColors(const QColor& a, const QColor& b, qreal t) {
   return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
                           a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
 }
@@ -48,7 +48,7 @@ void AddListButton::paintEvent(QPaintEvent*) {
   QPainterPath path;
   path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
   painter.fillPath(path, fill);
-  painter.setPen(QPen(mix(palette.preset.border, accent, t), 1));
+  painter.setPen(QPen(mixColors(palette.preset.border, accent, t), 1));
   painter.drawPath(path);
   const QColor content = isHovered() ? accent : palette.preset.textMuted;
   const QFont font = themeFont(FontFace::body, 400, 12);

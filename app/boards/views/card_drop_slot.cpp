@@ -16,17 +16,17 @@
 namespace velmora {
 
 namespace {
-constexpr int kPadding = 12;
+constexpr int kSlotPadding = 12;
 constexpr int kBarGap = 4;
 constexpr int kBelowPreview = 8;
 constexpr int kSlotRadius = 8;
 
-QFont titleFont() { return themeFont(FontFace::body, 500, 13); }
+QFont slotTitleFont() { return themeFont(FontFace::body, 500, 13); }
 
 // The title in at most two lines, the second cut with an ellipsis.
 QStringList titleLines(const QString& title, int width) {
-  const QFontMetrics metrics(titleFont());
-  QTextLayout layout(title, titleFont());
+  const QFontMetrics metrics(slotTitleFont());
+  QTextLayout layout(title, slotTitleFont());
   layout.beginLayout();
   QStringList lines;
   while (lines.size() < 2) {
@@ -71,12 +71,12 @@ void CardDropSlot::setOpen(bool open, std::optional<Task> preview) {
 
 int CardDropSlot::openHeight(int width) const {
   if (!preview_) return kClosedHeight;
-  const int inner = std::max(1, width - 2 * kPadding);
+  const int inner = std::max(1, width - 2 * kSlotPadding);
   const std::vector<QColor> bars = cardLabelColors(paletteOf(this), *preview_, container_->read(labelsProvider));
   const int rows = barRows(static_cast<int>(bars.size()), inner);
   const int barsHeight = rows == 0 ? 0 : rows * LabelBar::kHeight + (rows - 1) * kBarGap + 8;
   const int lines = static_cast<int>(titleLines(QString::fromStdString(preview_->title()), inner).size());
-  return kPadding + barsHeight + lines * QFontMetrics(titleFont()).lineSpacing() + kPadding + kBelowPreview;
+  return kSlotPadding + barsHeight + lines * QFontMetrics(slotTitleFont()).lineSpacing() + kSlotPadding + kBelowPreview;
 }
 
 int CardDropSlot::heightForWidth(int width) const {
@@ -101,14 +101,14 @@ void CardDropSlot::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(palette.preset.borderStrong, 1));
   painter.drawPath(path);
 
-  const int inner = std::max(1, width() - 2 * kPadding);
-  int y = kPadding;
+  const int inner = std::max(1, width() - 2 * kSlotPadding);
+  int y = kSlotPadding;
   const std::vector<QColor> bars = cardLabelColors(palette, *preview_, container_->read(labelsProvider));
   if (!bars.empty()) {
-    int x = kPadding;
+    int x = kSlotPadding;
     for (const QColor& color : bars) {
-      if (x > kPadding && x + LabelBar::kWidth > kPadding + inner) {
-        x = kPadding;
+      if (x > kSlotPadding && x + LabelBar::kWidth > kSlotPadding + inner) {
+        x = kSlotPadding;
         y += LabelBar::kHeight + kBarGap;
       }
       LabelBar::paint(painter, QRectF(x, y, LabelBar::kWidth, LabelBar::kHeight), color);
@@ -116,11 +116,11 @@ void CardDropSlot::paintEvent(QPaintEvent*) {
     }
     y += LabelBar::kHeight + 8;
   }
-  painter.setFont(titleFont());
+  painter.setFont(slotTitleFont());
   painter.setPen(palette.preset.text);
-  const QFontMetrics metrics(titleFont());
+  const QFontMetrics metrics(slotTitleFont());
   for (const QString& line : titleLines(QString::fromStdString(preview_->title()), inner)) {
-    painter.drawText(QRect(kPadding, y, inner, metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+    painter.drawText(QRect(kSlotPadding, y, inner, metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
     y += metrics.lineSpacing();
   }
 }

@@ -68,7 +68,7 @@ QStringList wrappedLines(const QString& text, const QFont& font, qreal width, in
   return lines;
 }
 
-QColor withAlpha(QColor color, qreal alpha) {
+QColor withOpacity(QColor color, qreal alpha) {
   color.setAlphaF(static_cast<float>(alpha));
   return color;
 }
@@ -387,7 +387,7 @@ void TaskCardFace::paintMetaRow(QPainter& painter, const QRectF& row) const {
                     pillMetrics.horizontalAdvance(priority) + 2 * kPillPaddingX,
                     pillMetrics.height() + 2 * kPillPaddingY);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(withAlpha(priorityInk, 0.1));
+  painter.setBrush(withOpacity(priorityInk, 0.1));
   painter.drawRoundedRect(pill, 4, 4);
   painter.setFont(pillFont());
   painter.setPen(priorityInk);

@@ -16,7 +16,7 @@ namespace velmora::store {
 namespace {
 
 // Copies 64,000 bytes or more at a time, in both directions.
-constexpr std::size_t kCompactionChunk = 64'000;
+constexpr std::size_t kCopyChunk = 64'000;
 // Catching up with the appends stops after this many rounds, or once less than a chunk is
 // left: under a steady stream of writes it would never be caught up for good.
 constexpr int kCatchUpRounds = 4;
@@ -79,9 +79,9 @@ std::int64_t CompactionJob::copyLiveFrames() {
   std::sort(inFileOrder.begin(), inFileOrder.end(),
             [this](std::size_t a, std::size_t b) { return frames_[a].offset < frames_[b].offset; });
   newOffsets_.resize(frames_.size());
-  ChunkReader reader(boxFd_, kCompactionChunk);
+  ChunkReader reader(boxFd_, kCopyChunk);
   std::vector<std::uint8_t> pending;  // collected frames, written 64,000 bytes or more at a time
-  pending.reserve(2 * kCompactionChunk);
+  pending.reserve(2 * kCopyChunk);
   std::int64_t written = 0;
   const auto flush = [&] {
     if (!writeAt(compactionFd_, pending, written)) failWith("Could not write", compactionPath_);
@@ -106,14 +106,14 @@ std::int64_t CompactionJob::copyLiveFrames() {
     reader.skip(frame.length);
     newOffsets_[index] = nextOffset;
     nextOffset += frame.length;
-    if (pending.size() >= kCompactionChunk) flush();
+    if (pending.size() >= kCopyChunk) flush();
   }
   flush();
   return written;
 }
 
 void CompactionJob::appendRange(std::int64_t from, std::int64_t to) {
-  ChunkReader reader(boxFd_, kCompactionChunk);
+  ChunkReader reader(boxFd_, kCopyChunk);
   reader.skip(static_cast<std::size_t>(from));
   while (from < to) {
     const std::size_t got = std::min<std::size_t>(reader.fill(1), static_cast<std::size_t>(to - from));
@@ -139,7 +139,7 @@ void CompactionJob::run() {
       const std::int64_t target = written_.load(std::memory_order_acquire);
       if (target - copiedUpTo_ <= 0) break;
       appendRange(copiedUpTo_, target);
-      if (written_.load(std::memory_order_acquire) - copiedUpTo_ < static_cast<std::int64_t>(kCompactionChunk)) break;
+      if (written_.load(std::memory_order_acquire) - copiedUpTo_ < static_cast<std::int64_t>(kCopyChunk)) break;
     }
     // On disk before it may take the box file's place: a power loss after the rename must
     // not find a compaction file whose pages never reached the disk.

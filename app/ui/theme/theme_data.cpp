@@ -4,7 +4,7 @@ namespace velmora {
 
 namespace {
 
-QColor withAlpha(QColor color, qreal alpha) {
+QColor withOpacity(QColor color, qreal alpha) {
   color.setAlphaF(static_cast<float>(alpha));
   return color;
 }
@@ -76,7 +76,7 @@ ThemeData buildThemeData(const ThemePalette& palette) {
   t.tooltip = {p.isDark ? QColor(0x3B, 0x3B, 0x3B) : QColor(0x1C, 0x1C, 0x1C), 6,
                {FontFace::body, 400, 11, QColor(0xF2, 0xF2, 0xF2)}};
   t.snackBar = {p.surface, {FontFace::body, 400, 12, p.text}};
-  t.textSelection = {t.accent, withAlpha(t.accent, 0.3), t.accent};
+  t.textSelection = {t.accent, withOpacity(t.accent, 0.3), t.accent};
   return t;
 }
 

@@ -11,7 +11,7 @@ namespace velmora {
 
 namespace {
 constexpr int kIconSize = 14;
-constexpr int kPadding = 4;
+constexpr int kIconPadding = 4;
 }  // namespace
 
 AddButton::AddButton(const QString& tooltip, QWidget* parent) : HoverAwareWidget(parent) {
@@ -20,13 +20,13 @@ AddButton::AddButton(const QString& tooltip, QWidget* parent) : HoverAwareWidget
   setFixedSize(sizeHint());
 }
 
-QSize AddButton::sizeHint() const { return {kIconSize + 2 * kPadding, kIconSize + 2 * kPadding}; }
+QSize AddButton::sizeHint() const { return {kIconSize + 2 * kIconPadding, kIconSize + 2 * kIconPadding}; }
 
 void AddButton::paintEvent(QPaintEvent*) {
   const ThemePalette& palette = paletteOf(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  drawIcon(painter, QRectF(kPadding, kPadding, kIconSize, kIconSize), icons::plus,
+  drawIcon(painter, QRectF(kIconPadding, kIconPadding, kIconSize, kIconSize), icons::plus,
            isHovered() ? resolveAccentColor(palette) : palette.preset.textMuted, kIconSize);
 }
 

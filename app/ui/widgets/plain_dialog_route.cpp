@@ -7,7 +7,7 @@
 namespace velmora {
 
 namespace {
-constexpr qreal kBarrierOpacity = 0.54;
+constexpr qreal kPlainBarrierOpacity = 0.54;
 }  // namespace
 
 PlainDialogRoute::PlainDialogRoute(QWidget* window, QDialog* dialog) : QWidget(window), dialog_(dialog) {
@@ -33,7 +33,7 @@ void PlainDialogRoute::placeDialog() {
 void PlainDialogRoute::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QColor veil(Qt::black);
-  veil.setAlphaF(static_cast<float>(kBarrierOpacity));
+  veil.setAlphaF(static_cast<float>(kPlainBarrierOpacity));
   painter.fillRect(rect(), veil);
 }
 
