@@ -5,7 +5,7 @@
 namespace velmora {
 
 MindMapNode MindMapNode::copyWith(Changes changes) const {
-  Fields f = fields_;
+  Fields f = *fields_;
   replaceIfGiven(f.label, changes.label);
   replaceIfGiven(f.colorIndex, changes.colorIndex);
   replaceIfGiven(f.parentId, changes.parentId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -67,37 +68,42 @@ class MindMapNode {
     std::optional<std::string> penPoints{};
   };
 
-  explicit MindMapNode(Fields fields) : fields_(std::move(fields)) {}
+  explicit MindMapNode(Fields fields) : fields_(std::make_shared<const Fields>(std::move(fields))) {}
+  // Copies share the fields, which never change, so a list of thousands copies in a moment and
+  // an unchanged node is recognised by its address (`&a.fields() == &b.fields()`). A move copies
+  // too: a node moved from still reads as the node.
+  MindMapNode(const MindMapNode&) = default;
+  MindMapNode& operator=(const MindMapNode&) = default;
 
   MindMapNode copyWith(Changes changes) const;
 
-  const Fields& fields() const { return fields_; }
-  const std::string& id() const { return fields_.id; }
-  const std::string& label() const { return fields_.label; }
-  std::int64_t colorIndex() const { return fields_.colorIndex; }
-  const std::string& size() const { return fields_.size; }
-  const std::optional<std::string>& parentId() const { return fields_.parentId; }
-  double x() const { return fields_.x; }
-  double y() const { return fields_.y; }
-  const std::string& mindmapId() const { return fields_.mindmapId; }
-  const std::string& shape() const { return fields_.shape; }
-  const std::optional<std::string>& imagePath() const { return fields_.imagePath; }
-  double width() const { return fields_.width; }
-  double height() const { return fields_.height; }
-  const std::vector<std::string>& connectedTo() const { return fields_.connectedTo; }
-  const std::optional<std::string>& description() const { return fields_.description; }
-  double cornerRadius() const { return fields_.cornerRadius; }
-  std::int64_t strokeColorIndex() const { return fields_.strokeColorIndex; }
-  double strokeWidth() const { return fields_.strokeWidth; }
-  double fontSize() const { return fields_.fontSize; }
-  const std::vector<std::string>& connections() const { return fields_.connections; }
-  double rotation() const { return fields_.rotation; }
-  double opacity() const { return fields_.opacity; }
-  std::int64_t fillColorIndex() const { return fields_.fillColorIndex; }
-  const std::optional<std::string>& penPoints() const { return fields_.penPoints; }
+  const Fields& fields() const { return *fields_; }
+  const std::string& id() const { return fields_->id; }
+  const std::string& label() const { return fields_->label; }
+  std::int64_t colorIndex() const { return fields_->colorIndex; }
+  const std::string& size() const { return fields_->size; }
+  const std::optional<std::string>& parentId() const { return fields_->parentId; }
+  double x() const { return fields_->x; }
+  double y() const { return fields_->y; }
+  const std::string& mindmapId() const { return fields_->mindmapId; }
+  const std::string& shape() const { return fields_->shape; }
+  const std::optional<std::string>& imagePath() const { return fields_->imagePath; }
+  double width() const { return fields_->width; }
+  double height() const { return fields_->height; }
+  const std::vector<std::string>& connectedTo() const { return fields_->connectedTo; }
+  const std::optional<std::string>& description() const { return fields_->description; }
+  double cornerRadius() const { return fields_->cornerRadius; }
+  std::int64_t strokeColorIndex() const { return fields_->strokeColorIndex; }
+  double strokeWidth() const { return fields_->strokeWidth; }
+  double fontSize() const { return fields_->fontSize; }
+  const std::vector<std::string>& connections() const { return fields_->connections; }
+  double rotation() const { return fields_->rotation; }
+  double opacity() const { return fields_->opacity; }
+  std::int64_t fillColorIndex() const { return fields_->fillColorIndex; }
+  const std::optional<std::string>& penPoints() const { return fields_->penPoints; }
 
  private:
-  Fields fields_;
+  std::shared_ptr<const Fields> fields_;
 };
 
 // 22 keys in field order, and "penPoints" last only when the node has pen points.

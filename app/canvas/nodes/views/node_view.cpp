@@ -248,6 +248,7 @@ void NodeView::setViewTransform(const QPointF& viewOffset, double zoom) {
 bool NodeViewInputs::sameNode(const MindMapNode& a, const MindMapNode& b) {
   const MindMapNode::Fields& f = a.fields();
   const MindMapNode::Fields& g = b.fields();
+  if (&f == &g) return true;
   auto all = [](const MindMapNode::Fields& n) {
     return std::tie(n.id, n.label, n.colorIndex, n.size, n.parentId, n.x, n.y, n.mindmapId, n.shape, n.imagePath,
                     n.width, n.height, n.connectedTo, n.description, n.cornerRadius, n.strokeColorIndex,
