@@ -157,20 +157,25 @@ std::optional<NodeAnchor> hitAnchor(const QPointF& p, const std::vector<MindMapN
                                     const QPointF& offset, const std::optional<std::string>& skipId) {
   for (const MindMapNode& node : nodes) {
     if (skipId && node.id() == *skipId) continue;
-    const double left = node.x() * zoom + offset.x();
-    const double top = node.y() * zoom + offset.y();
-    const double w = node.width() * zoom;
-    const double h = node.height() * zoom;
-    for (const ConnectionSide side : kConnectionSides) {
-      QPointF anchor;
-      switch (side) {
-        case ConnectionSide::top: anchor = {left + w / 2, top}; break;
-        case ConnectionSide::right: anchor = {left + w, top + h / 2}; break;
-        case ConnectionSide::bottom: anchor = {left + w / 2, top + h}; break;
-        case ConnectionSide::left: anchor = {left, top + h / 2}; break;
-      }
-      if (anchorDistance(anchor, p) <= 28) return NodeAnchor{node.id(), side};
+    if (const std::optional<ConnectionSide> side = anchorNear(p, node, zoom, offset)) return NodeAnchor{node.id(), *side};
+  }
+  return std::nullopt;
+}
+
+std::optional<ConnectionSide> anchorNear(const QPointF& p, const MindMapNode& node, double zoom, const QPointF& offset) {
+  const double left = node.x() * zoom + offset.x();
+  const double top = node.y() * zoom + offset.y();
+  const double w = node.width() * zoom;
+  const double h = node.height() * zoom;
+  for (const ConnectionSide side : kConnectionSides) {
+    QPointF anchor;
+    switch (side) {
+      case ConnectionSide::top: anchor = {left + w / 2, top}; break;
+      case ConnectionSide::right: anchor = {left + w, top + h / 2}; break;
+      case ConnectionSide::bottom: anchor = {left + w / 2, top + h}; break;
+      case ConnectionSide::left: anchor = {left, top + h / 2}; break;
     }
+    if (anchorDistance(anchor, p) <= kAnchorHitReach) return side;
   }
   return std::nullopt;
 }

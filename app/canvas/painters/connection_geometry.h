@@ -71,6 +71,10 @@ bool nearConnectionCurve(const QPointF& p, const QPointF& start, const QPointF& 
 // in list order, sides top, right, bottom, left; the node `skipId` is never hit.
 std::optional<NodeAnchor> hitAnchor(const QPointF& p, const std::vector<MindMapNode>& nodes, double zoom,
                                     const QPointF& offset, const std::optional<std::string>& skipId);
+// The node's first drop anchor, in that order of sides, within 28 px of p.
+std::optional<ConnectionSide> anchorNear(const QPointF& p, const MindMapNode& node, double zoom, const QPointF& offset);
+// How far from p, in screen pixels, a drop anchor can be hit.
+inline constexpr double kAnchorHitReach = 28;
 // The first well-formed connection, among the nodes' entries in order, whose curve passes near p.
 std::optional<ConnectionRoute> hitConnection(const QPointF& p, const std::vector<MindMapNode>& nodes, double zoom,
                                              const QPointF& offset);

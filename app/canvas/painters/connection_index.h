@@ -20,8 +20,10 @@ namespace velmora {
 // The connections of one node list read once: every well-formed sided entry and plain link in
 // the order they are painted, with both ends resolved to list positions, and the nodes by id.
 // A frame then neither parses entry texts nor scans the list for targets; the index lives as
-// long as its list does not change.
-struct ConnectionIndex {
+// long as its list does not change, and a list in which a few nodes moved takes over the reading
+// (see `updated`).
+class ConnectionIndex {
+ public:
   struct Link {
     std::size_t source = 0;
     std::size_t target = 0;
@@ -34,8 +36,20 @@ struct ConnectionIndex {
 
   explicit ConnectionIndex(std::shared_ptr<const std::vector<MindMapNode>> list);
 
+  // The index of `list`, which holds the nodes of `base`'s list in the same places, changed only
+  // at the positions `changed` and not in their connection entries or links: it shares the
+  // base's reading and grid and looks at the moved nodes apart. A fresh index when that does
+  // not hold, or when so much has moved that a fresh one costs less.
+  static std::shared_ptr<const ConnectionIndex> updated(const std::shared_ptr<const ConnectionIndex>& base,
+                                                        std::shared_ptr<const std::vector<MindMapNode>> list,
+                                                        const std::vector<std::size_t>& changed);
+
   // The position of the first node with the id, as a linear search would find it.
   std::optional<std::size_t> find(std::string_view id) const;
+
+  const std::vector<Link>& links() const;
+  // The links that start or end at the node position.
+  const std::vector<std::size_t>& linksOfNode(std::size_t at) const;
 
   // A link's curve between its nodes as they are in the list, in canvas units: the view shows it
   // scaled by the zoom and moved by the offset, so one curve serves every frame. A plain link
@@ -55,22 +69,26 @@ struct ConnectionIndex {
   // the grid cells the area touches) that the painter refines. The pieces are filed on first use.
   std::vector<NearLink> linksNear(const QRectF& area) const;
 
+  // The positions of the nodes whose box reaches into `area` (canvas units), in list order; a
+  // coarse answer (the nodes of the grid cells the area touches). Filed on first use.
+  std::vector<std::size_t> nodesNear(const QRectF& area) const;
+
   std::shared_ptr<const std::vector<MindMapNode>> nodes;
-  std::vector<Link> links;
-  // For each node position, the links that start or end there.
-  std::vector<std::vector<std::size_t>> linksOfNode;
 
  private:
-  void fileCurvePieces() const;
+  struct Reading;
+  ConnectionIndex() = default;
 
-  std::unordered_map<std::string_view, std::size_t> byId_;
-  // Grid cells of kCellSize canvas units → the pieces (link × kCurvePieces + piece) whose box
-  // reaches into them.
-  mutable bool piecesFiled_ = false;
-  mutable std::unordered_map<std::int64_t, std::vector<std::uint32_t>> cells_;
-  mutable std::vector<std::uint32_t> farPieces_;
+  std::shared_ptr<const Reading> reading_;
+  // The positions whose nodes are not where the reading's list has them, and their links, both
+  // sorted: the reading's grid does not hold them.
+  std::vector<std::size_t> movedNodes_;
+  std::vector<std::size_t> movedLinks_;
 };
 
+// hitAnchor over the indexed list: the same anchor, found among the nodes near p.
+std::optional<NodeAnchor> hitAnchor(const QPointF& p, const ConnectionIndex& index, double zoom, const QPointF& offset,
+                                    const std::optional<std::string>& skipId);
 // hitConnection over the indexed list: the same connection, found without reading entry texts.
 std::optional<ConnectionRoute> hitConnection(const QPointF& p, const ConnectionIndex& index, double zoom,
                                              const QPointF& offset);

@@ -60,7 +60,7 @@ class ConnectionsPainting {
   void run(const std::optional<QRectF>& exposed) {
     if (!in_.nodes) return;
     exposed_ = exposed;
-    for (const ConnectionIndex::NearLink& near : linksToPaint()) drawLink(index_->links[near.link], near.pieces);
+    for (const ConnectionIndex::NearLink& near : linksToPaint()) drawLink(index_->links()[near.link], near.pieces);
     if (in_.part == ConnectionsPainter::Part::settled) return;
     forEachDraft([&](const QColor& color, const std::optional<DraftCurve>& curve) {
       if (curve) drawDraft(color, *curve);
@@ -84,8 +84,8 @@ class ConnectionsPainting {
     const std::optional<std::size_t> at = index_->find(route.sourceId);
     if (!at) return {};
     QRectF reach;
-    for (const std::size_t i : index_->linksOfNode[*at]) {
-      const ConnectionIndex::Link& link = index_->links[i];
+    for (const std::size_t i : index_->linksOfNode(*at)) {
+      const ConnectionIndex::Link& link = index_->links()[i];
       if (link.sided && link.source == *at && link.fromSide == route.fromSide && link.toSide == route.toSide &&
           (*in_.nodes)[link.target].id() == route.targetId) {
         reach |= boundsOfLink(link);
@@ -100,7 +100,7 @@ class ConnectionsPainting {
     for (const std::string& id : ids) {
       const std::optional<std::size_t> at = index_->find(id);
       if (!at) continue;
-      for (const std::size_t link : index_->linksOfNode[*at]) reach |= boundsOfLink(index_->links[link]);
+      for (const std::size_t link : index_->linksOfNode(*at)) reach |= boundsOfLink(index_->links()[link]);
     }
     return reach;
   }
@@ -114,7 +114,7 @@ class ConnectionsPainting {
   std::vector<ConnectionIndex::NearLink> linksToPaint() const {
     using Part = ConnectionsPainter::Part;
     std::set<std::size_t> moving;
-    for (const auto& [at, node] : live_) moving.insert(index_->linksOfNode[at].begin(), index_->linksOfNode[at].end());
+    for (const auto& [at, node] : live_) moving.insert(index_->linksOfNode(at).begin(), index_->linksOfNode(at).end());
     std::vector<ConnectionIndex::NearLink> links;
     if (in_.part == Part::moving) {
       for (const std::size_t link : moving) links.push_back({link, kWholeCurve});
@@ -135,8 +135,8 @@ class ConnectionsPainting {
   std::vector<ConnectionIndex::NearLink> linksNearExposed() const {
     if (!exposed_ || in_.zoom <= 0) {
       std::vector<ConnectionIndex::NearLink> links;
-      links.reserve(index_->links.size());
-      for (std::size_t i = 0; i < index_->links.size(); ++i) links.push_back({i, kWholeCurve});
+      links.reserve(index_->links().size());
+      for (std::size_t i = 0; i < index_->links().size(); ++i) links.push_back({i, kWholeCurve});
       return links;
     }
     const double margin = strokeMargin(k_) / in_.zoom;
@@ -368,6 +368,8 @@ std::optional<std::vector<std::string>> ConnectionsPainter::fewChangedNodes(cons
   for (std::size_t i = 0; i < nodes->size(); ++i) {
     const MindMapNode& now = (*nodes)[i];
     const MindMapNode& before = (*old.nodes)[i];
+    // Nodes that were not stored again share their fields with the old list's.
+    if (&now.fields() == &before.fields()) continue;
     if (now.id() != before.id()) return std::nullopt;
     if (now.fields() == before.fields()) continue;
     if (ids.size() == kFewNodes) return std::nullopt;

@@ -66,9 +66,13 @@ void CanvasConnections::updateConnectionDrag(const QPointF& p) {
       state_.linkDragActive = dragDistance(p, *state_.pointerDownAt) >= kDragThreshold;
     }
     if (!state_.linkDragActive) return;
-    const std::vector<MindMapNode> stored =
-        displayedNodesOf(container_.read(nodesProvider), container_.read(selectedBrainstormIdProvider), {});
-    state_.linkSnapTarget = hitAnchor(p, stored, state_.scale, state_.viewOffset, state_.linkSourceId);
+    if (const ConnectionIndex* index = storedIndex_ ? storedIndex_() : nullptr) {
+      state_.linkSnapTarget = hitAnchor(p, *index, state_.scale, state_.viewOffset, state_.linkSourceId);
+    } else {
+      const std::vector<MindMapNode> stored =
+          displayedNodesOf(container_.read(nodesProvider), container_.read(selectedBrainstormIdProvider), {});
+      state_.linkSnapTarget = hitAnchor(p, stored, state_.scale, state_.viewOffset, state_.linkSourceId);
+    }
     if (state_.linkSnapTarget) state_.linkTargetCandidate = state_.linkSnapTarget;
   });
 }

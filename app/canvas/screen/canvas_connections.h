@@ -37,6 +37,9 @@ class CanvasConnections {
   // The connections of brainstormNodes() as the page last built them, or null while the page
   // has not taken the latest change yet; the hover test then reads the nodes itself.
   void setShownIndex(std::function<const ConnectionIndex*()> shown) { shownIndex_ = std::move(shown); }
+  // The shown index while its list is the brainstorm's nodes as stored (no member's draft on
+  // them), or null.
+  void setStoredIndex(std::function<const ConnectionIndex*()> stored) { storedIndex_ = std::move(stored); }
 
   // From the node views' side anchors.
   void onAnchorPressed(const std::string& nodeId, ConnectionSide side);
@@ -66,6 +69,7 @@ class CanvasConnections {
   StateContainer& container_;
   BrainstormCanvasState& state_;
   std::function<const ConnectionIndex*()> shownIndex_;
+  std::function<const ConnectionIndex*()> storedIndex_;
 };
 
 }  // namespace velmora

@@ -251,11 +251,55 @@ TEST(ConnectionsPainterTest, AFewChangedNodesRepaintWhereTheirCurvesWereAndAre) 
 TEST(ConnectionsPainterTest, AnIndexedHoverTestFindsWhatTheListTestFinds) {
   const CrossingConnections fixture;
   const ConnectionIndex index(fixture.nodes);
-  for (int y = -40; y < 340; y += 7) {
-    for (int x = -40; x < 440; x += 7) {
-      const QPointF p(x, y);
-      EXPECT_EQ(hitConnection(p, index, 1.2, QPointF(10, -5)), hitConnection(p, *fixture.nodes, 1.2, QPointF(10, -5)))
-          << x << "," << y;
+  // The index looks only at the curves near the point: at any zoom, the first curve a walk of all
+  // finds, also where several cross.
+  for (const double zoom : {0.4, 1.2, 2.5}) {
+    for (int y = -40; y < 340 * zoom; y += 7) {
+      for (int x = -40; x < 440 * zoom; x += 7) {
+        const QPointF p(x, y);
+        EXPECT_EQ(hitConnection(p, index, zoom, QPointF(10, -5)), hitConnection(p, *fixture.nodes, zoom, QPointF(10, -5)))
+            << x << "," << y << " at " << zoom;
+      }
+    }
+  }
+}
+
+// Nodes moved in place, one store after another, keep the first reading of the links: painting,
+// hover and drop tests over it give what a fresh reading gives. Other entries read afresh.
+TEST(ConnectionsPainterTest, AnIndexUpdatedForMovedNodesAnswersAsAFreshOne) {
+  const CrossingConnections fixture;
+  std::vector<MindMapNode> nodes = *fixture.nodes;
+  std::shared_ptr<const ConnectionIndex> index = std::make_shared<const ConnectionIndex>(fixture.nodes);
+  const struct {
+    std::size_t at;
+    MindMapNode::Changes change;
+  } steps[] = {
+      {0, {.x = 260, .y = 40}},                      // a's curves now cross b's
+      {1, {.x = 30, .y = 230, .width = 120}},        // b moves and grows
+      {0, {.x = 20, .y = 20}},                       // a back where the reading had it
+      {3, {.connectedTo = std::vector<std::string>{}}},  // d's link goes: a fresh reading
+  };
+  for (const auto& step : steps) {
+    nodes[step.at] = nodes[step.at].copyWith(step.change);
+    const auto list = listOf(nodes);
+    index = ConnectionIndex::updated(index, list, {step.at});
+    const auto fresh = std::make_shared<const ConnectionIndex>(list);
+    ASSERT_EQ(index->links().size(), fresh->links().size()) << step.at;
+    const auto painter = [&](std::shared_ptr<const ConnectionIndex> with) {
+      return ConnectionsPainter{.nodes = list, .viewOffset = QPointF(10, -5), .lineColor = kInk, .index = with};
+    };
+    EXPECT_EQ(rendered(painter(index)), rendered(painter(fresh))) << step.at;
+    for (const QRect exposed : {QRect(0, 0, 7, 300), QRect(120, 90, 60, 40), QRect(250, 180, 150, 120)}) {
+      EXPECT_EQ(renderedOnly(painter(index), exposed), renderedOnly(painter(fresh), exposed)) << step.at;
+    }
+    for (int y = -40; y < 340; y += 9) {
+      for (int x = -40; x < 440; x += 9) {
+        const QPointF p(x, y);
+        EXPECT_EQ(hitConnection(p, *index, 1.2, QPointF(10, -5)), hitConnection(p, *fresh, 1.2, QPointF(10, -5)))
+            << x << "," << y << " after " << step.at;
+        EXPECT_EQ(hitAnchor(p, *index, 1.2, QPointF(10, -5), "b"), hitAnchor(p, nodes, 1.2, QPointF(10, -5), "b"))
+            << x << "," << y << " after " << step.at;
+      }
     }
   }
 }

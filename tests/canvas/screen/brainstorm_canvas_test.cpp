@@ -392,8 +392,13 @@ TEST_F(BrainstormCanvasTest, AConnectionDragShowsATargetsAnchorsOnlyWhileThePoin
     EXPECT_EQ(shownAfterMoveTo(move.at), move.shown) << move.at.x() << "," << move.at.y();
   }
   ASSERT_TRUE(p.state().linkDragActive);
-  QTest::mouseRelease(viewport(), Qt::LeftButton, {}, screenOf({900, 400}));
+  // Back on the start, the release makes nothing; the drag is over for every view it passed, so
+  // a hover shows the target's anchors again.
+  QTest::mouseMove(viewport(), anchor);
+  QTest::mouseRelease(viewport(), Qt::LeftButton, {}, anchor);
   afterFrame();
+  ASSERT_EQ(container.read(nodesProvider).size(), 2u);
+  EXPECT_TRUE(shownAfterMoveTo({570, 106}));
 }
 
 TEST_F(BrainstormCanvasTest, ADragFromAnAnchorToEmptyCanvasCreatesAConnectedNodeThatOpensItsEditor) {

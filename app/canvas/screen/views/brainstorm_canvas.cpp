@@ -36,6 +36,7 @@
 #include "app/canvas/screen/views/empty_canvas_hint.h"
 #include "app/canvas/screen/views/native_image_chooser.h"
 #include "app/canvas/screen/views/pen_toolbar_dock.h"
+#include "app/canvas/screen/views/scene_index_area.h"
 #include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/model/library/brainstorm_list_notifier.h"
@@ -87,6 +88,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   scene_ = new QGraphicsScene(this);
   // Items move often and few at a time; the index keeps a frame to the items it shows.
   scene_->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
+  sceneIndexArea_ = std::make_unique<SceneIndexArea>(*scene_);
 
   state_ = std::make_unique<BrainstormCanvasState>(
       container_, CanvasViewHooks{
@@ -108,6 +110,10 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   connections_->setShownIndex([this]() -> const ConnectionIndex* {
     // Only while the built list is what the holders hold now.
     if (contentChanged_ || !connectionIndex_ || !showsCanvas()) return nullptr;
+    return connectionIndex_.get();
+  });
+  connections_->setStoredIndex([this]() -> const ConnectionIndex* {
+    if (contentChanged_ || !connectionIndex_ || !showsCanvas() || !drafts_.empty()) return nullptr;
     return connectionIndex_.get();
   });
   pointerHandlers_ = std::make_unique<CanvasPointerHandlers>(container_, *state_, *connections_);

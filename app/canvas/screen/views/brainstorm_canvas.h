@@ -50,6 +50,7 @@ class NodeView;
 class OffscreenPeerMarkers;
 class PenToolbarDock;
 class SelectionFrame;
+class SceneIndexArea;
 struct NodeViewInputs;
 struct NodeViewCallbacks;
 
@@ -129,11 +130,20 @@ class BrainstormCanvas : public QWidget {
     friend bool operator==(const NodeInputsKey&, const NodeInputsKey&) = default;
   };
   NodeInputsKey nodeInputsKey() const;
+  // A build in which only the connection drag changed (its start, pointer or end): it shows on a
+  // view only near its pointer and on its source, so only the views it was or comes near (found
+  // through the scene's index) and the source take it; the others keep what they had.
+  static bool onlyLinkDragChanged(const NodeInputsKey& built, const NodeInputsKey& now);
+  void followLinkDrag();
+  // Notes the node's box in the displayed nodes' bounds.
+  void noteBox(const MindMapNode& node);
   NodeViewCallbacks callbacksFor(const std::string& id);
   void publishPresenceAfterFrame();
   // The painters of this build; lists they compare by identity are new objects only when their
   // content changed.
-  void buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged);
+  // `patchedAt`: the positions of the nodes a patch changed in place, when the build patched.
+  void buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged,
+                          const std::vector<std::size_t>* patchedAt);
   ConnectionsPainter connectionsPainter() const;
   // Repaints the connections of the nodes a gesture moves live, and no others.
   void repaintLiveConnections();
@@ -172,6 +182,14 @@ class BrainstormCanvas : public QWidget {
   EmptyBrainstormHint* emptyHint_ = nullptr;
   QWidget* canvasArea_ = nullptr;
   QGraphicsScene* scene_ = nullptr;
+  std::unique_ptr<SceneIndexArea> sceneIndexArea_;
+  // The box of the displayed nodes (canvas units), which the scene's index covers.
+  QRectF displayedBounds_;
+  // The longest side of a displayed node: how far a rotated node's box reaches past its
+  // scene box at most.
+  double longestNodeSide_ = 0;
+  // The views that hold some of the connection drag's state, to be taken back at its end.
+  std::vector<std::string> linkDragViews_;
   CanvasView* view_ = nullptr;
   EmptyCanvasHint* canvasHint_ = nullptr;
   CanvasToolbarDock* toolbarDock_ = nullptr;
@@ -217,6 +235,9 @@ class BrainstormCanvas : public QWidget {
   std::uint64_t builtNodesRevision_ = 0;
   std::unordered_map<std::string, std::size_t> displayedIndex_;
   std::optional<NodeInputsKey> builtKey_;
+  // The view transform every node view had at the end of the last build.
+  QPointF builtViewOffset_;
+  double builtScale_ = 0;
   std::vector<Subscription> subscriptions_;
   bool rebuilding_ = false;
   bool rebuildAgain_ = false;

@@ -26,6 +26,7 @@
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
 #include "app/canvas/screen/views/pen_toolbar_dock.h"
+#include "app/canvas/screen/views/scene_index_area.h"
 #include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
@@ -84,8 +85,14 @@ void BrainstormCanvas::rebuild() {
       displayedNodes_ = displayedNodesOf(container_.read(nodesProvider), selected, drafts_);
       builtNodesRevision_ = container_.notifier(nodesProvider).revision();
       displayedIndex_.clear();
-      for (std::size_t i = 0; i < displayedNodes_.size(); ++i) displayedIndex_.emplace(displayedNodes_[i].id(), i);
+      displayedBounds_ = QRectF();
+      longestNodeSide_ = 0;
+      for (std::size_t i = 0; i < displayedNodes_.size(); ++i) {
+        displayedIndex_.emplace(displayedNodes_[i].id(), i);
+        noteBox(displayedNodes_[i]);
+      }
     }
+    if (contentChanged) sceneIndexArea_->cover(displayedBounds_);
     publishPresenceAfterFrame();
     // The connection being drawn goes to the members after the frame, once per change of its key.
     QTimer::singleShot(0, this, [this] {
@@ -104,9 +111,23 @@ void BrainstormCanvas::rebuild() {
       }
       contentChanged_ = false;
       otherContentChanged_ = false;
+    } else if (!contentChanged && builtKey_ && onlyLinkDragChanged(*builtKey_, key)) {
+      if (builtViewOffset_ != state_->viewOffset || builtScale_ != state_->scale) {
+        for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
+      }
+      followLinkDrag();
+      builtKey_ = std::move(key);
     } else if (contentChanged || builtKey_ != key) {
       syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{}, !contentChanged);
-      for (const auto& [id, view] : nodeViews_) view->setPalette(palette);
+      // New views take the palette when they are made; the others only when it may have changed.
+      if (otherContentChanged_) {
+        for (const auto& [id, view] : nodeViews_) view->setPalette(palette);
+      }
+      // Every view took the connection drag's state.
+      linkDragViews_.clear();
+      if (state_->linkDragActive || state_->linkSourceId) {
+        for (const auto& [id, view] : nodeViews_) linkDragViews_.push_back(id);
+      }
       builtKey_ = std::move(key);
       contentChanged_ = false;
       otherContentChanged_ = false;
@@ -114,7 +135,15 @@ void BrainstormCanvas::rebuild() {
       for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
     }
 
-    buildPainterLayers(palette, brainstormShown, contentChanged);
+    // Every view has the view transform now.
+    builtViewOffset_ = state_->viewOffset;
+    builtScale_ = state_->scale;
+
+    std::vector<std::size_t> patchedAt;
+    if (patched) {
+      for (const std::string& id : *patched) patchedAt.push_back(displayedIndex_.at(id));
+    }
+    buildPainterLayers(palette, brainstormShown, contentChanged, patched ? &patchedAt : nullptr);
     peerCursors_->setView(brainstormShown ? selected : std::nullopt, state_->scale);
     buildSelectionFrame(palette, brainstormShown);
     penToolbarDock_->refresh();
@@ -143,7 +172,8 @@ void BrainstormCanvas::rebuild() {
 // palette, the members' drafts or anything else the page shows), they are put into the shown list
 // where they stand and their ids returned; a build then costs those nodes, not all of them.
 std::optional<std::vector<std::string>> BrainstormCanvas::patchChangedNodes() {
-  constexpr std::size_t kFewNodes = 16;
+  // A multi-selection's move changes a hundred or so; far more and a build of all costs as much.
+  constexpr std::size_t kFewNodes = 256;
   if (otherContentChanged_ || !showsCanvas() || !builtKey_ || !drafts_.empty()) return std::nullopt;
   const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
   std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
@@ -158,7 +188,10 @@ std::optional<std::vector<std::string>> BrainstormCanvas::patchChangedNodes() {
     if (held->mindmapId() != was.mindmapId() || isPenNode(*held) || isPenNode(was)) return std::nullopt;
     changes.emplace_back(shown->second, held);
   }
-  for (const auto& [at, held] : changes) displayedNodes_[at] = *held;
+  for (const auto& [at, held] : changes) {
+    displayedNodes_[at] = *held;
+    noteBox(*held);
+  }
   builtNodesRevision_ = nodes.revision();
   return ids;
 }
@@ -191,6 +224,48 @@ void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed, 
     }
     const double z = canvas_layers::kNodes + static_cast<double>(i) / count;
     if (view->zValue() != z) view->setZValue(z);
+  }
+}
+
+void BrainstormCanvas::noteBox(const MindMapNode& node) {
+  displayedBounds_ |= QRectF(node.x(), node.y(), node.width(), node.height());
+  longestNodeSide_ = std::max({longestNodeSide_, node.width(), node.height()});
+}
+
+bool BrainstormCanvas::onlyLinkDragChanged(const NodeInputsKey& built, const NodeInputsKey& now) {
+  return built != now && built.selectedIds == now.selectedIds && built.colorPreview == now.colorPreview &&
+         built.editRequestNodeId == now.editRequestNodeId && built.penMode == now.penMode;
+}
+
+void BrainstormCanvas::followLinkDrag() {
+  const BrainstormCanvasState& s = *state_;
+  std::vector<std::string> ids = std::move(linkDragViews_);
+  linkDragViews_.clear();
+  if (s.linkSourceId) ids.push_back(*s.linkSourceId);
+  const std::optional<QPointF> pointer = s.linkDragActive ? s.linkDragPoint : std::nullopt;
+  if (pointer && s.scale > 0) {
+    // A view is near within 60 screen pixels of its unrotated box, which a rotation can move
+    // past its scene box by up to half its longest side.
+    const double reach = 60 / s.scale + longestNodeSide_ / 2 + 1;
+    const QPointF at = (*pointer - s.viewOffset) / s.scale;
+    const QRectF around(at - QPointF(reach, reach), at + QPointF(reach, reach));
+    for (QGraphicsItem* item : scene_->items(around, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+      if (auto* view = dynamic_cast<NodeView*>(item)) ids.push_back(view->inputs().node.id());
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  for (const std::string& id : ids) {
+    NodeView* view = nodeView(id);
+    const auto shown = displayedIndex_.find(id);
+    if (!view || shown == displayedIndex_.end()) continue;
+    if (sameStateButPointer(view->inputs(), id)) {
+      view->setLinkDragPointer(pointer);
+    } else {
+      view->setInputs(inputsFor(displayedNodes_[shown->second]));
+    }
+    const NodeViewInputs& now = view->inputs();
+    if (now.linkDragActive || now.linkDragSource || now.linkDragPointer) linkDragViews_.push_back(id);
   }
 }
 
@@ -243,7 +318,8 @@ BrainstormCanvas::NodeInputsKey BrainstormCanvas::nodeInputsKey() const {
           s.penMode};
 }
 
-void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged) {
+void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged,
+                                          const std::vector<std::size_t>* patchedAt) {
   const BrainstormCanvasState& s = *state_;
   view_->setGrid(GridPainter{s.viewOffset, s.scale, palette.preset.grid});
   if (!brainstormShown) {
@@ -257,7 +333,9 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
   }
   if (contentChanged || !shownNodes_) {
     shownNodes_ = std::make_shared<const std::vector<MindMapNode>>(displayedNodes_);
-    connectionIndex_ = std::make_shared<const ConnectionIndex>(shownNodes_);
+    // Nodes changed in place keep the reading of everyone's connections.
+    connectionIndex_ = patchedAt && connectionIndex_ ? ConnectionIndex::updated(connectionIndex_, shownNodes_, *patchedAt)
+                                                     : std::make_shared<const ConnectionIndex>(shownNodes_);
     std::vector<MindMapNode> pens;
     std::copy_if(displayedNodes_.begin(), displayedNodes_.end(), std::back_inserter(pens), isPenNode);
     // The same strokes keep the old list, so the strokes layer is not painted again for them.
