@@ -1,11 +1,12 @@
-// The brainstorm page at 50, 500 and 5,000 nodes (each with a sided connection as the page writes
-// it and a plain link), laid out as a map grows: rows of nodes a little out of line, so the view
-// in the middle holds about as many at every size: what one offscreen step of a
-// 1280 × 720 view costs after a pan, a one-node drag move, a connection drag move, a move of up
-// to 100 selected nodes, a paste of up to 100 nodes, one node stored through its holder and a
-// pen's hover move, with an empty canvas's pan as the floor. A step is what the window system
-// gets: the page's build and the repaint of what changed; every measured step must reach the
-// viewport with a paint. The ratios to 50 nodes come last.
+// The brainstorm page at 50, 500 and 5,000 nodes (each with a sided connection to its neighbour
+// in the next row, as the page writes it, and a plain link to the next node), laid out as a map
+// grows: rows of nodes a little out of line, so the view in the middle holds about as many nodes
+// and as much curve at every size: what one offscreen step of a 1280 × 720 view costs after a
+// pan, a one-node drag move, a connection drag move, a move of up to 100 selected nodes, a paste
+// of up to 100 nodes, one node stored through its holder and a pen's hover move, with an empty
+// canvas's pan as the floor. A step is what the window system gets: the page's build and the
+// repaint of what changed; every measured step must reach the viewport with a paint. The ratios
+// to 50 nodes come last.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -64,6 +65,14 @@ QPointF blockMiddle(int count) {
   return QPointF(columns * kSlot.x() / 2, rows * kSlot.y() / 2);
 }
 
+// The sided connection of node i, as the page writes it: to the node below, or above in the last
+// row, so that a view holds as many curves of the same length at every size.
+std::string sidedLinkOf(int i, int count) {
+  const int columns = columnsFor(count);
+  if (i + columns < count) return "n" + std::to_string(i + columns) + ":bottom:top";
+  return "n" + std::to_string(std::max(0, i - columns)) + ":top:bottom";
+}
+
 // One page over a fresh profile holding `count` nodes, the view on the middle of their block.
 class CanvasFixture {
  public:
@@ -102,7 +111,7 @@ class CanvasFixture {
                                   .connectedTo = {next},
                                   .description = std::nullopt,
                                   .strokeWidth = 2,
-                                  .connections = {"n" + std::to_string((i + 7) % count) + ":right:left"}}));
+                                  .connections = {sidedLinkOf(i, count)}}));
     }
     container.notifier(selectedBrainstormIdProvider).set("b");
     window = std::make_unique<QWidget>();
