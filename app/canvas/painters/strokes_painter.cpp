@@ -30,9 +30,31 @@ QPainterPath smoothStrokePath(const std::vector<QPointF>& viewPoints) {
   return path;
 }
 
+// The box of the stroke's points and of what it draws through them: an arc bends away from its
+// first three points.
+QRectF strokeReach(const std::vector<QPointF>& points, StiftForm kind) {
+  if (kind != StiftForm::bogen || points.size() < 3) return pointsBoundingBox(points);
+  std::vector<QPointF> all = arcThroughPoints(points[0], points[1], points[2], 48);
+  all.insert(all.end(), points.begin(), points.end());
+  return pointsBoundingBox(all);
+}
+
 }  // namespace
 
-void StrokesPainter::paint(QPainter& painter, const QSizeF&) const {
+std::vector<PenStrokeShape> penStrokeShapes(const std::vector<MindMapNode>& penNodes) {
+  std::vector<PenStrokeShape> shapes;
+  shapes.reserve(penNodes.size());
+  for (const MindMapNode& node : penNodes) {
+    std::vector<QPointF> points = penStrokePoints(node);
+    const QRectF reach = strokeReach(points, penKindOf(node));
+    shapes.push_back({std::move(points), reach});
+  }
+  return shapes;
+}
+
+void StrokesPainter::paint(QPainter& painter, const QSizeF& size) const { paint(painter, size, std::nullopt); }
+
+void StrokesPainter::paint(QPainter& painter, const QSizeF&, const std::optional<QRectF>& exposed) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setBrush(Qt::NoBrush);
@@ -70,9 +92,17 @@ void StrokesPainter::paint(QPainter& painter, const QSizeF&) const {
   };
 
   if (penNodes) {
-    for (const MindMapNode& node : *penNodes) {
-      const std::vector<QPointF> pts = penStrokePoints(node);
+    const bool shapesRead = penShapes && penShapes->size() == penNodes->size();
+    const std::vector<PenStrokeShape> readNow = shapesRead ? std::vector<PenStrokeShape>() : penStrokeShapes(*penNodes);
+    const std::vector<PenStrokeShape>& shapes = shapesRead ? *penShapes : readNow;
+    for (std::size_t i = 0; i < penNodes->size(); ++i) {
+      const MindMapNode& node = (*penNodes)[i];
+      const std::vector<QPointF>& pts = shapes[i].points;
       if (pts.size() < 2) continue;
+      // Half the pen, the selection's outline 6 px out and a pixel of antialiasing.
+      const double margin = std::max(node.strokeWidth(), 2.0) * zoom / 2 + 8;
+      const QRectF reach = QRectF(toViewPoint(shapes[i].reach.topLeft()), toViewPoint(shapes[i].reach.bottomRight()));
+      if (exposed && !exposed->intersects(reach.adjusted(-margin, -margin, margin, margin))) continue;
       QColor color = colorForIndex(node.colorIndex());
       color.setAlpha(255);
       drawPenShape(pts, penKindOf(node), color, node.strokeWidth() > 0 ? node.strokeWidth() : 2);

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 
 #include "app/canvas/painters/pen_geometry.h"
@@ -32,10 +33,21 @@ struct ShapeMorph {
   double progress = 0;
 };
 
+// A pen stroke as read from its node: its points in canvas units and the box of what it draws.
+struct PenStrokeShape {
+  std::vector<QPointF> points;
+  QRectF reach;
+};
+// The shapes of the pen nodes, in their order.
+std::vector<PenStrokeShape> penStrokeShapes(const std::vector<MindMapNode>& penNodes);
+
 // The pen strokes of the open brainstorm, the stroke being drawn or morphed, the handles of a
 // selected free curve and the pen or eraser cursor, in view pixels. Points are canvas units.
 struct StrokesPainter {
   std::shared_ptr<const std::vector<MindMapNode>> penNodes{};
+  // penStrokeShapes(*penNodes), read once while the strokes stay as they are; without them each
+  // paint reads the nodes' point texts.
+  std::shared_ptr<const std::vector<PenStrokeShape>> penShapes{};
   QPointF viewOffset{};
   double zoom = 1;
   std::shared_ptr<const std::set<std::string>> selection{};
@@ -54,6 +66,8 @@ struct StrokesPainter {
   double cursorRadius = 0;
 
   void paint(QPainter& painter, const QSizeF& size) const;
+  // Only what reaches the exposed area (view pixels) is drawn; the pixels there are the same.
+  void paint(QPainter& painter, const QSizeF& size, const std::optional<QRectF>& exposed) const;
   bool strokesNeedRepaint(const StrokesPainter& old) const;
   QPointF toViewPoint(const QPointF& p) const { return p * zoom + viewOffset; }
 };

@@ -350,6 +350,32 @@ TEST(StrokesPainterTest, PenPointsAreFractionsOfTheNodeBox) {
   EXPECT_GT(qBlue(selected.pixel(200, 136)), 100);
 }
 
+// A repaint of part of the view draws only the strokes that reach it, with the shapes read once
+// or read at the paint: the pixels there are the same as a paint of everything. The arc bends out
+// past its points on the left, where a strip that holds nothing else must still show it.
+TEST(StrokesPainterTest, PaintingOnlyTheExposedAreaLeavesTheSamePixelsThere) {
+  const auto nodes = listOf({
+      penStroke("line", "linie", "0,0 1,1", 3),
+      penStroke("arc", "bogen", "0,0.5 0.05,0 0.1,0.5", 4),
+      penStroke("curve", "kurve", "0,1 0.3,0.2 0.6,0.9 1,0.1", 2).copyWith({.x = 40, .y = 180}),
+      penStroke("box", "rechteck", "0,0 1,1", 6).copyWith({.x = 250, .y = 200, .width = 100, .height = 60}),
+  });
+  const StrokesPainter painter{.penNodes = nodes,
+                               .viewOffset = QPointF(10, -5),
+                               .selection = std::make_shared<const std::set<std::string>>(std::set<std::string>{"curve"}),
+                               .accentColor = kOther};
+  StrokesPainter withShapes = painter;
+  withShapes.penShapes = std::make_shared<const std::vector<PenStrokeShape>>(penStrokeShapes(*nodes));
+  const QImage whole = rendered(painter);
+  const QRect leftOfTheArcsPoints(90, 40, 9, 50);
+  ASSERT_FALSE(isBlank(whole.copy(leftOfTheArcsPoints)));
+  for (const QRect exposed : {QRect(0, 0, 400, 300), leftOfTheArcsPoints, QRect(120, 90, 60, 40), QRect(0, 293, 400, 7),
+                              QRect(340, 240, 30, 30), QRect(30, 170, 40, 30)}) {
+    EXPECT_EQ(renderedOnly(painter, exposed).copy(exposed), whole.copy(exposed)) << exposed.x() << "," << exposed.y();
+    EXPECT_EQ(renderedOnly(withShapes, exposed).copy(exposed), whole.copy(exposed)) << exposed.x() << "," << exposed.y();
+  }
+}
+
 TEST(PeerSelectionPainterTest, OutlinesPeerNodesWithAShadowWhileDragged) {
   PeerSelectionPainter painter{.nodes = listOf({boxNode("n", 100, 100, 100, 50)}),
                                .peerSelections = {{"n", false}},

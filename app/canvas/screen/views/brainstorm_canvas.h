@@ -213,6 +213,7 @@ class BrainstormCanvas : public QWidget {
   double snapGoal_ = 0;
   std::shared_ptr<const std::vector<MindMapNode>> shownNodes_;
   std::shared_ptr<const std::vector<MindMapNode>> shownPenNodes_;
+  std::shared_ptr<const std::vector<PenStrokeShape>> shownPenShapes_;
   std::shared_ptr<const ConnectionIndex> connectionIndex_;
   // The nodes moving live at the last repaint of their connections and where those reached
   // (scene units), and where the pen cursor's ring was.

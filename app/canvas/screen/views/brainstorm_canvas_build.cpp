@@ -341,7 +341,10 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
     // The same strokes keep the old list, so the strokes layer is not painted again for them.
     const bool samePens = shownPenNodes_ && std::equal(pens.begin(), pens.end(), shownPenNodes_->begin(),
                                                        shownPenNodes_->end(), NodeViewInputs::sameNode);
-    if (!samePens) shownPenNodes_ = std::make_shared<const std::vector<MindMapNode>>(std::move(pens));
+    if (!samePens) {
+      shownPenNodes_ = std::make_shared<const std::vector<MindMapNode>>(std::move(pens));
+      shownPenShapes_ = std::make_shared<const std::vector<PenStrokeShape>>(penStrokeShapes(*shownPenNodes_));
+    }
     const std::optional<Space>& space = container_.read(activeSpaceProvider);
     const PresenceState& presence = container_.read(presenceProvider);
     const std::string& brainstormId = *container_.read(selectedBrainstormIdProvider);
@@ -362,6 +365,7 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
   const std::optional<MindMapNode> editedCurve = selectedPenCurve(s.selectedIds, heldNodes);
   strokesLayer_->setPainter(StrokesPainter{
       .penNodes = shownPenNodes_,
+      .penShapes = shownPenShapes_,
       .viewOffset = s.viewOffset,
       .zoom = s.scale,
       .selection = shownSelection_,
