@@ -27,22 +27,39 @@ void MinimapPainter::paint(QPainter& painter, const QPointF& origin) const {
   paintVisible(painter, origin);
 }
 
+namespace {
+
+QRectF mapBoxOf(const MindMapNode& node, const QTransform& toMap) {
+  return QRectF(toMap.map(QPointF(node.x(), node.y())), toMap.map(QPointF(node.x() + node.width(), node.y() + node.height())))
+      .normalized();
+}
+
+}  // namespace
+
 void MinimapPainter::paintNodes(QPainter& painter, const QPointF& origin) const {
+  paintNodes(painter, origin, QRectF());
+}
+
+void MinimapPainter::paintNodes(QPainter& painter, const QPointF& origin, const QRectF& area) const {
   if (worldBounds.width() <= 0 || worldBounds.height() <= 0 || !nodes) return;
   const QTransform toMap = canvasToMap(worldBounds, origin);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   for (const MindMapNode& node : *nodes) {
+    const QRectF box = mapBoxOf(node, toMap);
+    if (!area.isNull() && !area.intersects(box.adjusted(-1, -1, 1, 1))) continue;
     QColor fill = colorForIndex(node.colorIndex());
     fill.setAlpha(179);
     painter.setBrush(fill);
-    const QRectF box =
-        QRectF(toMap.map(QPointF(node.x(), node.y())), toMap.map(QPointF(node.x() + node.width(), node.y() + node.height())))
-            .normalized();
     painter.drawRoundedRect(box, 2, 2);
   }
   painter.restore();
+}
+
+QRectF MinimapPainter::mapReachOf(const MindMapNode& node, const QPointF& origin) const {
+  if (worldBounds.width() <= 0 || worldBounds.height() <= 0) return {};
+  return mapBoxOf(node, canvasToMap(worldBounds, origin)).adjusted(-1, -1, 1, 1);
 }
 
 void MinimapPainter::paintVisible(QPainter& painter, const QPointF& origin) const {

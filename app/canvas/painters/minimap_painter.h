@@ -31,6 +31,10 @@ struct MinimapPainter {
   // visible part over them. A pan changes only the second, so the map can keep the first.
   void paint(QPainter& painter, const QPointF& origin) const;
   void paintNodes(QPainter& painter, const QPointF& origin) const;
+  // Only the nodes whose painted box reaches into `area` (map pixels from the origin).
+  void paintNodes(QPainter& painter, const QPointF& origin, const QRectF& area) const;
+  // Where the node's box lands in the map, with the pixel its antialiased edge may colour.
+  QRectF mapReachOf(const MindMapNode& node, const QPointF& origin) const;
   void paintVisible(QPainter& painter, const QPointF& origin) const;
   bool minimapNeedsRepaint(const MinimapPainter& old) const;
 };

@@ -33,6 +33,7 @@
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
 #include "app/canvas/screen/views/canvas_node_properties_dock.h"
 #include "app/canvas/screen/views/canvas_style_bar_dock.h"
+#include "tests/canvas/test_node.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/pen_toolbar_dock.h"
@@ -311,6 +312,33 @@ TEST_F(CanvasOverlaysTest, MinimapSitsInTheCornerAndMovesTheViewOnPressAndDrag) 
     EXPECT_NE(map->bounds(), before) << step;
   }
   QTest::mouseRelease(map, Qt::LeftButton, {}, map->boxRect().topLeft() + nodeMiddle + QPoint(75, 30));
+}
+
+// A store of a few nodes repaints the minimap's picture only where they were and are: it then
+// shows what a minimap drawing all the nodes afresh shows, also where a moved node now lies over
+// another.
+TEST_F(CanvasOverlaysTest, AMinimapAfterAFewStoredNodesShowsWhatAFreshOneShows) {
+  std::vector<MindMapNode> nodes;
+  for (int i = 0; i < 40; ++i) {
+    nodes.push_back(testing::testNodeAt("n" + std::to_string(i), "b", (i % 8) * 180.0, (i / 8) * 110.0)
+                        .copyWith({.colorIndex = i % 12}));
+  }
+  const auto inputsOf = [](const std::vector<MindMapNode>& list) {
+    return Minimap::Inputs{.nodes = std::make_shared<const std::vector<MindMapNode>>(list), .canvasSize = QSizeF(800, 600)};
+  };
+  Minimap map(inputsOf(nodes));
+  map.resize(map.sizeHint());
+  const QImage before = map.grab().toImage();
+  nodes[9] = nodes[9].copyWith({.x = nodes[10].x() + 40, .y = nodes[10].y() + 20});
+  nodes[20] = nodes[20].copyWith({.colorIndex = 3});
+  nodes[27] = nodes[27].copyWith({.x = nodes[27].x() + 30});
+  map.setInputs(inputsOf(nodes));
+  ASSERT_EQ(map.bounds(), Minimap(inputsOf(nodes)).bounds()) << "the moves stay inside the map";
+  Minimap fresh(inputsOf(nodes));
+  fresh.resize(fresh.sizeHint());
+  const QImage after = map.grab().toImage();
+  EXPECT_NE(after, before);
+  EXPECT_EQ(after, fresh.grab().toImage());
 }
 
 TEST_F(CanvasOverlaysTest, MinimapOnADarkAndALightPreset) {

@@ -1,6 +1,7 @@
 #include "app/canvas/panels/views/minimap.h"
 
 #include <QMouseEvent>
+#include <utility>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -58,10 +59,52 @@ QRectF Minimap::bounds() const {
   return minimapBounds(nodeBounds_, inputs_.viewOffset, inputs_.zoom, inputs_.canvasSize);
 }
 
+namespace {
+
+// The positions at which the two lists of the same length hold other nodes, when there are few.
+std::optional<std::vector<std::size_t>> fewChangedNodes(const std::vector<MindMapNode>& now,
+                                                        const std::vector<MindMapNode>& before) {
+  constexpr std::size_t kFewNodes = 256;
+  if (now.size() != before.size()) return std::nullopt;
+  std::vector<std::size_t> changed;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    // A node that was not stored again shares its fields with the old list's.
+    if (&now[i].fields() == &before[i].fields()) continue;
+    if (changed.size() == kFewNodes) return std::nullopt;
+    changed.push_back(i);
+  }
+  return changed;
+}
+
+}  // namespace
+
 const QPixmap& Minimap::nodesPicture(const QRectF& worldBounds) {
   const qreal ratio = devicePixelRatioF();
-  if (picture_.pixmap.isNull() || picture_.nodes != inputs_.nodes || picture_.worldBounds != worldBounds ||
-      picture_.pixmap.devicePixelRatio() != ratio) {
+  const bool samePicture = !picture_.pixmap.isNull() && picture_.worldBounds == worldBounds &&
+                           picture_.pixmap.devicePixelRatio() == ratio;
+  if (samePicture && picture_.nodes != inputs_.nodes && picture_.nodes && inputs_.nodes) {
+    // A store of a few nodes paints again only where they were and are, with every node there.
+    if (const std::optional<std::vector<std::size_t>> changed = fewChangedNodes(*inputs_.nodes, *picture_.nodes)) {
+      const std::shared_ptr<const std::vector<MindMapNode>> before = std::exchange(picture_.nodes, inputs_.nodes);
+      if (changed->empty()) return picture_.pixmap;
+      const MinimapPainter map{.nodes = inputs_.nodes, .worldBounds = worldBounds};
+      QRectF area;
+      for (const std::size_t at : *changed) {
+        area |= map.mapReachOf((*before)[at], QPointF(0, 0)) | map.mapReachOf((*inputs_.nodes)[at], QPointF(0, 0));
+      }
+      // Whole device pixels, so the pixels cleared are exactly those painted again.
+      const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect();
+      const QRectF aligned(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio);
+      QPainter painter(&picture_.pixmap);
+      painter.setClipRect(aligned);
+      painter.setCompositionMode(QPainter::CompositionMode_Source);
+      painter.fillRect(aligned, Qt::transparent);
+      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      map.paintNodes(painter, QPointF(0, 0), aligned);
+      return picture_.pixmap;
+    }
+  }
+  if (!samePicture || picture_.nodes != inputs_.nodes) {
     QPixmap pixmap((QSizeF(MinimapPainter::kWidth, MinimapPainter::kHeight) * ratio).toSize());
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
