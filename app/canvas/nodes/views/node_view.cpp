@@ -389,6 +389,8 @@ void NodeView::dispose() {
     editor_->deleteLater();
     editor_ = nullptr;
   }
+  // Out of the stack it stands in, which would otherwise delete it with itself.
+  if (parentItem()) setParentItem(nullptr);
   if (scene()) scene()->removeItem(this);
   deleteLater();
 }

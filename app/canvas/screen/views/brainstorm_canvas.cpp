@@ -36,6 +36,7 @@
 #include "app/canvas/screen/views/empty_canvas_hint.h"
 #include "app/canvas/screen/views/native_image_chooser.h"
 #include "app/canvas/screen/views/pen_toolbar_dock.h"
+#include "app/canvas/screen/views/node_stacks.h"
 #include "app/canvas/screen/views/scene_index_area.h"
 #include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/selection_providers.h"
@@ -89,6 +90,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   // Items move often and few at a time; the index keeps a frame to the items it shows.
   scene_->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
   sceneIndexArea_ = std::make_unique<SceneIndexArea>(*scene_);
+  nodeStacks_ = std::make_unique<NodeStacks>(*scene_, canvas_layers::kNodes);
 
   state_ = std::make_unique<BrainstormCanvasState>(
       container_, CanvasViewHooks{

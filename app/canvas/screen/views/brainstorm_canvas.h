@@ -51,6 +51,7 @@ class OffscreenPeerMarkers;
 class PenToolbarDock;
 class SelectionFrame;
 class SceneIndexArea;
+class NodeStacks;
 struct NodeViewInputs;
 struct NodeViewCallbacks;
 
@@ -183,6 +184,7 @@ class BrainstormCanvas : public QWidget {
   QWidget* canvasArea_ = nullptr;
   QGraphicsScene* scene_ = nullptr;
   std::unique_ptr<SceneIndexArea> sceneIndexArea_;
+  std::unique_ptr<NodeStacks> nodeStacks_;
   // The box of the displayed nodes (canvas units), which the scene's index covers.
   QRectF displayedBounds_;
   // The longest side of a displayed node: how far a rotated node's box reaches past its

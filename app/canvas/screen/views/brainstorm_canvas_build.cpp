@@ -26,6 +26,7 @@
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
 #include "app/canvas/screen/views/pen_toolbar_dock.h"
+#include "app/canvas/screen/views/node_stacks.h"
 #include "app/canvas/screen/views/scene_index_area.h"
 #include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/derived_providers.h"
@@ -209,7 +210,7 @@ void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed, 
       ++it;
     }
   }
-  const double count = static_cast<double>(displayed.size()) + 1;
+  nodeStacks_->fit(displayed.size());
   for (std::size_t i = 0; i < displayed.size(); ++i) {
     const MindMapNode& node = displayed[i];
     if (node.shape() == "pen") continue;
@@ -220,10 +221,8 @@ void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed, 
       view->setInputs(inputsFor(node));
     } else {
       view = new NodeView(inputsFor(node), callbacksFor(node.id()), container_.read(paletteProvider), this);
-      scene_->addItem(view);
     }
-    const double z = canvas_layers::kNodes + static_cast<double>(i) / count;
-    if (view->zValue() != z) view->setZValue(z);
+    nodeStacks_->place(*view, i);
   }
 }
 
