@@ -1,6 +1,6 @@
-// How the brainstorm canvas builds what it shows from the holders: the node views, the painter
-// layers with other members' presence, the selection frame, the cursor and the presence it
-// publishes after a frame.
+// How the brainstorm canvas builds what it shows from the holders: the painter layers with other
+// members' presence, the selection frame, the cursor and the presence it publishes after a frame;
+// the node views are kept in brainstorm_canvas_node_views.cpp.
 
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 
@@ -26,7 +26,6 @@
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
 #include "app/canvas/screen/views/pen_toolbar_dock.h"
-#include "app/canvas/screen/views/node_stacks.h"
 #include "app/canvas/screen/views/scene_index_area.h"
 #include "app/canvas/screen/views/selection_frame.h"
 #include "app/data/providers/derived_providers.h"
@@ -167,154 +166,6 @@ void BrainstormCanvas::rebuild() {
     updateCursor();
   } while (rebuildAgain_);
   rebuilding_ = false;
-}
-
-// When only a few shown nodes changed, in place, since the last build (not the brainstorm, the
-// palette, the members' drafts or anything else the page shows), they are put into the shown list
-// where they stand and their ids returned; a build then costs those nodes, not all of them.
-std::optional<std::vector<std::string>> BrainstormCanvas::patchChangedNodes() {
-  // A multi-selection's move changes a hundred or so; far more and a build of all costs as much.
-  constexpr std::size_t kFewNodes = 256;
-  if (otherContentChanged_ || !showsCanvas() || !builtKey_ || !drafts_.empty()) return std::nullopt;
-  const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
-  std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
-  if (!ids || ids->size() > kFewNodes || !state_->remoteDraftsOfView().empty()) return std::nullopt;
-  std::vector<std::pair<std::size_t, const MindMapNode*>> changes;
-  for (const std::string& id : *ids) {
-    const MindMapNode* held = nodes.findNode(id);
-    const auto shown = displayedIndex_.find(id);
-    if (!held || shown == displayedIndex_.end()) return std::nullopt;
-    const MindMapNode& was = displayedNodes_[shown->second];
-    // A node that moves to another brainstorm leaves the list; pen strokes are painted apart.
-    if (held->mindmapId() != was.mindmapId() || isPenNode(*held) || isPenNode(was)) return std::nullopt;
-    changes.emplace_back(shown->second, held);
-  }
-  for (const auto& [at, held] : changes) {
-    displayedNodes_[at] = *held;
-    noteBox(*held);
-  }
-  builtNodesRevision_ = nodes.revision();
-  return ids;
-}
-
-void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes) {
-  std::unordered_map<std::string, std::size_t> shown;
-  for (std::size_t i = 0; i < displayed.size(); ++i) {
-    if (displayed[i].shape() != "pen") shown.emplace(displayed[i].id(), i);
-  }
-  for (auto it = nodeViews_.begin(); it != nodeViews_.end();) {
-    if (!shown.contains(it->first)) {
-      it->second->dispose();
-      it = nodeViews_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  nodeStacks_->fit(displayed.size());
-  for (std::size_t i = 0; i < displayed.size(); ++i) {
-    const MindMapNode& node = displayed[i];
-    if (node.shape() == "pen") continue;
-    NodeView*& view = nodeViews_[node.id()];
-    if (view && sameNodes && sameStateButPointer(view->inputs(), node.id())) {
-      view->setLinkDragPointer(state_->linkDragActive ? state_->linkDragPoint : std::nullopt);
-    } else if (view) {
-      view->setInputs(inputsFor(node));
-    } else {
-      view = new NodeView(inputsFor(node), callbacksFor(node.id()), container_.read(paletteProvider), this);
-    }
-    nodeStacks_->place(*view, i);
-  }
-}
-
-void BrainstormCanvas::noteBox(const MindMapNode& node) {
-  displayedBounds_ |= QRectF(node.x(), node.y(), node.width(), node.height());
-  longestNodeSide_ = std::max({longestNodeSide_, node.width(), node.height()});
-}
-
-bool BrainstormCanvas::onlyLinkDragChanged(const NodeInputsKey& built, const NodeInputsKey& now) {
-  return built != now && built.selectedIds == now.selectedIds && built.colorPreview == now.colorPreview &&
-         built.editRequestNodeId == now.editRequestNodeId && built.penMode == now.penMode;
-}
-
-void BrainstormCanvas::followLinkDrag() {
-  const BrainstormCanvasState& s = *state_;
-  std::vector<std::string> ids = std::move(linkDragViews_);
-  linkDragViews_.clear();
-  if (s.linkSourceId) ids.push_back(*s.linkSourceId);
-  const std::optional<QPointF> pointer = s.linkDragActive ? s.linkDragPoint : std::nullopt;
-  if (pointer && s.scale > 0) {
-    // A view is near within 60 screen pixels of its unrotated box, which a rotation can move
-    // past its scene box by up to half its longest side.
-    const double reach = 60 / s.scale + longestNodeSide_ / 2 + 1;
-    const QPointF at = (*pointer - s.viewOffset) / s.scale;
-    const QRectF around(at - QPointF(reach, reach), at + QPointF(reach, reach));
-    for (QGraphicsItem* item : scene_->items(around, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
-      if (auto* view = dynamic_cast<NodeView*>(item)) ids.push_back(view->inputs().node.id());
-    }
-  }
-  std::sort(ids.begin(), ids.end());
-  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-  for (const std::string& id : ids) {
-    NodeView* view = nodeView(id);
-    const auto shown = displayedIndex_.find(id);
-    if (!view || shown == displayedIndex_.end()) continue;
-    if (sameStateButPointer(view->inputs(), id)) {
-      view->setLinkDragPointer(pointer);
-    } else {
-      view->setInputs(inputsFor(displayedNodes_[shown->second]));
-    }
-    const NodeViewInputs& now = view->inputs();
-    if (now.linkDragActive || now.linkDragSource || now.linkDragPointer) linkDragViews_.push_back(id);
-  }
-}
-
-// The colour a picker previews on a selected node: as its fill or as its border.
-std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> BrainstormCanvas::colorPreviewsFor(bool selected) const {
-  const std::optional<ColorPreview>& preview = state_->colorPreview;
-  if (!selected || !preview) return {};
-  if (preview->fill) return {preview->colorIndex, std::nullopt};
-  return {std::nullopt, preview->colorIndex};
-}
-
-NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
-  const BrainstormCanvasState& s = *state_;
-  const bool selected = s.selectedIds.contains(node.id());
-  const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
-  const std::map<std::string, ItemDraft>& drafts = drafts_;
-  return NodeViewInputs{
-      .node = node,
-      .selected = selected,
-      .peerDraft = drafts.contains(node.id()),
-      .onlySelected = selected && s.selectedIds.size() == 1,
-      .penActive = s.penMode,
-      .viewOffset = s.viewOffset,
-      .zoom = s.scale,
-      .linkDragActive = s.linkDragActive,
-      .linkDragSource = s.linkSourceId,
-      .linkDragPointer = s.linkDragActive ? s.linkDragPoint : std::nullopt,
-      .fillPreview = fillPreview,
-      .borderPreview = borderPreview,
-      .editRequested = s.editRequestNodeId == node.id(),
-  };
-}
-
-// What inputsFor would hand the view, without copying its node: a build of the page's state
-// alone (a connection drag's move) then costs no copy of every node.
-bool BrainstormCanvas::sameStateButPointer(const NodeViewInputs& shown, const std::string& id) const {
-  const BrainstormCanvasState& s = *state_;
-  const bool selected = s.selectedIds.contains(id);
-  const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
-  return shown.selected == selected && shown.peerDraft == drafts_.contains(id) &&
-         shown.onlySelected == (selected && s.selectedIds.size() == 1) && shown.penActive == s.penMode &&
-         shown.viewOffset == s.viewOffset && shown.zoom == s.scale && shown.linkDragActive == s.linkDragActive &&
-         shown.linkDragSource == s.linkSourceId && shown.fillPreview == fillPreview &&
-         shown.borderPreview == borderPreview && shown.editRequested == (s.editRequestNodeId == id);
-}
-
-BrainstormCanvas::NodeInputsKey BrainstormCanvas::nodeInputsKey() const {
-  const BrainstormCanvasState& s = *state_;
-  return {s.selectedIds, s.linkDragActive, s.linkSourceId, s.linkDragPoint, s.colorPreview, s.editRequestNodeId,
-          s.penMode};
 }
 
 void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged,
@@ -531,11 +382,6 @@ void BrainstormCanvas::updateCursor() {
     shape = Qt::PointingHandCursor;
   }
   if (view_->viewport()->cursor().shape() != shape) view_->viewport()->setCursor(shape);
-}
-
-void BrainstormCanvas::disposeNodeViews() {
-  for (auto& [id, view] : nodeViews_) view->dispose();
-  nodeViews_.clear();
 }
 
 }  // namespace velmora
