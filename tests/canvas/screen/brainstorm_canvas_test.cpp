@@ -392,6 +392,18 @@ TEST_F(BrainstormCanvasTest, AConnectionDragShowsATargetsAnchorsOnlyWhileThePoin
     EXPECT_EQ(shownAfterMoveTo(move.at), move.shown) << move.at.x() << "," << move.at.y();
   }
   ASSERT_TRUE(p.state().linkDragActive);
+  // A pan under the held pointer brings the target near it, and takes it away again.
+  QTest::mouseMove(viewport(), screenOf({300, 300}));
+  afterFrame();
+  const QPointF under = QPointF(300 - 560, 300 - 110) * p.state().scale;
+  const auto panBy = [&](QPointF by) {
+    p.state().update([&] { p.state().viewOffset += by; });
+    afterFrame();
+    const SideAnchorItem* top = p.nodeView("t")->anchor(ConnectionSide::top);
+    return top && top->isVisible();
+  };
+  EXPECT_TRUE(panBy(under));
+  EXPECT_FALSE(panBy(-under));
   // Back on the start, the release makes nothing; the drag is over for every view it passed, so
   // a hover shows the target's anchors again.
   QTest::mouseMove(viewport(), anchor);

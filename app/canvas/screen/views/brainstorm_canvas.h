@@ -114,9 +114,14 @@ class BrainstormCanvas : public QWidget {
   bool nodesChangedWhatIsShown() const;
   std::optional<std::vector<std::string>> patchChangedNodes();
   // With the same nodes as the last build (`sameNodes`), only the page's state changed: a view
-  // whose state is the same but for the connection drag's pointer takes the pointer alone.
+  // whose state is the same but for the view transform and the connection drag's pointer takes
+  // those alone.
   void syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes);
-  bool sameStateButPointer(const NodeViewInputs& shown, const std::string& id) const;
+  bool sameStateButViewAndPointer(const NodeViewInputs& shown, const std::string& id) const;
+  // A zoom changes how every view measures its anchors: they all take it. A pan alone moves the
+  // scene under the views, which keep the offset they had: they measure nothing against it but
+  // the connection drag's pointer, and the views that do take the offset from followLinkDrag.
+  void followViewTransform();
   std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> colorPreviewsFor(bool selected) const;
   NodeViewInputs inputsFor(const MindMapNode& node) const;
   // What the node views' inputs depend on besides their node and the view transform.
@@ -238,9 +243,8 @@ class BrainstormCanvas : public QWidget {
   std::uint64_t builtNodesRevision_ = 0;
   std::unordered_map<std::string, std::size_t> displayedIndex_;
   std::optional<NodeInputsKey> builtKey_;
-  // The view transform every node view had at the end of the last build.
-  QPointF builtViewOffset_;
-  double builtScale_ = 0;
+  // The zoom every node view has.
+  double viewsZoom_ = 0;
   std::vector<Subscription> subscriptions_;
   bool rebuilding_ = false;
   bool rebuildAgain_ = false;

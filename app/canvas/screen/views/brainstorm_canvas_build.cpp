@@ -109,12 +109,11 @@ void BrainstormCanvas::rebuild() {
       for (const std::string& id : *patched) {
         if (NodeView* view = nodeView(id)) view->setInputs(inputsFor(displayedNodes_[displayedIndex_.at(id)]));
       }
+      followViewTransform();
       contentChanged_ = false;
       otherContentChanged_ = false;
     } else if (!contentChanged && builtKey_ && onlyLinkDragChanged(*builtKey_, key)) {
-      if (builtViewOffset_ != state_->viewOffset || builtScale_ != state_->scale) {
-        for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
-      }
+      followViewTransform();
       followLinkDrag();
       builtKey_ = std::move(key);
     } else if (contentChanged || builtKey_ != key) {
@@ -128,16 +127,14 @@ void BrainstormCanvas::rebuild() {
       if (state_->linkDragActive || state_->linkSourceId) {
         for (const auto& [id, view] : nodeViews_) linkDragViews_.push_back(id);
       }
+      viewsZoom_ = state_->scale;
       builtKey_ = std::move(key);
       contentChanged_ = false;
       otherContentChanged_ = false;
     } else {
-      for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
+      followViewTransform();
+      if (!linkDragViews_.empty()) followLinkDrag();
     }
-
-    // Every view has the view transform now.
-    builtViewOffset_ = state_->viewOffset;
-    builtScale_ = state_->scale;
 
     std::vector<std::size_t> patchedAt;
     if (patched) {

@@ -63,7 +63,8 @@ void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed, 
     const MindMapNode& node = displayed[i];
     if (node.shape() == "pen") continue;
     NodeView*& view = nodeViews_[node.id()];
-    if (view && sameNodes && sameStateButPointer(view->inputs(), node.id())) {
+    if (view && sameNodes && sameStateButViewAndPointer(view->inputs(), node.id())) {
+      view->setViewTransform(state_->viewOffset, state_->scale);
       view->setLinkDragPointer(state_->linkDragActive ? state_->linkDragPoint : std::nullopt);
     } else if (view) {
       view->setInputs(inputsFor(node));
@@ -77,6 +78,12 @@ void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed, 
 void BrainstormCanvas::noteBox(const MindMapNode& node) {
   displayedBounds_ |= QRectF(node.x(), node.y(), node.width(), node.height());
   longestNodeSide_ = std::max({longestNodeSide_, node.width(), node.height()});
+}
+
+void BrainstormCanvas::followViewTransform() {
+  if (viewsZoom_ == state_->scale) return;
+  for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
+  viewsZoom_ = state_->scale;
 }
 
 bool BrainstormCanvas::onlyLinkDragChanged(const NodeInputsKey& built, const NodeInputsKey& now) {
@@ -106,7 +113,9 @@ void BrainstormCanvas::followLinkDrag() {
     NodeView* view = nodeView(id);
     const auto shown = displayedIndex_.find(id);
     if (!view || shown == displayedIndex_.end()) continue;
-    if (sameStateButPointer(view->inputs(), id)) {
+    if (sameStateButViewAndPointer(view->inputs(), id)) {
+      // It measures the pointer in screen pixels, so with the offset of now.
+      view->setViewTransform(s.viewOffset, s.scale);
       view->setLinkDragPointer(pointer);
     } else {
       view->setInputs(inputsFor(displayedNodes_[shown->second]));
@@ -146,15 +155,16 @@ NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
   };
 }
 
-// What inputsFor would hand the view, without copying its node: a build of the page's state
-// alone (a connection drag's move) then costs no copy of every node.
-bool BrainstormCanvas::sameStateButPointer(const NodeViewInputs& shown, const std::string& id) const {
+// What inputsFor would hand the view but for the view transform and the connection drag's
+// pointer, without copying its node: a build of the page's state alone (a connection drag's
+// move) then costs no copy of every node.
+bool BrainstormCanvas::sameStateButViewAndPointer(const NodeViewInputs& shown, const std::string& id) const {
   const BrainstormCanvasState& s = *state_;
   const bool selected = s.selectedIds.contains(id);
   const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
   return shown.selected == selected && shown.peerDraft == drafts_.contains(id) &&
          shown.onlySelected == (selected && s.selectedIds.size() == 1) && shown.penActive == s.penMode &&
-         shown.viewOffset == s.viewOffset && shown.zoom == s.scale && shown.linkDragActive == s.linkDragActive &&
+         shown.linkDragActive == s.linkDragActive &&
          shown.linkDragSource == s.linkSourceId && shown.fillPreview == fillPreview &&
          shown.borderPreview == borderPreview && shown.editRequested == (s.editRequestNodeId == id);
 }
