@@ -11,16 +11,6 @@ void takeIfGiven(std::optional<T>& field, const std::optional<T>& given) {
 
 }  // namespace
 
-std::string_view syncPhaseName(SyncPhase phase) {
-  switch (phase) {
-    case SyncPhase::off: return "off";
-    case SyncPhase::idle: return "idle";
-    case SyncPhase::syncing: return "syncing";
-    case SyncPhase::error: return "error";
-  }
-  return "off";
-}
-
 SyncState SyncState::copyWith(const SyncStateChange& change) const {
   SyncState next = *this;
   if (change.phase) next.phase = *change.phase;

@@ -15,8 +15,6 @@ enum class SyncPhase {
   error,    // the last sync operation failed; lastError says why
 };
 
-std::string_view syncPhaseName(SyncPhase phase);
-
 struct SyncStateChange;
 
 // The server session of the open profile with the sync phase. A session exists exactly when the

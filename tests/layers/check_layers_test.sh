@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The layer check passes on a tree whose includes point down and fails, naming the file, on each
-# kind of upward or sideways include.
+# The layer check passes on a tree whose includes and library links point down and fails, naming
+# the file, on each kind of upward or sideways include or link.
 set -uo pipefail
 check=$1
 work=$(mktemp -d)
@@ -12,7 +12,8 @@ make_tree() {
   mkdir -p "$work/tree/app/shell/startup" "$work/tree/app/platform" "$work/tree/app/theme" \
            "$work/tree/app/data/store" "$work/tree/app/ui/widgets" "$work/tree/app/boards" \
            "$work/tree/app/core" "$work/tree/app/data/records" "$work/tree/app/model/boards" \
-           "$work/tree/app/sync" "$work/tree/app/canvas/screen" "$work/tree/app/gadgets"
+           "$work/tree/app/sync" "$work/tree/app/canvas/screen" "$work/tree/app/gadgets" \
+           "$work/tree/engine" "$work/tree/app/canvas/nodes"
   echo '#include "app/platform/log_file.h"' > "$work/tree/app/data/store/box_file.cpp"
   echo '#include "app/platform/log_file.h"' > "$work/tree/app/theme/color_rules.cpp"
   echo '#include "app/theme/color_rules.h"' > "$work/tree/app/ui/widgets/avatar.cpp"
@@ -26,6 +27,15 @@ make_tree() {
     > "$work/tree/app/sync/sync_controller.cpp"
   echo '#include "app/canvas/screen/canvas_state.h"' > "$work/tree/app/canvas/screen/views.cpp"
   echo '#include "app/boards/board_layout.h"' > "$work/tree/app/shell/startup/root.cpp"
+  echo '#include "engine/method_channel.h"' > "$work/tree/engine/engine.cpp"
+  echo '#include "engine/engine.h"' >> "$work/tree/app/ui/widgets/avatar.cpp"
+  echo '#include "engine/engine.h"' > "$work/tree/app/canvas/screen/clipboard.cpp"
+  printf 'velmora_library(canvas_nodes\n  LIBS velmora_records Qt6::Core)\n' > "$work/tree/app/canvas/nodes/CMakeLists.txt"
+  printf 'velmora_library(records LIBS velmora_core)\n' > "$work/tree/app/data/records/CMakeLists.txt"
+  printf 'velmora_library(core)\n' > "$work/tree/app/core/CMakeLists.txt"
+  printf 'velmora_library(widgets LIBS velmora_records)\n' > "$work/tree/app/ui/widgets/CMakeLists.txt"
+  printf '# links velmora_widgets_views in a comment only\nvelmora_library(sync\n  LIBS velmora_records\n  VIEW_LIBS velmora_widgets_views)\n' \
+    > "$work/tree/app/sync/CMakeLists.txt"
 }
 
 expect() {  # expect <exit code> <text the output must hold, or empty> <case name>
@@ -56,11 +66,18 @@ cases=(
   'app/core/notifier.h|#include "app/data/records/task.h"'
   'app/theme/color_rules.cpp|#include "app/core/notifier.h"'
   'app/gadgets/gadget.cpp|#include "app/core/notifier.h"'
+  'app/data/records/task.h|#include "engine/engine.h"'
+  'app/model/boards/task_list_notifier.h|#include "engine/engine.h"'
+  'engine/engine.cpp|#include "app/ui/widgets/avatar.h"'
+  'app/sync/CMakeLists.txt|velmora_library(sync_views VIEW_LIBS velmora_canvas_nodes)'
+  'app/data/records/CMakeLists.txt|velmora_library(records_more LIBS Qt6::Core
+  velmora_widgets_views)'
+  'app/core/CMakeLists.txt|velmora_library(core_more LIBS velmora_records)'
 )
 for entry in "${cases[@]}"; do
   make_tree
   file=${entry%%|*}
-  echo "${entry#*|}" >> "$work/tree/$file"
+  printf '%b\n' "${entry#*|}" >> "$work/tree/$file"
   expect 1 "$file" "$file"
 done
 

@@ -239,10 +239,6 @@ bool isDoneColumn(StateContainer& container, const std::string& boardId, const s
   return false;
 }
 
-QWidget* columnDragFeedback(const BoardColumn& column, int cardCount, bool isDone, const ThemePalette& palette) {
-  return new ColumnDragCard(column, cardCount, isDone, palette);
-}
-
 BlurredDialogRoute* showDeleteColumnDialog(QWidget* context, StateContainer& container, const std::string& boardId,
                                            const std::string& columnId) {
   const ThemePalette& palette = paletteOf(context);

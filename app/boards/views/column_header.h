@@ -25,10 +25,6 @@ class IconButton;
 // Whether the column is the done column of the board with that id in the current space.
 bool isDoneColumn(StateContainer& container, const std::string& boardId, const std::string& columnId);
 
-// What the pointer carries while a column is dragged: a raised card 220 px wide with the column's
-// grip, name, done mark and card count.
-QWidget* columnDragFeedback(const BoardColumn& column, int cardCount, bool isDone, const ThemePalette& palette);
-
 // "Delete list?": Delete removes the column's cards, then the column.
 BlurredDialogRoute* showDeleteColumnDialog(QWidget* context, StateContainer& container, const std::string& boardId,
                                            const std::string& columnId);

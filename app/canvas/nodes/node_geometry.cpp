@@ -25,20 +25,6 @@ double snapAngleToStep(double angle) {
   return std::round(angle / step) * step;
 }
 
-const char* resizeHandleName(ResizeHandleId id) {
-  switch (id) {
-    case ResizeHandleId::topLeft: return "topLeft";
-    case ResizeHandleId::topRight: return "topRight";
-    case ResizeHandleId::bottomLeft: return "bottomLeft";
-    case ResizeHandleId::bottomRight: return "bottomRight";
-    case ResizeHandleId::top: return "top";
-    case ResizeHandleId::bottom: return "bottom";
-    case ResizeHandleId::left: return "left";
-    case ResizeHandleId::right: return "right";
-  }
-  return "";
-}
-
 namespace {
 
 bool onLeft(ResizeHandleId h) {
@@ -110,15 +96,6 @@ std::int64_t nodeBorderIndex(const MindMapNode& node, std::optional<std::int64_t
 
 double nodeBorderWidth(const MindMapNode& node, std::optional<std::int64_t> borderPreview) {
   return nodeBorderIndex(node, borderPreview) < 0 ? 0.0 : node.fields().strokeWidth;
-}
-
-NodeBox nodeViewBounds(double x, double y, double w, double h, double angle) {
-  const double boxWidth = w + 2 * kNodeViewMargin;
-  const double boxHeight = h + 2 * kNodeViewMargin;
-  const RotationMargin margin = rotationMargin(boxWidth, boxHeight, angle);
-  const double width = boxWidth + 2 * margin.x;
-  const double height = boxHeight + 2 * margin.y;
-  return {x + w / 2 - width / 2, y + h / 2 - height / 2, width, height};
 }
 
 }  // namespace velmora

@@ -42,8 +42,6 @@ inline constexpr ResizeHandleId kResizeHandles[] = {
     ResizeHandleId::top,     ResizeHandleId::bottom,   ResizeHandleId::left,       ResizeHandleId::right,
 };
 
-const char* resizeHandleName(ResizeHandleId id);
-
 inline constexpr double kMinNodeWidth = 40;
 inline constexpr double kMaxNodeWidth = 500;
 inline constexpr double kMinNodeHeight = 40;
@@ -73,9 +71,5 @@ double nodeCornerRadius(const MindMapNode& node);
 std::int64_t nodeBorderIndex(const MindMapNode& node, std::optional<std::int64_t> borderPreview);
 // No border without a colour; otherwise the node's stroke width.
 double nodeBorderWidth(const MindMapNode& node, std::optional<std::int64_t> borderPreview);
-
-// The box of a node view in canvas units: the local box grown by the rotation margin, centred
-// on the node's centre.
-NodeBox nodeViewBounds(double x, double y, double w, double h, double angle);
 
 }  // namespace velmora

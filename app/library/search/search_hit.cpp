@@ -12,6 +12,4 @@ std::string_view hitKindName(HitKind kind) {
   return "brainstorm";
 }
 
-std::string hitKindText(HitKind kind) { return "HitKind." + std::string(hitKindName(kind)); }
-
 }  // namespace velmora

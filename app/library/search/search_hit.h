@@ -11,8 +11,6 @@ enum class HitKind { brainstorm, board, folder, space };
 
 // "brainstorm", "board", "folder" or "space": the name stored in the recent items.
 std::string_view hitKindName(HitKind kind);
-// "HitKind." followed by the name.
-std::string hitKindText(HitKind kind);
 
 // One entry of the search index. For a space hit, spaceId is its own id and subtitle its own
 // name; memberCount is only set for space hits.

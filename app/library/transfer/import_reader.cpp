@@ -378,10 +378,4 @@ std::vector<std::string> pickImportPaths() {
   return chooser.openFiles("Import brainstorm or folder", "Velmora (*.velmora *.json *.zip)");
 }
 
-ImportBatch pickImportFiles(std::vector<std::string>& errors) {
-  const auto paths = pickImportPaths();
-  if (paths.empty()) return {};
-  return readImportFiles(paths, &errors);
-}
-
 }  // namespace velmora

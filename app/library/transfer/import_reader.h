@@ -57,10 +57,6 @@ ImportBatch readImportFiles(const std::vector<std::string>& paths, std::vector<s
 // Asks for the files to import through the chooser's open dialog; empty when cancelled.
 std::vector<std::string> pickImportPaths();
 
-// Asks for files through the chooser's open dialog and reads them; a cancelled dialog gives an
-// empty batch. Files that cannot be read are listed in `errors`.
-ImportBatch pickImportFiles(std::vector<std::string>& errors);
-
 // The name parts of a zip entry that name folders or files: no empty, hidden, "." or ".." part,
 // and no metadata folder.
 std::vector<std::string> zipPathParts(std::string_view entryName);

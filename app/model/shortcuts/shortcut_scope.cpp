@@ -22,8 +22,4 @@ std::string_view scopeLabel(ShortcutScope scope) {
   return "Global";
 }
 
-std::string scopeText(ShortcutScope scope) {
-  return "ShortcutScope." + std::string(scopeName(scope));
-}
-
 }  // namespace velmora

@@ -16,7 +16,5 @@ inline constexpr std::array<ShortcutScope, 4> kShortcutScopes{
 std::string_view scopeName(ShortcutScope scope);
 // The tab text of the editor: "Global", "Home", "Boards", "Brainstorm".
 std::string_view scopeLabel(ShortcutScope scope);
-// "ShortcutScope.global" and so on.
-std::string scopeText(ShortcutScope scope);
 
 }  // namespace velmora

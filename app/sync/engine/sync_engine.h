@@ -102,7 +102,6 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
 
   void dispose();
   bool isDisposed() const { return disposed_; }
-  bool isExchangeRunning(const std::string& spaceId) const { return turns_.isRunning(spaceId); }
 
  private:
   class BatchApplier;

@@ -23,18 +23,4 @@ std::optional<SyncEntity> syncEntityNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view syncEntityBoxName(SyncEntity entity) {
-  switch (entity) {
-    case SyncEntity::boards: return "boards";
-    case SyncEntity::tasks: return "tasks";
-    case SyncEntity::brainstorms: return "brainstorms";
-    case SyncEntity::folders: return "brainstorm_folders";
-    case SyncEntity::events: return "events";
-    case SyncEntity::nodes: return "mindmap_nodes";
-    case SyncEntity::labels: return "tags";
-    case SyncEntity::categories: return "categories";
-  }
-  return "";
-}
-
 }  // namespace velmora

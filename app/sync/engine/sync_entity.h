@@ -17,7 +17,5 @@ inline constexpr std::array<SyncEntity, 8> kSyncEntities = {
 // The wire name ("boards", ..., "nodes", "labels").
 std::string_view syncEntityName(SyncEntity entity);
 std::optional<SyncEntity> syncEntityNamed(std::string_view name);
-// The box that holds the entity's records ("mindmap_nodes", "tags", ...).
-std::string_view syncEntityBoxName(SyncEntity entity);
 
 }  // namespace velmora

@@ -52,10 +52,6 @@ BundledFontFile addFontFile(const QString& path) {
 
 }  // namespace
 
-QString bundledFontsFolder() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/data/assets/fonts");
-}
-
 const BundledFonts& loadBundledFonts(const QString& folder) {
   BundledFonts& fonts = registry();
   for (const BundledFontFile& file : fonts.files) {

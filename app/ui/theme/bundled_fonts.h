@@ -25,9 +25,6 @@ struct BundledFonts {
   QString iconFamily;     // from lucide.ttf
 };
 
-// <run folder>/data/assets/fonts, where the build copies the font files.
-QString bundledFontsFolder();
-
 // Registers every bundled file found in the folder and makes their families the ones that
 // themeFont() uses. A missing or unreadable file is logged; its face then falls back to the
 // family name the file would have carried. Loading again first removes the earlier files.

@@ -53,9 +53,24 @@ TEST_F(TaskCardFaceTest, ScreensOfThePlainHoveredCompletedAndLiftedFaceOnALightA
                  {"hovered", {.hovered = true}},
                  {"completed", {.completed = true}},
                  {"lifted", {.lifted = true}}};
+    QImage plain;
     for (const auto& look : looks) {
       auto shown = face(fullCard(), look.look);
       testing::saveScreenshot(*shown, QString("card_face_%1_%2").arg(look.name, preset));
+      const QImage image = grabImage(*shown);
+      // The box is filled in the preset's own lightness, just inside its padding.
+      const QRect box = shown->boxRect();
+      const int lightness = image.pixelColor(box.left() + 3, box.top() + 3).lightness();
+      if (std::string(preset) == "hell") {
+        EXPECT_GT(lightness, 160) << look.name;
+      } else {
+        EXPECT_LT(lightness, 110) << look.name;
+      }
+      if (plain.isNull()) {
+        plain = image;
+      } else {
+        EXPECT_NE(image, plain) << look.name << " looks like the plain face on " << preset;
+      }
     }
   }
   testing::useBundledTheme("dunkel");

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
+#include <vector>
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -226,13 +229,59 @@ TEST_F(AvatarViewTest, RendersInitialsAndPictures) {
   auto* layout = new QHBoxLayout(&row);
   layout->setContentsMargins(16, 16, 16, 16);
   layout->setSpacing(12);
-  layout->addWidget(new Avatar("Ada Lovelace", "", std::nullopt, std::nullopt, QColor(0x8B, 0x5C, 0xF6), Qt::white, 48));
-  layout->addWidget(new Avatar("", "grace@navy.mil", std::nullopt, std::nullopt, QColor(0x2E, 0x2E, 0x2E), QColor(0xF2, 0xF2, 0xF2), 48));
-  layout->addWidget(new Avatar(" ", "", std::nullopt, std::nullopt, QColor(0x52, 0x52, 0x52), Qt::white, 22));
-  layout->addWidget(new Avatar("Zoë", "", picture, std::nullopt, Qt::black, Qt::white, 48));
-  layout->addWidget(new Avatar("Mo", "", std::nullopt, std::nullopt, QColor(0xFA, 0xCC, 0x15), QColor(0x11, 0x11, 0x11), 16));
+  const struct {
+    const char* name;
+    const char* email;
+    bool withPicture;
+    QColor background;
+    QColor text;
+    int size;
+  } cases[] = {
+      {"Ada Lovelace", "", false, QColor(0x8B, 0x5C, 0xF6), Qt::white, 48},
+      {"", "grace@navy.mil", false, QColor(0x2E, 0x2E, 0x2E), QColor(0xF2, 0xF2, 0xF2), 48},
+      {" ", "", false, QColor(0x52, 0x52, 0x52), Qt::white, 22},
+      {"Zoë", "", true, Qt::black, Qt::white, 48},
+      {"Mo", "", false, QColor(0xFA, 0xCC, 0x15), QColor(0x11, 0x11, 0x11), 16},
+  };
+  std::vector<Avatar*> views;
+  for (const auto& c : cases) {
+    views.push_back(new Avatar(QString::fromUtf8(c.name), c.email,
+                               c.withPicture ? std::optional<QString>(picture) : std::nullopt, std::nullopt,
+                               c.background, c.text, c.size));
+    layout->addWidget(views.back());
+  }
   row.show();
   testing::saveScreenshot(row, "avatars");
+
+  const auto distance = [](QRgb pixel, const QColor& colour) {
+    const QColor seen(pixel);
+    return std::abs(seen.red() - colour.red()) + std::abs(seen.green() - colour.green()) +
+           std::abs(seen.blue() - colour.blue());
+  };
+  const auto near = [&](QRgb pixel, const QColor& colour) { return distance(pixel, colour) < 24; };
+  for (std::size_t i = 0; i < views.size(); ++i) {
+    const auto& c = cases[i];
+    const QImage image = views[i]->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(c.size, c.size)) << c.name;
+    const int middle = c.size / 2;
+    // The disc fills the circle and leaves the corners, whatever the size.
+    EXPECT_FALSE(near(image.pixel(0, 0), c.withPicture ? QColor(0xF4, 0x72, 0xB6) : c.background)) << c.name;
+    if (c.withPicture) {
+      EXPECT_TRUE(near(image.pixel(middle, middle), QColor(0xF4, 0x72, 0xB6))) << c.name;
+      continue;
+    }
+    EXPECT_TRUE(near(image.pixel(middle, 2), c.background)) << c.name;
+    // The initials are drawn in their own colour across the middle of the disc (small ones only
+    // antialiased, so a pixel counts when it leans to the text colour).
+    int textPixels = 0;
+    for (int x = c.size / 4; x < c.size * 3 / 4; ++x) {
+      for (int y = c.size / 4; y < c.size * 3 / 4; ++y) {
+        const QRgb pixel = image.pixel(x, y);
+        textPixels += distance(pixel, c.text) < distance(pixel, c.background) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(textPixels, 0) << c.name;
+  }
 }
 
 }  // namespace

@@ -235,6 +235,24 @@ TEST_F(ColorPickerTest, RendersWithRecentColours) {
   for (std::int64_t argb : {0xFF22D3EE, 0xFFFACC15, 0xFFA3E635}) pushRecent(argb);
   ColorPicker* picker = showPicker(1, QStringLiteral("No color"));
   testing::saveScreenshot(*picker, "color-picker");
+
+  // Each swatch shows its own colour, the recent row newest first (sampled off the centre, where
+  // the selected one draws its tick).
+  const QImage image = picker->grab().toImage();
+  const auto drawnAt = [&](const ColorSwatch* swatch) {
+    const QRect r = swatch->rect();
+    const QPoint inside(r.left() + r.width() * 3 / 10, r.top() + r.height() * 3 / 10);
+    return static_cast<std::int64_t>(image.pixel(swatch->mapTo(picker, inside)) | 0xFF000000u);
+  };
+  Colors recentDrawn;
+  for (const ColorSwatch* swatch : picker->recentSwatches()) recentDrawn.push_back(drawnAt(swatch));
+  EXPECT_EQ(recentDrawn, (Colors{0xFFA3E635, 0xFFFACC15, 0xFF22D3EE}));
+  const auto palette = picker->paletteSwatches();
+  ASSERT_GT(palette.size(), 1u);
+  for (const ColorSwatch* swatch : palette) {
+    if (swatch->value() < 0) continue;  // "No color" draws its crossed-out mark
+    EXPECT_EQ(drawnAt(swatch), static_cast<std::int64_t>(swatch->color().rgb() | 0xFF000000u)) << swatch->value();
+  }
 }
 
 }  // namespace

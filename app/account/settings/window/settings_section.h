@@ -8,7 +8,4 @@ namespace velmora {
 // appearance page.
 enum class SettingsSection { profile, appearance, shortcuts, space };
 
-// The section's name as written above ("appearance").
-std::string_view settingsSectionName(SettingsSection section);
-
 }  // namespace velmora
