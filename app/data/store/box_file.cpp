@@ -229,11 +229,16 @@ std::int64_t BoxFile::appendFrames(std::span<const std::uint8_t> frames) {
 void BoxFile::wrote() {
   unflushed_.store(true, std::memory_order_relaxed);
   if (!flushAsked_.exchange(true, std::memory_order_acq_rel)) {
-    flusher_.schedule(this, [this] { flushInBackground(); });
+    flusher_.schedule(this, [this] { return flushInBackground(); });
   }
 }
 
-void BoxFile::flushInBackground() {
+bool BoxFile::flushInBackground() {
+  // While a compaction copies, the old file is left to it: flushed here, bytes that the copy
+  // took before would be on disk in the old file only, and a power loss right after the
+  // switch would take them back. The compaction flushes its file itself, and the switch asks
+  // for a flush of what came after.
+  if (compacting_.load(std::memory_order_acquire)) return false;
   // Cleared first: a write from now on asks for a flush of its own.
   flushAsked_.store(false, std::memory_order_release);
   unflushed_.store(false, std::memory_order_relaxed);
@@ -246,16 +251,17 @@ void BoxFile::flushInBackground() {
     flushing = fd_;
     offset = publishedOffset_.load(std::memory_order_acquire);
   }
-  if (fd < 0) return;
+  if (fd < 0) return true;
   const bool flushed = flushData(fd);
   closeStoreFile(fd);
   if (!flushed) {
     unflushed_.store(true, std::memory_order_relaxed);  // closing tries again, and raises
     logWarning("Box-Datei nicht auf die Platte gebracht: " + path_ + ": " + std::strerror(errno));
-    return;
+    return true;
   }
   std::lock_guard lock(descriptorMutex_);
   if (fd_ == flushing) durableOffset_ = std::max(durableOffset_, offset);
+  return true;
 }
 
 void BoxFile::flush() {
@@ -291,9 +297,11 @@ void BoxFile::startCompaction(std::vector<LiveFrame> frames) {
   publishedOffset_.store(writeOffset_, std::memory_order_release);
   job_ = std::make_unique<CompactionJob>(fd_, compactionFd_, compactionPath_, folderOf(path_), std::move(frames), end,
                                          publishedOffset_);
+  compacting_.store(true, std::memory_order_release);
 }
 
 void BoxFile::abandonCompaction() {
+  compacting_.store(false, std::memory_order_release);
   job_.reset();  // waits for the copy thread
   closeStoreFile(compactionFd_);
   compactionFd_ = -1;
@@ -336,6 +344,7 @@ void BoxFile::finishCompaction(const std::vector<IndexEntry*>& entries) {
   }
   job_->markRenamed(replaced);
   renamedJob_ = std::move(job_);
+  compacting_.store(false, std::memory_order_release);
   writeOffset_ = length;
   publishedOffset_.store(writeOffset_, std::memory_order_release);
   // The compaction file was flushed before the frames appended meanwhile were copied in.

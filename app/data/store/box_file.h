@@ -83,7 +83,7 @@ class BoxFile {
  private:
   BoxFile(std::string path, std::string lockPath, int lockFd, BoxFlusher& flusher);
   void wrote();
-  void flushInBackground();
+  bool flushInBackground();
   void replaceDescriptor(int fd);
   void abandonCompaction();
   std::string keepDamagedBytes(const std::vector<LostStretch>& lost);
@@ -103,6 +103,7 @@ class BoxFile {
   std::mutex descriptorMutex_;          // fd_ changes under it, and the flusher copies it under it
   std::atomic<bool> flushAsked_{false};  // a background flush is asked for and not begun
   std::atomic<bool> unflushed_{false};   // appends since the last flush began
+  std::atomic<bool> compacting_{false};  // from startCompaction until the switch or its end
   // The box file is on disk before this offset, as far as the flusher knows; 0 for a file that
   // took the box file's place since. Under descriptorMutex_.
   std::int64_t durableOffset_ = 0;

@@ -28,7 +28,9 @@ void BoxFlusher::schedule(const void* owner, Flush flush) {
 void BoxFlusher::cancel(const void* owner) {
   std::unique_lock lock(mutex_);
   std::erase_if(pending_, [&](const Pending& p) { return p.owner == owner; });
+  dropping_ = owner;
   changed_.wait(lock, [&] { return running_ != owner; });
+  dropping_ = nullptr;
 }
 
 void BoxFlusher::waitUntilIdle() {
@@ -54,8 +56,11 @@ void BoxFlusher::run() {
     pending_.erase(pending_.begin());
     running_ = next.owner;
     lock.unlock();
-    next.flush();
+    const bool done = next.flush();
     lock.lock();
+    if (!done && dropping_ != next.owner) {
+      pending_.push_back({next.owner, std::move(next.flush), std::chrono::steady_clock::now() + delay_});
+    }
     running_ = nullptr;
     changed_.notify_all();
   }

@@ -21,8 +21,9 @@ class BoxFlusher {
   BoxFlusher(const BoxFlusher&) = delete;
   BoxFlusher& operator=(const BoxFlusher&) = delete;
 
-  // A box's flush, run on the flusher's thread.
-  using Flush = std::function<void()>;
+  // A box's flush, run on the flusher's thread. False: not now; it is tried again after the
+  // delay.
+  using Flush = std::function<bool()>;
 
   // Asks for a flush of `owner` by `flush` after the delay, unless one is asked for already.
   void schedule(const void* owner, Flush flush);
@@ -48,6 +49,7 @@ class BoxFlusher {
   std::condition_variable changed_;
   std::vector<Pending> pending_;  // in the order they fall due
   const void* running_ = nullptr;  // the owner whose flush is under way
+  const void* dropping_ = nullptr;  // the owner being cancelled: not tried again
   bool stopping_ = false;
   std::thread thread_;  // started at the first schedule
 };
