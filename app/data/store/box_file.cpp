@@ -284,7 +284,7 @@ void BoxFile::replaceDescriptor(int fd) {
 }
 
 void BoxFile::startCompaction(std::vector<LiveFrame> frames) {
-  renamedJob_.reset();
+  std::erase_if(renamedJobs_, [](const std::unique_ptr<CompactionJob>& job) { return job->isFinished(); });
   // Made anew: whatever lies under the name (a link, a file of a cut-off compaction) is ours
   // to remove, never to write through.
   if (exists(compactionPath_)) removeFile(compactionPath_);
@@ -343,7 +343,7 @@ void BoxFile::finishCompaction(const std::vector<IndexEntry*>& entries) {
     durableOffset_ = 0;
   }
   job_->markRenamed(replaced);
-  renamedJob_ = std::move(job_);
+  renamedJobs_.push_back(std::move(job_));
   compacting_.store(false, std::memory_order_release);
   writeOffset_ = length;
   publishedOffset_.store(writeOffset_, std::memory_order_release);
@@ -355,7 +355,7 @@ void BoxFile::setCompactionProbe(CompactionProbe probe) { compactionProbe = prob
 
 void BoxFile::close() {
   if (job_) abandonCompaction();
-  renamedJob_.reset();
+  renamedJobs_.clear();  // closing may wait for them
   try {
     flush();
   } catch (const std::exception& error) {

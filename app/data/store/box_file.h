@@ -98,7 +98,9 @@ class BoxFile {
   int compactionFd_ = -1;
   std::atomic<std::int64_t> publishedOffset_{0};  // writeOffset, for the compaction thread
   std::unique_ptr<CompactionJob> job_;            // the compaction under way, if any
-  std::unique_ptr<CompactionJob> renamedJob_;     // the last one, flushing the folder
+  // Renamed ones whose threads still flush the folder and close the old file; dropped once
+  // done, so that no write waits for a disk that is slow to answer.
+  std::vector<std::unique_ptr<CompactionJob>> renamedJobs_;
   BoxFlusher& flusher_;
   std::mutex descriptorMutex_;          // fd_ changes under it, and the flusher copies it under it
   std::atomic<bool> flushAsked_{false};  // a background flush is asked for and not begun

@@ -164,6 +164,7 @@ void CompactionJob::run() {
     flushFolder(folder_);
     closeStoreFile(replacedFd_);
   }
+  finished_.store(true, std::memory_order_release);
 }
 
 }  // namespace velmora::store

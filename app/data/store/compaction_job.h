@@ -39,6 +39,9 @@ class CompactionJob {
   CompactionJob(const CompactionJob&) = delete;
   CompactionJob& operator=(const CompactionJob&) = delete;
 
+  // True once the thread has done all it will do: joining it then waits for nothing.
+  bool isFinished() const { return finished_.load(std::memory_order_acquire); }
+
   // True once the copy is flushed (or has failed).
   bool isCopied() const { return copied_.load(std::memory_order_acquire); }
   // Waits for the copy and raises its failure ("Could not compact box: Unexpected EOF." when
@@ -82,6 +85,7 @@ class CompactionJob {
   std::int64_t compactedLength_ = 0;
   std::exception_ptr failure_;
   std::atomic<bool> copied_{false};
+  std::atomic<bool> finished_{false};
   std::mutex mutex_;
   std::condition_variable changed_;
   Outcome outcome_ = Outcome::pending;
