@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/platform/log_file.h"
+#include "app/platform/own_file.h"
 
 namespace velmora {
 namespace {
@@ -153,7 +154,7 @@ void onFatalSignal(int number) {
 void installFatalSignalLog() {
   const std::optional<std::string> path = logFilePath();
   if (!path) return;
-  const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = openOwnFile(*path, O_WRONLY | O_APPEND | O_CREAT);
   if (fd < 0) return;
   if (logFd >= 0) ::close(logFd);
   logFd = fd;

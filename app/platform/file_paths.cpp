@@ -4,6 +4,11 @@
 #include <system_error>
 #include <vector>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace velmora {
 
 std::string joinPath(std::string_view folder, std::string_view name) {
@@ -26,6 +31,16 @@ void createFolders(const std::string& path) {
 #ifndef _WIN32
   for (const fs::path& folder : created) {
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+  }
+  // A new folder is on the disk only once the folder that holds it is: without this a power
+  // loss could take back a profile folder together with every box file flushed inside it.
+  // Parents first, so each entry lands in a folder that is there.
+  for (auto folder = created.rbegin(); folder != created.rend(); ++folder) {
+    const fs::path parent = folder->has_parent_path() ? folder->parent_path() : fs::path(".");
+    const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    ::fsync(fd);
+    ::close(fd);
   }
 #endif
 }

@@ -5,6 +5,7 @@
 
 #include "app/platform/file_paths.h"
 #include "app/platform/log_file.h"
+#include "app/platform/own_file.h"
 #include "app/platform/stack_trace.h"
 
 #ifdef _WIN32
@@ -63,8 +64,8 @@ bool lockAndWritePid(const std::string& path) {
 }
 #else
 bool lockAndWritePid(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) throwSystemError("open velmora.lock");
+  const int fd = openOwnFile(path, O_RDWR | O_CREAT);
+  if (fd < 0) throwOwnFileError("open", path);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) {
       ::close(fd);

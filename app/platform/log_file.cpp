@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/platform/file_paths.h"
+#include "app/platform/own_file.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -58,7 +59,7 @@ bool appendToFile(const std::string& path, std::string_view bytes) {
   const bool flushed = std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
   return std::fclose(file) == 0 && written && flushed;
 #else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = openOwnFile(path, O_WRONLY | O_APPEND | O_CREAT);
   if (fd < 0) return false;
   bool ok = true;
   for (std::size_t done = 0; ok && done < bytes.size();) {
@@ -74,8 +75,8 @@ bool appendToFile(const std::string& path, std::string_view bytes) {
 #endif
 }
 
+// An existing log is kept as it is; a link or anything else in its place turns logging off.
 void createEmptyFileIfMissing(const std::string& path) {
-  if (std::filesystem::exists(path)) return;
   if (!appendToFile(path, "")) {
     throw std::filesystem::filesystem_error("cannot create the log file", path,
                                             std::make_error_code(std::errc::io_error));
@@ -115,7 +116,7 @@ void openLogFile(const std::string& dataFolder) {
     createFolders(dataFolder);
     const std::string logPath = joinPath(dataFolder, "velmora.log");
     namespace fs = std::filesystem;
-    if (fs::exists(logPath) && fs::file_size(logPath) > kLogRotationBytes) {
+    if (fs::is_regular_file(fs::symlink_status(logPath)) && fs::file_size(logPath) > kLogRotationBytes) {
       const std::string oldPath = logPath + ".old";
       if (fs::exists(oldPath)) fs::remove(oldPath);
       fs::rename(logPath, oldPath);

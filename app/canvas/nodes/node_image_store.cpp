@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "app/model/canvas/image_reference.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/file_paths.h"
+#include "app/platform/own_file.h"
 #include "app/ui/widgets/avatar.h"
 
 namespace velmora {
@@ -35,12 +35,14 @@ std::string storeImageBytes(const QByteArray& bytes, std::string_view extension)
       std::string(kImageReferencePrefix) + (hash + QLatin1Char('.') + storedExtension(extension)).toStdString();
   const std::optional<QString> file = imageFileOf(reference);
   if (!file) throw std::runtime_error("The extension cannot name a stored image: " + std::string(extension));
-  if (QFileInfo::exists(*file)) return reference;
+  if (isOwnRegularFile(file->toStdString())) return reference;
   createFolders(nodeImageFolder().toStdString());
-  // Written whole or not at all: a half-written file would pass for the image under its hash.
-  QSaveFile out(*file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-    throw std::runtime_error("The image could not be stored: " + out.errorString().toStdString());
+  // Written whole or not at all (a half-written file would pass for the image under its hash),
+  // and never through a link in its place.
+  try {
+    writeOwnFileWhole(file->toStdString(), {bytes.constData(), static_cast<std::size_t>(bytes.size())});
+  } catch (const std::exception& error) {
+    throw std::runtime_error(std::string("The image could not be stored: ") + error.what());
   }
   return reference;
 }
@@ -60,7 +62,7 @@ std::optional<QString> localNodeImageFile(std::string_view path) {
   if (path.empty()) return std::nullopt;
   if (isImageReference(path)) {
     const std::optional<QString> file = imageFileOf(path);
-    if (file && QFileInfo(*file).isFile()) return file;
+    if (file && isOwnRegularFile(file->toStdString())) return file;
     return std::nullopt;
   }
   if (!isOpenablePlainImagePath(path)) return std::nullopt;

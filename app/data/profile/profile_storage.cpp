@@ -1,6 +1,7 @@
 #include "app/data/profile/profile_storage.h"
 
 #include <algorithm>
+#include <utility>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "app/data/store/cask.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/file_paths.h"
+#include "app/platform/log_file.h"
 
 namespace velmora {
 namespace {
@@ -39,6 +41,30 @@ const std::array<store::HandledType (*)(), kProfileBoxNames.size()> kProfileBoxV
 std::optional<std::string>& openProfile() {
   static std::optional<std::string> id;
   return id;
+}
+
+std::vector<store::DamageReport>& damageReports() {
+  static std::vector<store::DamageReport> reports;
+  return reports;
+}
+
+std::function<void(const std::vector<store::DamageReport>&)>& damageListener() {
+  static std::function<void(const std::vector<store::DamageReport>&)> listener;
+  return listener;
+}
+
+// What the user calls the records of a box.
+std::string recordsOfBox(std::string_view box) {
+  static const std::array<std::pair<std::string_view, std::string_view>, 13> kinds = {{
+      {"events", "events"}, {"tasks", "tasks"}, {"boards", "boards"}, {"mindmap_nodes", "mind map nodes"},
+      {"brainstorms", "brainstorms"}, {"brainstorm_folders", "brainstorm folders"}, {"stats", "statistics"},
+      {"settings", "settings"}, {"tags", "labels"}, {"categories", "categories"}, {"spaces", "spaces"},
+      {"ai_config", "AI settings"}, {"ui_state", "window settings"},
+  }};
+  for (const auto& [name, kind] : kinds) {
+    if (name == box) return std::string(kind);
+  }
+  return std::string(box);
 }
 
 bool isProfileBoxFile(const std::string& fileName) {
@@ -62,13 +88,45 @@ void openProfileStorage(const std::string& profileId) {
   moveLegacyBoxFiles(folder);
   store::Cask::instance().init(folder);
   registerAdapters();
+  damageReports().clear();
   openProfileBoxes();
   openProfile() = profileId;
+  for (std::string_view name : kProfileBoxNames) {
+    const std::shared_ptr<store::Box> box = store::Cask::instance().findOpenBox(name);
+    if (box && box->damageAtOpen()) damageReports().push_back(*box->damageAtOpen());
+  }
+  if (!damageReports().empty() && damageListener()) damageListener()(damageReports());
 }
 
 void closeProfileStorage() {
   store::Cask::instance().closeAll();
   openProfile().reset();
+  damageReports().clear();
+}
+
+void flushProfileStorage() {
+  try {
+    store::Cask::instance().flushAll();
+  } catch (const std::exception& error) {
+    logWarning(std::string("Boxen beim Beenden nicht auf die Platte gebracht: ") + error.what());
+  }
+}
+
+const std::vector<store::DamageReport>& profileDamageReports() { return damageReports(); }
+
+void setProfileDamageListener(std::function<void(const std::vector<store::DamageReport>&)> listener) {
+  damageListener() = std::move(listener);
+}
+
+std::string damagedRecordsMessage(const std::vector<store::DamageReport>& reports) {
+  if (reports.size() == 1) {
+    return "Some " + recordsOfBox(reports.front().box) +
+           " could not be read because their file was damaged. A copy of the damaged part is kept in " +
+           reports.front().damagedCopy + ".";
+  }
+  std::string text = "Some records could not be read because their files were damaged. Copies of the damaged parts are kept:";
+  for (const store::DamageReport& report : reports) text += "\n" + recordsOfBox(report.box) + ": " + report.damagedCopy;
+  return text;
 }
 
 std::optional<std::string> openProfileId() { return openProfile(); }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "app/data/store/damage_report.h"
 
 namespace velmora {
 
@@ -27,6 +31,22 @@ void openProfileStorage(const std::string& profileId);
 // Closes every open box, then forgets the open profile. A failing close is raised and the
 // profile stays marked open.
 void closeProfileStorage();
+
+// Brings every open box's writes to the disk now (the program quits). Never throws: a failure
+// is logged.
+void flushProfileStorage();
+
+// What opening the profile's boxes cut out of damaged box files, one report per box; empty
+// when every file read whole. Set by openProfileStorage, cleared when the profile closes.
+const std::vector<store::DamageReport>& profileDamageReports();
+
+// Called once after an open of a profile whose boxes held damage, with its reports, so that
+// the window can tell the user; none is called when none is set.
+void setProfileDamageListener(std::function<void(const std::vector<store::DamageReport>&)> listener);
+
+// The user's text for such reports: which kinds of records could not all be read, and where
+// the damaged copies lie.
+std::string damagedRecordsMessage(const std::vector<store::DamageReport>& reports);
 
 // The profile whose boxes are all open; none while none is, and while a profile's boxes are still
 // opening or failed to open.

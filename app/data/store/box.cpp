@@ -1,5 +1,6 @@
 #include "app/data/store/box.h"
 
+#include "app/data/store/batch_marks.h"
 #include "app/data/store/box_file.h"
 #include "app/data/store/byte_writer.h"
 #include "app/data/store/cask.h"
@@ -25,7 +26,7 @@ Box::~Box() = default;
 
 void Box::load() {
   index_.setOwner(weak_from_this());
-  recoveredAtOpen_ = file_->load(*store_, index_);
+  damageAtOpen_ = file_->load(name_, *store_, index_);
 }
 
 void Box::checkBoxOpen() const {
@@ -101,7 +102,15 @@ void Box::writeFrames(std::span<FrameToWrite> frames) {
   checkRecordPlacement(frames);
   // Encoding refuses what the format cannot hold before the index or the file change.
   writer_.reset();
-  for (FrameToWrite& frame : frames) frame.length = writer_.writeFrame(frame.key, frame.value);
+  // Several frames are a batch, between marks that let recovery take it whole or not at all.
+  const bool batch = frames.size() > 1;
+  const auto count = static_cast<std::uint32_t>(frames.size());
+  const std::uint32_t openingLength = batch ? writer_.writeFrame(batchOpeningKey(count), nullptr) : 0;
+  for (FrameToWrite& frame : frames) {
+    if (isMarkKey(frame.key)) throw CaskError("Text keys that start with U+0000 are kept for the store's own marks.");
+    frame.length = writer_.writeFrame(frame.key, frame.value);
+  }
+  if (batch) writer_.writeFrame(batchClosingKey(count), nullptr);
   if (!index_.beginTransaction(frames)) return;
   std::int64_t offset;
   try {
@@ -110,7 +119,7 @@ void Box::writeFrames(std::span<FrameToWrite> frames) {
     index_.cancelTransaction();
     throw;
   }
-  index_.commitTransaction(offset);
+  index_.commitTransaction(offset + openingLength);
   for (const FrameToWrite& frame : frames) writes_.add(frame.key);
   if (file_->isCompactionCopied()) settleCompaction();
   maybeCompact();
@@ -156,6 +165,11 @@ void Box::settleCompaction() {
     throw;
   }
   compacting_ = false;
+}
+
+void Box::flush() {
+  checkBoxOpen();
+  file_->flush();
 }
 
 void Box::close() {

@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/data/store/byte_writer.h"
+#include "app/data/store/damage_report.h"
 #include "app/data/store/frame.h"
 #include "app/data/store/key_index.h"
 #include "app/data/store/type_registry.h"
@@ -34,9 +36,10 @@ class Box : public std::enable_shared_from_this<Box> {
   const std::string& name() const { return name_; }
   const HandledType& valueType() const { return valueType_; }
   bool isOpen() const { return open_; }
-  // True when opening cut a damaged tail off the file: records written before the damage
+  // True when opening cut damaged bytes out of the file: records written before the damage
   // may be gone, so a missing record here is not a sign that someone deleted it.
-  bool recoveredAtOpen() const { return recoveredAtOpen_; }
+  bool recoveredAtOpen() const { return damageAtOpen_.has_value(); }
+  const std::optional<DamageReport>& damageAtOpen() const { return damageAtOpen_; }
 
   // Throws CaskError "Box has already been closed." once the box is closed.
   void checkBoxOpen() const;
@@ -97,7 +100,10 @@ class Box : public std::enable_shared_from_this<Box> {
   // on with its old file and is not compacted again until it is opened anew.
   void settleCompaction();
 
-  // Closes the file and removes the lock; the store forgets the box. Later calls fail with
+  // Brings the box's appends to the disk now instead of a moment later.
+  void flush();
+
+  // Closes the file (flushed) and removes the lock; the store forgets the box. Later calls fail with
   // "Box has already been closed."; closing twice does nothing. A compaction under way is
   // settled first; if it fails, the box file stays as it was.
   void close();
@@ -125,7 +131,7 @@ class Box : public std::enable_shared_from_this<Box> {
   ByteWriter writer_;  // the bytes of the write under way
   WriteJournal writes_;
   bool open_ = true;
-  bool recoveredAtOpen_ = false;
+  std::optional<DamageReport> damageAtOpen_;
   bool compacting_ = false;  // set while compacting, and kept after a failed compaction
   std::int64_t deletedWhenCompactionStarted_ = 0;  // back into the count if it fails
 };

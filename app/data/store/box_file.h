@@ -3,17 +3,23 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
+#include "app/data/store/box_flusher.h"
 #include "app/data/store/compaction_job.h"
+#include "app/data/store/damage_report.h"
 
 namespace velmora::store {
 
 class IndexEntry;
 class KeyIndex;
+struct LostStretch;
 class TypeRegistry;
 
 // The file of one open box, "<name>.cask" in the store's folder, held under an exclusive
@@ -27,15 +33,19 @@ class BoxFile {
   // Takes the lock, settles the files (a left-over compaction file is deleted, or restored
   // when the box file is missing) and opens the box file. Throws std::system_error when
   // another process holds the box; its lock file is left as it is.
-  static std::unique_ptr<BoxFile> open(const std::string& name, const std::string& folder);
+  // Appends reach the disk through the flusher, a delay after they were written.
+  static std::unique_ptr<BoxFile> open(const std::string& name, const std::string& folder, BoxFlusher& flusher);
   ~BoxFile();
   BoxFile(const BoxFile&) = delete;
   BoxFile& operator=(const BoxFile&) = delete;
 
-  // Reads every frame into the index. A damaged tail is cut off at the first frame that
-  // cannot be read ("Recovering corrupted box."); damage inside a frame whose CRC is right
-  // is raised and the file is left untouched. True when a tail was cut off.
-  bool load(const TypeRegistry& registry, KeyIndex& index);
+  // Reads every frame into the index (frame_loader.h). What cannot be read is copied into
+  // "<box>.cask.damaged" (then ".damaged.2" and on; never overwritten) and only then cut out
+  // of the file: a damaged tail is cut off, damage in the middle is cut out by writing the
+  // file anew without it. Prints "Recovering corrupted box." and logs a WARN line with the
+  // box, the offset and the frames kept and lost. Damage inside a frame whose CRC is right is
+  // raised and the file is left untouched. Returns what was cut out, if anything.
+  std::optional<DamageReport> load(const std::string& boxName, const TypeRegistry& registry, KeyIndex& index);
 
   // Writes whole frames in one call at the write offset and returns where they begin. A
   // failed or short write is cut back off, so the file stays as it was, and is raised.
@@ -58,7 +68,11 @@ class BoxFile {
   using CompactionProbe = void (*)(std::string_view step);
   static void setCompactionProbe(CompactionProbe probe);
 
-  // Closes the file and removes the lock file (only this box holds it).
+  // Brings every append to the disk now, on the calling thread (the background flush asked
+  // for is dropped). Throws std::system_error when the disk refuses.
+  void flush();
+
+  // Flushes the file, closes it and removes the lock file (only this box holds it).
   void close();
 
   std::int64_t writeOffset() const { return writeOffset_; }
@@ -67,8 +81,13 @@ class BoxFile {
   const std::string& lockPath() const { return lockPath_; }
 
  private:
-  BoxFile(std::string path, std::string lockPath, int lockFd);
+  BoxFile(std::string path, std::string lockPath, int lockFd, BoxFlusher& flusher);
+  void wrote();
+  bool flushInBackground();
+  void replaceDescriptor(int fd);
   void abandonCompaction();
+  std::string keepDamagedBytes(const std::vector<LostStretch>& lost);
+  void cutOut(const std::vector<LostStretch>& lost, KeyIndex& index);
 
   std::string path_;
   std::string compactionPath_;
@@ -79,7 +98,17 @@ class BoxFile {
   int compactionFd_ = -1;
   std::atomic<std::int64_t> publishedOffset_{0};  // writeOffset, for the compaction thread
   std::unique_ptr<CompactionJob> job_;            // the compaction under way, if any
-  std::unique_ptr<CompactionJob> renamedJob_;     // the last one, flushing the folder
+  // Renamed ones whose threads still flush the folder and close the old file; dropped once
+  // done, so that no write waits for a disk that is slow to answer.
+  std::vector<std::unique_ptr<CompactionJob>> renamedJobs_;
+  BoxFlusher& flusher_;
+  std::mutex descriptorMutex_;          // fd_ changes under it, and the flusher copies it under it
+  std::atomic<bool> flushAsked_{false};  // a background flush is asked for and not begun
+  std::atomic<bool> unflushed_{false};   // appends since the last flush began
+  std::atomic<bool> compacting_{false};  // from startCompaction until the switch or its end
+  // The box file is on disk before this offset, as far as the flusher knows; 0 for a file that
+  // took the box file's place since. Under descriptorMutex_.
+  std::int64_t durableOffset_ = 0;
 };
 
 }  // namespace velmora::store

@@ -8,7 +8,7 @@
 
 namespace velmora::store {
 
-Cask::Cask() : TypeRegistry(this) {}
+Cask::Cask(std::chrono::milliseconds flushDelay) : TypeRegistry(this), flusher_(flushDelay) {}
 
 Cask::~Cask() {
   try {
@@ -58,7 +58,7 @@ std::shared_ptr<Box> Cask::openBox(std::string_view name, const HandledType& val
   if (!folder_) throw CaskError("You need to initialize Cask or provide a path to store the box.");
   // Calls are synchronous, so no other opening of this name can be under way: the first
   // open of a name is the one that every later open shares.
-  auto box = std::make_shared<Box>(Box::PrivateTag{}, lower, *this, valueType, BoxFile::open(lower, *folder_));
+  auto box = std::make_shared<Box>(Box::PrivateTag{}, lower, *this, valueType, BoxFile::open(lower, *folder_, flusher_));
   try {
     box->load();
   } catch (...) {
@@ -72,6 +72,18 @@ std::shared_ptr<Box> Cask::openBox(std::string_view name, const HandledType& val
 
 void Cask::forget(const Box& box) {
   std::erase_if(openBoxes_, [&](const std::shared_ptr<Box>& open) { return open.get() == &box; });
+}
+
+void Cask::flushAll() {
+  std::exception_ptr first;
+  for (const std::shared_ptr<Box>& box : openBoxes_) {
+    try {
+      box->flush();
+    } catch (...) {
+      if (!first) first = std::current_exception();
+    }
+  }
+  if (first) std::rethrow_exception(first);
 }
 
 void Cask::closeAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/data/store/box.h"
+#include "app/data/store/box_flusher.h"
 #include "app/data/store/type_registry.h"
 
 namespace velmora::store {
@@ -17,7 +19,8 @@ namespace velmora::store {
 // form ("<name>.cask"). The program uses one store, Cask::instance(); tests make their own.
 class Cask : public TypeRegistry {
  public:
-  Cask();
+  // A box's appends reach the disk flushDelay after its first write since its last flush.
+  explicit Cask(std::chrono::milliseconds flushDelay = std::chrono::milliseconds(1000));
   ~Cask();  // closes every open box
   Cask(const Cask&) = delete;
   Cask& operator=(const Cask&) = delete;
@@ -49,12 +52,19 @@ class Cask : public TypeRegistry {
   // Closes every open box, in the order of opening; the first failure is raised at the end.
   void closeAll();
 
+  // Brings every open box's appends to the disk now (the program quits); the first failure is
+  // raised after all were tried.
+  void flushAll();
+  // Waits until the background flushes asked for so far have run.
+  void waitForFlushes() { flusher_.waitUntilIdle(); }
+
   static std::string lowerCase(std::string_view name);
 
  private:
   friend class Box;
   void forget(const Box& box);
 
+  BoxFlusher flusher_;  // outlives every box it flushes: the boxes close in the destructor
   std::optional<std::string> folder_;
   std::vector<std::shared_ptr<Box>> openBoxes_;  // in the order of opening
 };

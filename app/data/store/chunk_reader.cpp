@@ -46,4 +46,14 @@ void ChunkReader::skip(std::size_t n) {
   start_ = end_ = 0;
 }
 
+void ChunkReader::seek(std::int64_t offset) {
+  const std::int64_t bufferStart = filePosition_ - static_cast<std::int64_t>(end_);
+  if (offset >= bufferStart && offset <= filePosition_) {
+    start_ = static_cast<std::size_t>(offset - bufferStart);
+    return;
+  }
+  filePosition_ = offset;
+  start_ = end_ = 0;
+}
+
 }  // namespace velmora::store

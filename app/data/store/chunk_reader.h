@@ -21,6 +21,8 @@ class ChunkReader {
   std::size_t available() const { return end_ - start_; }
   // Consumes n bytes; skipping past the buffer moves on in the file without reading.
   void skip(std::size_t n);
+  // Goes to any offset, backwards too; the buffer is kept when it holds that offset.
+  void seek(std::int64_t offset);
   std::int64_t position() const { return filePosition_ - static_cast<std::int64_t>(available()); }
 
  private:

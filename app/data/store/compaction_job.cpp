@@ -50,10 +50,11 @@ void CompactionJob::waitCopied() {
   if (failure_) std::rethrow_exception(failure_);
 }
 
-void CompactionJob::markRenamed() {
+void CompactionJob::markRenamed(int replacedFd) {
   {
     std::lock_guard lock(mutex_);
     outcome_ = Outcome::renamed;
+    replacedFd_ = replacedFd;
   }
   changed_.notify_all();
 }
@@ -131,6 +132,11 @@ std::int64_t CompactionJob::appendUpTo(std::int64_t writeOffset) {
   return compactedLength_;
 }
 
+void CompactionJob::flushAppended() {
+  if (!flushData(compactionFd_)) failWith("Could not flush", compactionPath_);
+  flushedUpTo_ = copiedUpTo_;
+}
+
 void CompactionJob::run() {
   try {
     snapshotBytes_ = compactedLength_ = copyLiveFrames();
@@ -143,7 +149,8 @@ void CompactionJob::run() {
     }
     // On disk before it may take the box file's place: a power loss after the rename must
     // not find a compaction file whose pages never reached the disk.
-    if (::fdatasync(compactionFd_) != 0) failWith("Could not flush", compactionPath_);
+    if (!flushData(compactionFd_)) failWith("Could not flush", compactionPath_);
+    flushedUpTo_ = copiedUpTo_;
   } catch (...) {
     failure_ = std::current_exception();
   }
@@ -153,7 +160,11 @@ void CompactionJob::run() {
   changed_.wait(lock, [this] { return outcome_ != Outcome::pending; });
   // The rename reaches the disk with the folder; until it does, a power loss finds the old
   // file, which is whole too.
-  if (outcome_ == Outcome::renamed) flushFolder(folder_);
+  if (outcome_ == Outcome::renamed) {
+    flushFolder(folder_);
+    closeStoreFile(replacedFd_);
+  }
+  finished_.store(true, std::memory_order_release);
 }
 
 }  // namespace velmora::store

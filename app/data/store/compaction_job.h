@@ -39,6 +39,9 @@ class CompactionJob {
   CompactionJob(const CompactionJob&) = delete;
   CompactionJob& operator=(const CompactionJob&) = delete;
 
+  // True once the thread has done all it will do: joining it then waits for nothing.
+  bool isFinished() const { return finished_.load(std::memory_order_acquire); }
+
   // True once the copy is flushed (or has failed).
   bool isCopied() const { return copied_.load(std::memory_order_acquire); }
   // Waits for the copy and raises its failure ("Could not compact box: Unexpected EOF." when
@@ -47,9 +50,15 @@ class CompactionJob {
   // Once copied, on the box's thread: appends the box file bytes written during the flush,
   // up to its write offset, and returns the compaction file's length.
   std::int64_t appendUpTo(std::int64_t writeOffset);
+  // Once copied: the box file's bytes before this offset are on disk in the compaction file.
+  std::int64_t flushedUpTo() const { return flushedUpTo_; }
+  // Brings what appendUpTo added to the disk too.
+  void flushAppended();
 
-  // The compaction file has replaced the box file: the thread flushes the folder and ends.
-  void markRenamed();
+  // The compaction file has replaced the box file: the thread flushes the folder, closes the
+  // replaced file's descriptor (freeing a whole file's pages and blocks, which is not for the
+  // writing thread to wait for) and ends.
+  void markRenamed(int replacedFd);
 
   // Gives every live entry (in key order, as the box holds them after the copy) its offset in
   // the compaction file: a frame copied from before `end` where it was copied to, a frame
@@ -72,12 +81,15 @@ class CompactionJob {
   const std::atomic<std::int64_t>& written_;
   std::int64_t snapshotBytes_ = 0;  // the live frames' lengths added up
   std::int64_t copiedUpTo_ = 0;
+  std::int64_t flushedUpTo_ = 0;
   std::int64_t compactedLength_ = 0;
   std::exception_ptr failure_;
   std::atomic<bool> copied_{false};
+  std::atomic<bool> finished_{false};
   std::mutex mutex_;
   std::condition_variable changed_;
   Outcome outcome_ = Outcome::pending;
+  int replacedFd_ = -1;
   std::thread thread_;  // last: it starts once everything above is set
 };
 

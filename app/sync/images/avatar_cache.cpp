@@ -2,8 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -12,6 +10,7 @@
 #include "app/platform/file_paths.h"
 #include "app/platform/log_file.h"
 #include "app/platform/log_text.h"
+#include "app/platform/own_file.h"
 #include "app/sync/images/server_download.h"
 #include "app/sync/remote_path.h"
 #include "app/sync/sync_controller.h"
@@ -24,15 +23,14 @@ namespace {
 
 constexpr std::size_t kAvatarHashLength = 64;
 
-// Written whole or not at all, and readable by the owner only.
+// Written whole or not at all, readable by the owner only, and never through a link.
 void writeAvatarFile(const QString& file, const QByteArray& bytes) {
   createFolders(avatarCacheFolder().toStdString());
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-    throw std::runtime_error("Datei nicht schreibbar: " + out.errorString().toStdString());
+  try {
+    writeOwnFileWhole(file.toStdString(), {bytes.constData(), static_cast<std::size_t>(bytes.size())});
+  } catch (const std::exception& error) {
+    throw std::runtime_error(std::string("Datei nicht schreibbar: ") + error.what());
   }
-  out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  if (!out.commit()) throw std::runtime_error("Datei nicht schreibbar: " + out.errorString().toStdString());
 }
 
 QCoro::Task<> deliverAvatar(QCoro::Task<std::optional<QString>> lookup, std::function<void(std::optional<QString>)> done) {
@@ -55,7 +53,7 @@ QCoro::Task<std::optional<QString>> avatarFor(SyncController& sync, std::string 
   std::optional<QString> file;
   if (!isServerAvatarHash(hash)) co_return file;
   const QString cached = QDir(avatarCacheFolder()).filePath(QString::fromStdString(hash));
-  if (QFileInfo(cached).isFile()) {
+  if (isOwnRegularFile(cached.toStdString())) {
     file = cached;
     co_return file;
   }
@@ -71,7 +69,7 @@ QCoro::Task<std::optional<QString>> avatarFor(SyncController& sync, std::string 
       co_return file;
     }
     // Another view may have fetched the same picture meanwhile.
-    if (!QFileInfo(cached).isFile()) writeAvatarFile(cached, *bytes);
+    if (!isOwnRegularFile(cached.toStdString())) writeAvatarFile(cached, *bytes);
     file = cached;
   } catch (const std::exception& error) {
     logInfo("Profilbild konnte nicht geholt werden: " + logExcerpt(error.what()));

@@ -19,6 +19,7 @@
 #include "app/data/store/box_file.h"
 #include "app/data/store/cask.h"
 #include "app/platform/instance_lock.h"
+#include "app/platform/log_file.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -194,6 +195,46 @@ TEST_F(ProfileStorageTest, NothingMovesIntoAProfileThatHasBoxFiles) {
   EXPECT_TRUE(fs::exists(dataFolder.file("events.cask")));
   EXPECT_TRUE(fs::exists(dataFolder.file("tasks.lock")));
   EXPECT_THAT(filesEndingIn(profileFolderPath("p1"), ".cask"), UnorderedElementsAreArray({"old.cask"}));
+}
+
+// Each file the program keeps in its data folder, replaced by a link to a file of the user's
+// outside it: a start (log, instance lock, the profile's boxes) and a close leave that file as it
+// was. A box reached through a link does not open; the rest of the start goes on.
+TEST_F(ProfileStorageTest, ALinkInPlaceOfItsOwnFileIsNeverWrittenThrough) {
+  std::vector<std::string> ownFiles = {"velmora.lock", "velmora.log", "profiles/p/tasks.lock"};
+  for (std::string_view box : kProfileBoxNames) ownFiles.push_back("profiles/p/" + std::string(box) + ".cask");
+  const fs::path outside = dataFolder.path() + "-outside";  // a folder of the user's
+  fs::create_directory(outside);
+  const std::string usersFile = (outside / "letter.txt").string();
+  for (const std::string& own : ownFiles) {
+    SCOPED_TRACE(own);
+    for (const fs::directory_entry& entry : fs::directory_iterator(dataFolder.path())) fs::remove_all(entry.path());
+    // Long enough that a frame read from it would pass for no box file.
+    const std::string letter = "Dear reader,\n" + std::string(300, 'x');
+    writeFile(usersFile, letter);
+    const fs::path link = fs::path(dataFolder.path()) / own;
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(usersFile, link);
+
+    const int opened = runInChildProcess([&] {
+      openLogFile(dataFolder.path());
+      logInfo("a line for the log");
+      acquireInstanceLock(dataFolder.path());
+      int result = 0;
+      try {
+        openProfileStorage("p");
+        cask().openedBox("ui_state")->putValue("k", 1);
+      } catch (const std::exception&) {
+        result = 1;
+      }
+      closeProfileStorage();
+      return result;
+    });
+    EXPECT_EQ(opened, own.starts_with("profiles/") ? 1 : 0) << "1: the profile did not open";
+    EXPECT_EQ(readFile(usersFile), letter);
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+  fs::remove_all(outside);
 }
 
 }  // namespace

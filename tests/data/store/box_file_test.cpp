@@ -3,11 +3,13 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "app/data/store/box_file.h"
 #include "app/data/store/cask_error.h"
 #include "app/data/store/crc32.h"
+#include "app/platform/log_file.h"
 #include "tests/data/store/box_test_support.h"
 #include "tests/support/child_process.h"
 #include "tests/support/temp_data_folder.h"
@@ -21,6 +23,7 @@ using testing::fileMode;
 using testing::fileSize;
 using testing::item;
 using testing::Item;
+using testing::errorOf;
 using testing::TestCask;
 using velmora::testing::readFile;
 using velmora::testing::writeFile;
@@ -117,18 +120,128 @@ TEST_F(BoxFileTest, ATornLastFrameIsCutOffAndTheNextPutFollowsTheLastWholeFrame)
   EXPECT_EQ(box->length(), 3u);
 }
 
-TEST_F(BoxFileTest, AFlippedByteInTheMiddleFrameKeepsOnlyTheFirst) {
+// Where each frame of a box file begins, read from the length fields.
+std::vector<long long> frameStarts(const std::string& bytes) {
+  std::vector<long long> starts;
+  for (std::size_t at = 0; at + 4 <= bytes.size();) {
+    starts.push_back(static_cast<long long>(at));
+    std::uint32_t length;
+    std::memcpy(&length, bytes.data() + at, 4);
+    at += length;
+  }
+  return starts;
+}
+
+TEST_F(BoxFileTest, OneBadFrameBetweenGoodOnesIsCutOutKeptAsideAndLogged) {
+  openLogFile(dataFolder.path());
   const std::vector<long long> starts = writeThreeFrames();
-  std::string bytes = readFile(boxPath());
+  const std::string original = readFile(boxPath());
+  std::string bytes = original;
   bytes[starts[1] + 8] ^= 0x01;
   writeFile(boxPath(), bytes);
 
   TestCask cask(folder());
   std::shared_ptr<Box> box;
   EXPECT_EQ(reopenCapturing(box, cask), "Recovering corrupted box.\n");
-  EXPECT_EQ(fileSize(boxPath()), starts[1]);
-  EXPECT_EQ(box->length(), 1u);
   EXPECT_EQ(box->getValue("a"), Value("value of a"));
+  EXPECT_EQ(box->getValue("b", "gone"), Value("gone"));
+  EXPECT_EQ(box->getValue("c"), Value("value of c"));  // the frame after the damage comes back
+  const std::string damagedCopy = boxPath() + ".damaged";
+  EXPECT_EQ(readFile(damagedCopy), bytes.substr(starts[1], starts[2] - starts[1]));
+  ASSERT_TRUE(box->damageAtOpen());
+  EXPECT_EQ(box->damageAtOpen()->damagedCopy, damagedCopy);
+  EXPECT_EQ(box->damageAtOpen()->offset, starts[1]);
+  EXPECT_THAT(readFile(dataFolder.file("velmora.log")),
+              HasSubstr("WARN  Box notes beschädigt ab Byte " + std::to_string(starts[1]) + ": 2 Einträge gelesen, 1 verloren"));
+  // The file is whole again: the next put follows c, and a reopen finds nothing to recover.
+  EXPECT_EQ(readFile(boxPath()), original.substr(0, starts[1]) + original.substr(starts[2]));
+  box->putValue("d", 4);
+  cask.closeAll();
+  EXPECT_THAT(reopenCapturing(box, cask), IsEmpty());
+  EXPECT_EQ(box->length(), 3u);
+  EXPECT_FALSE(box->damageAtOpen());
+  cask.closeAll();
+
+  // A later cut never overwrites an earlier copy.
+  writeFile(boxPath(), readFile(boxPath()) + "torn");
+  reopenCapturing(box, cask);
+  EXPECT_EQ(readFile(damagedCopy), bytes.substr(starts[1], starts[2] - starts[1]));
+  EXPECT_EQ(readFile(damagedCopy + ".2"), "torn");
+}
+
+// A box of a, b, then the batch {a, b, c} with new values, then d: each row damages one frame
+// of the batch (its opening mark, a frame, its closing mark) or cuts the file inside it.
+TEST_F(BoxFileTest, ABatchComesBackWholeOrNotAtAll) {
+  struct Case {
+    const char* damage;
+    int frame;  // 0 a, 1 b, 2 opening mark, 3..5 the batch's frames, 6 closing mark, 7 d
+    bool cut;   // cut the file in the middle of that frame, instead of flipping a byte of it
+    bool batchThere;
+    bool dThere;
+  };
+  const Case cases[] = {
+      {"a bad first frame", 3, false, false, true},
+      {"a bad middle frame", 4, false, false, true},
+      {"a bad last frame", 5, false, false, true},
+      {"a bad opening mark", 2, false, true, true},
+      {"a bad closing mark", 6, false, true, true},
+      {"a cut inside the batch", 4, true, false, false},
+      {"a cut inside its closing mark", 6, true, true, false},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.damage);
+    std::filesystem::remove_all(folder());
+    {
+      TestCask cask(folder());
+      auto box = cask.openBox("notes");
+      box->putValue("a", "old a");
+      box->putValue("b", "old b");
+      box->putAllValues({{"a", "new a"}, {"b", "new b"}, {"c", "new c"}});
+      box->putValue("d", "d");
+    }
+    std::string bytes = readFile(boxPath());
+    const std::vector<long long> starts = frameStarts(bytes);
+    ASSERT_EQ(starts.size(), 8u);
+    if (row.cut) {
+      bytes.resize(static_cast<std::size_t>(starts[row.frame] + 6));
+    } else {
+      bytes[static_cast<std::size_t>(starts[row.frame] + 5)] ^= 0x10;
+    }
+    writeFile(boxPath(), bytes);
+
+    TestCask cask(folder());
+    std::shared_ptr<Box> box;
+    EXPECT_EQ(reopenCapturing(box, cask), "Recovering corrupted box.\n");
+    EXPECT_EQ(box->getValue("a"), Value(row.batchThere ? "new a" : "old a"));
+    EXPECT_EQ(box->getValue("b"), Value(row.batchThere ? "new b" : "old b"));
+    EXPECT_EQ(box->getValue("c", "none"), Value(row.batchThere ? "new c" : "none"));
+    EXPECT_EQ(box->getValue("d", "none"), Value(row.dThere ? "d" : "none"));
+  }
+}
+
+// Files written before batches had marks read as they always did, and the marks read in a
+// reader that knows nothing of them as deletions of keys that never had an entry.
+TEST_F(BoxFileTest, BatchMarksAreDeletionsOfKeysNoBoxHolds) {
+  {
+    TestCask cask(folder());
+    cask.openBox("notes")->putAllValues({{"a", 1}, {"b", 2}});
+  }
+  const std::string bytes = readFile(boxPath());
+  const std::vector<long long> starts = frameStarts(bytes);
+  ASSERT_EQ(starts.size(), 4u);
+  TestCask cask(folder());
+  for (const std::size_t mark : {0u, 3u}) {
+    ByteReader reader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, cask);
+    const std::optional<Frame> frame = reader.readFrame(static_cast<std::size_t>(starts[mark]));
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->deleted());
+    EXPECT_EQ(frame->key.text().front(), '\0');
+  }
+  auto box = cask.openBox("notes");
+  EXPECT_EQ(box->length(), 2u);
+  EXPECT_EQ(box->deletedEntries(), 0);
+  EXPECT_THAT(errorOf([&] { box->putValue(std::string("\0batch:2", 8), 1); }),
+              HasSubstr("kept for the store's own marks"));
 }
 
 TEST_F(BoxFileTest, AnUndecodableFrameWithARightCrcFailsTheOpenAndLeavesTheFile) {

@@ -19,6 +19,11 @@ using testing::Item;
 using testing::errorOf;
 using testing::TestCask;
 
+// A batch of two frames lies between an opening mark (length, key 01 08 "\0batch:2", CRC) and
+// a closing mark (key 01 0C "\0batch-end:2").
+constexpr long long kOpeningMark = 4 + 2 + 8 + 4;
+constexpr long long kBatchMarks = kOpeningMark + 4 + 2 + 12 + 4;
+
 class BoxTest : public velmora::testing::TempDataFolderTest {
  protected:
   TestCask cask{dataFolder.file("profile")};
@@ -44,20 +49,22 @@ TEST_F(BoxTest, DeadFramesAreCountedAsTheyAreWritten) {
   EXPECT_EQ(box->deletedEntries(), 1);
 
   box->deleteKeys({"a", "a"});  // two deletion frames, one retired entry
-  EXPECT_EQ(size(), before + 2 * 11);
+  EXPECT_EQ(size(), before + kBatchMarks + 2 * 11);
   EXPECT_EQ(box->deletedEntries(), 2);
   EXPECT_TRUE(box->isBoxEmpty());
 }
 
 TEST_F(BoxTest, OneWriteIsOneAppendOfAllItsFrames) {
+  box->putValue("z", 0);
+  EXPECT_EQ(size(), 20);  // length, key 01 01 7A, type byte and float64, CRC: no marks
   box->putAllValues({{"a", 1}, {"b", 2}});
-  EXPECT_EQ(size(), 2 * 20);  // length, key 01 01 61, type byte and float64, CRC
+  EXPECT_EQ(size(), 20 + kBatchMarks + 2 * 20);
   const IndexEntry* b = box->keyIndex().find("b");
-  EXPECT_EQ(b->offset, 20);
+  EXPECT_EQ(b->offset, 20 + kOpeningMark + 20);
   EXPECT_EQ(b->length, 20u);
   box->putAllValues({{"c", 3}, {"c", 4}});  // the later pair wins, the earlier frame is dead
   EXPECT_EQ(box->getValue("c"), Value(4));
-  EXPECT_EQ(box->keyIndex().find("c")->offset, 60);
+  EXPECT_EQ(box->keyIndex().find("c")->offset, 20 + (kBatchMarks + 2 * 20) + kOpeningMark + 20);
   EXPECT_EQ(box->deletedEntries(), 1);
 }
 

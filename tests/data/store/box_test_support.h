@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -35,7 +36,8 @@ inline std::shared_ptr<const Item> item(std::string name) { return std::make_sha
 
 // A store over a folder, with the Item adapter registered.
 struct TestCask : Cask {
-  explicit TestCask(const std::string& folder) {
+  explicit TestCask(const std::string& folder, std::chrono::milliseconds flushDelay = std::chrono::milliseconds(1000))
+      : Cask(flushDelay) {
     init(folder);
     registerAdapter<Item>(std::make_shared<ItemAdapter>());
   }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "app/data/store/batch_marks.h"
 #include "app/data/store/box_file.h"
 #include "app/data/store/cask_error.h"
 #include "tests/data/store/box_test_support.h"
@@ -94,8 +95,10 @@ TEST_F(CompactionTest, WritesMadeWhileTheCopyRunsFollowTheCopiedFrames) {
   std::vector<Key> expected;
   for (int k = 61; k < 100; ++k) expected.emplace_back(k);
   for (int k = 0; k <= 60; ++k) expected.emplace_back(k);
-  // The frames written meanwhile, deletions too, as they were appended.
-  for (const Key& key : {Key(5), Key(7), Key(300), Key(300), Key(8), Key(5)}) expected.push_back(key);
+  // The frames written meanwhile, deletions and a batch's marks too, as they were appended.
+  for (const Key& key : {Key(5), Key(7), Key(300), Key(batchOpeningKey(2)), Key(300), Key(8), Key(batchClosingKey(2)), Key(5)}) {
+    expected.push_back(key);
+  }
   EXPECT_EQ(keysInFile(), expected);
   // Dead now: the copied frames of 5, 7 and 8, and the frames of 300 and the first "third 5".
   EXPECT_EQ(box->deletedEntries(), 5);

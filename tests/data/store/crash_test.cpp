@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string_view>
 
 #include "app/data/store/box_file.h"
@@ -122,6 +123,70 @@ TEST_F(CrashTest, EveryReturnedPutSurvivesAKillDuringTheSwitchToTheCompactedFile
     ++round;
     for (const auto& [key, lastRound] : killAfter(round, 50, -1, killAt(step))) expected[key] = lastRound;
     EXPECT_EQ(checkEveryAcknowledgedPut(expected, round), step == "copied") << step;
+  }
+}
+
+// Batches of about one page, two pages and 1 MB, written over and over by a writer that is
+// killed at a random moment: every batch is there whole, from one write, and none older than
+// the last that returned.
+TEST_F(CrashTest, AKilledWriterLeavesEachBatchWholeOrAbsent) {
+  struct Case {
+    const char* size;
+    int records;
+    std::size_t bytesPerRecord;
+  };
+  const Case cases[] = {{"one page", 8, 400}, {"two pages", 16, 480}, {"1 MB", 100, 10'000}};
+  std::mt19937 random(5);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.size);
+    for (int kill = 0; kill < 8; ++kill) {
+      std::filesystem::remove_all(folder());
+      int pipeEnds[2];
+      ASSERT_EQ(::pipe(pipeEnds), 0);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(pipeEnds[0]);
+        TestCask cask(folder());
+        auto box = cask.openBox("crash");
+        for (int round = 1;; ++round) {
+          std::vector<std::pair<Key, Value>> batch;
+          for (int key = 0; key < row.records; ++key) {
+            batch.emplace_back(key, std::to_string(round) + ":" + std::string(row.bytesPerRecord, 'b'));
+          }
+          box->putAllValues(std::move(batch));
+          if (::write(pipeEnds[1], &round, sizeof round) != sizeof round) ::_exit(3);
+        }
+      }
+      ::close(pipeEnds[1]);
+      const int killAfter = 1 + static_cast<int>(random() % 40);
+      int round = 0;
+      int acknowledged = 0;
+      while (::read(pipeEnds[0], &round, sizeof round) == sizeof round) {
+        acknowledged = round;
+        if (round == killAfter) {
+          // At a random point of the next batches, inside their write too.
+          ::usleep(static_cast<useconds_t>(random() % 3'000));
+          ::kill(pid, SIGKILL);
+        }
+      }
+      ::close(pipeEnds[0]);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      ASSERT_TRUE(WIFSIGNALED(status));
+
+      TestCask cask(folder());
+      ::testing::internal::CaptureStdout();
+      auto box = cask.openBox("crash");
+      ::testing::internal::GetCapturedStdout();
+      std::set<std::string> rounds;
+      for (int key = 0; key < row.records; ++key) {
+        const std::string value = box->getValue(key).get<std::string>();
+        rounds.insert(value.substr(0, value.find(':')));
+      }
+      ASSERT_EQ(rounds.size(), 1u) << "a batch came back in part";
+      const int found = std::stoi(*rounds.begin());
+      EXPECT_TRUE(found == acknowledged || found == acknowledged + 1) << found << " after " << acknowledged;
+    }
   }
 }
 

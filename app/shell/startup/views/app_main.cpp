@@ -1,7 +1,11 @@
 #include "app/shell/startup/views/app_main.h"
 
+#include <QCoreApplication>
 #include <QLayout>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <functional>
@@ -14,6 +18,7 @@
 #include "app/canvas/nodes/node_image_store.h"
 #include "app/canvas/nodes/node_image_transfer.h"
 #include "app/core/state_container.h"
+#include "app/data/profile/profile_storage.h"
 #include "app/library/open_file/open_file_channel_handler.h"
 #include "app/library/transfer/views/desktop_file_chooser.h"
 #include "app/platform/data_folder.h"
@@ -158,6 +163,19 @@ void main() {
   // cache only after their hash matched the image id.
   setNodeImageTransfer({.download = nodeImageDownloadHook(container, cacheVerifiedNodeImage),
                         .upload = nodeImageUploadHook(container)});
+
+  // Damaged box files are cut out at open and kept aside; the user hears of it once, here.
+  // Every box's writes reach the disk before the program ends.
+  setProfileDamageListener([view = QPointer<QWidget>(engine.view())](const std::vector<store::DamageReport>& reports) {
+    const QString text = QString::fromStdString(damagedRecordsMessage(reports));
+    QTimer::singleShot(0, [view, text] {
+      auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Some records could not be read"), text,
+                                  QMessageBox::Ok, view);
+      box->setAttribute(Qt::WA_DeleteOnClose);
+      box->open();
+    });
+  });
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { flushProfileStorage(); });
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.

@@ -1,0 +1,69 @@
+#include "app/data/store/box_flusher.h"
+
+#include <algorithm>
+
+namespace velmora::store {
+
+BoxFlusher::BoxFlusher(std::chrono::milliseconds delay) : delay_(delay) {}
+
+BoxFlusher::~BoxFlusher() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void BoxFlusher::schedule(const void* owner, Flush flush) {
+  {
+    std::lock_guard lock(mutex_);
+    if (std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.owner == owner; })) return;
+    pending_.push_back({owner, std::move(flush), std::chrono::steady_clock::now() + delay_});
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  }
+  changed_.notify_all();
+}
+
+void BoxFlusher::cancel(const void* owner) {
+  std::unique_lock lock(mutex_);
+  std::erase_if(pending_, [&](const Pending& p) { return p.owner == owner; });
+  dropping_ = owner;
+  changed_.wait(lock, [&] { return running_ != owner; });
+  dropping_ = nullptr;
+}
+
+void BoxFlusher::waitUntilIdle() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return pending_.empty() && running_ == nullptr; });
+}
+
+void BoxFlusher::run() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (stopping_) return;
+    if (pending_.empty()) {
+      changed_.wait(lock);
+      continue;
+    }
+    // Every flush waits as long, so the first asked for is the first due.
+    const auto due = pending_.front().due;
+    if (std::chrono::steady_clock::now() < due) {
+      changed_.wait_until(lock, due);
+      continue;
+    }
+    Pending next = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    running_ = next.owner;
+    lock.unlock();
+    const bool done = next.flush();
+    lock.lock();
+    if (!done && dropping_ != next.owner) {
+      pending_.push_back({next.owner, std::move(next.flush), std::chrono::steady_clock::now() + delay_});
+    }
+    running_ = nullptr;
+    changed_.notify_all();
+  }
+}
+
+}  // namespace velmora::store
