@@ -21,9 +21,9 @@ namespace velmora {
 
 QCoro::Task<ChangeBatch> watchChanges(SyncServerClient& client, std::string remoteId, std::int64_t since) {
   SyncServerClient::Query query{{"since", std::to_string(since)}};
-  const JsonObject answer =
+  JsonObject answer =
       co_await client.getJson(spacePath(remoteId, "/watch"), std::move(query), client.limits().watch);
-  co_return parseChangeBatch(answer);
+  co_return parseChangeBatch(std::move(answer));
 }
 
 void SyncController::startWatchLoops() {

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <optional>
+#include <stdexcept>
+
+#include "app/data/records/bounded_json.h"
 
 namespace velmora {
 
@@ -10,6 +13,7 @@ std::vector<SpaceMember> membersOfServerSpace(const JsonObject& space) {
   const auto list = space.find("members");
   if (list == space.end() || list->is_null()) return members;
   for (const JsonObject& member : list->get_ref<const JsonObject::array_t&>()) {
+    if (holdsCutValue(member)) throw std::runtime_error("a member " + tooDeepReason(JsonLimits{}.maxDepth));
     std::optional<std::string> avatar;
     if (const auto found = member.find("avatar"); found != member.end() && found->is_string()) {
       avatar = found->get<std::string>();

@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "app/data/records/bounded_json.h"
 #include "app/data/records/json_fields.h"
 #include "app/platform/log_file.h"
 #include "app/platform/log_text.h"
@@ -136,7 +137,7 @@ QCoro::Task<std::optional<VersionCheckResult>> fetchVersionInfo(VersionCheckClie
                                 client.answerTimeLimit());
     if (!answer || answer->status != 200) co_return std::nullopt;
 
-    const Json body = Json::parse(answer->body.toStdString());
+    const Json body = parseBoundedJsonOrThrow(answer->body.toStdString(), "the answer");
     if (!body.is_object()) co_return std::nullopt;
 
     if (const Json* latest = platformEntries(body, "latest")) result.latest = nonEmptyTextOf(*latest, kPlatformKey);
