@@ -1,9 +1,13 @@
 // The watch loops of SyncController: one long-poll request per team space that applies what
 // other members changed, and the pull that a live "changed" notice starts.
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <chrono>
 #include <exception>
+#include <map>
 #include <string>
+#include <typeinfo>
 
 #include "app/data/providers/spaces_notifier.h"
 #include "app/data/records/date_time.h"
@@ -38,9 +42,14 @@ void SyncController::startWatchLoops() {
 
 QCoro::Task<> SyncController::watchSpace(std::string spaceId, std::string remoteId) {
   const QPointer<SyncController> self(this);
+  // When each kind of failure was last written to the log: a server that keeps failing the same
+  // way would otherwise fill the log at every turn.
+  std::map<std::string, QElapsedTimer> failuresLogged;
   while (self && !disposed_ && state().token) {
     // Left, removed or joined again under another remote id: this loop is no longer wanted.
     if (!hasTeamSpace(spaceId, remoteId)) break;
+    QElapsedTimer turn;
+    turn.start();
     bool failed = false;
     try {
       const std::unique_ptr<SyncServerClient> client = newServerClient();
@@ -65,10 +74,19 @@ QCoro::Task<> SyncController::watchSpace(std::string spaceId, std::string remote
       failed = true;
     } catch (const std::exception& error) {
       if (!self || disposed_) break;
-      logError("Lauschen fehlgeschlagen", logExcerpt(error.what()), currentStackTrace());
+      QElapsedTimer& logged = failuresLogged[typeid(error).name()];
+      if (!logged.isValid() || logged.hasExpired(intervals_.watchFailureLogGap.count())) {
+        logError("Lauschen fehlgeschlagen", logExcerpt(error.what()));
+        logged.start();
+      }
       failed = true;
     }
-    if (failed) co_await QCoro::sleepFor(intervals_.watchRetry);
+    if (!self || disposed_) break;
+    if (failed) {
+      co_await QCoro::sleepFor(intervals_.watchRetry);
+    } else if (const qint64 left = intervals_.watchGap.count() - turn.elapsed(); left > 0) {
+      co_await QCoro::sleepFor(std::chrono::milliseconds(left));
+    }
   }
   if (self) watchLoops_.erase(spaceId);
 }

@@ -2,15 +2,12 @@
 #include <QPointer>
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/repository_providers.h"
 #include "app/data/providers/spaces_notifier.h"
-#include "app/platform/log_file.h"
-#include "app/platform/log_text.h"
 #include "app/sync/engine/sync_engine.h"
 #include "app/sync/spaces/create_space.h"
 #include "app/sync/spaces/server_space.h"
@@ -92,10 +89,6 @@ QCoro::Task<std::optional<std::string>> SyncController::joinSpaceByLink(std::str
   } catch (const SyncServerError& error) {
     if (self && !disposed_) failure = handleServerError(error);
     else failure = error.message();
-  } catch (const std::exception& error) {
-    // An answer of the wrong shape joins nothing; the window says so instead of going silent.
-    logError("Beitreten fehlgeschlagen", logExcerpt(error.what()));
-    failure = std::string("The server's answer could not be read.");
   }
   co_return failure;
 }
