@@ -22,6 +22,16 @@
 #include "app/model/service/sync_server_error.h"
 
 namespace velmora {
+namespace {
+
+std::string watchedSpaceName(const std::vector<Space>& spaces, const std::string& spaceId) {
+  for (const Space& space : spaces) {
+    if (space.id() == spaceId) return space.name();
+  }
+  return spaceId;
+}
+
+}  // namespace
 
 QCoro::Task<ChangeBatch> watchChanges(SyncServerClient& client, std::string remoteId, std::int64_t since) {
   SyncServerClient::Query query{{"since", std::to_string(since)}};
@@ -62,12 +72,18 @@ QCoro::Task<> SyncController::watchSpace(std::string spaceId, std::string remote
         reloadFeatureLists();
       }
       const SyncState& now = state();
-      setState(SyncState{.phase = SyncPhase::idle,
-                         .serverUrl = now.serverUrl,
-                         .accountName = now.accountName,
-                         .accountEmail = now.accountEmail,
-                         .token = now.token,
-                         .lastSyncAt = DateTime::now()});
+      if (engine().passedRecordCap(spaceId)) {
+        setState(now.copyWith({.phase = SyncPhase::error,
+                               .lastError = spaceCapMessage(watchedSpaceName(container_.read(spacesProvider), spaceId)),
+                               .lastSyncAt = DateTime::now()}));
+      } else {
+        setState(SyncState{.phase = SyncPhase::idle,
+                           .serverUrl = now.serverUrl,
+                           .accountName = now.accountName,
+                           .accountEmail = now.accountEmail,
+                           .token = now.token,
+                           .lastSyncAt = DateTime::now()});
+      }
     } catch (const SyncServerError& error) {
       if (!self || disposed_) break;
       handleServerError(error);

@@ -67,6 +67,7 @@ class SyncEngine::BatchApplier {
   int apply(const ChangeBatch& batch) {
     // What the server sends is no deletion of this program's, nor a move out of the space.
     const deletion_notes::Paused notesPaused;
+    for (const auto& [entity, texts] : snapshot_.entities()) spaceRecords_ += texts.size();
     int count = 0;
     for (const auto& [name, records] : batch.upserts) {
       const std::optional<SyncEntity> entity = syncEntityNamed(name);
@@ -94,6 +95,10 @@ class SyncEngine::BatchApplier {
         });
         if (removed) ++count;
       }
+    }
+    if (leftOut_ > 0) {
+      logWarning("Space " + spaceId_ + " hält mehr als " + std::to_string(kMaxSpaceRecords) + " Einträge: " +
+                 std::to_string(leftOut_) + " weitere vom Server nicht übernommen");
     }
     if (skipped_ > kSkipsLogged) {
       logError("Konnte " + std::to_string(skipped_ - kSkipsLogged) + " weitere Einträge nicht übernehmen", std::nullopt,
@@ -156,7 +161,13 @@ class SyncEngine::BatchApplier {
       // has not been sent yet, unless its box lost it.
       if (local || !restoreMissing_ || !restoreMissing_(entity, id)) return false;
     }
+    const bool grows = !known && !local;
+    if (grows && spaceRecords_ >= kMaxSpaceRecords) {
+      ++leftOut_;
+      return false;
+    }
     box.put(record);
+    if (grows) ++spaceRecords_;
     if constexpr (std::is_same_v<T, Board>) owners_.setBoard(id, spaceId_);
     if constexpr (std::is_same_v<T, Brainstorm>) owners_.setBrainstorm(id, spaceId_);
     touched_.emplace_back(entity, id);
@@ -210,6 +221,11 @@ class SyncEngine::BatchApplier {
   std::vector<std::pair<SyncEntity, std::string>> touched_;
   static constexpr int kSkipsLogged = 20;
   int skipped_ = 0;
+  std::size_t spaceRecords_ = 0;  // in the snapshot, and new ones stored since
+  std::size_t leftOut_ = 0;       // new records left out for the cap
+
+ public:
+  bool leftRecordsOut() const { return leftOut_ > 0; }
 };
 
 SyncEngine::SyncEngine(StoreHandle handle, Clock clock, SpaceCheck spaceCheck)
@@ -338,7 +354,13 @@ void SyncEngine::storeTime(const std::string& spaceId) const {
 int SyncEngine::applyChangeBatch(const std::string& spaceId, const ChangeBatch& batch, Fingerprint& snapshot,
                                  const RestoreMissing& restoreMissing) {
   BatchApplier applier(spaceId, snapshot, restoreMissing);
-  return applier.apply(batch);
+  const int count = applier.apply(batch);
+  if (applier.leftRecordsOut()) {
+    overCap_.insert(spaceId);
+  } else {
+    overCap_.erase(spaceId);
+  }
+  return count;
 }
 
 QCoro::Task<ChangeBatch> SyncEngine::pullChanges(SyncServerClient& client, std::string remoteId, std::int64_t since) {
