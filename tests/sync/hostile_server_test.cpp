@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/model/service/sync_server_client.h"
+#include "app/model/service/service_settings.h"
 #include "app/model/service/sync_server_error.h"
 #include "app/sync/images/server_download.h"
 #include "tests/sync/signed_in_sync_fixture.h"
@@ -171,6 +174,51 @@ INSTANTIATE_TEST_SUITE_P(
         HostileAnswer{"SixHundredThousandValidRecordsInOneBatch", "", categoryBatch(600'000), false, std::nullopt,
                       "the answer holds more than 2000000 values"}),
     [](const ::testing::TestParamInfo<HostileAnswer>& info) { return std::string(info.param.name); });
+
+// A server that answers every watch at once, or answers each with something that is no batch.
+class WatchPaceTest : public testing::SignedInSyncTest {
+ protected:
+  WatchPaceTest() {
+    spacesBox().put(Space({.id = kTeam, .name = "Team", .createdAt = DateTime::now(), .members = {},
+                           .remoteId = kRemote}));
+    server.on("GET", "/sync/spaces").body = R"({"spaces":[{"id":"r-1","name":"Team","members":[]}]})";
+    server.on("GET", "/sync/spaces/r-1/pull").body = R"({"version":1})";
+    server.on("POST", "/sync/spaces/r-1/push").body = R"({"version":1})";
+    container.override(serviceSettingsProvider, [this](Ref&) {
+      return ServiceSettings{.baseAddress = server.address(),
+                             .syncLimits = {.request = std::chrono::milliseconds(1500),
+                                            .watch = std::chrono::milliseconds(1500),
+                                            .fileBytes = kFileBytes},
+                             .syncIntervals = {.periodic = std::chrono::minutes(10),
+                                               .debounce = std::chrono::minutes(10),
+                                               .watchRetry = std::chrono::milliseconds(20)}};
+    });
+  }
+  std::size_t watches() const { return server.requestsTo("/sync/spaces/r-1/watch").size(); }
+};
+
+TEST_F(WatchPaceTest, WatchTurnsKeepASecondApartWhenTheServerAnswersAtOnce) {
+  server.on("GET", "/sync/spaces/r-1/watch").body = R"({"version":1})";
+  startWithSession();
+  ASSERT_TRUE(waitFor([&] { return watches() > 0; }));
+  QTest::qWait(2500);
+  EXPECT_LE(watches(), 4u);
+  EXPECT_GE(watches(), 2u);
+}
+
+TEST_F(WatchPaceTest, AWatchThatKeepsFailingTheSameWayIsLoggedOnceAMinuteWithoutItsStack) {
+  server.on("GET", "/sync/spaces/r-1/watch").body = "<html>not a batch</html>";
+  startWithSession();
+  ASSERT_TRUE(waitFor([&] { return watches() >= 10; }));
+  const std::string text = log();
+  std::size_t lines = 0;
+  for (std::size_t at = text.find("Lauschen fehlgeschlagen"); at != std::string::npos;
+       at = text.find("Lauschen fehlgeschlagen", at + 1)) {
+    ++lines;
+  }
+  EXPECT_EQ(lines, 1u);
+  EXPECT_THAT(text, ::testing::Not(HasSubstr("watchSpace")));  // no stack trace
+}
 
 TEST(HostileDownloadTest, AnEndlessDownloadEndsAtTheFileCapWithMemoryWithinASmallMultipleOfIt) {
   EndlessDownloadServer endless;
