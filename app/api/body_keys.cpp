@@ -1,5 +1,9 @@
 #include "app/api/body_keys.h"
 
+#include <utility>
+
+#include "app/data/records/bounded_json.h"
+
 #include <cmath>
 #include <limits>
 
@@ -23,8 +27,12 @@ const ordered_json* valueOf(const ordered_json& object, std::string_view key) {
 
 ordered_json parseJsonBody(std::string_view text) {
   if (text.empty()) return ordered_json::object();
-  ordered_json parsed = ordered_json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) throw ApiHandlerError("The body is no valid JSON.");
+  BoundedJson bounded = parseBoundedJson(text);
+  if (!bounded.refusal.empty()) throw ApiHandlerError("The body " + bounded.refusal + ".");
+  if (!bounded.ok()) throw ApiHandlerError("The body is no valid JSON.");
+  // A body is one request: a part too deep to read refuses all of it.
+  if (bounded.cutValues > 0) throw ApiHandlerError("The body " + bounded.cutReason + ".");
+  ordered_json parsed = std::move(bounded.value);
   if (!parsed.is_object()) throw ApiHandlerError("The body must be a JSON object.");
   return parsed;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/model/service/http_answer.h"
 #include "app/model/service/sync_server_client.h"
 
@@ -81,7 +82,7 @@ QCoro::Task<CodeRequestResult> EmailCodeClient::requestEmailCode(std::string ema
   Json body = {{"email", email}, {"name", name}, {"renew", renew}};
   const Reply reply = co_await post(std::move(path), std::move(body));
   if (!reply.reached) {
-    logInfo("Code anfordern fehlgeschlagen: " + reply.failure);
+    logInfo("Code anfordern fehlgeschlagen: " + logExcerpt(reply.failure));
     co_return CodeRequestResult{.error = std::string(kNoConnection), .sent = false};
   }
   if (accepted(reply.status, reply.body)) co_return CodeRequestResult{.error = std::nullopt, .sent = true};
@@ -93,7 +94,7 @@ QCoro::Task<std::optional<std::string>> EmailCodeClient::checkEmailCode(std::str
   Json body = {{"email", email}, {"code", code}};
   const Reply reply = co_await post(std::move(path), std::move(body));
   if (!reply.reached) {
-    logInfo("Code pruefen fehlgeschlagen: " + reply.failure);
+    logInfo("Code pruefen fehlgeschlagen: " + logExcerpt(reply.failure));
     co_return std::string(kNoConnection);
   }
   if (accepted(reply.status, reply.body)) co_return std::nullopt;

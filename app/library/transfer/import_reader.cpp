@@ -12,7 +12,7 @@
 #include <optional>
 #include <set>
 
-#include "app/library/transfer/bounded_json_parse.h"
+#include "app/data/records/bounded_json.h"
 #include "app/library/transfer/transfer_file_chooser.h"
 
 namespace velmora {
@@ -272,14 +272,17 @@ std::vector<std::string> zipPathParts(std::string_view entryName) {
 }
 
 ImportedBrainstorm parseBrainstormFile(std::string_view jsonText, const ImportLimits& limits) {
-  JsonParseLimits parseLimits{.maxDepth = limits.maxJsonDepth,
-                              .maxValues = limits.maxJsonValues,
-                              .maxStringBytes = limits.maxStringBytes,
-                              .countedListKey = "nodes",
-                              .maxListElements = limits.maxNodes,
-                              .listElementsName = "nodes"};
-  BoundedJsonParse parsed = parseBoundedJson(jsonText, parseLimits);
+  JsonLimits parseLimits{.maxBytes = limits.maxEntryBytes,
+                         .maxDepth = limits.maxJsonDepth,
+                         .maxValues = limits.maxJsonValues,
+                         .maxStringBytes = limits.maxStringBytes,
+                         .countedListKey = "nodes",
+                         .maxListElements = limits.maxNodes,
+                         .listElementsName = "nodes"};
+  BoundedJson parsed = parseBoundedJson(jsonText, parseLimits);
   if (!parsed.refusal.empty()) throw ImportFormatError(parsed.refusal);
+  // A file is taken whole or not at all, so a part too deep to read refuses all of it.
+  if (parsed.cutValues > 0) throw ImportFormatError(parsed.cutReason);
   ordered_json& file = parsed.value;
   if (parsed.syntaxError || !file.is_object()) throw ImportFormatError("not a Velmora brainstorm file");
   const auto format = file.find("format");

@@ -21,11 +21,6 @@ struct LaterEventLoopTurn {
   void await_resume() const noexcept {}
 };
 
-// Aborts from the next turn: the reply is in the middle of its own signal.
-void abortLater(QNetworkReply* reply) {
-  QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-}
-
 }  // namespace
 
 QCoro::Task<HttpAnswer> awaitHttpAnswer(QNetworkReply* reply, std::optional<std::chrono::milliseconds> limit,
@@ -45,29 +40,39 @@ QCoro::Task<HttpAnswer> awaitHttpAnswer(QNetworkReply* reply, std::optional<std:
   });
   if (limit) deadline.start(*limit);
   const auto overdue = [&] { return limit && elapsed.hasExpired(limit->count()); };
+  // Aborted from inside the reply's own signal, at once: a queued abort waits behind every chunk
+  // the connection's thread has queued meanwhile, which a fast endless answer keeps growing.
+  const auto refuse = [&, reply] {
+    if (tooLarge) return;
+    tooLarge = true;
+    reply->abort();
+  };
   QObject::connect(reply, &QNetworkReply::metaDataChanged, &deadline, [&, reply] {
     bool known = false;
     const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-    if (known && announced > maxBody && !tooLarge) {
-      tooLarge = true;
-      abortLater(reply);
+    if (known && announced > maxBody) {
+      refuse();
+    } else if (known && announced > 0 && body.isEmpty()) {
+      body.reserve(static_cast<qsizetype>(announced));
     }
   });
   QObject::connect(reply, &QNetworkReply::readyRead, &deadline, [&, reply] {
-    const QByteArray chunk = reply->readAll();  // drained even when dropped, so nothing piles up
-    if (tooLarge || timedOut) return;
-    if (body.size() + chunk.size() > maxBody) {
-      tooLarge = true;
-      abortLater(reply);
+    if (tooLarge || timedOut) {
+      reply->skip(reply->bytesAvailable());
       return;
     }
-    body += chunk;
+    if (body.size() + reply->bytesAvailable() > maxBody) {
+      refuse();
+      return;
+    }
+    body += reply->readAll();
     // A body that streams without pause keeps the event loop busy; the limit holds anyway.
     if (overdue()) {
       timedOut = true;
-      abortLater(reply);
+      reply->abort();
     }
   });
+  reply->setReadBufferSize(kHttpReadChunk);
 
   QPointer<QNetworkReply> guard(reply);
   co_await reply;
@@ -78,7 +83,7 @@ QCoro::Task<HttpAnswer> awaitHttpAnswer(QNetworkReply* reply, std::optional<std:
   co_await LaterEventLoopTurn{};
   HttpAnswer answer;
   if (guard.isNull()) {  // the connection went away with the client
-    answer.failure = "request dropped";
+    answer.failure = kRequestDropped;
     co_return answer;
   }
   reply->deleteLater();
@@ -91,6 +96,7 @@ QCoro::Task<HttpAnswer> awaitHttpAnswer(QNetworkReply* reply, std::optional<std:
     }
   }
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  answer.timedOut = timedOut && !tooLarge;
   if (tooLarge) {
     answer.tooLarge = true;
     answer.failure = "answer larger than " + std::to_string(maxBody) + " bytes";

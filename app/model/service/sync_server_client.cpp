@@ -8,6 +8,7 @@
 #include <QUrlQuery>
 #include <utility>
 
+#include "app/data/records/bounded_json.h"
 #include "app/platform/log_file.h"
 #include "app/platform/log_text.h"
 #include "app/model/service/http_answer.h"
@@ -51,7 +52,10 @@ QString decodeBody(const QByteArray& body, const QByteArray& contentType) {
 
 JsonObject parseAnswerBody(const QByteArray& body, const QByteArray& contentType) {
   if (body.isEmpty()) return JsonObject::object();
-  JsonObject parsed = JsonObject::parse(decodeBody(body, contentType).toStdString());
+  // The byte cap of the answer holds already; Latin-1 may take up to twice as many bytes as UTF-8.
+  JsonLimits limits;
+  limits.maxBytes = 2 * kDefaultAnswerBytes;
+  JsonObject parsed = parseBoundedJsonOrThrow(decodeBody(body, contentType).toStdString(), "the answer", limits);
   if (!parsed.is_object()) {
     throw JsonObject::type_error::create(302, "the answer is JSON but not an object", nullptr);
   }

@@ -6,18 +6,22 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/model/service/http_answer.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/platform/service_address.h"
 #include "app/model/usage/usage_day_key.h"
 
 namespace velmora {
 
 namespace {
+
+// The service answers an upload with a short status text at most.
+constexpr std::int64_t kMaxUsageAnswerBytes = 64 * 1024;
 
 std::string uploadBody(const std::string& day, const std::vector<UsageCount>& counts) {
   nlohmann::ordered_json events = nlohmann::ordered_json::object();
@@ -124,7 +128,7 @@ QCoro::Task<> UsageReporter::upload(std::optional<std::int64_t> deadline) {
   try {
     accepted = co_await post(uploadBody(day_.value_or(todayKey()), sent), timeout);
   } catch (const std::exception& error) {
-    logInfo(std::string("Nutzungszahlen nicht geschickt: ") + error.what());
+    logInfo("Nutzungszahlen nicht geschickt: " + logExcerpt(error.what()));
   }
   if (self.isNull() || !accepted) co_return;
   subtractSent(sent);
@@ -144,35 +148,21 @@ QCoro::Task<> UsageReporter::sendUsageIfDue() {
 QCoro::Task<bool> UsageReporter::post(std::string body, std::chrono::milliseconds timeout) {
   QNetworkRequest request(QUrl(QString::fromStdString(baseAddress_ + "/usage")));
   request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-  QNetworkReply* reply = http().post(request, QByteArray::fromStdString(body));
-
-  // The whole exchange, up to the response, has one deadline (not an idle time-out).
-  bool timedOut = false;
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  QObject::connect(&deadline, &QTimer::timeout, reply, [&timedOut, reply] {
-    timedOut = true;
-    reply->abort();
-  });
-  deadline.start(timeout);
-
-  QPointer<QNetworkReply> guard(reply);
-  co_await reply;
-  if (guard.isNull()) co_return false;  // the reporter went, and its client with it
-  deadline.stop();
-  reply->deleteLater();
-
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (timedOut) {
+  // Only the status counts; the body is read and capped all the same, so that a service
+  // answering without end takes no memory.
+  const HttpAnswer answer =
+      co_await awaitHttpAnswer(http().post(request, QByteArray::fromStdString(body)), timeout, kMaxUsageAnswerBytes);
+  if (answer.failure == kRequestDropped) co_return false;  // the reporter went, and its client with it
+  if (answer.timedOut) {
     logInfo("Nutzungszahlen nicht geschickt: no answer within " + secondsText(timeout));
     co_return false;
   }
-  if (!status.isValid()) {
-    logInfo("Nutzungszahlen nicht geschickt: " + reply->errorString().toStdString());
+  if (!answer.reached) {
+    logInfo("Nutzungszahlen nicht geschickt: " + logExcerpt(answer.failure));
     co_return false;
   }
-  if (status.toInt() != 200) {
-    logInfo("Nutzungszahlen abgelehnt: " + std::to_string(status.toInt()));
+  if (answer.status != 200) {
+    logInfo("Nutzungszahlen abgelehnt: " + std::to_string(answer.status));
     co_return false;
   }
   co_return true;

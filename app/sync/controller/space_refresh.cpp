@@ -68,7 +68,14 @@ QCoro::Task<> SyncController::refreshSpaces() {
       if (askedFor.count({space.id(), *space.remoteId()})) handleRemovedFromSpace(*space.remoteId());
       continue;
     }
-    std::vector<SpaceMember> members = membersOfServerSpace(*found->second);
+    std::vector<SpaceMember> members;
+    try {
+      members = membersOfServerSpace(*found->second);
+    } catch (const std::exception& error) {
+      // The space keeps the members it has; the other spaces of the list still count.
+      logError("Konnte Mitglieder von " + logExcerpt(space.name()) + " nicht übernehmen", logExcerpt(error.what()));
+      continue;
+    }
     if (sameMembership(space.members(), members)) continue;
     repository.saveSpace(space.copyWith({.members = std::move(members)}));
     stored = true;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "app/platform/log_file.h"
 #include "app/platform/log_text.h"
 #include "app/platform/stack_trace.h"
+#include "app/sync/controller/watch_changes.h"
 #include "app/sync/engine/sync_engine_provider.h"
 #include "app/sync/sync_controller.h"
 #include "app/sync/sync_providers.h"
@@ -40,6 +42,11 @@ std::vector<Space> syncedTeamSpacesOf(const std::vector<Space>& spaces) {
 }
 
 }  // namespace
+
+std::string spaceCapMessage(const std::string& spaceName) {
+  return "The team space \u201C" + spaceName + "\u201D holds more than " + std::to_string(SyncEngine::kMaxSpaceRecords) +
+         " records. Further records from the server were not taken.";
+}
 
 SyncEngine& SyncController::engine() const { return *container_.read(syncEngineProvider); }
 
@@ -118,18 +125,25 @@ QCoro::Task<> SyncController::syncNow() {
     co_await refreshSpaces();
     if (!self || disposed_) co_return;
     int applied = 0;
+    std::optional<std::string> full;  // a space that passed the record cap
     for (const Space& space : team) {
       // The refresh may have removed it; its remote id then reaches the server no more.
       if (!hasTeamSpace(space.id(), *space.remoteId())) continue;
       const std::unique_ptr<SyncServerClient> client = newServerClient();
       applied += co_await engine().syncSpace(*client, space.id(), *space.remoteId());
       if (!self || disposed_) co_return;
+      if (engine().passedRecordCap(space.id())) full = space.name();
     }
     if (applied > 0) {
       logInfo(std::to_string(applied) + " Einträge vom Server übernommen");
       reloadFeatureLists();
     }
-    setState(state().copyWith({.phase = SyncPhase::idle, .lastSyncAt = DateTime::now()}));
+    if (full) {
+      setState(state().copyWith(
+          {.phase = SyncPhase::error, .lastError = spaceCapMessage(*full), .lastSyncAt = DateTime::now()}));
+    } else {
+      setState(state().copyWith({.phase = SyncPhase::idle, .lastSyncAt = DateTime::now()}));
+    }
     sendWatchedSpaces();
     if (!hasOpenLiveSocket()) startWatchLoops();
   } catch (const SyncServerError& error) {

@@ -14,4 +14,7 @@ class SyncServerClient;
 // `since`, or with an empty batch; within the client's watch limit, else "Server not reachable.".
 QCoro::Task<ChangeBatch> watchChanges(SyncServerClient& client, std::string remoteId, std::int64_t since);
 
+// What the window says of a space that passed the engine's record cap.
+std::string spaceCapMessage(const std::string& spaceName);
+
 }  // namespace velmora

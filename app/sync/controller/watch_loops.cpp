@@ -1,9 +1,13 @@
 // The watch loops of SyncController: one long-poll request per team space that applies what
 // other members changed, and the pull that a live "changed" notice starts.
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <chrono>
 #include <exception>
+#include <map>
 #include <string>
+#include <typeinfo>
 
 #include "app/data/providers/spaces_notifier.h"
 #include "app/data/records/date_time.h"
@@ -18,12 +22,22 @@
 #include "app/model/service/sync_server_error.h"
 
 namespace velmora {
+namespace {
+
+std::string watchedSpaceName(const std::vector<Space>& spaces, const std::string& spaceId) {
+  for (const Space& space : spaces) {
+    if (space.id() == spaceId) return space.name();
+  }
+  return spaceId;
+}
+
+}  // namespace
 
 QCoro::Task<ChangeBatch> watchChanges(SyncServerClient& client, std::string remoteId, std::int64_t since) {
   SyncServerClient::Query query{{"since", std::to_string(since)}};
-  const JsonObject answer =
+  JsonObject answer =
       co_await client.getJson(spacePath(remoteId, "/watch"), std::move(query), client.limits().watch);
-  co_return parseChangeBatch(answer);
+  co_return parseChangeBatch(std::move(answer));
 }
 
 void SyncController::startWatchLoops() {
@@ -38,9 +52,14 @@ void SyncController::startWatchLoops() {
 
 QCoro::Task<> SyncController::watchSpace(std::string spaceId, std::string remoteId) {
   const QPointer<SyncController> self(this);
+  // When each kind of failure was last written to the log: a server that keeps failing the same
+  // way would otherwise fill the log at every turn.
+  std::map<std::string, QElapsedTimer> failuresLogged;
   while (self && !disposed_ && state().token) {
     // Left, removed or joined again under another remote id: this loop is no longer wanted.
     if (!hasTeamSpace(spaceId, remoteId)) break;
+    QElapsedTimer turn;
+    turn.start();
     bool failed = false;
     try {
       const std::unique_ptr<SyncServerClient> client = newServerClient();
@@ -53,22 +72,37 @@ QCoro::Task<> SyncController::watchSpace(std::string spaceId, std::string remote
         reloadFeatureLists();
       }
       const SyncState& now = state();
-      setState(SyncState{.phase = SyncPhase::idle,
-                         .serverUrl = now.serverUrl,
-                         .accountName = now.accountName,
-                         .accountEmail = now.accountEmail,
-                         .token = now.token,
-                         .lastSyncAt = DateTime::now()});
+      if (engine().passedRecordCap(spaceId)) {
+        setState(now.copyWith({.phase = SyncPhase::error,
+                               .lastError = spaceCapMessage(watchedSpaceName(container_.read(spacesProvider), spaceId)),
+                               .lastSyncAt = DateTime::now()}));
+      } else {
+        setState(SyncState{.phase = SyncPhase::idle,
+                           .serverUrl = now.serverUrl,
+                           .accountName = now.accountName,
+                           .accountEmail = now.accountEmail,
+                           .token = now.token,
+                           .lastSyncAt = DateTime::now()});
+      }
     } catch (const SyncServerError& error) {
       if (!self || disposed_) break;
       handleServerError(error);
       failed = true;
     } catch (const std::exception& error) {
       if (!self || disposed_) break;
-      logError("Lauschen fehlgeschlagen", logExcerpt(error.what()), currentStackTrace());
+      QElapsedTimer& logged = failuresLogged[typeid(error).name()];
+      if (!logged.isValid() || logged.hasExpired(intervals_.watchFailureLogGap.count())) {
+        logError("Lauschen fehlgeschlagen", logExcerpt(error.what()));
+        logged.start();
+      }
       failed = true;
     }
-    if (failed) co_await QCoro::sleepFor(intervals_.watchRetry);
+    if (!self || disposed_) break;
+    if (failed) {
+      co_await QCoro::sleepFor(intervals_.watchRetry);
+    } else if (const qint64 left = intervals_.watchGap.count() - turn.elapsed(); left > 0) {
+      co_await QCoro::sleepFor(std::chrono::milliseconds(left));
+    }
   }
   if (self) watchLoops_.erase(spaceId);
 }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmora {
 
@@ -46,29 +48,34 @@ std::int64_t batchVersionOf(const BatchJson& answer) {
 
 }  // namespace
 
-ChangeBatch parseChangeBatch(const BatchJson& answer) {
+ChangeBatch parseChangeBatch(BatchJson answer) {
   if (!answer.is_object()) throw ChangeBatchError("The answer is not an object");
   ChangeBatch batch;
 
   const auto changes = answer.find("changes");
   if (changes != answer.end() && !changes->is_null()) {
     if (!changes->is_object()) throw ChangeBatchError("\"changes\" is not an object");
-    for (const auto& [key, value] : changes->items()) {
+    std::size_t count = 0;
+    for (auto& [key, value] : changes->get_ref<BatchJson::object_t&>()) {
       std::string entity;
       std::string kind;
       if (!splitChangeKey(key, entity, kind)) continue;
       if (!value.is_array()) throw ChangeBatchError("\"changes\"." + key + " is not a list");
+      count += value.size();
+      if (count > kMaxBatchChanges) {
+        throw ChangeBatchError("The answer holds more than " + std::to_string(kMaxBatchChanges) + " changes");
+      }
       if (kind == "upserts") {
         std::vector<BatchJson>& records = listOfEntity(batch.upserts, entity);
-        for (const BatchJson& record : value) {
+        for (BatchJson& record : value) {
           if (!record.is_object()) throw ChangeBatchError("\"changes\"." + key + " holds a value that is not an object");
-          records.push_back(record);
+          records.push_back(std::move(record));
         }
       } else {
         std::vector<std::string>& ids = listOfEntity(batch.deletes, entity);
-        for (const BatchJson& id : value) {
+        for (BatchJson& id : value) {
           if (!id.is_string()) throw ChangeBatchError("\"changes\"." + key + " holds a value that is not a text");
-          ids.push_back(id.get<std::string>());
+          ids.push_back(std::move(id.get_ref<std::string&>()));
         }
       }
     }

@@ -33,7 +33,13 @@ class ChangeBatchError : public std::runtime_error {
 // Reads an answer object. "changes" keys are "<entity>.upserts" (a list of objects) and
 // "<entity>.<anything else>" (a list of id texts, read as deletes); a key that does not split
 // into exactly two parts at "." is ignored. "version" must be a number and is cut to an
-// integer; "space", when present, must be an object. Raises ChangeBatchError otherwise.
-ChangeBatch parseChangeBatch(const nlohmann::ordered_json& answer);
+// integer; "space", when present, must be an object. Raises ChangeBatchError otherwise, also
+// for an answer of more than kMaxBatchChanges upserts and deletes. The records are moved out of
+// the answer, never copied.
+ChangeBatch parseChangeBatch(nlohmann::ordered_json answer);
+
+// Real exchanges carry a few thousand changes at most; far more at once comes from a broken or
+// hostile server and would hold the window's thread for as long as it takes to apply.
+inline constexpr std::size_t kMaxBatchChanges = 50'000;
 
 }  // namespace velmora

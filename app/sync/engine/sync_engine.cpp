@@ -4,10 +4,13 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
+#include <system_error>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "app/data/records/bounded_json.h"
 #include "app/data/records/json_fields.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/deletion_notes.h"
@@ -64,6 +67,7 @@ class SyncEngine::BatchApplier {
   int apply(const ChangeBatch& batch) {
     // What the server sends is no deletion of this program's, nor a move out of the space.
     const deletion_notes::Paused notesPaused;
+    for (const auto& [entity, texts] : snapshot_.entities()) spaceRecords_ += texts.size();
     int count = 0;
     for (const auto& [name, records] : batch.upserts) {
       const std::optional<SyncEntity> entity = syncEntityNamed(name);
@@ -72,16 +76,11 @@ class SyncEngine::BatchApplier {
           ++count;
           continue;
         }
-        try {
-          const bool stored = visitSyncEntity(*entity, [&]<class T>(std::type_identity<T>) {
-            return upsert<T>(*entity, record);
-          });
-          if (stored) ++count;
-        } catch (const JsonReadError& error) {
-          logError("Konnte " + logExcerpt(name) + " nicht übernehmen", logExcerpt(error.what()), currentStackTrace());
-        } catch (const nlohmann::ordered_json::exception& error) {
-          logError("Konnte " + logExcerpt(name) + " nicht übernehmen", logExcerpt(error.what()), currentStackTrace());
-        }
+        const bool stored = onItsOwn(*entity, name, [&] {
+          if (holdsCutValue(record)) throw std::runtime_error("the record " + tooDeepReason(JsonLimits{}.maxDepth));
+          return visitSyncEntity(*entity, [&]<class T>(std::type_identity<T>) { return upsert<T>(*entity, record); });
+        });
+        if (stored) ++count;
       }
     }
     for (const auto& [name, ids] : batch.deletes) {
@@ -91,16 +90,48 @@ class SyncEngine::BatchApplier {
           ++count;
           continue;
         }
-        const bool removed =
-            visitSyncEntity(*entity, [&]<class T>(std::type_identity<T>) { return remove<T>(*entity, id); });
+        const bool removed = onItsOwn(*entity, name, [&] {
+          return visitSyncEntity(*entity, [&]<class T>(std::type_identity<T>) { return remove<T>(*entity, id); });
+        });
         if (removed) ++count;
       }
+    }
+    if (leftOut_ > 0) {
+      logWarning("Space " + spaceId_ + " hält mehr als " + std::to_string(kMaxSpaceRecords) + " Einträge: " +
+                 std::to_string(leftOut_) + " weitere vom Server nicht übernommen");
+    }
+    if (skipped_ > kSkipsLogged) {
+      logError("Konnte " + std::to_string(skipped_ - kSkipsLogged) + " weitere Einträge nicht übernehmen", std::nullopt,
+               std::nullopt);
     }
     refreshSnapshot();
     return count;
   }
 
  private:
+  // One record that cannot be taken (its reader refuses it, its id is no valid key, …) is
+  // skipped with one log line, so it cannot hold back the records after it and the version:
+  // otherwise every member's client would ask for the same batch again and fail on it forever.
+  // A failure of the box itself (closed, a write the disk refused) is no fault of the record and
+  // ends the apply, so that the version stays and nothing received is lost.
+  template <class Step>
+  bool onItsOwn(SyncEntity entity, const std::string& name, Step step) {
+    try {
+      return step();
+    } catch (const std::system_error&) {
+      throw;
+    } catch (const std::exception& error) {
+      const bool boxOpen = visitSyncEntity(
+          entity, [&]<class T>(std::type_identity<T>) { return SyncRecordKind<T>::box().box().isOpen(); });
+      if (!boxOpen) throw;
+      // A batch of thousands of bad records would otherwise write thousands of lines.
+      if (++skipped_ <= kSkipsLogged) {
+        logError("Konnte " + logExcerpt(name) + " nicht übernehmen", logExcerpt(error.what()), std::nullopt);
+      }
+      return false;
+    }
+  }
+
   template <class T>
   std::optional<std::string> ownerOf(const T& record) const {
     if constexpr (std::is_same_v<T, Category>) {
@@ -130,7 +161,13 @@ class SyncEngine::BatchApplier {
       // has not been sent yet, unless its box lost it.
       if (local || !restoreMissing_ || !restoreMissing_(entity, id)) return false;
     }
+    const bool grows = !known && !local;
+    if (grows && spaceRecords_ >= kMaxSpaceRecords) {
+      ++leftOut_;
+      return false;
+    }
     box.put(record);
+    if (grows) ++spaceRecords_;
     if constexpr (std::is_same_v<T, Board>) owners_.setBoard(id, spaceId_);
     if constexpr (std::is_same_v<T, Brainstorm>) owners_.setBrainstorm(id, spaceId_);
     touched_.emplace_back(entity, id);
@@ -182,6 +219,13 @@ class SyncEngine::BatchApplier {
   const RestoreMissing& restoreMissing_;
   SpaceOwners owners_;
   std::vector<std::pair<SyncEntity, std::string>> touched_;
+  static constexpr int kSkipsLogged = 20;
+  int skipped_ = 0;
+  std::size_t spaceRecords_ = 0;  // in the snapshot, and new ones stored since
+  std::size_t leftOut_ = 0;       // new records left out for the cap
+
+ public:
+  bool leftRecordsOut() const { return leftOut_ > 0; }
 };
 
 SyncEngine::SyncEngine(StoreHandle handle, Clock clock, SpaceCheck spaceCheck)
@@ -310,13 +354,19 @@ void SyncEngine::storeTime(const std::string& spaceId) const {
 int SyncEngine::applyChangeBatch(const std::string& spaceId, const ChangeBatch& batch, Fingerprint& snapshot,
                                  const RestoreMissing& restoreMissing) {
   BatchApplier applier(spaceId, snapshot, restoreMissing);
-  return applier.apply(batch);
+  const int count = applier.apply(batch);
+  if (applier.leftRecordsOut()) {
+    overCap_.insert(spaceId);
+  } else {
+    overCap_.erase(spaceId);
+  }
+  return count;
 }
 
 QCoro::Task<ChangeBatch> SyncEngine::pullChanges(SyncServerClient& client, std::string remoteId, std::int64_t since) {
   SyncServerClient::Query query{{"since", std::to_string(since)}};
-  const JsonObject answer = co_await client.getJson(spacePath(remoteId, "/pull"), std::move(query));
-  co_return parseChangeBatch(answer);
+  JsonObject answer = co_await client.getJson(spacePath(remoteId, "/pull"), std::move(query));
+  co_return parseChangeBatch(std::move(answer));
 }
 
 QCoro::Task<ChangeBatch> SyncEngine::pushChanges(SyncServerClient& client, std::string remoteId, std::int64_t since,
@@ -325,8 +375,8 @@ QCoro::Task<ChangeBatch> SyncEngine::pushChanges(SyncServerClient& client, std::
   body["since"] = since;
   body["upserts"] = std::move(upserts);
   body["deletes"] = std::move(deletes);
-  const JsonObject answer = co_await client.postJson(spacePath(remoteId, "/push"), std::move(body));
-  co_return parseChangeBatch(answer);
+  JsonObject answer = co_await client.postJson(spacePath(remoteId, "/push"), std::move(body));
+  co_return parseChangeBatch(std::move(answer));
 }
 
 QCoro::Task<int> SyncEngine::syncSpace(SyncServerClient& client, std::string spaceId, std::string remoteId) {

@@ -85,8 +85,10 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   // Applies the batch to the boxes, upserts before deletes, and brings the snapshot's entry of
   // every record it changed up to date. A received record whose text equals the snapshot's
   // brings nothing new and leaves the local record as it is (it may hold an unsent edit, or be
-  // deleted and not pushed yet), unless restoreMissing says to store it again. A record that
-  // its reader rejects is logged and skipped; a failing delete or box write is raised. Nothing
+  // deleted and not pushed yet), unless restoreMissing says to store it again. A record (or a
+  // delete) that cannot be taken, whatever the reason, is logged and skipped; a box that is
+  // closed or a write the disk refuses is raised. A new record beyond kMaxSpaceRecords is left
+  // out with a WARN line (passedRecordCap). Nothing
   // applied here is noted as deleted by this program.
   int applyChangeBatch(const std::string& spaceId, const ChangeBatch& batch, Fingerprint& snapshot,
                        const RestoreMissing& restoreMissing = {});
@@ -99,6 +101,12 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
                                   std::optional<std::string> remoteId = std::nullopt);
   // Everything the server holds for a newly joined space; writes no "sync.at." key.
   QCoro::Task<int> initialPull(SyncServerClient& client, std::string spaceId, std::string remoteId);
+
+  // The most records a team space takes from the server. Real spaces hold thousands; far more
+  // comes from a broken or hostile server and would hold the window's thread in every exchange.
+  static constexpr std::size_t kMaxSpaceRecords = 100'000;
+  // Whether the last batch applied to the space left records out for that cap.
+  bool passedRecordCap(const std::string& spaceId) const { return overCap_.count(spaceId) > 0; }
 
   void dispose();
   bool isDisposed() const { return disposed_; }
@@ -148,6 +156,7 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   SpaceCheck spaceCheck_;
   SpaceExchangeTurns turns_;
   std::set<std::string> lossLogged_;
+  std::set<std::string> overCap_;
   mutable std::map<std::string, KeptSpace, std::less<>> kept_;
   bool disposed_ = false;
 };

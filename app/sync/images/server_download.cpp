@@ -2,6 +2,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <utility>
 
 #include "app/model/service/http_answer.h"
 #include "app/model/service/sync_server_client.h"
@@ -12,7 +13,7 @@ namespace velmora {
 QCoro::Task<std::optional<QByteArray>> downloadServerFile(SyncServerClient& client, std::string path,
                                                           std::string failureText) {
   QNetworkReply* reply = client.connection().get(client.requestHeaders(client.buildUri(path)));
-  const HttpAnswer answer = co_await awaitHttpAnswer(reply, std::nullopt, client.limits().fileBytes);
+  HttpAnswer answer = co_await awaitHttpAnswer(reply, client.limits().download, client.limits().fileBytes);
   if (answer.tooLarge) throw SyncServerError("Server answer too large.", false);
   if (!answer.reached) throw SyncServerError("Server not reachable.", false);
   std::optional<QByteArray> bytes;
@@ -20,7 +21,7 @@ QCoro::Task<std::optional<QByteArray>> downloadServerFile(SyncServerClient& clie
   if (answer.status != 200) {
     throw SyncServerError(failureText + " (" + std::to_string(answer.status) + ").", false);
   }
-  bytes = answer.body;
+  bytes = std::move(answer.body);
   co_return bytes;
 }
 

@@ -1,5 +1,8 @@
 #include "app/sync/live/live_messages.h"
 
+#include <utility>
+
+#include "app/data/records/bounded_json.h"
 #include "app/model/presence/item_draft.h"
 #include "app/model/presence/link_draft.h"
 
@@ -124,8 +127,10 @@ bool samePresenceMessage(const PresenceJson& next, const PresenceJson& last) {
 }
 
 std::optional<LiveNotice> decodeLiveMessage(std::string_view text, DateTime receivedAt) {
-  const PresenceJson message = PresenceJson::parse(text, nullptr, false);
-  if (!message.is_object()) return std::nullopt;
+  BoundedJson parsed = parseBoundedJson(text);
+  // A message too deep to read in full is dropped whole, like any other malformed one.
+  if (!parsed.ok() || parsed.cutValues > 0 || !parsed.value.is_object()) return std::nullopt;
+  const PresenceJson message = std::move(parsed.value);
   try {
     return decodeLiveObject(message, receivedAt);
   } catch (const MalformedPresence&) {

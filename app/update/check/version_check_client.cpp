@@ -10,6 +10,8 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "app/data/records/bounded_json.h"
+#include "app/model/service/http_answer.h"
 #include "app/data/records/json_fields.h"
 #include "app/platform/log_file.h"
 #include "app/platform/log_text.h"
@@ -34,54 +36,16 @@ std::string limitText(std::chrono::milliseconds limit) {
   return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
-// GET with one deadline over the whole exchange: the reply's own transfer time-out only measures
-// silence, so a service that trickles its answer would hold the start of the update for ever.
-// The body is read as it arrives and capped: a service that streams without end is cut at the
-// cap or at the deadline, whichever comes first, and never held whole in memory.
+// GET with one deadline over the whole exchange, so a service that trickles its answer cannot
+// hold the start of the update for ever, and its body capped as it arrives.
 QCoro::Task<std::optional<Answer>> getWholeAnswer(QNetworkAccessManager& http, const QNetworkRequest& request,
                                                   std::chrono::milliseconds timeLimit) {
-  QNetworkReply* reply = http.get(request);
-  QPointer<QNetworkReply> guard(reply);
-  bool timedOut = false;
-  bool tooLarge = false;
-  QByteArray body;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  // The local timer is the context of every connection, so none outlives this frame.
-  QTimer deadline;
-  deadline.setSingleShot(true);
-  deadline.setTimerType(Qt::PreciseTimer);
-  QObject::connect(&deadline, &QTimer::timeout, reply, [&timedOut, reply] {
-    timedOut = true;
-    reply->abort();
-  });
-  deadline.start(timeLimit);
-  QObject::connect(reply, &QNetworkReply::readyRead, &deadline, [&, reply] {
-    const QByteArray chunk = reply->readAll();  // drained even when dropped
-    if (timedOut || tooLarge) return;
-    if (body.size() + chunk.size() > kMaxVersionAnswerBytes) {
-      tooLarge = true;
-    } else {
-      body += chunk;
-      // A body that streams without pause keeps the event loop busy; the limit holds anyway.
-      timedOut = elapsed.hasExpired(timeLimit.count());
-    }
-    if (timedOut || tooLarge) QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
-  });
-
-  co_await reply;
-  if (guard.isNull()) co_return std::nullopt;  // the client went, and its replies with it
-  deadline.stop();
-  reply->deleteLater();
-  if (tooLarge) throw std::runtime_error("answer larger than " + std::to_string(kMaxVersionAnswerBytes) + " bytes");
-  if (timedOut) throw std::runtime_error("no complete answer within " + limitText(timeLimit));
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!status.isValid()) throw std::runtime_error(reply->errorString().toStdString());
-  body += reply->readAll();
-  if (body.size() > kMaxVersionAnswerBytes) {
-    throw std::runtime_error("answer larger than " + std::to_string(kMaxVersionAnswerBytes) + " bytes");
-  }
-  co_return Answer{status.toInt(), std::move(body)};
+  HttpAnswer answer = co_await awaitHttpAnswer(http.get(request), timeLimit, kMaxVersionAnswerBytes);
+  if (answer.failure == kRequestDropped) co_return std::nullopt;  // the client went, and its replies with it
+  if (answer.tooLarge) throw std::runtime_error("answer larger than " + std::to_string(kMaxVersionAnswerBytes) + " bytes");
+  if (answer.timedOut) throw std::runtime_error("no complete answer within " + limitText(timeLimit));
+  if (!answer.reached) throw std::runtime_error(answer.failure);
+  co_return Answer{answer.status, std::move(answer.body)};
 }
 
 // "latest" and "paket" are keyed by platform; absent or null is no entry, anything but an object
@@ -136,7 +100,7 @@ QCoro::Task<std::optional<VersionCheckResult>> fetchVersionInfo(VersionCheckClie
                                 client.answerTimeLimit());
     if (!answer || answer->status != 200) co_return std::nullopt;
 
-    const Json body = Json::parse(answer->body.toStdString());
+    const Json body = parseBoundedJsonOrThrow(answer->body.toStdString(), "the answer");
     if (!body.is_object()) co_return std::nullopt;
 
     if (const Json* latest = platformEntries(body, "latest")) result.latest = nonEmptyTextOf(*latest, kPlatformKey);

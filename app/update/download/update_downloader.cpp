@@ -20,6 +20,7 @@
 
 #include "app/platform/file_paths.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/update/check/service_request.h"
 #include "app/update/download/verify_update_signature.h"
 
@@ -221,7 +222,7 @@ QCoro::Task<std::optional<PackageFile>> downloadUpdatePackage(UpdateDownloader& 
     const QString path = QUrl(QString::fromStdString(package.url)).path(QUrl::FullyEncoded);
     const std::string name = path.mid(path.lastIndexOf('/') + 1).toStdString();
     if (!isPlainPackageName(name)) {
-      logInfo("Update-Download fehlgeschlagen: no plain file name in " + package.url);
+      logInfo("Update-Download fehlgeschlagen: no plain file name in " + logExcerpt(package.url));
       co_return std::nullopt;
     }
     const std::string signature = package.signature;

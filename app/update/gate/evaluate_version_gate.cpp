@@ -1,6 +1,7 @@
 #include "app/update/gate/evaluate_version_gate.h"
 
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/update/check/compare_versions.h"
 #include "app/update/gate/deadline_record_file.h"
 
@@ -15,7 +16,7 @@ VersionGate evaluateVersionGate(const std::optional<std::string>& offeredVersion
                                                            : std::nullopt;
   if (!minimum) return VersionGate::ok();
   if (offeredVersion && compareVersions(minimum->version, *offeredVersion) > 0) {
-    logInfo("Mindestfassung " + minimum->version + " ist hoeher als die angebotene " + *offeredVersion +
+    logInfo("Mindestfassung " + logExcerpt(minimum->version) + " ist hoeher als die angebotene " + logExcerpt(*offeredVersion) +
             " - verworfen");
     return VersionGate::ok();
   }

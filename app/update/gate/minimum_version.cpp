@@ -1,6 +1,7 @@
 #include "app/update/gate/minimum_version.h"
 
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/update/check/json_text.h"
 #include "app/update/gate/iso_date.h"
 
@@ -14,7 +15,7 @@ std::optional<MinimumVersion> parseMinimumVersion(const nlohmann::ordered_json& 
 
   const std::optional<QDate> deadline = calendarDateOfIso(*deadlineText);
   if (!deadline) {
-    logInfo("Mindestfassung: Ablaufdatum unlesbar (" + *deadlineText + ")");
+    logInfo("Mindestfassung: Ablaufdatum unlesbar (" + logExcerpt(*deadlineText) + ")");
     return std::nullopt;
   }
   return MinimumVersion{std::move(*version), *deadline};

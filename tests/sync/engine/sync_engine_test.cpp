@@ -564,6 +564,29 @@ TEST_F(SyncEngineTest, AnAnswerThatArrivesAfterTheProfileClosedStoresNothing) {
   EXPECT_FALSE(stored(syncVersionKey(kTeam)));
 }
 
+TEST_F(SyncEngineTest, ASpaceAtItsRecordCapTakesChangesToItsRecordsButNoNewOnes) {
+  Fingerprint snapshot;
+  RecordTexts& categories = snapshot.of("categories");
+  for (std::size_t i = 0; i < SyncEngine::kMaxSpaceRecords; ++i) {
+    categories.set("c" + std::to_string(i), R"({"id":"c)" + std::to_string(i) + R"(","name":"n","colorIndex":1})");
+  }
+  const ChangeBatch batch = parseChangeBatch(Json::parse(R"({"version": 4, "changes": {
+      "categories.upserts": [{"id": "c7", "name": "Renamed", "colorIndex": 2}, {"id": "new", "name": "New", "colorIndex": 1}],
+      "boards.upserts": [)" + boardJson("b-new", kTeam).dump() + "]}}"));
+  EXPECT_EQ(engine->applyChangeBatch(kTeam, batch, snapshot), 1);
+  EXPECT_EQ(categoriesBox().get("c7")->name(), "Renamed");
+  EXPECT_FALSE(categoriesBox().get("new"));
+  EXPECT_FALSE(boardsBox().get("b-new"));
+  EXPECT_TRUE(engine->passedRecordCap(kTeam));
+  EXPECT_THAT(log(), HasSubstr("WARN  Space team-1 hält mehr als 100000 Einträge: 2 weitere vom Server nicht übernommen"));
+
+  // Below the cap again, new records are taken.
+  categories.erase("c1");
+  categories.erase("c2");
+  EXPECT_EQ(engine->applyChangeBatch(kTeam, batch, snapshot), 2);
+  EXPECT_FALSE(engine->passedRecordCap(kTeam));
+}
+
 TEST_F(SyncEngineTest, ARemoteIdReachesTheServerAsOneSegment) {
   int round = 0;
   for (const std::string remote : {"a/b?c#d", "v1.2", "50% off"}) {

@@ -12,6 +12,7 @@
 #include "app/platform/unicode_text.h"
 #include "app/data/accounts/account_store.h"
 #include "app/platform/log_file.h"
+#include "app/platform/log_text.h"
 #include "app/model/service/service_settings.h"
 #include "app/model/session/server_session.h"
 #include "app/model/service/sync_server_error.h"
@@ -240,7 +241,7 @@ QCoro::Task<std::optional<std::string>> AuthController::connectToServer(ServerCa
   }
   const std::string message =
       outcome.refused ? outcome.refused->message() : unexpectedErrorText(outcome.unexpected);
-  logInfo("Server-Anmeldung abgelehnt: " + message);
+  logInfo("Server-Anmeldung abgelehnt: " + logExcerpt(message));
   co_return message;
 }
 

@@ -1,14 +1,63 @@
 #include "app/library/search/views/search_results_panel.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/library/search/views/search_panel_rows.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 
 namespace velmora {
+namespace {
+
+// The most characters of a query that the "nothing named" line quotes: the line shows one line
+// of it at most, and laying out a pasted text of megabytes would hold the window.
+constexpr qsizetype kQuotedQueryLength = 200;
+
+// One line that fits its width, cut with "…": a long pasted query would otherwise wrap over
+// the whole panel and past the window.
+class OneLineLabel final : public QLabel {
+ public:
+  OneLineLabel(QString text, QWidget* parent) : QLabel(parent), full_(std::move(text)) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setWordWrap(false);
+    fit();
+  }
+  const QString& fullText() const { return full_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    fit();
+  }
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fit();
+  }
+
+ private:
+  void fit() {
+    const int room = contentsRect().width();
+    setText(room > 0 ? fontMetrics().elidedText(full_, Qt::ElideRight, room) : full_);
+  }
+  QString full_;
+};
+
+// The query as one line: cut to what the line can show, line breaks and other control
+// characters as spaces.
+QString quotedQuery(const QString& text) {
+  QString quoted = text.left(kQuotedQueryLength);
+  for (QChar& c : quoted) {
+    if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = u' ';
+  }
+  return text.size() > kQuotedQueryLength ? quoted + QChar(0x2026) : quoted;
+}
+
+}  // namespace
 
 SearchResultsPanel::SearchResultsPanel(std::function<void(int)> onHover, std::function<void(int)> onOpen, QWidget* parent)
     : QWidget(parent), onHover_(std::move(onHover)), onOpen_(std::move(onOpen)) {
@@ -31,10 +80,13 @@ void SearchResultsPanel::showContent(const Content& content) {
   resize(width(), height);
 }
 
-QString SearchResultsPanel::message() const { return message_ ? message_->text() : QString(); }
+QString SearchResultsPanel::message() const {
+  // Every line of the panel is a OneLineLabel (addLine); its text on screen may be cut.
+  return message_ ? static_cast<const OneLineLabel*>(message_)->fullText() : QString();
+}
 
 QLabel* SearchResultsPanel::addLine(const QString& text, int pixelSize, int weight) {
-  auto* label = new QLabel(text, this);
+  auto* label = new OneLineLabel(text, this);
   label->setFont(themeFont(FontFace::body, weight, pixelSize));
   label->setContentsMargins(14, 8, 14, 8);
   label->setStyleSheet(QStringLiteral("color: %1;").arg(paletteOf(this).preset.textMuted.name()));
@@ -72,7 +124,7 @@ void SearchResultsPanel::fill(const Content& content) {
     }
     addFooter();
   } else if (!content.text.isEmpty()) {
-    message_ = addLine(QStringLiteral("Nothing named \u201C%1\u201D yet.").arg(content.text), 13, 400);
+    message_ = addLine(QStringLiteral("Nothing named \u201C%1\u201D yet.").arg(quotedQuery(content.text)), 13, 400);
     addRow(new SearchCreateRow(content.text, 0, this));
     addRow(new SearchCreateRow(content.text, 1, this));
     addFooter();
