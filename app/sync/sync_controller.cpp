@@ -36,6 +36,12 @@ SyncController::SyncController(StateContainer& container, std::string defaultSer
   deletion_notes::setWriteLater([](std::function<void()> write) {
     QTimer::singleShot(0, QCoreApplication::instance(), std::move(write));
   });
+  // The process ends without disposing its containers: the server still hears the live
+  // connection close, at the cost of a moment of the quit at most.
+  if (QCoreApplication* application = QCoreApplication::instance()) {
+    connect(application, &QCoreApplication::aboutToQuit, this,
+            [this] { closeLiveConnection(std::chrono::milliseconds(200)); });
+  }
 }
 
 SyncController::~SyncController() { dispose(); }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCoroTask>
 #include <QObject>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -139,7 +140,8 @@ class SyncController : public QObject, public Notifier<SyncState> {
   void sweepUnknownCategoriesIfDue();
   // Replaces the live connection by a new one for the current session; none without a token.
   void connectLive();
-  void closeLiveConnection();
+  // With a wait, the server's answer to the close is awaited that long (quitting).
+  void closeLiveConnection(std::chrono::milliseconds waitForServer = std::chrono::milliseconds::zero());
   // Tells the connection the remote ids of the team spaces; with none it keeps the old ones.
   void sendWatchedSpaces();
   bool hasOpenLiveSocket() const;

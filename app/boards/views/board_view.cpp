@@ -24,6 +24,7 @@
 #include "app/data/providers/derived_providers.h"
 #include "app/model/presence/presence_provider.h"
 #include "app/model/presence/presence_sender.h"
+#include "app/ui/drag/drag_pointer_report.h"
 #include "app/ui/presence/views/offscreen_peer_markers.h"
 #include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/drag/drop_target.h"
@@ -300,6 +301,8 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
   watches_.push_back(container.listen(activeSpaceProvider, refresh));
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] { update(); });
   qApp->installEventFilter(this);
+  // A drag of a card, a column or a sidebar row holds the mouse: its moves come from the drag.
+  new DragPointerReport(this, [this](std::optional<QPoint> position) { reportBoardCursor(position); });
   rebuild();
 }
 

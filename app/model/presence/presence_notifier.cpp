@@ -1,104 +1,130 @@
 #include "app/model/presence/presence_notifier.h"
 
-#include <map>
-#include <set>
+#include <algorithm>
+#include <utility>
 
 namespace velmora {
 
 PresenceNotifier::PresenceNotifier(std::function<DateTime()> clock) : clock_(std::move(clock)) {}
 
-SpacePresence PresenceNotifier::spaceOf(const std::string& remoteSpaceId) const {
-  const auto found = state().spaces.find(remoteSpaceId);
-  return found == state().spaces.end() ? SpacePresence{} : found->second;
+PresenceState& PresenceNotifier::next() {
+  if (!pending_) pending_ = state();
+  return *pending_;
 }
 
-void PresenceNotifier::publishSpace(const std::string& remoteSpaceId, SpacePresence space) {
-  PresenceState next = state();
-  next.spaces[remoteSpaceId] = std::move(space);
-  setState(std::move(next));
+const SpacePresence* PresenceNotifier::findNextSpace(const std::string& remoteSpaceId) const {
+  const PresenceState& upcoming = pending_ ? *pending_ : state();
+  const auto found = upcoming.spaces.find(remoteSpaceId);
+  return found == upcoming.spaces.end() ? nullptr : &found->second;
+}
+
+void PresenceNotifier::changed() {
+  if (!frames_) {
+    publishPending();
+    return;
+  }
+  if (frame_) return;
+  frame_ = frames_(kFrame, false, [this] {
+    std::unique_ptr<LiveTimer> fired = std::move(frame_);
+    publishPending();
+  });
+}
+
+void PresenceNotifier::publishPending() {
+  frame_.reset();
+  if (!pending_) return;
+  PresenceState shown = std::move(*pending_);
+  pending_.reset();
+  // Messages that took each other back within one frame leave the views alone.
+  if (shown != state()) setState(std::move(shown));
+}
+
+void PresenceNotifier::publishOncePerFrame(LiveTimerFactory frames) {
+  frames_ = std::move(frames);
+  if (!frames_) publishPending();
+}
+
+void PresenceNotifier::set(PresenceState state) {
+  frame_.reset();
+  pending_.reset();
+  setState(std::move(state));
 }
 
 void PresenceNotifier::applyPeers(const std::string& remoteSpaceId, std::vector<PeerPresence> peers) {
-  SpacePresence space = spaceOf(remoteSpaceId);
-  std::map<std::int64_t, const PeerPresence*> current;
-  for (const PeerPresence& peer : space.peers) current.emplace(peer.clientId, &peer);
-  std::vector<PeerPresence> merged;
-  merged.reserve(peers.size());
+  SpacePresence& space = nextSpace(remoteSpaceId);
+  // A client appears once per list: a search of the old list per new peer stays cheap at the
+  // sizes of a team and needs no index built per message.
   for (PeerPresence& peer : peers) {
-    const auto before = current.find(peer.clientId);
-    if (!peer.cursor && before != current.end() && before->second->cursor) {
-      const PeerPresence& old = *before->second;
-      peer.cursor = old.cursor;
-      peer.zoom = old.zoom;
-      peer.seenAt = old.seenAt;  // the pointer keeps fading on its old schedule
-      if (old.viewport) peer.viewport = old.viewport;
-    }
-    merged.push_back(std::move(peer));
+    if (peer.cursor) continue;
+    const auto before = std::find_if(space.peers.begin(), space.peers.end(),
+                                     [&](const PeerPresence& old) { return old.clientId == peer.clientId; });
+    if (before == space.peers.end() || !before->cursor) continue;
+    peer.cursor = before->cursor;
+    peer.zoom = before->zoom;
+    peer.seenAt = before->seenAt;  // the pointer keeps fading on its old schedule
+    if (before->viewport) peer.viewport = before->viewport;
   }
-  space.peers = std::move(merged);
-  publishSpace(remoteSpaceId, space);
-
-  if (space.peers.empty() && !space.itemDrafts.empty()) {
-    space.itemDrafts.clear();
-    publishSpace(remoteSpaceId, space);
-  }
-  std::set<std::int64_t> listed;
-  for (const PeerPresence& peer : space.peers) listed.insert(peer.clientId);
-  const auto dropUnlisted = [&](auto& byClient) {
-    const std::size_t before = byClient.size();
-    std::erase_if(byClient, [&](const auto& entry) { return !listed.contains(entry.first); });
-    return byClient.size() != before;
+  space.peers = std::move(peers);
+  if (space.peers.empty()) space.itemDrafts.clear();
+  const auto listed = [&](std::int64_t clientId) {
+    return std::any_of(space.peers.begin(), space.peers.end(),
+                       [&](const PeerPresence& peer) { return peer.clientId == clientId; });
   };
-  if (dropUnlisted(space.marquees)) publishSpace(remoteSpaceId, space);
-  if (dropUnlisted(space.linkDrafts)) publishSpace(remoteSpaceId, space);
+  std::erase_if(space.marquees, [&](const auto& entry) { return !listed(entry.first); });
+  std::erase_if(space.linkDrafts, [&](const auto& entry) { return !listed(entry.first); });
+  changed();
 }
 
 void PresenceNotifier::applyCursor(const std::string& remoteSpaceId, std::int64_t clientId,
                                    std::optional<PresencePoint> point, std::optional<PresenceRect> viewport,
                                    double zoom) {
-  SpacePresence space = spaceOf(remoteSpaceId);
-  bool found = false;
-  for (PeerPresence& peer : space.peers) {
-    if (peer.clientId != clientId) continue;
-    found = true;
+  // A client not listed changes nothing, not even the pending state.
+  const auto isClient = [&](const PeerPresence& peer) { return peer.clientId == clientId; };
+  const SpacePresence* space = findNextSpace(remoteSpaceId);
+  if (!space || std::none_of(space->peers.begin(), space->peers.end(), isClient)) return;
+  for (PeerPresence& peer : nextSpace(remoteSpaceId).peers) {
+    if (!isClient(peer)) continue;
     peer.cursor = point;
     if (viewport) peer.viewport = viewport;
     peer.zoom = zoom;
     peer.seenAt = clock_();
   }
-  if (found) publishSpace(remoteSpaceId, std::move(space));
+  changed();
 }
 
 void PresenceNotifier::applyItemDraft(const std::string& remoteSpaceId, const ItemDraft& draft) {
-  SpacePresence space = spaceOf(remoteSpaceId);
   if (draft.endsDraft()) {
-    if (space.itemDrafts.erase(draft.itemId) == 0) return;
+    const SpacePresence* space = findNextSpace(remoteSpaceId);
+    if (!space || !space->itemDrafts.contains(draft.itemId)) return;
+    nextSpace(remoteSpaceId).itemDrafts.erase(draft.itemId);
   } else {
-    space.itemDrafts[draft.itemId] = draft;
+    nextSpace(remoteSpaceId).itemDrafts[draft.itemId] = draft;
   }
-  publishSpace(remoteSpaceId, std::move(space));
+  changed();
 }
 
 void PresenceNotifier::applyMarquee(const std::string& remoteSpaceId, std::int64_t clientId,
                                     std::optional<PresenceRect> box) {
-  SpacePresence space = spaceOf(remoteSpaceId);
   if (!box) {
-    if (space.marquees.erase(clientId) == 0) return;
+    const SpacePresence* space = findNextSpace(remoteSpaceId);
+    if (!space || !space->marquees.contains(clientId)) return;
+    nextSpace(remoteSpaceId).marquees.erase(clientId);
   } else {
-    space.marquees[clientId] = *box;
+    nextSpace(remoteSpaceId).marquees[clientId] = *box;
   }
-  publishSpace(remoteSpaceId, std::move(space));
+  changed();
 }
 
 void PresenceNotifier::applyLinkDraft(const std::string& remoteSpaceId, std::int64_t clientId,
                                       std::optional<LinkDraft> draft) {
-  SpacePresence space = spaceOf(remoteSpaceId);
   if (!draft) {
-    if (space.linkDrafts.erase(clientId) == 0) return;
+    const SpacePresence* space = findNextSpace(remoteSpaceId);
+    if (!space || !space->linkDrafts.contains(clientId)) return;
+    nextSpace(remoteSpaceId).linkDrafts.erase(clientId);
   } else {
-    space.linkDrafts[clientId] = std::move(*draft);
+    nextSpace(remoteSpaceId).linkDrafts[clientId] = std::move(*draft);
   }
-  publishSpace(remoteSpaceId, std::move(space));
+  changed();
 }
 
 }  // namespace velmora

@@ -1,20 +1,30 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/core/notifier.h"
+#include "app/model/presence/live_timers.h"
 #include "app/model/presence/presence_state.h"
 
 namespace velmora {
 
 // The holder of the other clients' presence. Only the live connection changes it, and nothing
 // resets it: a space's entries are replaced by that space's next "presence" message.
+//
+// Each change is applied at once to the state as it will be shown next. Without a frame clock
+// every change is published straight away; with one (publishOncePerFrame), the changes of one
+// frame are published together, so a server that floods presence costs the watching views one
+// rebuild per frame, whatever the number of messages.
 class PresenceNotifier : public Notifier<PresenceState> {
  public:
+  static constexpr std::chrono::milliseconds kFrame{16};
+
   explicit PresenceNotifier(std::function<DateTime()> clock = &DateTime::now);
 
   // The space's peers as the server listed them. A listed client without a cursor keeps the
@@ -29,15 +39,28 @@ class PresenceNotifier : public Notifier<PresenceState> {
   void applyMarquee(const std::string& remoteSpaceId, std::int64_t clientId, std::optional<PresenceRect> box);
   void applyLinkDraft(const std::string& remoteSpaceId, std::int64_t clientId, std::optional<LinkDraft> draft);
 
+  // From now on the changes wait for the next frame of `frames` (kFrame after the first change
+  // of a frame). An empty factory publishes what waits and goes back to publishing every change.
+  void publishOncePerFrame(LiveTimerFactory frames);
+  // Publishes what waits for the frame, if anything changed.
+  void publishPending();
+
   // A whole state at once, for views under test.
-  void set(PresenceState state) { setState(std::move(state)); }
+  void set(PresenceState state);
 
  private:
-  // Publishes the state with the space replaced.
-  void publishSpace(const std::string& remoteSpaceId, SpacePresence space);
-  SpacePresence spaceOf(const std::string& remoteSpaceId) const;
+  // The state as it will be published: the one shown, or the one waiting for the frame.
+  PresenceState& next();
+  SpacePresence& nextSpace(const std::string& remoteSpaceId) { return next().spaces[remoteSpaceId]; }
+  // The space in the state as it will be published, without making a copy; none when unknown.
+  const SpacePresence* findNextSpace(const std::string& remoteSpaceId) const;
+  // After a change of next(): publishes it now or at the frame.
+  void changed();
 
   std::function<DateTime()> clock_;
+  LiveTimerFactory frames_;
+  std::unique_ptr<LiveTimer> frame_;
+  std::optional<PresenceState> pending_;
 };
 
 }  // namespace velmora

@@ -46,6 +46,9 @@ void SyncController::connectLive() {
           },
   };
   const ServiceSettings& settings = container_.read(serviceSettingsProvider);
+  // What the server sends is applied as it comes but shown once per frame: a flood of messages
+  // then costs the watching views one rebuild per frame, not one per message.
+  container_.notifier(presenceProvider).publishOncePerFrame(settings.liveTimers ? settings.liveTimers : qtLiveTimers());
   live_ = std::make_unique<LiveConnection>(state().serverUrl, *state().token, std::move(callbacks),
                                            settings.liveTimers, settings.clock);
   live_->openLiveSocket();
@@ -53,10 +56,13 @@ void SyncController::connectLive() {
   sendPresence();
 }
 
-void SyncController::closeLiveConnection() {
+void SyncController::closeLiveConnection(std::chrono::milliseconds waitForServer) {
   if (!live_) return;
-  live_->closeLive();
+  live_->closeLive(waitForServer);
   live_.reset();
+  // Nothing arrives any more: what waits for the frame is shown, and the frames' timers, which
+  // may be a test's, are let go.
+  container_.notifier(presenceProvider).publishOncePerFrame({});
 }
 
 bool SyncController::hasOpenLiveSocket() const { return live_ && live_->isSocketConnected(); }

@@ -1,5 +1,7 @@
 #include "app/sync/live/live_connection.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QWebSocket>
 #include <algorithm>
 #include <chrono>
@@ -64,7 +66,6 @@ void LiveConnection::openLiveSocket() {
     sendWatchMessage();
     if (lastPresence_) sendLiveMessage(*lastPresence_);
     if (socket_ != socket) return;
-    logInfo("Live-Verbindung steht");
     pingTimer_ = timers_(kLivePingInterval, true, [this] { sendLiveMessage(livePingMessage()); });
   } catch (const std::exception& error) {
     logWarning(std::string("Live-Verbindung nicht möglich: ") + logExcerpt(error.what()));
@@ -76,13 +77,22 @@ void LiveConnection::listenToSocket(QWebSocket* socket) {
   subscription_.push_back(connect(socket, &QWebSocket::textMessageReceived, this, &LiveConnection::handleLiveMessage));
   // Any frame counts as a sign of life, also one this client cannot read.
   subscription_.push_back(connect(socket, &QWebSocket::binaryMessageReceived, this, [this] { attempts_ = 0; }));
-  subscription_.push_back(connect(socket, &QWebSocket::connected, this, &LiveConnection::flushWaitingFrames));
-  // One failure may come as an error and a disconnect; the first one ends the subscription, so
-  // it plans one reconnect.
-  subscription_.push_back(connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket] {
-    logWarning("Live-Verbindung gestört: " + logExcerpt(socket->errorString().toStdString()));
-    scheduleReconnect();
+  // The connection is up once the handshake is over, not when the opening was asked for.
+  subscription_.push_back(connect(socket, &QWebSocket::connected, this, [this] {
+    logInfo("Live-Verbindung steht");
+    flushWaitingFrames();
   }));
+  // One failure may come as an error and a disconnect; the first one ends the subscription, so
+  // it plans one reconnect. The server closing the socket is no fault of the connection: it
+  // comes back with the back-off and no log line.
+  subscription_.push_back(connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                                  [this, socket](QAbstractSocket::SocketError error) {
+                                    if (error != QAbstractSocket::RemoteHostClosedError) {
+                                      logWarning("Live-Verbindung gestört: " +
+                                                 logExcerpt(socket->errorString().toStdString()));
+                                    }
+                                    scheduleReconnect();
+                                  }));
   subscription_.push_back(connect(socket, &QWebSocket::disconnected, this, [this] { scheduleReconnect(); }));
 }
 
@@ -193,7 +203,7 @@ void LiveConnection::sendLinkDraft(const std::optional<LinkDraft>& draft) {
   offerThrottled(linkSlot_, liveLinkMessage(draft));
 }
 
-void LiveConnection::closeLive() {
+void LiveConnection::closeLive(std::chrono::milliseconds waitForServer) {
   closed_ = true;
   reconnectTimer_.reset();
   pingTimer_.reset();
@@ -204,10 +214,23 @@ void LiveConnection::closeLive() {
   cancelSubscription();
   waitingFrames_.clear();
   if (socket_) {
-    socket_->close();
-    socket_->deleteLater();
-    socket_ = nullptr;
+    QWebSocket* socket = std::exchange(socket_, nullptr);
+    const bool connected = socket->state() == QAbstractSocket::ConnectedState;
+    socket->close(QWebSocketProtocol::CloseCodeNormal);
+    if (connected && waitForServer > std::chrono::milliseconds::zero()) waitForClose(*socket, waitForServer);
+    socket->deleteLater();
   }
+}
+
+void LiveConnection::waitForClose(QWebSocket& socket, std::chrono::milliseconds wait) {
+  if (socket.state() == QAbstractSocket::UnconnectedState) return;
+  QEventLoop loop;
+  QTimer timer;
+  timer.setSingleShot(true);
+  connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+  connect(&socket, &QWebSocket::disconnected, &loop, &QEventLoop::quit);
+  timer.start(wait);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void LiveConnection::handleLiveMessage(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -70,8 +71,10 @@ class LiveConnection : public QObject, public LiveSenders {
   void sendMarquee(const std::optional<PresenceRect>& box) override;
   void sendItemDraft(const ItemDraft& draft) override;
   void sendLinkDraft(const std::optional<LinkDraft>& draft) override;
-  // Ends the connection: no timer, no waiting message and no socket survive it.
-  void closeLive();
+  // Ends the connection: no timer, no waiting message and no socket survive it. An open socket
+  // is closed with a close frame; with a wait, the close is given that long to be answered by
+  // the server before the socket goes (a process that ends right after would cut it off).
+  void closeLive(std::chrono::milliseconds waitForServer = std::chrono::milliseconds::zero());
   // One received text frame.
   void handleLiveMessage(const QString& text);
 
@@ -91,6 +94,7 @@ class LiveConnection : public QObject, public LiveSenders {
   void dispatchNotice(const QString& text);
   void offerThrottled(LiveThrottleSlot& slot, PresenceJson message);
   void sendEndMessage(LiveThrottleSlot& slot, const PresenceJson& message);
+  static void waitForClose(QWebSocket& socket, std::chrono::milliseconds wait);
 
   const std::string serverAddress_;
   const std::string token_;

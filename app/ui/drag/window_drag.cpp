@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "app/ui/drag/drag_pointer_report.h"
 #include "app/ui/drag/drop_target.h"
 
 namespace velmora {
@@ -95,6 +96,7 @@ void WindowDrag::moveTo(QPoint globalPosition) {
   } else if (target) {
     target->dragMoved(payload_, {widget->mapFromGlobal(globalPosition), globalPosition});
   }
+  DragPointerReport::dragMoved(globalPosition);
 }
 
 void WindowDrag::release(QPoint globalPosition) {

@@ -243,11 +243,18 @@ TEST_F(BrainstormCanvasTest, PresenceTellsTheSelectionAndWhatIsDoneWithIt) {
   EXPECT_EQ(connection.presences.back().activity, std::nullopt);
 
   QTest::mousePress(viewport(), Qt::LeftButton, {}, screenOf({170, 130}));
+  QTest::mouseMove(viewport(), screenOf({180, 140}));
+  afterFrame();  // a drag step rebuilds nothing, yet the members hear of the drag at once
+  EXPECT_THAT(connection.presences.back().activeItemIds, ElementsAre("n"));
+  EXPECT_EQ(connection.presences.back().activity, PeerActivity::dragging);
+  const std::size_t sentWhileDragging = connection.presences.size();
   QTest::mouseMove(viewport(), screenOf({190, 150}));
   page->state().update([] {});  // a rebuild in the middle of the drag
   afterFrame();
-  EXPECT_THAT(connection.presences.back().activeItemIds, ElementsAre("n"));
   EXPECT_EQ(connection.presences.back().activity, PeerActivity::dragging);
+  for (std::size_t i = sentWhileDragging; i < connection.presences.size(); ++i) {
+    EXPECT_EQ(connection.presences[i].activity, PeerActivity::dragging) << "for the whole drag";
+  }
   ASSERT_FALSE(connection.drafts.empty());
   EXPECT_EQ(connection.drafts.back().x, 120);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/data/records/space_member.h"
+#include "tests/fakes/manual_live_timers.h"
 
 namespace velmora {
 namespace {
@@ -98,6 +99,75 @@ TEST_F(PresenceNotifierTest, EndsRemoveDraftsMarqueesAndLinks) {
   notifier.applyMarquee("r1", 1, std::nullopt);
   notifier.applyLinkDraft("r1", 1, std::nullopt);
   EXPECT_EQ(space(), SpacePresence{});
+}
+
+// A flood as a faulty server sends it: three peers on one board, each message a presence list, a
+// cursor, a draft, a marquee or a link, with the ends in between.
+void applyFloodMessage(PresenceNotifier& notifier, int i) {
+  const std::int64_t client = 1 + i % 3;
+  switch (i % 7) {
+    case 0:
+    case 1: {
+      std::vector<PeerPresence> peers = {peerOf(1, "u"), peerOf(2, "v"), peerOf(3, "w")};
+      if (i % 2 == 0) peers[i % 3].cursor = PresencePoint{double(i), 1};
+      if (i % 91 == 0) peers.clear();  // everybody left for a moment
+      notifier.applyPeers("r1", std::move(peers));
+      break;
+    }
+    case 2: notifier.applyCursor("r1", client, PresencePoint{double(i), 2}, PresenceRect{0, 0, 9, 9}, 1); break;
+    case 3: notifier.applyItemDraft("r1", ItemDraft{.itemId = "c" + std::to_string(i % 4), .x = double(i)}); break;
+    case 4: notifier.applyItemDraft("r1", ItemDraft{.itemId = "c" + std::to_string(i % 5)}); break;
+    case 5: notifier.applyMarquee("r1", client, i % 2 ? std::optional(PresenceRect{1, 1, double(i), 1}) : std::nullopt); break;
+    default:
+      notifier.applyLinkDraft("r1", client, i % 2 ? std::optional(LinkDraft{.fromId = "a", .side = "top"}) : std::nullopt);
+  }
+}
+
+TEST(PacedPresenceNotifierTest, AFloodIsPublishedOncePerFrameAndEndsAsEveryMessageWouldHaveLeftIt) {
+  testing::ManualLiveTimers frames;
+  PresenceNotifier paced{[] { return kNow; }};
+  PresenceNotifier immediate{[] { return kNow; }};
+  paced.publishOncePerFrame(frames.factory());
+  // 5,000 messages in 5 s against 60 frames a second: about 17 messages per frame.
+  int framesFired = 0;
+  for (int i = 0; i < 5000; ++i) {
+    applyFloodMessage(paced, i);
+    applyFloodMessage(immediate, i);
+    if (i % 17 == 16 && frames.fire(PresenceNotifier::kFrame)) {
+      ++framesFired;
+      EXPECT_EQ(paced.state(), immediate.state()) << "after message " << i;
+    }
+  }
+  EXPECT_LE(paced.revision(), std::uint64_t(framesFired));
+  EXPECT_GT(immediate.revision(), 3000u);  // one publish per message that changed something
+  EXPECT_NE(paced.state(), immediate.state()) << "the last messages wait for their frame";
+  ASSERT_TRUE(frames.fire(PresenceNotifier::kFrame));
+  EXPECT_EQ(paced.state(), immediate.state());
+  EXPECT_FALSE(frames.fire(PresenceNotifier::kFrame)) << "no frame runs without a change";
+}
+
+TEST(PacedPresenceNotifierTest, AFrameWithNothingNewAndTheEndOfPacingPublishNothingTwice) {
+  testing::ManualLiveTimers frames;
+  PresenceNotifier notifier{[] { return kNow; }};
+  notifier.publishOncePerFrame(frames.factory());
+  notifier.applyPeers("r1", {peerOf(1, "u")});
+  notifier.applyCursor("r1", 9, PresencePoint{1, 1}, std::nullopt, 1);  // not listed: no frame of its own
+  ASSERT_TRUE(frames.fire(PresenceNotifier::kFrame));
+  EXPECT_EQ(notifier.revision(), 1u);
+
+  // A marquee that came and went within a frame leaves the views alone.
+  notifier.applyMarquee("r1", 1, PresenceRect{1, 2, 3, 4});
+  notifier.applyMarquee("r1", 1, std::nullopt);
+  ASSERT_TRUE(frames.fire(PresenceNotifier::kFrame));
+  EXPECT_EQ(notifier.revision(), 1u);
+
+  // Without the frame clock what waits is shown at once, and every later change too.
+  notifier.applyPeers("r1", {peerOf(1, "u"), peerOf(2, "v")});
+  notifier.publishOncePerFrame({});
+  EXPECT_EQ(notifier.state().spaces.at("r1").peers.size(), 2u);
+  EXPECT_TRUE(frames.running().empty());
+  notifier.applyPeers("r1", {});
+  EXPECT_TRUE(notifier.state().spaces.at("r1").peers.empty());
 }
 
 TEST(PresenceQueriesTest, FindPeersBySpaceDocumentAndUser) {

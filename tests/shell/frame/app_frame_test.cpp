@@ -16,6 +16,7 @@
 #include "app/data/providers/shell_state_providers.h"
 #include "app/library/search/recent_items_notifier.h"
 #include "app/shell/frame/app_router.h"
+#include "app/shell/frame/views/location_publisher.h"
 #include "app/shell/frame/views/page_host.h"
 #include "app/shell/frame/views/shell_pages.h"
 #include "app/shell/frame/views/top_bar.h"
@@ -25,6 +26,7 @@
 #include "app/update/views/update_banner.h"
 #include "tests/shell/frame/shell_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/sync/recording_live_connection.h"
 #include "tests/update/support/scripted_update_controller.h"
 
 namespace velmora {
@@ -154,6 +156,52 @@ TEST_F(AppFrameTest, OnTheBoardsTheSelectedBoardIsRecordedAndIsThePresence) {
   container.notifier(openItemProvider).set(std::nullopt);
   settle();
   EXPECT_EQ(presence().docId, "board-8");
+}
+
+TEST_F(AppFrameTest, RebuildsAndReloadsTellNothingSoTheEditedTaskAndTheSelectionStand) {
+  testing::RecordingLiveConnection sent;
+  SyncController& sync = container.notifier(syncControllerProvider);
+  sync.setLiveConnection(&sent);
+  container.notifier(selectedBoardIdProvider).set("board-7");
+  showFrame("/tasks");
+  auto* publisher = frame->findChild<LocationPublisher*>();
+  ASSERT_NE(publisher, nullptr);
+  // Each sync pass rebuilds the frame, each reload sets the page's selection again.
+  const auto rebuildsAndReloads = [&] {
+    for (int i = 0; i < 3; ++i) {
+      publisher->schedulePublish();
+      container.notifier(selectedBoardIdProvider).set(container.read(selectedBoardIdProvider));
+      settle();
+    }
+  };
+
+  // The task detail tells its editing before its open item reaches the publisher.
+  const OwnPresence editing{.area = "boards", .docId = "task:t-1", .activeItemIds = {"t-1"},
+                            .activity = PeerActivity::editing};
+  container.notifier(openItemProvider).set(OpenItem{"boards", "task:t-1"});
+  sync.setPresence(editing.area, editing.docId, editing.activeItemIds, editing.activity);
+  const std::size_t sentWhileEditing = sent.presences.size();
+  settle();
+  rebuildsAndReloads();
+  EXPECT_EQ(presence(), editing);
+  EXPECT_EQ(sent.presences.size(), sentWhileEditing);
+
+  container.notifier(openItemProvider).set(std::nullopt);
+  sync.setPresence("boards", "board-7");  // as the closing detail tells it
+  sync.publishSelection({"t-2"}, PeerActivity::selected);
+  const std::size_t sentWithSelection = sent.presences.size();
+  settle();
+  rebuildsAndReloads();
+  EXPECT_EQ(presence().activeItemIds, std::vector<std::string>{"t-2"});
+  EXPECT_EQ(sent.presences.size(), sentWithSelection);
+
+  // Another board is another place: told once.
+  container.notifier(selectedBoardIdProvider).set("board-8");
+  settle();
+  rebuildsAndReloads();
+  EXPECT_EQ(presence(), (OwnPresence{.area = "boards", .docId = "board-8"}));
+  EXPECT_EQ(sent.presences.size(), sentWithSelection + 1);
+  sync.setLiveConnection(nullptr);
 }
 
 TEST_F(AppFrameTest, OnTheWeekPlanTheShownDayIsThePresenceAndNothingIsRecorded) {

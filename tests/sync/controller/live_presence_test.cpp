@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTest>
+#include <QWebSocketProtocol>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,13 @@ class LivePresenceTest : public testing::TempDataFolderTest {
       return !presences.empty() && presences.back()["area"] == area;
     }));
   }
+  // Waits with the presence frames running, as the event loop runs them in the window.
+  bool waitForShown(const std::function<bool(const PresenceState&)>& condition, int* frames = nullptr) {
+    return QTest::qWaitFor([&] {
+      if (timers.fire(PresenceNotifier::kFrame) && frames) ++*frames;
+      return condition(container.read(presenceProvider));
+    }, 20000);
+  }
   std::size_t pulls() { return server.requestsTo(std::string("/sync/spaces/") + kLiveRemote + "/pull").size(); }
 
   testing::FakeSyncServer server;
@@ -130,9 +139,8 @@ TEST_F(LivePresenceTest, PresenceFramesReachThePresenceState) {
                {"peers", Json::array({{{"clientId", 4}, {"userId", "u"}, {"docId", "b"}}})}});
   fake().send({{"type", "marquee"}, {"spaceId", kLiveRemote}, {"clientId", 4},
                {"box", {{"x", 1}, {"y", 2}, {"w", 3}, {"h", 4}}}});
-  ASSERT_TRUE(waitFor([&] {
-    const auto& spaces = container.read(presenceProvider).spaces;
-    return spaces.contains(kLiveRemote) && !spaces.at(kLiveRemote).marquees.empty();
+  ASSERT_TRUE(waitForShown([&](const PresenceState& state) {
+    return state.spaces.contains(kLiveRemote) && !state.spaces.at(kLiveRemote).marquees.empty();
   }));
   const SpacePresence& space = container.read(presenceProvider).spaces.at(kLiveRemote);
   ASSERT_EQ(space.peers.size(), 1u);
@@ -142,8 +150,33 @@ TEST_F(LivePresenceTest, PresenceFramesReachThePresenceState) {
   fake().send({{"type", "presence"}, {"spaceId", kLiveRemote}, {"peers", Json::array({{{"clientId", 5}}, 7})}});
   fake().send({{"type", "removed"}, {"spaceId", "unknown"}});
   fake().send({{"type", "presence"}, {"spaceId", kLiveRemote}, {"peers", Json::array()}});
-  ASSERT_TRUE(waitFor([&] { return container.read(presenceProvider).spaces.at(kLiveRemote).peers.empty(); }));
+  ASSERT_TRUE(waitForShown([&](const PresenceState& state) { return state.spaces.at(kLiveRemote).peers.empty(); }));
   EXPECT_TRUE(container.read(presenceProvider).spaces.at(kLiveRemote).marquees.empty());
+}
+
+TEST_F(LivePresenceTest, AFloodOfPresenceRebuildsTheWatchingViewsOncePerFrameAtMost) {
+  addTeamSpace();
+  startConnected();
+  int rebuilds = 0;
+  const Subscription watching = container.listen(presenceProvider, [&](const PresenceState&) { ++rebuilds; });
+  constexpr int kMessages = 5000;
+  for (int i = 0; i < kMessages; ++i) {
+    Json peers = Json::array();
+    for (int client = 1; client <= 3; ++client) {
+      peers.push_back({{"clientId", client}, {"userId", "u" + std::to_string(client)},
+                       {"name", "Peer " + std::to_string(i)}, {"docId", "board"}, {"x", i}, {"y", client}});
+    }
+    fake().send({{"type", "presence"}, {"spaceId", kLiveRemote}, {"peers", peers}});
+  }
+  int frames = 0;
+  ASSERT_TRUE(waitForShown([&](const PresenceState& state) {
+    const auto space = state.spaces.find(kLiveRemote);
+    return space != state.spaces.end() && space->second.peers.size() == 3 &&
+           space->second.peers[2].name == "Peer " + std::to_string(kMessages - 1);
+  }, &frames));
+  EXPECT_LE(rebuilds, frames) << "of " << kMessages << " messages";
+  EXPECT_EQ(container.read(presenceProvider).spaces.at(kLiveRemote).peers[2].cursor,
+            (PresencePoint{kMessages - 1, 3}));
 }
 
 TEST_F(LivePresenceTest, InThePersonalSpaceOnlyTheSectionIsToldAndOnlyWhenItChanges) {
@@ -161,6 +194,44 @@ TEST_F(LivePresenceTest, InThePersonalSpaceOnlyTheSectionIsToldAndOnlyWhenItChan
   EXPECT_EQ(fake().frames()[0].text,
             R"({"type":"presence","spaceId":null,"area":"canvas","docId":null,"activeItemIds":[],"activity":null})");
   EXPECT_FALSE(timers.isRunning(40ms));
+}
+
+TEST_F(LivePresenceTest, TheLineThatTheConnectionStandsFollowsTheHandshakeAndAServerCloseIsNoWarning) {
+  const auto logLines = [&](const std::string& text) {
+    const std::string log = testing::readFile(dataFolder.file("velmora.log"));
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  };
+  server.refuseLive(true);
+  uiStateBox()->putValue(kSyncTokenKey, store::Value(std::string(kLiveSessionToken)));
+  controller();
+  ASSERT_TRUE(waitFor([&] { return live() && timers.isRunning(1s); })) << "the refused opening waits";
+  EXPECT_EQ(logLines("Live-Verbindung steht"), 0u);
+
+  server.refuseLive(false);
+  ASSERT_TRUE(timers.fire(1s));
+  ASSERT_TRUE(waitFor([&] { return live()->isSocketConnected(); }));
+  ASSERT_TRUE(waitFor([&] { return logLines("Live-Verbindung steht") == 1; }));
+  const std::size_t warnings = logLines("Live-Verbindung gestört");
+
+  fake().closeAll();
+  ASSERT_TRUE(waitFor([&] { return !live()->hasSocket(); }));
+  ASSERT_TRUE(timers.fire(2s));  // the back-off goes on from the refused opening
+  ASSERT_TRUE(waitFor([&] { return live()->isSocketConnected(); }));
+  ASSERT_TRUE(waitFor([&] { return logLines("Live-Verbindung steht") == 2; }));
+  EXPECT_EQ(logLines("Live-Verbindung gestört"), warnings);
+  EXPECT_EQ(logLines("The remote host closed the connection"), 0u);
+}
+
+TEST_F(LivePresenceTest, QuittingClosesTheConnectionWithACloseFrame) {
+  startConnected();
+  // The process ends without disposing its containers; the application's last signal is all
+  // the controller hears.
+  ASSERT_TRUE(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+  EXPECT_EQ(live(), nullptr);
+  ASSERT_TRUE(waitFor([&] { return !fake().closeCodes().empty(); }));
+  EXPECT_THAT(fake().closeCodes(), ElementsAre(QWebSocketProtocol::CloseCodeNormal));
 }
 
 TEST_F(LivePresenceTest, SigningOutClosesTheConnectionForGood) {

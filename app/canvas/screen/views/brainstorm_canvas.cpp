@@ -45,6 +45,7 @@
 #include "app/model/shortcuts/qt_key_events.h"
 #include "app/model/presence/presence_provider.h"
 #include "app/model/presence/presence_sender.h"
+#include "app/ui/drag/drag_pointer_report.h"
 #include "app/ui/presence/views/offscreen_peer_markers.h"
 #include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/theme/application_theme.h"
@@ -180,7 +181,12 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
     scene_->addItem(layer);
   }
   // What moves without a rebuild repaints its layer directly.
-  state_->liveNodeRects.addListener([this](const auto&) { repaintLiveConnections(); });
+  state_->liveNodeRects.addListener([this, moving = false](const auto& live) mutable {
+    repaintLiveConnections();
+    // A drag rebuilds nothing until its drop, so the members hear "dragging" from its first step.
+    if (live.empty() == moving) publishPresenceAfterFrame();
+    moving = !live.empty();
+  });
   state_->penPointer.addListener([this](const auto&) { repaintPenCursor(); });
   canvasHint_ = new EmptyCanvasHint(canvasArea_);
   areaStack->addWidget(canvasHint_);
@@ -197,6 +203,14 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
       canvasArea_);
   areaStack->addWidget(peerCursors_);
   peerCursors_->raise();
+  // A drag from the sidebar holds the mouse: its moves over the canvas come from the drag.
+  new DragPointerReport(view_->viewport(), [this](std::optional<QPoint> position) {
+    if (position) {
+      pointerHover(*position);
+    } else {
+      presenceSender(container_).sendCursor(std::nullopt, std::nullopt, 1);
+    }
+  });
   // Over the canvas but under the toolbars and panels made after it.
   peerMarkers_ = new OffscreenPeerMarkers(
       container_, std::string(),

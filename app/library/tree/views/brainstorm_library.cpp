@@ -13,6 +13,7 @@
 #include "app/model/library/folder_list_notifier.h"
 #include "app/library/tree/views/library_dialogs.h"
 #include "app/library/tree/views/library_row_views.h"
+#include "app/ui/drag/drag_pointer_report.h"
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
@@ -178,6 +179,7 @@ void BrainstormLibrary::rowMoved(LibraryRowView&, const QPoint& globalPos) {
   if (chip_) chip_->move(window()->mapFromGlobal(globalPos) + QPoint(12, 8));
   LibraryRowView* target = rowViewAt(globalPos);
   setDropHover(target && target->acceptsDrop(*drag_) ? target : nullptr);
+  DragPointerReport::dragMoved(globalPos);
 }
 
 bool BrainstormLibrary::rowReleased(LibraryRowView& row, const QPoint& globalPos) {

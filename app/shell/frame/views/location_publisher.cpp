@@ -54,18 +54,26 @@ PageLocation LocationPublisher::currentPageLocation() const {
 
 void LocationPublisher::publish() {
   const PageLocation where = currentPageLocation();
+  PublishedLocation next{container_.read(currentSpaceIdProvider), where.section, where.item};
+  if (const std::optional<OpenItem>& open = container_.read(openItemProvider)) {
+    next.area = open->area;
+    next.docId = open->documentId;
+  }
+  // A rebuild of the frame or a reload of a list leaves the member where they were: nothing to
+  // tell, and the selection or the editing that the page sent since stays as it is.
+  if (next == published_) return;
+  published_ = next;
   if (where.item) {
     if (where.section == "boards") container_.notifier(recentItemsProvider).addRecentItem(HitKind::board, *where.item);
     if (where.section == "brainstorm") {
       container_.notifier(recentItemsProvider).addRecentItem(HitKind::brainstorm, *where.item);
     }
   }
+  // The view of that document may have told more already (the task detail its editing, before
+  // its open item reached here): the more specific presence stands.
   SyncController& sync = container_.notifier(syncControllerProvider);
-  if (const std::optional<OpenItem>& open = container_.read(openItemProvider)) {
-    sync.setPresence(open->area, open->documentId);
-  } else {
-    sync.setPresence(where.section, where.item);
-  }
+  if (sync.ownPresence().area == next.area && sync.ownPresence().docId == next.docId) return;
+  sync.setPresence(next.area, next.docId);
 }
 
 }  // namespace velmora
