@@ -50,6 +50,10 @@ SettingsNavigation::SettingsNavigation(StateContainer& container, SettingsSectio
   entries->addStretch(1);
 
   auto* scroll = new QScrollArea;
+
+  // Not a Tab stop itself: Tab moves through what it holds and scrolls that into view.
+
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidget(list);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
