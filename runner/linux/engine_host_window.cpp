@@ -1,11 +1,14 @@
 #include "runner/linux/engine_host_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <iostream>
 
 #include "engine/plugins/native_plugins.h"
 #include "engine/qt_host.h"
+#include "runner/windows/window_geometry.h"
 
 namespace velmora::runner {
 
@@ -19,10 +22,20 @@ EngineHostWindow::~EngineHostWindow() {
 
 bool EngineHostWindow::open(const QString& title, const QPoint& origin, const QSize& size) {
   setWindowTitle(title);
-  resize(size);
-  move(origin);
+  // Qt already counts in logical pixels here, so the rectangle is fitted at the base DPI.
+  PhysicalRect wanted{origin.x(), origin.y(), size.width(), size.height()};
+  QScreen* screen = QGuiApplication::screenAt(origin);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    const QRect available = screen->availableGeometry();
+    wanted = fitWindowRect(wanted, {available.x(), available.y(), available.width(), available.height()},
+                           minimumWindowSize);
+  }
+  setMinimumSize(minimumWindowSize.width, minimumWindowSize.height);
+  resize(wanted.width, wanted.height);
+  move(wanted.x, wanted.y);
 
-  controller_ = std::make_unique<engine::ViewController>(size.width(), size.height(), project_);
+  controller_ = std::make_unique<engine::ViewController>(wanted.width, wanted.height, project_);
   engine::Engine* engine = controller_->engine();
   QWidget* view = engine::viewWidget(*controller_);
   if (engine == nullptr || view == nullptr) {

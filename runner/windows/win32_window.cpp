@@ -58,6 +58,16 @@ void fillClientArea(HWND child, const RECT& client) {
              client.bottom - client.top, TRUE);
 }
 
+// The monitor without its task bars; when the system cannot say, the wanted rectangle itself,
+// which then stays as it is.
+PhysicalRect availableArea(HMONITOR monitor, LogicalPoint origin, LogicalSize size, unsigned dpi) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(monitor, &info)) return physicalWindowRect(origin, size, dpi);
+  const RECT& work = info.rcWork;
+  return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
 }  // namespace
 
 Win32Window::Win32Window() { ++liveWindowObjects; }
@@ -75,7 +85,9 @@ bool Win32Window::openWindow(const std::wstring& title, LogicalPoint origin, Log
 
   const HMONITOR monitor = MonitorFromPoint(POINT{origin.x, origin.y}, MONITOR_DEFAULTTONEAREST);
   const unsigned dpi = engine::monitorDpi(reinterpret_cast<std::uintptr_t>(monitor));
-  const PhysicalRect rect = physicalWindowRect(origin, size, dpi);
+  minimumTrackSize_ = physicalMinimumSize(dpi);
+  const PhysicalRect rect = fitWindowRect(physicalWindowRect(origin, size, dpi), availableArea(monitor, origin, size, dpi),
+                                          minimumTrackSize_);
 
   const HWND window = CreateWindowExW(0, windowClassName, title.c_str(), WS_OVERLAPPEDWINDOW,
                                       rect.x, rect.y, rect.width, rect.height, nullptr, nullptr,
@@ -147,6 +159,13 @@ LRESULT Win32Window::routeMessage(HWND window, UINT message, WPARAM wparam,
       SetWindowPos(window, nullptr, suggested->left, suggested->top,
                    suggested->right - suggested->left, suggested->bottom - suggested->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
+      minimumTrackSize_ = physicalMinimumSize(HIWORD(wparam));
+      return 0;
+    }
+    case WM_GETMINMAXINFO: {
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lparam);
+      limits->ptMinTrackSize.x = minimumTrackSize_.width;
+      limits->ptMinTrackSize.y = minimumTrackSize_.height;
       return 0;
     }
     case WM_SIZE:

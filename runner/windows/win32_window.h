@@ -51,6 +51,8 @@ class Win32Window {
   bool quitWhenClosed_ = false;
   HWND window_ = nullptr;
   HWND content_ = nullptr;
+  // The smallest outer size the user may drag the window to, at its monitor's DPI.
+  LogicalSize minimumTrackSize_ = minimumWindowSize;
 };
 
 }  // namespace velmora::runner

@@ -202,20 +202,25 @@ void Journey::signUp() {
   const QRect column(460, 40, 360, 640);
   const QImage form = waitForScreen([&](const QImage& image) { return pixelsNear(image, column, accent, 24) > 2000; });
   ASSERT_FALSE(form.isNull()) << "no sign-up form";
-  // The name field has the focus; Tab walks the form's fields in order.
+  // The name field has the focus; the whole form is done with keys: Tab walks it in screen
+  // order (the password's eye, the two boxes and the two links are stops of their own), Space
+  // ticks the terms box and Enter on the button submits.
   type("Mara");
   key("Tab");
   type(kEmail);
   key("Tab");
   type(kPassword);
   key("Tab");
+  key("Tab");
   type(kPassword);
-  click(kTermsBox.x(), kTermsBox.y());
+  key("Tab");
+  key("Tab");
+  key("space");
   const QImage ticked = settle();
   grab("sign_up_form");
-  const std::optional<QPoint> button = centreOf(ticked, column, accent, 12);
-  ASSERT_TRUE(button.has_value());
-  click(button->x(), button->y());
+  EXPECT_GT(pixelsNear(ticked, QRect(kTermsBox - QPoint(8, 8), QSize(16, 16)), accent, 24), 100) << "the terms box is ticked";
+  for (int link = 0; link < 3; ++link) key("Tab");
+  key("Return");
   // The code screen replaces the form once the service made the account, which takes longer on
   // a slow build or a busy machine; six digits confirm on their own.
   const QRect fields(460, 160, 360, 320);

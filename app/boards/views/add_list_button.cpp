@@ -9,6 +9,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -25,6 +26,9 @@ AddListButton::AddListButton(std::function<void()> onTap, QWidget* parent)
       }) {
   setFixedSize(kWidth, kHeight);
   setCursor(Qt::PointingHandCursor);
+  activateByKeys(this, [this] {
+    if (onTap_) onTap_();
+  });
 }
 
 void AddListButton::hoverChanged() {

@@ -15,6 +15,9 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/decorations.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/theme/focus_marks.h"
+#include "app/ui/widgets/focus_order.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -48,6 +51,10 @@ class TemplateChip : public QWidget {
     setCursor(Qt::PointingHandCursor);
     const QFontMetrics metrics(themeFont(FontFace::body, 400, 12));
     setFixedSize(metrics.horizontalAdvance(name_) + 24, metrics.height() + 12);
+    setProperty(kFocusMarkRadius, 8);
+    activateByKeys(this, [this] {
+      if (picked_) picked_();
+    });
   }
   const QString& name() const { return name_; }
   void setSelected(bool selected, bool animate) {
@@ -89,6 +96,7 @@ class TemplateChip : public QWidget {
 class ChipFlow : public QWidget {
  public:
   explicit ChipFlow(QWidget* parent) : QWidget(parent) {
+    setArrowKeyGroup(this, Qt::Horizontal);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -126,6 +134,7 @@ NewBoardDialogButton::NewBoardDialogButton(QString label, bool primary, std::fun
       highlight_(this, 150, QEasingCurve::Linear, 0, [this] { update(); }) {
   setCursor(Qt::PointingHandCursor);
   setFixedSize(sizeHint());
+  activateByKeys(this, [this] { click(); });
 }
 
 QSize NewBoardDialogButton::sizeHint() const {

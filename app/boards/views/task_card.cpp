@@ -24,6 +24,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -45,7 +46,8 @@ TaskCard::TaskCard(StateContainer& container, Task task, std::function<void()> o
       task_(std::move(task)),
       onDragStarted_(std::move(onDragStarted)),
       onDragEnded_(std::move(onDragEnded)) {
-  setFocusPolicy(Qt::ClickFocus);
+  // In the Tab chain too: Enter or Space opens the card as a click does.
+  activateByKeys(this, [this] { openDetailFromClick(); });
   setCursor(Qt::OpenHandCursor);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);

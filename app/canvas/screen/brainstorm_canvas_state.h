@@ -95,6 +95,8 @@ class BrainstormCanvasState : public QObject {
 
   // ---- pointer ----
   QPointF lastPointer{0, 0};
+  // False until the pointer first moves over or presses on the canvas: lastPointer means nothing yet.
+  bool pointerSeen = false;
   std::optional<QPointF> pointerDownAt;
   bool panning = false;
   QPointF panAnchor{0, 0};

@@ -39,6 +39,7 @@ bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
   // Keys go to the canvas after a press on it, unless a text is being edited there.
   if (!state_.isEditingText()) state_.requestCanvasFocus();
   state_.lastPointer = p;
+  state_.pointerSeen = true;
   updatePenPointer();
   state_.pointerDownAt = p;
   dragPanning_ = false;

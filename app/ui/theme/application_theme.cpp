@@ -1,5 +1,7 @@
 #include "app/ui/theme/application_theme.h"
 
+#include "app/ui/theme/focus_marks.h"
+
 #include "app/ui/theme/qt_theme.h"
 #include "app/ui/theme/theme_style.h"
 
@@ -48,6 +50,7 @@ void applyThemeData(const ThemeData& data) {
   theme.data_ = data;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     if (!dynamic_cast<ThemeStyle*>(QApplication::style())) QApplication::setStyle(new ThemeStyle);
+    installFocusMarks();
     setClassPalettes(theme.data_);
     setClassFonts(theme.data_);
     qApp->setStyleSheet(styleSheetFor(theme.data_));

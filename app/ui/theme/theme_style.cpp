@@ -1,6 +1,7 @@
 #include "app/ui/theme/theme_style.h"
 
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/focus_marks.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -72,6 +73,11 @@ void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
       drawRadio(currentThemeData(), *option, *painter);
     }
     painter->restore();
+    return;
+  }
+  if (element == PE_FrameFocusRect) {
+    // The toolkit's own focus frames (a focused link in a text, say) are the program's ring.
+    paintFocusMark(*painter, QRectF(option->rect).adjusted(-1, -1, 1, 1), 3);
     return;
   }
   QProxyStyle::drawPrimitive(element, option, painter, widget);

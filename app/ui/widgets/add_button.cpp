@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -18,6 +19,7 @@ AddButton::AddButton(const QString& tooltip, QWidget* parent) : HoverAwareWidget
   setToolTip(tooltip);
   setCursor(Qt::PointingHandCursor);
   setFixedSize(sizeHint());
+  activateByKeys(this, [this] { emit tapped(); });
 }
 
 QSize AddButton::sizeHint() const { return {kIconSize + 2 * kIconPadding, kIconSize + 2 * kIconPadding}; }

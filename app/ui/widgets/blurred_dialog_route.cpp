@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 
@@ -61,6 +62,8 @@ void BlurredDialogRoute::placeDialog() {
   dialog_->move(area.topLeft());
 }
 
+bool BlurredDialogRoute::focusNextPrevChild(bool next) { return moveFocusInScreenOrder(dialog_, next); }
+
 void BlurredDialogRoute::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (blurredBarrier_) painter.drawImage(rect(), blurred_);
@@ -84,16 +87,26 @@ bool BlurredDialogRoute::eventFilter(QObject* watched, QEvent* event) {
     return true;  // only the dialog's own controls may close it
   } else if (watched == dialog_ && event->type() == QEvent::LayoutRequest) {
     placeDialog();
+  } else if (watched == dialog_ && event->type() == QEvent::Hide) {
+    // Before the toolkit moves the focus of the hidden dialog on to any widget it finds, and
+    // before the dialog's own handlers run (which may send the focus elsewhere on purpose).
+    enablePage();
+    focusReturn_.giveBack(dialog_);
   }
   return QWidget::eventFilter(watched, event);
 }
 
-void BlurredDialogRoute::close(int) {
-  parentWidget()->removeEventFilter(this);
+void BlurredDialogRoute::enablePage() {
   for (const QPointer<QWidget>& child : disabled_) {
     if (child) child->setEnabled(true);
   }
   disabled_.clear();
+}
+
+void BlurredDialogRoute::close(int) {
+  parentWidget()->removeEventFilter(this);
+  enablePage();
+  focusReturn_.giveBack(this);
   hide();
   deleteLater();
 }

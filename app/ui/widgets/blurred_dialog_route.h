@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include "app/ui/widgets/focus_return.h"
+
 class QDialog;
 
 namespace velmora {
@@ -14,6 +16,7 @@ namespace velmora {
 // The barrier of a modal dialog: it covers the whole window with a veil (over a blurred picture
 // of the page, or over the page itself for a plain dialog) and holds the dialog centred on top.
 // While it is shown, the page's widgets are disabled, so neither pointer nor keyboard reaches them.
+// However the dialog closes, the focus goes back to where it was when the dialog opened.
 class BlurredDialogRoute : public QWidget {
   Q_OBJECT
 
@@ -25,6 +28,8 @@ class BlurredDialogRoute : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Tab stays within the dialog.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   friend BlurredDialogRoute* showBlurredDialog(QWidget*, QDialog*, bool);
@@ -34,7 +39,10 @@ class BlurredDialogRoute : public QWidget {
   void takeSnapshot();
   void placeDialog();
   void close(int result);
+  void enablePage();
 
+  // Taken before the page is disabled, which moves the focus off it.
+  FocusReturn focusReturn_;
   QDialog* dialog_;
   bool barrierDismissible_;
   bool blurredBarrier_;

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include "app/ui/theme/focus_marks.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -163,6 +165,8 @@ class ColorPicker::CustomToggle : public QWidget {
     setFixedSize(ColorSwatch::kSide, ColorSwatch::kSide);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Custom color"));
+    setProperty(kFocusMarkRadius, ColorSwatch::kSide / 2);
+    activateByKeys(this, [this] { picker_->toggleCustom(); });
   }
 
  protected:

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include "app/ui/widgets/key_activation.h"
+#include "app/ui/theme/focus_marks.h"
 
 namespace velmora {
 
@@ -14,6 +16,10 @@ ColorSwatch::ColorSwatch(QColor color, bool selected, std::int64_t value, std::o
     : HoverAwareWidget(parent), color_(color), selected_(selected), value_(value), icon_(icon) {
   setFixedSize(kSide, kSide);
   setCursor(Qt::PointingHandCursor);
+  setProperty(kFocusMarkRadius, kSide / 2);
+  activateByKeys(this, [this] {
+    if (onTap) onTap(value_);
+  });
 }
 
 void ColorSwatch::setSelected(bool selected) {

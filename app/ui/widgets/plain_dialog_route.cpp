@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 
@@ -30,6 +31,8 @@ void PlainDialogRoute::placeDialog() {
   dialog_->move(area.topLeft());
 }
 
+bool PlainDialogRoute::focusNextPrevChild(bool next) { return moveFocusInScreenOrder(dialog_, next); }
+
 void PlainDialogRoute::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QColor veil(Qt::black);
@@ -48,12 +51,16 @@ bool PlainDialogRoute::eventFilter(QObject* watched, QEvent* event) {
     placeDialog();
   } else if (watched == dialog_ && event->type() == QEvent::LayoutRequest) {
     placeDialog();
+  } else if (watched == dialog_ && event->type() == QEvent::Hide) {
+    // Before the toolkit hands the focus of the hidden dialog to the next page widget it finds.
+    focusReturn_.giveBack(dialog_);
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void PlainDialogRoute::finish() {
   parentWidget()->removeEventFilter(this);
+  focusReturn_.giveBack(this);
   hide();
   deleteLater();
 }

@@ -10,6 +10,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 namespace {
@@ -40,6 +41,8 @@ SidebarRow::SidebarRow(Content content, QWidget* trailing, QWidget* parent)
     trailing_->setParent(this);
     trailing_->show();
   }
+  // The tap may rebuild the list that holds this row: nothing of the row is touched after it.
+  activateByKeys(this, [this] { callHeld(content_.onTap); });
 }
 
 QSize SidebarRow::sizeHint() const { return {240, kBoxHeight + kGapBelow}; }

@@ -3,6 +3,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace velmora {
@@ -26,6 +27,22 @@ void TextLinkButton::paintEvent(QPaintEvent*) {
   painter.setPen(primary_ ? resolveAccentColor(palette) : palette.preset.textMuted);
   painter.setFont(font());
   painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
+}
+
+void TextLinkButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    event->ignore();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}
+
+void TextLinkButton::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    event->ignore();
+    return;
+  }
+  QAbstractButton::keyReleaseEvent(event);
 }
 
 }  // namespace velmora

@@ -136,6 +136,30 @@ TEST_F(BrainstormCanvasTest, ABrainstormWithoutNodesSaysHowToMakeOne) {
   EXPECT_EQ(p.displayedNodes().size(), 1u);
 }
 
+// Shift+A puts the node under the pointer; before the pointer has been over the canvas it has
+// no place there, and the node goes to the middle of the view rather than the top-left corner.
+TEST_F(BrainstormCanvasTest, ShiftAPlacesTheNodeInTheMiddleUntilThePointerHasBeenOverTheCanvas) {
+  putBrainstorm("b");
+  select("b");
+  BrainstormCanvas& p = showPage();
+  const auto centreOfNewest = [&] {
+    afterFrame();
+    const MindMapNode& node = p.displayedNodes().back();
+    p.nodeView(node.id())->finishNodeEditing();
+    return screenOf(QPointF(node.x() + 70, node.y() + 30));
+  };
+  QTest::keyClick(p.canvasView(), Qt::Key_A, Qt::ShiftModifier);
+  ASSERT_EQ(p.displayedNodes().size(), 1u);
+  const QPoint middle = p.state().middleOfView(QSizeF(viewport()->size())).toPoint();
+  EXPECT_LE((centreOfNewest() - middle).manhattanLength(), 2);
+
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(300, 420));
+  afterFrame();
+  QTest::keyClick(p.canvasView(), Qt::Key_A, Qt::ShiftModifier);
+  ASSERT_EQ(p.displayedNodes().size(), 2u);
+  EXPECT_LE((centreOfNewest() - QPoint(300, 420)).manhattanLength(), 2);
+}
+
 TEST_F(BrainstormCanvasTest, TheSceneShowsCanvasPointsAtScaleTimesPointPlusOffset) {
   putBrainstorm("b");
   select("b");

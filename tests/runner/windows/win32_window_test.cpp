@@ -65,9 +65,15 @@ TEST_F(Win32WindowTest, CreatesTheHiddenWindowScaledForTheDpiOfTheNearestMonitor
     testEngine().monitorDpi = dpi;
     RecordingWindow window;
     ASSERT_TRUE(window.openWindow(L"Velmora", mainOrigin, mainSize));
-    EXPECT_EQ(window.requestedRect, expected) << "at " << dpi << " DPI";
-
     const HMONITOR nearest = MonitorFromPoint(POINT{10, 10}, MONITOR_DEFAULTTONEAREST);
+    // The scaled rectangle, kept inside the monitor's work area (whatever screen runs the test).
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetMonitorInfoW(nearest, &info));
+    const PhysicalRect work{info.rcWork.left, info.rcWork.top, info.rcWork.right - info.rcWork.left,
+                            info.rcWork.bottom - info.rcWork.top};
+    EXPECT_EQ(window.requestedRect, fitWindowRect(expected, work, physicalMinimumSize(dpi))) << "at " << dpi << " DPI";
+
     EXPECT_EQ(testEngine().dpiQueries, std::vector{reinterpret_cast<std::uintptr_t>(nearest)});
     EXPECT_FALSE(IsWindowVisible(window.windowHandle()));
     wchar_t title[32];

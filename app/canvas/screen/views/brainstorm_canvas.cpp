@@ -342,6 +342,7 @@ NodeView* BrainstormCanvas::nodeView(const std::string& id) const {
 void BrainstormCanvas::pointerHover(QPointF screenPoint) {
   BrainstormCanvasState& s = *state_;
   s.lastPointer = screenPoint;
+  s.pointerSeen = true;
   if (s.penMode) s.penPointer.set(s.toCanvas(screenPoint));
   const QPointF canvasPoint = s.toCanvas(screenPoint);
   const QRectF visible = s.visibleCanvasRect(s.canvasSize);
@@ -383,7 +384,9 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
   const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
   if (!state_->readCanEdit() || !brainstormId) return;
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
-  const QPointF at = state_->toCanvas(screenPoint.value_or(state_->lastPointer));
+  // Before the pointer has been over the canvas its last place is no place: the middle of the view.
+  const QPointF fallback = state_->pointerSeen ? state_->lastPointer : state_->middleOfView(QSizeF(view_ ? view_->viewport()->size() : size()));
+  const QPointF at = state_->toCanvas(screenPoint.value_or(fallback));
   const MindMapNode node =
       container_.notifier(nodesProvider).addNode(0, "", *brainstormId, at.x() - 70, at.y() - 30);
   state_->update([&] {

@@ -24,6 +24,7 @@
 #include "app/update/feedback/views/feedback_prompt_card.h"
 #include "app/update/views/update_banner.h"
 #include "app/update/views/update_ready_card.h"
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 
@@ -87,7 +88,8 @@ void FrameStack::resizeEvent(QResizeEvent*) {
 AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages, SidebarActions sidebarActions,
                    QWidget* parent)
     : QWidget(parent), container_(container) {
-  setFocusPolicy(Qt::StrongFocus);
+  // The frame holds the focus for the global keys until a control takes it; Tab passes it by.
+  setFocusPolicy(Qt::ClickFocus);
   if (!sidebarActions.openSettings) {
     sidebarActions.openSettings = [this](QWidget* at) { openSettingsDialog(at, container_); };
   }
@@ -119,6 +121,16 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   stack_->setLayer(FrameStack::Layer::updateReadyCard, new UpdateReadyCard(container_, stack_));
   // The feedback card shares the corner; it shows only while no update is under way.
   stack_->setLayer(FrameStack::Layer::feedbackPromptCard, new FeedbackPromptCard(container_, stack_));
+  // The layers share one area: Tab reaches the sidebar (on the left) before the page, and the
+  // cards in the corner last.
+  sidebarPanel_->setProperty(kTabRank, 0);
+  sidebarScrim_->setProperty(kTabRank, 1);
+  pageHost_->setProperty(kTabRank, 2);
+  for (QObject* child : stack_->children()) {
+    if (auto* layer = qobject_cast<QWidget*>(child); layer && !layer->property(kTabRank).isValid()) {
+      layer->setProperty(kTabRank, 3);
+    }
+  }
 }
 
 void AppFrame::placeSearchField(AppRouter& router) {

@@ -12,6 +12,7 @@
 #include "app/shell/frame/views/theme_transition.h"
 #include "app/ui/widgets/startup_skeleton.h"
 #include "app/update/gate/version_gate_provider.h"
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 
@@ -77,5 +78,7 @@ void AppRoot::showScreen(Screen screen, QWidget* content) {
   content->show();
   if (screen == Screen::routed && isVisible()) content->setFocus(Qt::OtherFocusReason);
 }
+
+bool AppRoot::focusNextPrevChild(bool next) { return moveFocusInScreenOrder(this, next); }
 
 }  // namespace velmora

@@ -29,6 +29,10 @@ class AppRoot : public QWidget {
   // The screen's view: the frame while routed.
   QWidget* content() const { return content_; }
 
+ protected:
+  // Tab and Shift+Tab walk the shown screen in the order it is laid out.
+  bool focusNextPrevChild(bool next) override;
+
  private:
   void rebuild();
   void showScreen(Screen screen, QWidget* content);

@@ -14,6 +14,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -34,6 +35,7 @@ NewMenuButton::NewMenuButton(StateContainer& container, bool showLabel, QWidget*
     applySize();
   });
   applySize();
+  activateByKeys(this, [this] { openNewMenu(this, container_, paletteOf(this)); });
 }
 
 void NewMenuButton::setShowLabel(bool showLabel) {

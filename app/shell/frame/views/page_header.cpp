@@ -21,6 +21,8 @@ PageHeader::PageHeader(QString section, std::optional<QString> item, QWidget* tr
     : QWidget(parent), section_(std::move(section)), item_(std::move(item)) {
   if (trailing == nullptr) return;
   trailingArea_ = new QScrollArea(this);
+  // Not a Tab stop itself: Tab moves through what it holds and scrolls that into view.
+  trailingArea_->setFocusPolicy(Qt::NoFocus);
   trailingArea_->setFrameShape(QFrame::NoFrame);
   trailingArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   trailingArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

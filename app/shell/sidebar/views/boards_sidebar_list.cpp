@@ -14,6 +14,7 @@
 #include "app/shell/sidebar/boards_sidebar_entries.h"
 #include "app/shell/sidebar/views/board_sidebar_row.h"
 #include "app/ui/presence/views/peer_dots.h"
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 namespace {
@@ -31,7 +32,10 @@ BoardsSidebarList::BoardsSidebarList(StateContainer& container, OnSelect onSelec
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
+  // Tab and the arrows go row by row; the list follows the focused row.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   content_ = new QWidget;
+  setArrowKeyGroup(content_, Qt::Vertical);
   layout_ = new QVBoxLayout(content_);
   layout_->setContentsMargins(8, 0, 8, 0);
   layout_->setSpacing(0);

@@ -6,6 +6,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/resting_tooltip.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 namespace {
@@ -26,6 +27,9 @@ SidebarIconButton::SidebarIconButton(icons::Icon icon, QString label, int size, 
   setCursor(Qt::PointingHandCursor);
   setToolTip(label_);
   new RestingTooltip(this, kTooltipDelayMs);
+  activateByKeys(this, [this] {
+    if (onTap_) onTap_();
+  });
 }
 
 void SidebarIconButton::setSelected(bool selected) {

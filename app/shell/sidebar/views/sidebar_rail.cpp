@@ -7,6 +7,7 @@
 #include "app/shell/sidebar/sidebar_areas.h"
 #include "app/shell/sidebar/views/sidebar_area_button.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 namespace {
@@ -42,6 +43,7 @@ SidebarRail::SidebarRail(StateContainer& container, AppRouter& router, SidebarAc
   });
   column->addWidget(settings_, 0, Qt::AlignHCenter);
   column->addStretch(1);
+  setArrowKeyGroup(this, Qt::Vertical);
   connect(&router_, &AppRouter::locationChanged, this, &SidebarRail::showRoute);
   showRoute();
 }

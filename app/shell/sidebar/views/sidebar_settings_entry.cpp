@@ -7,6 +7,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -14,6 +15,9 @@ SidebarSettingsEntry::SidebarSettingsEntry(std::function<void()> onTap, QWidget*
     : HoverAwareWidget(parent), onTap_(std::move(onTap)) {
   setFixedHeight(38);
   setCursor(Qt::PointingHandCursor);
+  activateByKeys(this, [this] {
+    if (onTap_) onTap_();
+  });
 }
 
 void SidebarSettingsEntry::paintEvent(QPaintEvent*) {

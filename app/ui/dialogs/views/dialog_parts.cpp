@@ -38,7 +38,8 @@ QPushButton* dialogAction(const QString& text, const QColor& color) {
   auto* button = new QPushButton(text);
   button->setAutoDefault(false);
   button->setDefault(false);
-  button->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab; a click leaves the focus in the dialog's field.
+  button->setFocusPolicy(Qt::TabFocus);
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
   button->setFont(themeFont(FontFace::heading, 500, 13));

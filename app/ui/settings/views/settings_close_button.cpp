@@ -19,7 +19,7 @@ SettingsCloseButton::SettingsCloseButton(QWidget* parent) : QAbstractButton(pare
   setFont(themeFont(FontFace::body, 400, 10.5));
   setToolTip(QStringLiteral("Close"));
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_Hover);
   setFixedSize(sizeHint());
 }

@@ -50,6 +50,10 @@ SettingsPage::SettingsPage(const QString& title, const QString& subtitle,
   columnLayout->addStretch(1);
 
   scrollArea_ = new QScrollArea;
+
+  // Not a Tab stop itself: Tab moves through what it holds and scrolls that into view.
+
+  scrollArea_->setFocusPolicy(Qt::NoFocus);
   scrollArea_->setWidget(column);
   scrollArea_->setWidgetResizable(true);
   scrollArea_->setFrameShape(QFrame::NoFrame);

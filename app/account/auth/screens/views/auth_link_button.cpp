@@ -1,6 +1,7 @@
 #include "app/account/auth/screens/views/auth_link_button.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "app/ui/theme/application_theme.h"
@@ -26,6 +27,22 @@ void AuthLinkButton::paintEvent(QPaintEvent*) {
   painter.setPen(color);
   painter.setFont(font());
   painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void AuthLinkButton::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    event->ignore();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
+}
+
+void AuthLinkButton::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space) {
+    event->ignore();
+    return;
+  }
+  QAbstractButton::keyReleaseEvent(event);
 }
 
 }  // namespace velmora

@@ -15,6 +15,9 @@ class AuthLinkButton : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  // A link acts on Enter only (the application's button rule); Space goes on to the parent.
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
 };
 
 }  // namespace velmora

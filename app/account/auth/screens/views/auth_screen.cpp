@@ -19,6 +19,7 @@
 #include "app/model/service/service_settings.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/theme/focus_marks.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/app_logo.h"
 
@@ -57,7 +58,7 @@ AuthScreen::AuthScreen(StateContainer& container, QWidget* parent)
   repeated_ = new AuthTextField(QStringLiteral("Repeat password"), icons::lock, {.hidden = true, .submit = submit});
   auto* eye = new QToolButton;
   eye->setAutoRaise(true);
-  eye->setFocusPolicy(Qt::NoFocus);
+  eye->setProperty(kFocusMarkRadius, 4);
   eye->setCursor(Qt::PointingHandCursor);
   eye->setIconSize(QSize(16, 16));
   eye->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));

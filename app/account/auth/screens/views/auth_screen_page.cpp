@@ -25,6 +25,8 @@ AuthScreenPage::AuthScreenPage(int maximumColumnWidth, QWidget* parent) : QWidge
   outer->setContentsMargins(0, 0, 0, 0);
   scroll_ = new QScrollArea;
   scroll_->setFrameShape(QFrame::NoFrame);
+  // No Tab stop of its own: the column follows the focused control (Tab scrolls it into view).
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setWidgetResizable(true);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The page colour comes from this widget's own paint, under the transparent scroll area.

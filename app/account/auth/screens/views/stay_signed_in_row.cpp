@@ -7,6 +7,8 @@
 #include "app/account/auth/screens/views/auth_checkbox.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/theme/focus_marks.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -23,6 +25,10 @@ StaySignedInRow::StaySignedInRow(bool checked, std::function<void(bool)> changed
   across->addWidget(words);
   across->addStretch(1);
   setCursor(Qt::PointingHandCursor);
+  box_->setProperty(kFocusMarkRadius, 4);
+  activateByKeys(box_, [this] {
+    if (changed_) changed_(!box_->isChecked());
+  }, ActivationKeys::space);
 }
 
 void StaySignedInRow::setChecked(bool checked) { box_->setChecked(checked); }

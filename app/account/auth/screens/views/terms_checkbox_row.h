@@ -28,12 +28,14 @@ class TermsCheckboxRow : public QWidget {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   AuthCheckbox* box_;
   QLabel* words_;
   std::string serviceBase_;
   std::function<void(bool)> changed_;
+  bool linkHit_ = false;
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include "app/theme/color_rules.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/theme/focus_marks.h"
 
 namespace velmora {
 namespace {
@@ -20,6 +21,7 @@ AccentSwatch::AccentSwatch(QRgb color, bool selected, QWidget* parent)
   setFixedSize(kSize, kSize);
   setCursor(Qt::PointingHandCursor);
   setToolTip(QColor::fromRgba(color).name().toUpper());
+  setProperty(kFocusMarkRadius, kSize / 2);
 }
 
 void AccentSwatch::setSelected(bool selected) {

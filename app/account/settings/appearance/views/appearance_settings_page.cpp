@@ -13,6 +13,7 @@
 #include "app/theme/theme_palette.h"
 #include "app/ui/widgets/color_button.h"
 #include "app/ui/widgets/flow_row.h"
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 namespace {
@@ -25,8 +26,10 @@ AppearanceSettingsPage::AppearanceSettingsPage(StateContainer& container, QWidge
     : QWidget(parent), container_(container) {
   const AppSettings& settings = container.read(appSettingsProvider);
   tiles_ = new FlowRow(kThemeTileGap);
+  setArrowKeyGroup(tiles_, Qt::Horizontal);
 
   auto* accents = new FlowRow(kAccentGap);
+  setArrowKeyGroup(accents, Qt::Horizontal);
   for (QRgb choice : accentChoices) {
     auto* swatch = new AccentSwatch(choice, false);
     connect(swatch, &AccentSwatch::clicked, this,

@@ -12,6 +12,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/elided_label.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 namespace {
@@ -63,6 +64,7 @@ ThemeTile::ThemeTile(ThemePreset preset, bool selected, QWidget* parent)
   row->addWidget(new SelectionDot(selected_), 0, Qt::AlignVCenter);
   layout->addLayout(row);
   setFixedHeight(2 * kTilePadding + PalettePreview::kHeight + kTilePadding + kTileRowHeight);
+  activateByKeys(this, [this] { emit tapped(); });
 }
 
 void ThemeTile::paintEvent(QPaintEvent*) {

@@ -16,6 +16,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/avatar.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 namespace {
@@ -82,6 +83,7 @@ ProfilePictureButton::ProfilePictureButton(StateContainer& container, Account ac
                        ownAvatarValue(container_, account_), QString::fromStdString(account_.id()));
   });
   applySession();
+  activateByKeys(this, [this] { static_cast<void>(changeProfilePicture()); });
 }
 
 ProfilePictureButton::~ProfilePictureButton() = default;

@@ -6,6 +6,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 namespace {
@@ -28,6 +29,7 @@ SettingsNavRow::SettingsNavRow(const QString& label, icons::Icon icon, bool sele
   setFixedHeight(kHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
+  activateByKeys(this, [this] { emit tapped(); });
 }
 
 void SettingsNavRow::setSelected(bool selected) {

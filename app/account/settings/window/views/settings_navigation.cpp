@@ -11,6 +11,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/elided_label.h"
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 namespace {
@@ -30,6 +31,7 @@ SettingsNavigation::SettingsNavigation(StateContainer& container, SettingsSectio
 
   auto* list = new QWidget;
   list->setAutoFillBackground(false);
+  setArrowKeyGroup(list, Qt::Vertical);
   auto* entries = new QVBoxLayout(list);
   entries->setContentsMargins(0, 0, 0, 0);
   entries->setSpacing(kNavRowGap);
@@ -48,6 +50,10 @@ SettingsNavigation::SettingsNavigation(StateContainer& container, SettingsSectio
   entries->addStretch(1);
 
   auto* scroll = new QScrollArea;
+
+  // Not a Tab stop itself: Tab moves through what it holds and scrolls that into view.
+
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidget(list);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
