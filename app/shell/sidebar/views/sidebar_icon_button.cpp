@@ -26,6 +26,11 @@ SidebarIconButton::SidebarIconButton(icons::Icon icon, QString label, int size, 
   setCursor(Qt::PointingHandCursor);
   setToolTip(label_);
   new RestingTooltip(this, kTooltipDelayMs);
+  // The fill is a colour of the theme in force when it was set: a profile switch brings another.
+  connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] {
+    fill_.jumpTo(targetFill());
+    update();
+  });
 }
 
 void SidebarIconButton::setSelected(bool selected) {
