@@ -1,9 +1,11 @@
 #include "app/update/update_controller.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <filesystem>
 #include <utility>
 
+#include "app/data/providers/core_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
@@ -182,12 +184,30 @@ ProcessStarter UpdateController::startProcess() const {
 
 void UpdateController::dismissUpdate() {
   const UpdatePhase before = state().phase;
-  setPhase(UpdatePhase::idle());
   if (before.offer()) {
     if (const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen()) {
       uiState->putValue(store::Key(kUpdateDismissedKey), store::Value(before.offer()->version));
     }
   }
+  dropOffer(before);
+}
+
+void UpdateController::followProfileOpens(StateContainer& container) {
+  profileOpens_ = container.listen(storageGenerationProvider, [this](int) {
+    // The generation rises inside the open; the profile's boxes are read once it is done.
+    QTimer::singleShot(0, exitContext_.get(), [this] { profileOpened(); });
+  });
+}
+
+void UpdateController::profileOpened() {
+  if (*disposed_) return;
+  const UpdatePhase phase = state().phase;
+  if (!phase.offer() || state().gate.isWarning() || dismissedUpdateVersion() != phase.offer()->version) return;
+  dropOffer(phase);
+}
+
+void UpdateController::dropOffer(const UpdatePhase& before) {
+  setPhase(UpdatePhase::idle());
   if (before.kind() == UpdatePhase::Kind::ready && before.plan()) removePreparedFiles(*before.plan());
   if (packageFile_) {
     const PackageFile file = *packageFile_;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/core/notifier.h"
+#include "app/core/state_container.h"
 #include "app/update/check/version_check_client.h"
 #include "app/update/download/update_downloader.h"
 #include "app/update/install/install_launcher.h"
@@ -62,6 +63,10 @@ class UpdateController : public Notifier<UpdateState> {
   // "Not now": back to idle, the offer's version stored as dismissed while a profile is open, and
   // the prepared script and the package deleted.
   void dismissUpdate();
+  // The answer may come before any profile is open, when no dismissed version is known: each
+  // profile open checks the offer again, and one whose version the profile dismissed goes as
+  // "Not now" would take it, unless the deadline warns.
+  void followProfileOpens(StateContainer& container);
   // In the phase ready only: starts the install script and asks the program to end, so that it
   // installs and starts the program again; or starts it to wait for the end of this run and
   // sets scheduled. The package is verified again first (size and signature); one that changed
@@ -82,6 +87,9 @@ class UpdateController : public Notifier<UpdateState> {
   ProcessStarter startProcess() const;
   // Verifies the package again and starts the script; false (the update failed) when either fails.
   bool launchVerified(const UpdatePhase& phase, bool immediate);
+  // Back to idle from `before`, with its prepared script and package deleted.
+  void dropOffer(const UpdatePhase& before);
+  void profileOpened();
 
   UpdateSettings settings_;
   std::shared_ptr<bool> disposed_ = std::make_shared<bool>(false);
@@ -92,6 +100,7 @@ class UpdateController : public Notifier<UpdateState> {
   // An install script was started with the package: it deletes it after the install.
   bool packageHandedToScript_ = false;
   std::unique_ptr<QObject> exitContext_;
+  Subscription profileOpens_;
 };
 
 // The version the user dismissed, from the open profile's ui_state; none while no profile is open

@@ -170,6 +170,7 @@ std::optional<FakeSyncServer::Route> FakeSyncServer::builtInAnswer(const Request
   if (request.path == "/sync/spaces/join") return joinSpace(request);
   if (request.path == "/sync/auth/login") return login(request.body);
   if (request.path == "/sync/auth/register") return registration(request.body);
+  if (request.path == "/sync/auth/password") return changeOwnPassword(request);
   if (request.path == "/api/signup.php") return mailCode(request.body);
   if (request.path == "/api/verify.php") return verifyCode(request.body);
   if (request.path == "/sync/feedback") return Route{.body = R"({"ok":true})"};
@@ -226,6 +227,17 @@ FakeSyncServer::Route FakeSyncServer::deleteOwnAccount(const Request& request) {
     return jsonAnswer(403, {{"error", "Wrong password"}});
   }
   accounts_.erase(*email);
+  return jsonAnswer(200, {{"ok", true}});
+}
+
+FakeSyncServer::Route FakeSyncServer::changeOwnPassword(const Request& request) {
+  const std::optional<std::string> email = sessionOwner(request);
+  if (!email) return jsonAnswer(401, {{"error", "Unauthorized"}});
+  const Json body = parsedBody(request.body);
+  if (accounts_.at(*email).password != textOf(body, "password")) return jsonAnswer(403, {{"error", "Wrong password"}});
+  const std::string next = textOf(body, "newPassword");
+  if (next.empty()) return jsonAnswer(400, {{"error", "New password missing"}});
+  accounts_.at(*email).password = next;
   return jsonAnswer(200, {{"ok", true}});
 }
 

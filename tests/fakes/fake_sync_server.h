@@ -38,7 +38,9 @@ namespace velmora::testing {
 // POST /api/signup.php and /api/verify.php, which "mail" a six-digit code per e-mail (mailedCode)
 // and count the tries left; POST /sync/feedback takes any feedback. The tokens the fake issues
 // (or addSession names) open DELETE /sync/auth/me, which deletes the token's account when the
-// body's password is its password, and POST /sync/me/avatar, which answers the SHA-256 of the picture.
+// body's password is its password, POST /sync/auth/password, which sets the token's account's
+// password to "newPassword" when "password" is its password, and POST /sync/me/avatar, which
+// answers the SHA-256 of the picture.
 // POST /sync/spaces/join with such a token answers the space whose info holds the code as its
 // "inviteCode", made as "team-<code>" named "Team <code>" when there is none, with the
 // token's account added to its members.
@@ -177,6 +179,7 @@ class FakeSyncServer : public QAbstractHttpServer {
   Route mailCode(const std::string& body);
   Route verifyCode(const std::string& body);
   Route deleteOwnAccount(const Request& request);
+  Route changeOwnPassword(const Request& request);
   Route storeOwnAvatar(const Request& request);
   Route joinSpace(const Request& request);
   std::string issueToken(const std::string& email);

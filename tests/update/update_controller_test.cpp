@@ -10,6 +10,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include "app/data/profile/profile_storage.h"
+#include "app/data/providers/core_providers.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/platform/log_file.h"
@@ -174,6 +176,31 @@ TEST_F(UpdateControllerTest, ADismissedVersionIsOfferedAgainOnlyWhileTheGateWarn
   std::filesystem::remove(dataFolder.file("version-frist.json"));
   auto withoutProfile = run();
   EXPECT_EQ(withoutProfile->state().phase.kind(), UpdatePhase::Kind::ready);
+}
+
+TEST_F(UpdateControllerTest, AnOfferMadeBeforeTheProfileOpenedGoesWhenThatProfileDismissedIt) {
+  const std::string profile = *openProfileId();
+  closeProfileStorage();
+  offer();
+  StateContainer container;
+  auto controller = run();
+  controller->followProfileOpens(container);
+  ASSERT_EQ(controller->state().phase.kind(), UpdatePhase::Kind::ready);
+  auto openProfile = [&] {
+    openProfileStorage(profile);
+    container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
+    QTest::qWait(20);
+  };
+
+  openProfile();
+  EXPECT_EQ(controller->state().phase.kind(), UpdatePhase::Kind::ready) << "this profile never said not now";
+
+  uiStateBox()->putValue(store::Key(kUpdateDismissedKey), store::Value(std::string("1.3.0")));
+  closeProfileStorage();
+  openProfile();
+  EXPECT_EQ(controller->state().phase, UpdatePhase::idle());
+  EXPECT_EQ(controller->packageFile(), std::nullopt);
+  EXPECT_THAT(entriesOf(temporaryFolder), ::testing::IsEmpty());
 }
 
 TEST_F(UpdateControllerTest, FailuresEndInFailedWithTheirReasonAndKeepNoPackage) {

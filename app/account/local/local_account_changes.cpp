@@ -39,15 +39,17 @@ void checkAccountPassword(const AccountStore& store, const std::string& accountI
   requireMatchingHash(store, *findEntryById(entries, accountId), password, wrongPasswordMessage);
 }
 
-void changeLocalPassword(const AccountStore& store, std::string_view currentPassword, std::string_view newPassword,
+void checkPasswordChange(const AccountStore& store, std::string_view currentPassword, std::string_view newPassword,
                          const std::string& accountId) {
   if (utf16Length(newPassword) < kMinimumAccountPasswordLength) {
     throw AuthError("Use at least 8 characters for your password.");
   }
+  checkAccountPassword(store, accountId, currentPassword, "Your current password is wrong.");
+}
+
+void replaceLocalPassword(const AccountStore& store, std::string_view newPassword, const std::string& accountId) {
   std::vector<Json> entries = store.readAccountsFile();
   const auto entry = findEntryById(entries, accountId);
-  requireMatchingHash(store, *entry, currentPassword, "Your current password is wrong.");
-
   Json changed = *entry;
   const std::string salt = store.hashing().newSalt();
   changed["salt"] = salt;

@@ -26,6 +26,7 @@
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/add_button.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/widgets/danger_menu_entry.h"
 
 namespace velmora {
 
@@ -389,8 +390,8 @@ void ColumnHeader::showColumnMenu(QPoint globalPosition) {
                                        done ? tr("Done list · on") : tr("Use as done list"));
   doneEntry->setData(QStringLiteral("done-column"));
   menu->addSeparator();
-  QAction* remove = menu->addAction(makeIcon(icons::trash, kDeleteRed, kIconSize), tr("Delete"));
-  remove->setData(QStringLiteral("delete"));
+  addDangerMenuEntry(*menu, icons::trash, tr("Delete"), appMenuDangerPlacement(palette))
+      ->setData(QStringLiteral("delete"));
   QPointer<ColumnHeader> self = this;
   connect(menu, &QMenu::triggered, menu, [self, done](QAction* action) {
     if (!self) return;

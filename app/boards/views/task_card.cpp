@@ -25,6 +25,7 @@
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/ui/widgets/key_activation.h"
+#include "app/ui/widgets/danger_menu_entry.h"
 
 namespace velmora {
 
@@ -168,8 +169,8 @@ void TaskCard::showCardMenu(QPoint globalPosition) {
   QAction* edit = menu->addAction(makeIcon(icons::edit, palette.preset.textSecondary, 16), tr("Edit"));
   edit->setData(QStringLiteral("edit"));
   menu->addSeparator();
-  QAction* remove = menu->addAction(makeIcon(icons::trash, kDeleteRed, 16), tr("Delete"));
-  remove->setData(QStringLiteral("delete"));
+  addDangerMenuEntry(*menu, icons::trash, tr("Delete"), appMenuDangerPlacement(palette))
+      ->setData(QStringLiteral("delete"));
   QPointer<TaskCard> self = this;
   connect(menu, &QMenu::triggered, menu, [self](QAction* action) {
     // The menu may outlive the card (a sync reloaded the column meanwhile).

@@ -13,6 +13,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/ui/widgets/board_area_skeleton.h"
 #include "app/ui/widgets/toast.h"
 
 namespace velmora {
@@ -117,7 +118,17 @@ void TasksPage::rebuild() {
       boardView_->deleteLater();
       boardView_ = nullptr;
     }
+    if (!placeholder_) {
+      placeholder_ = new BoardAreaSkeleton(80, this);
+      placeholder_->setGeometry(rect());
+      placeholder_->show();
+    }
     return;
+  }
+  if (placeholder_) {
+    placeholder_->hide();
+    placeholder_->deleteLater();
+    placeholder_ = nullptr;
   }
   std::vector<Task> tasks;
   for (const Task& task : container_->read(tasksProvider)) {
@@ -139,6 +150,7 @@ void TasksPage::rebuild() {
 void TasksPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (boardView_) boardView_->setGeometry(rect().adjusted(0, kTop, -kRight, -kBottom));
+  if (placeholder_) placeholder_->setGeometry(rect());
 }
 
 void TasksPage::keyPressEvent(QKeyEvent* event) {

@@ -26,6 +26,8 @@ class TasksPage : public QWidget {
   explicit TasksPage(StateContainer& container, QWidget* parent = nullptr);
 
   BoardView* boardView() const { return boardView_; }
+  // The outline of a board, shown while no board is selected; null while one is.
+  QWidget* placeholder() const { return placeholder_; }
   // The opening step; runs once after the page's first frame.
   void ensureBoardSelected();
 
@@ -39,6 +41,7 @@ class TasksPage : public QWidget {
 
   StateContainer* container_;
   QPointer<BoardView> boardView_;
+  QPointer<QWidget> placeholder_;
   bool opened_ = false;
   std::vector<Subscription> watches_;
 };

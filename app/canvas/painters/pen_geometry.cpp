@@ -161,7 +161,7 @@ std::vector<std::size_t> spacedHandleIndices(const std::vector<QPointF>& points,
   const std::vector<double> lengths = arcLengths(points);
   const double total = lengths.back();
   if (total < 1e-9) return {0};
-  const int segments = static_cast<int>(std::clamp(std::round(total / spacing), 2.0, 6.0));
+  const int segments = static_cast<int>(std::clamp(std::round(total / spacing), 4.0, 12.0));
   std::vector<std::size_t> indices;
   for (int j = 0; j <= segments; ++j) {
     const double target = j * total / segments;

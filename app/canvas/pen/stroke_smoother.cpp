@@ -29,6 +29,13 @@ void StrokeSmoother::reset() {
   lastTimestampUs_.reset();
 }
 
+void StrokeSmoother::settleAt(const QPointF& p) {
+  x_.reset();
+  y_.reset();
+  x_.filter(p.x(), 1);
+  y_.filter(p.y(), 1);
+}
+
 QPointF StrokeSmoother::smoothPenPoint(const QPointF& p, std::int64_t timestampUs) {
   const double defaultInterval = 1 / kDefaultRateHz;
   double dt = lastTimestampUs_ ? static_cast<double>(timestampUs - *lastTimestampUs_) / 1'000'000 : defaultInterval;

@@ -33,6 +33,9 @@ class StrokeSmoother {
 
   // The point (screen pixels) at `timestampUs` microseconds, smoothed.
   QPointF smoothPenPoint(const QPointF& p, std::int64_t timestampUs);
+  // Puts the filtered position at `p`, where the stroke was carried to by hand; the speed and
+  // the time stamp stay, so the next point is smoothed as before.
+  void settleAt(const QPointF& p);
   void reset();
 
  private:

@@ -15,6 +15,7 @@
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_connections.h"
 #include "app/canvas/screen/canvas_layout_runs.h"
+#include "app/canvas/screen/canvas_tool_actions.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
@@ -82,6 +83,7 @@ void CanvasKeyHandler::escape() {
     state_.marqueeStart.reset();
     state_.marqueeEnd.reset();
     state_.penMode = false;
+    updatePenPointer(state_);
     state_.currentStroke.reset();
     state_.eraserMode = false;
     state_.clearPenRecognition();

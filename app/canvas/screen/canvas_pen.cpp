@@ -116,7 +116,7 @@ bool CanvasPen::move(const CanvasPointerEvent& event) {
   return false;
 }
 
-bool CanvasPen::releaseStroke() {
+bool CanvasPen::releaseStroke(const QPointF& releasePosition) {
   if (state_.draggedKnot) {
     knots_->finishKnotDrag();
     return true;
@@ -126,6 +126,8 @@ bool CanvasPen::releaseStroke() {
     return false;
   }
   if (!state_.currentStroke) return false;
+  // The stroke ends where the button came up, however few of the last moves arrived.
+  shapeRecognition_->extendStrokeTo(releasePosition);
   commitStroke(std::nullopt);
   return true;
 }

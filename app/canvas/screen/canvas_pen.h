@@ -61,7 +61,7 @@ class CanvasPen {
   bool move(const CanvasPointerEvent& event);
   // The release ends a knot drag and takes it, stores a recognised shape and goes on, or stores
   // the raw stroke and takes it.
-  bool releaseStroke();
+  bool releaseStroke(const QPointF& releasePosition);
   // Later in the release: the stroke drag ends as one undo step.
   void endStrokeMove();
 

@@ -121,7 +121,7 @@ void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
 }
 
 void CanvasPointerHandlers::release(const CanvasPointerEvent& event) {
-  if (pen_->releaseStroke()) return;
+  if (pen_->releaseStroke(event.position)) return;
   if (state_.marqueeActive) marqueeSelect(event.modifiers.testFlag(Qt::ShiftModifier));
   if (state_.linkSourceId) connections_.releaseConnectionDrag(event.position);
   pen_->endStrokeMove();

@@ -54,7 +54,17 @@ void CanvasShapeRecognition::scheduleRecognition(const QPointF& p) {
   holdTimer_->start(kHoldMs);
 }
 
+void CanvasShapeRecognition::extendStrokeTo(const QPointF& screenPoint) {
+  if (!state_.currentStroke || state_.currentStroke->empty() || state_.lockedShape) return;
+  const QPointF last = state_.toScreen(state_.currentStroke->back());
+  if (recognitionDistance(last, screenPoint) < kStillMotion) return;
+  state_.update([&] { state_.currentStroke->push_back(state_.toCanvas(screenPoint)); });
+  // The filter goes on from here, or the next move would pull the line back towards its lag.
+  state_.strokeSmoother.settleAt(screenPoint);
+}
+
 void CanvasShapeRecognition::runRecognition() {
+  extendStrokeTo(state_.lastPointer);
   if (!state_.currentStroke || state_.currentStroke->size() < 3) return;
   if (state_.lastPenMotionMs && clock_() - *state_.lastPenMotionMs < kRecheckMs) {
     holdTimer_->start(kRecheckMs);

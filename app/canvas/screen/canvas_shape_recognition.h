@@ -43,8 +43,12 @@ class CanvasShapeRecognition : public QObject {
 
   // A point (screen) of the stroke: the hold tracking.
   void scheduleRecognition(const QPointF& p);
-  // The hold timer's callback.
+  // The hold timer's callback. The stroke first reaches the pointer where it rests.
   void runRecognition();
+  // Ends the stroke being drawn at the pointer's screen position, where the smoothed path lags
+  // behind it: a held pointer sends no more moves to catch up with, and a busy event loop
+  // merges the last ones. Nothing while a shape is locked or when it is already there.
+  void extendStrokeTo(const QPointF& screenPoint);
   void cancelShapeMorph();
   void editRecognizedShape(const QPointF& p, bool shiftHeld);
   void cancelHold();

@@ -15,6 +15,8 @@
 #include <stdexcept>
 
 #include "app/library/transfer/export_names.h"
+#include "app/model/canvas/image_cache.h"
+#include "app/model/canvas/image_reference.h"
 
 namespace velmora {
 namespace {
@@ -123,7 +125,12 @@ std::string brainstormFileJson(const Brainstorm& brainstorm, const std::vector<M
     nodeArray.push_back(nodeToJson(node));
     const auto& imagePath = node.imagePath();
     if (!imagePath || images.contains(*imagePath)) continue;
-    if (QFile::exists(QString::fromStdString(*imagePath))) images[*imagePath] = base64OfFile(*imagePath);
+    // A pasted or dropped picture lives in the image cache under its reference; the file
+    // carries it under that reference, so the picture travels with the brainstorm.
+    const std::optional<QString> file = isImageReference(*imagePath)
+                                            ? imageFileOf(*imagePath)
+                                            : std::optional<QString>(QString::fromStdString(*imagePath));
+    if (file && QFile::exists(*file)) images[*imagePath] = base64OfFile(file->toStdString());
   }
   ordered_json file = ordered_json::object();
   file["format"] = "velmora.brainstorm";

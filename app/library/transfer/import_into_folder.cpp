@@ -9,6 +9,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "app/model/canvas/image_cache.h"
+#include "app/model/canvas/image_reference.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/core/uuid_generator.h"
 #include "app/model/library/brainstorm_list_notifier.h"
@@ -112,12 +114,22 @@ std::vector<MindMapNode> buildImportedNodes(const ImportedBrainstorm& imported, 
   std::map<std::string, std::string> writtenPaths;
   if (!imported.images.empty()) {
     const QString folder = QString::fromStdString(imagesFolder);
-    if (!QDir().mkpath(folder)) throw std::runtime_error("the folder " + imagesFolder + " could not be created");
+    bool folderMade = false;
     for (std::size_t position = 0; position < imported.images.size(); ++position) {
       const auto& [key, base64] = imported.images[position];
       const std::optional<QString> extension = imageExtension(key);
       if (!extension) continue;
       const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(base64));
+      // A cached picture goes back into the cache. Its reference is taken from the bytes, not
+      // from the key, so a file cannot plant other bytes under a known picture's name.
+      if (imageReferenceFileName(key)) {
+        writtenPaths[key] = storeImageBytes(bytes, extension->toStdString());
+        continue;
+      }
+      if (!folderMade && !QDir().mkpath(folder)) {
+        throw std::runtime_error("the folder " + imagesFolder + " could not be created");
+      }
+      folderMade = true;
       writtenPaths[key] = writeImageFile(folder, nowMs.value_or(QDateTime::currentMSecsSinceEpoch()), position, *extension, bytes);
     }
   }

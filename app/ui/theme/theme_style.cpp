@@ -3,6 +3,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/focus_marks.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -100,6 +101,24 @@ void ThemeStyle::polish(QWidget* widget) {
   if (qobject_cast<QMenu*>(widget) || widget->inherits("QTipLabel")) {
     widget->setAttribute(Qt::WA_TranslucentBackground);
   }
+  // Without a compositor the see-through corners of a translucent window show as dark squares:
+  // the window itself is cut to the menu's rounded box instead.
+  if (qobject_cast<QMenu*>(widget)) {
+    widget->removeEventFilter(this);
+    widget->installEventFilter(this);
+  }
+}
+
+bool ThemeStyle::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+    if (auto* menu = qobject_cast<QMenu*>(watched)) {
+      QPainterPath box;
+      box.addRoundedRect(QRectF(menu->rect()), currentThemeData().popupMenu.radius,
+                         currentThemeData().popupMenu.radius);
+      menu->setMask(QRegion(box.toFillPolygon().toPolygon()));
+    }
+  }
+  return QProxyStyle::eventFilter(watched, event);
 }
 
 }  // namespace velmora

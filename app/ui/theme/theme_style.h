@@ -19,6 +19,10 @@ class ThemeStyle : public QProxyStyle {
                   const QWidget* widget = nullptr) const override;
   void polish(QWidget* widget) override;
   using QProxyStyle::polish;
+
+ protected:
+  // Cuts a popup menu's window to its rounded box at every size.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace velmora

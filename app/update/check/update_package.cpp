@@ -23,11 +23,16 @@ std::optional<std::uint64_t> positiveWholeNumberOf(const nlohmann::ordered_json&
   return number > 0 ? std::optional(static_cast<std::uint64_t>(number)) : std::nullopt;
 }
 
-bool isOnServiceHost(const std::string& url, const std::string& serviceBaseAddress) {
+// Why the address may not bring a package, or none when it is https on the service's host.
+std::optional<std::string> packageAddressRefusal(const std::string& url, const std::string& serviceBaseAddress) {
   const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
   const QString serviceHost = QUrl(QString::fromStdString(serviceBaseAddress)).host();
-  return address.isValid() && address.scheme() == "https" && !address.host().isEmpty() &&
-         address.host() == serviceHost;
+  if (!address.isValid() || address.host().isEmpty() || address.host() != serviceHost) {
+    return "Update-Paket mit fremder Adresse abgelehnt: ";
+  }
+  // On the service's own host all the same: without https anyone on the way could swap it.
+  if (address.scheme() != "https") return "Update-Paket ohne https abgelehnt: ";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -39,8 +44,8 @@ std::optional<UpdatePackage> parseUpdatePackage(const nlohmann::ordered_json& va
   const std::optional<std::uint64_t> size = positiveWholeNumberOf(value, "groesse");
   std::optional<std::string> signature = nonEmptyTextOf(value, "ed25519");
   if (!url || !size || !signature) return std::nullopt;
-  if (!isOnServiceHost(*url, serviceBaseAddress)) {
-    logInfo("Update-Paket mit fremder Adresse abgelehnt: " + logExcerpt(*url));
+  if (const std::optional<std::string> refusal = packageAddressRefusal(*url, serviceBaseAddress)) {
+    logInfo(*refusal + logExcerpt(*url));
     return std::nullopt;
   }
   return UpdatePackage{std::move(*url), *size, std::move(*signature)};

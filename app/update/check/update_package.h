@@ -18,9 +18,10 @@ struct UpdatePackage {
 };
 
 // The package entry {"url", "groesse", "ed25519"}. An entry that is not complete, or whose size is
-// no whole number above 0, gives none without a log line; an address that is not https on the
-// host of serviceBaseAddress logs "Update-Paket mit fremder Adresse abgelehnt: <url>" and gives
-// none, since the package would come from somewhere the service does not vouch for.
+// no whole number above 0, gives none without a log line; an address on another host than that
+// of serviceBaseAddress logs "Update-Paket mit fremder Adresse abgelehnt: <url>", one on that host
+// without https "Update-Paket ohne https abgelehnt: <url>", and both give none, since the package
+// would come from somewhere the service does not vouch for.
 std::optional<UpdatePackage> parseUpdatePackage(const nlohmann::ordered_json& value,
                                                 const std::string& serviceBaseAddress);
 

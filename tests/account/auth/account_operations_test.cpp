@@ -5,6 +5,7 @@
 
 #include "app/account/local/local_account_changes.h"
 #include "app/data/password/auth_error.h"
+#include "app/account/local/local_accounts.h"
 #include "tests/account/auth/sign_in_fixture.h"
 
 namespace velmora {
@@ -12,6 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Json = nlohmann::ordered_json;
 using testing::kOtherPassword;
 using testing::kPassword;
@@ -102,6 +104,82 @@ TEST_F(AccountOperationsTest, APasswordChangeChecksLengthFirstThenTheCurrentPass
   EXPECT_THAT(log(), HasSubstr("INFO  Passwort geändert"));
   EXPECT_TRUE(passwordOpens(kOtherPassword));
   EXPECT_FALSE(passwordOpens(kPassword));
+}
+
+// Ada's password changed from kPassword to kOtherPassword, then signed in again and again by the
+// sign-in screen's own flow: the server first, this computer's hash where the server calls the
+// password wrong. The row says whether the server held Ada's account when the password changed.
+class PasswordChangeTest : public AccountOperationsTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool signsIn(const std::string& password) {
+    QCoro::waitFor(controller().signOut());
+    const bool done = waitForTask(controller().signIn("ada@example.org", password, true));
+    return done && state().status == AuthStatus::signedIn;
+  }
+};
+
+TEST_P(PasswordChangeTest, OnlyTheNewPasswordSignsInAlsoAcrossAConnectToTheServer) {
+  const bool serverKnowsAda = GetParam();
+  if (serverKnowsAda) {
+    signInAda();
+  } else {
+    localAccount("ada@example.org", true);
+    ASSERT_TRUE(controller().runLocalSignIn([&] { return checkLocalPassword(store(), "ada@example.org", kPassword, true); }));
+  }
+  ASSERT_EQ(waitForTask(controller().changeAccountPassword(kPassword, kOtherPassword)), std::nullopt);
+  EXPECT_EQ(server.hasServerAccount("ada@example.org"), serverKnowsAda);
+
+  EXPECT_TRUE(signsIn(kOtherPassword));
+  EXPECT_FALSE(signsIn(kPassword));
+  EXPECT_EQ(state().error, "Wrong email or password.");
+
+  // Connected from a profile opened with the new password, the old one connects nothing and
+  // neither connect touches this computer's password.
+  ASSERT_TRUE(signsIn(kOtherPassword));
+  const Json entry = accountsOnDisk().at(0);
+  EXPECT_NE(waitForTask(controller().connectProfile(kPassword)), std::nullopt);
+  EXPECT_EQ(waitForTask(controller().connectProfile(kOtherPassword)), std::nullopt);
+  EXPECT_EQ(accountsOnDisk().at(0), entry);
+  EXPECT_TRUE(signsIn(kOtherPassword));
+  EXPECT_FALSE(signsIn(kPassword));
+}
+
+INSTANTIATE_TEST_SUITE_P(Accounts, PasswordChangeTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& row) {
+  return std::string(row.param ? "KnownToTheServer" : "OnlyOnThisComputer");
+});
+
+TEST_F(AccountOperationsTest, APasswordChangeTheServerDoesNotTakeChangesNothingAndSaysWhy) {
+  signInAda();
+  struct Case {
+    const char* what;
+    std::function<void()> fault;
+    std::string error;
+  };
+  // Each row adds its fault to the earlier ones; the health check comes back after its row.
+  const Case cases[] = {
+      {"no server", [&] { server.on("GET", "/sync/health").status = 503; },
+       "No connection. Changing the password needs the internet, so that the server takes the new one too."},
+      {"a server that cannot change passwords",
+       [&] {
+         server.on("GET", "/sync/health").status = 200;
+         server.on("POST", "/sync/auth/password") = {.status = 404, .body = R"({"error":"Not found"})"};
+       },
+       "The server still has your current password and did not take the new one (Not found), so nothing was "
+       "changed."},
+      {"a server that fails the login",
+       [&] { server.on("POST", "/sync/auth/login") = {.status = 500, .body = R"({"error":"Database is down"})"}; },
+       "The server could not be asked (Database is down), so nothing was changed. Your current password still "
+       "holds."},
+  };
+  const Json entry = accountsOnDisk().at(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.fault();
+    EXPECT_EQ(waitForTask(controller().changeAccountPassword(kPassword, kOtherPassword)), c.error);
+    EXPECT_EQ(accountsOnDisk().at(0), entry);
+    EXPECT_TRUE(passwordOpens(kPassword));
+  }
+  EXPECT_THAT(log(), Not(HasSubstr("Passwort geändert")));
 }
 
 TEST_F(AccountOperationsTest, ADeleteWithoutTheServersHealthChangesNothing) {

@@ -257,13 +257,13 @@ TEST_F(SignInTest, ConnectProfileLogsInOrRegistersAndReportsTheLoginsRefusal) {
   EXPECT_EQ(waitForTask(controller().connectProfile(kPassword)), "No server reachable.");
   server.on("GET", "/sync/health").status = 200;
 
-  // With the right password the login connects and the local hash follows the server's.
+  // With the server's password the login connects; this computer's password stays the one set here.
   const std::string hashBefore = accountsOnDisk().at(0).at("hash");
   server.on("POST", "/sync/auth/login") = {
       .status = 200, .body = R"({"token":"token-9","user":{"name":"Ada","email":"ada@example.org"}})"};
   EXPECT_EQ(waitForTask(controller().connectProfile(kOtherPassword)), std::nullopt);
   EXPECT_EQ(profileToken(), "token-9");
-  EXPECT_NE(accountsOnDisk().at(0).at("hash"), hashBefore);
+  EXPECT_EQ(accountsOnDisk().at(0).at("hash"), hashBefore);
   EXPECT_TRUE(session().contains("verifiedAt"));
   EXPECT_EQ(openProfileId(), known.id());
 }

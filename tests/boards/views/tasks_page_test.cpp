@@ -125,6 +125,25 @@ TEST_F(TasksPageTest, ASpaceWithoutBoardsGetsOneSelectedWithThreeColumnsAtAThree
   EXPECT_EQ(board()->width(), page->width() - 32);
 }
 
+TEST_F(TasksPageTest, WhileNoBoardIsSelectedThePageShowsTheBoardOutline) {
+  openPage();
+  const std::optional<std::string> shown = container.read(selectedBoardIdProvider);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(page->placeholder(), nullptr);
+
+  container.notifier(selectedBoardIdProvider).set(std::nullopt);
+  settle();
+  EXPECT_EQ(board(), nullptr);
+  ASSERT_NE(page->placeholder(), nullptr);
+  EXPECT_TRUE(page->placeholder()->isVisible());
+  EXPECT_EQ(page->placeholder()->geometry(), page->rect());
+
+  container.notifier(selectedBoardIdProvider).set(shown);
+  settle();
+  EXPECT_NE(board(), nullptr);
+  EXPECT_EQ(page->placeholder(), nullptr);
+}
+
 TEST_F(TasksPageTest, CardsMoveWithinAndAcrossColumnsAndCtrlZPutsThemBack) {
   for (const char* id : {"A", "B", "C"}) storeCard(testing::card(id, "b", "todo", id[0] - 'A' + 1));
   storeCard(testing::card("D", "b", "doing", 1));

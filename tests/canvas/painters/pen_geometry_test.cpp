@@ -71,16 +71,20 @@ TEST(ArcThroughPointsTest, PassesTheMiddlePointOrRunsStraight) {
   EXPECT_EQ(arcThroughPoints({0, 0}, {1, 1}, {2, 0}, 1), (std::vector<QPointF>{{0, 0}, {2, 0}}));
 }
 
-TEST(SpacedHandleIndicesTest, TwoToSixSegmentsAlongTheLength) {
+TEST(SpacedHandleIndicesTest, FourToTwelveSegmentsAlongTheLength) {
   auto line = [](int count, double length) {
     std::vector<QPointF> points;
     for (int i = 0; i < count; ++i) points.emplace_back(length * i / (count - 1), 0);
     return points;
   };
-  // 10 points over 650 px at one handle per 130 px: 5 segments.
-  EXPECT_THAT(spacedHandleIndices(line(10, 650), 130), ElementsAre(0, 2, 4, 5, 7, 9));
-  EXPECT_THAT(spacedHandleIndices(line(11, 40), 130), ElementsAre(0, 5, 10));
-  EXPECT_EQ(spacedHandleIndices(line(101, 5000), 130).size(), 7u);
+  // 11 points over 650 px at one knot per 130 px: 5 segments.
+  EXPECT_THAT(spacedHandleIndices(line(11, 650), 130), ElementsAre(0, 2, 4, 6, 8, 10));
+  // A short curve still gets four segments, a long one no more than twelve.
+  EXPECT_THAT(spacedHandleIndices(line(9, 40), 130), ElementsAre(0, 2, 4, 6, 8));
+  EXPECT_EQ(spacedHandleIndices(line(450, 450), 130).size(), 5u);
+  EXPECT_EQ(spacedHandleIndices(line(101, 5000), 130).size(), 13u);
+  // Fewer points than targets: neighbouring targets on one point count once.
+  EXPECT_THAT(spacedHandleIndices(line(3, 40), 130), ElementsAre(0, 1, 2));
   EXPECT_THAT(spacedHandleIndices({{0, 0}, {0, 0}, {0, 0}}, 130), ElementsAre(0));
   EXPECT_THAT(spacedHandleIndices({{3, 3}}, 130), ElementsAre(0));
   EXPECT_TRUE(spacedHandleIndices({}, 130).empty());

@@ -148,6 +148,42 @@ TEST_F(CanvasDrawnShapesTest, StrokesDrawnAndHeldStillAreStoredAsTheShapesTheySh
   }
 }
 
+// However few of its moves reach the page, a stroke reaches the point where the pointer came to
+// rest, and the recognition sees it whole.
+TEST_F(CanvasDrawnShapesTest, StrokesKeepTheirShapeAndTheirEndWhenTheEventLoopMergesMoves) {
+  showPage();
+  page->state().update([&] { page->state().penMode = true; });
+  zoomTo(1);
+  struct Case {
+    const char* name;
+    DrawnStroke stroke;
+    const char* kind;
+  };
+  const Case shapes[] = {
+      {"rectangle", drawn(rectanglePath({400, 290}, {200, 120}), 11), "rechteck"},
+      {"circle", drawn(testing::circlePath(kDrawingCentre, 60, 0), 1), "ellipse"},
+      {"scribble", drawn(scribblePath(), 61), "kurve"},
+  };
+  for (const bool mergedMoves : {false, true}) {
+    for (Case c : shapes) {
+      SCOPED_TRACE(std::string(c.name) + (mergedMoves ? ", every 3rd to 5th move" : ", every move"));
+      if (mergedMoves) {
+        c.stroke.mergedMin = 3;
+        c.stroke.mergedMax = 5;
+      }
+      const std::optional<MindMapNode> stored = drawAndStore(c.stroke);
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(stored->size(), c.kind);
+      if (std::string(c.kind) != "kurve") continue;
+      const std::vector<QPointF> points = penStrokePoints(*stored);
+      ASSERT_FALSE(points.empty());
+      const QPointF rest = QPointF(testing::strokeEvents(c.stroke).back());
+      const QPointF end = page->state().toScreen(points.back());
+      EXPECT_LT(std::hypot(end.x() - rest.x(), end.y() - rest.y()), 0.5) << "the stroke ends where the pointer rested";
+    }
+  }
+}
+
 TEST_F(CanvasDrawnShapesTest, TheMorphEndsInTheCleanShape) {
   showPage();
   page->state().update([&] { page->state().penMode = true; });

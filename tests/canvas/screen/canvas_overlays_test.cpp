@@ -159,6 +159,13 @@ TEST_F(CanvasOverlaysTest, PenButtonSwitchesThePenAndItsCursorAndTurnsTheEraserO
   EXPECT_FALSE(s.penMode);
   EXPECT_FALSE(s.eraserMode);
   EXPECT_EQ(s.penPointer.value(), std::nullopt);
+
+  // Escape turns the pen off as the button does, its ring with it.
+  click(button(Button::penButton));
+  ASSERT_NE(s.penPointer.value(), std::nullopt);
+  QTest::keyClick(p.canvasView(), Qt::Key_Escape);
+  EXPECT_FALSE(s.penMode);
+  EXPECT_EQ(s.penPointer.value(), std::nullopt);
 }
 
 TEST_F(CanvasOverlaysTest, UndoAndRedoButtonsFollowTheHistory) {

@@ -91,12 +91,16 @@ TEST_F(CanvasPenTest, APenDragStoresOneFreeCurveOfItsSmoothedPoints) {
   EXPECT_EQ(pen.label(), "");
   EXPECT_EQ(pen.mindmapId(), "b");
   EXPECT_EQ(QPointF(pen.x(), pen.y()), drawn.front());
+  // The smoothed points, then where the button came up: the line reaches the pointer however far
+  // the smoothing lagged behind it.
   const std::vector<QPointF> stored = penStrokePoints(pen);
-  ASSERT_EQ(stored.size(), drawn.size());
-  for (std::size_t i = 0; i < stored.size(); ++i) {
+  ASSERT_EQ(stored.size(), drawn.size() + 1);
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
     EXPECT_NEAR(stored[i].x(), drawn[i].x(), 1e-3);
     EXPECT_NEAR(stored[i].y(), drawn[i].y(), 1e-3);
   }
+  EXPECT_NEAR(stored.back().x(), 295, 1e-3);
+  EXPECT_NEAR(stored.back().y(), 162, 1e-3);
   EXPECT_EQ(usage.count("action.pen_draw"), 1);
   EXPECT_EQ(usage.count("action.node_create"), 1);
   EXPECT_EQ(undoSteps(), 1u);
@@ -245,7 +249,7 @@ TEST_F(CanvasPenTest, TheEraserDeletesTouchedStrokesOnlyOneStepPerEvent) {
 }
 
 TEST_F(CanvasPenTest, AKnotDragReshapesTheCurveInMemoryAndStoresItOnceAsOneStep) {
-  // 21 points from (0, 300) to (200, 300): its knots lie at points 0, 10 and 20.
+  // 21 points from (0, 300) to (200, 300): its knots lie at points 0, 5, 10, 15 and 20.
   std::string points;
   for (int i = 0; i <= 20; ++i) points += (i ? " " : "") + std::to_string(i / 20.0) + ",0";
   nodesBox().put(testing::testPenNode("c", "b", "kurve", points, 0, 300, 200, 1));
@@ -256,7 +260,7 @@ TEST_F(CanvasPenTest, AKnotDragReshapesTheCurveInMemoryAndStoresItOnceAsOneStep)
   EXPECT_TRUE(handlers->press(penEvent({108, 304}, 0)));
   EXPECT_FALSE(state->currentStroke);
   EXPECT_TRUE(state->knotDragActive);
-  EXPECT_EQ(state->draggedKnot, 1u);
+  EXPECT_EQ(state->draggedKnot, 2u);
   handlers->move(penEvent({100, 330}, 16));
   handlers->move(penEvent({100, 340}, 32));
   const auto inMemory = [&] {

@@ -29,6 +29,10 @@ struct DrawnStroke {
   int restMs = 800;
   int eventMs = 8;            // a 125 Hz mouse
   double pixelsPerSecond = 500;
+  // A busy event loop merges moves: only one of every `mergedMin` to `mergedMax` moves (drawn
+  // afresh each time) reaches the page, the last ones before the rest perhaps never.
+  int mergedMin = 1;
+  int mergedMax = 1;
 };
 
 inline double pathLength(const std::vector<QPointF>& path) {
@@ -80,9 +84,16 @@ inline void drawStroke(QWidget* widget, const DrawnStroke& stroke, const std::fu
   const std::vector<QPoint> events = strokeEvents(stroke);
   // QTest only stamps the events with the delay; the waits let the page's timers see it too.
   QTest::mousePress(widget, Qt::LeftButton, {}, events.front(), stroke.eventMs);
+  std::mt19937 merging(stroke.seed);
+  std::uniform_int_distribution<int> merged(stroke.mergedMin, stroke.mergedMax);
+  int untilNext = merged(merging);
+  int sinceLast = 0;
   for (std::size_t i = 1; i < events.size(); ++i) {
     QTest::qWait(stroke.eventMs);
-    QTest::mouseMove(widget, events[i], stroke.eventMs);
+    if (++sinceLast < untilNext) continue;
+    QTest::mouseMove(widget, events[i], stroke.eventMs * sinceLast);
+    sinceLast = 0;
+    untilNext = merged(merging);
   }
   const QPoint end = events.back();
   if (stroke.rest == StrokeRest::tremble) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,7 +19,11 @@
 #include "app/library/search/recent_items_notifier.h"
 #include "app/library/search/views/search_panel_rows.h"
 #include "app/library/search/views/search_results_panel.h"
+#include "app/model/settings/app_settings_notifier.h"
+#include "app/model/shortcuts/shortcut_binding.h"
+#include "app/theme/theme_preset.h"
 #include "app/ui/dialogs/views/library_dialog.h"
+#include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/widgets/plain_dialog_route.h"
 #include "tests/data/repositories/profile_test.h"
 #include "tests/support/screenshot.h"
@@ -124,6 +129,19 @@ TEST_F(SearchFieldTest, NothingFoundOffersToCreateABrainstormOrABoard) {
   EXPECT_EQ(field->selectedIndex(), 1) << "arrow down at the last row stays";
   key(Qt::Key_Return);
   EXPECT_THAT(log, ElementsAre("board dialog zzz"));
+}
+
+TEST_F(SearchFieldTest, TheKeyHintSaysTheBindingInForceInTheThemeInForce) {
+  EXPECT_EQ(field->keyHint()->text(), QStringLiteral("Ctrl+K"));
+  container->notifier(appSettingsProvider).setShortcut("global.search", *decodeBinding("ctrl+shift|458767|L|108"));
+  EXPECT_EQ(field->keyHint()->text(), QStringLiteral("Ctrl+Shift+L"));
+
+  // Another profile's theme: the chip takes its colours, not the ones it was made with.
+  const QString before = field->keyHint()->styleSheet();
+  container->notifier(appSettingsProvider).setTheme(presetPalette("nord", true));
+  const ThemePreset& now = container->read(paletteProvider).preset;
+  EXPECT_NE(field->keyHint()->styleSheet(), before);
+  EXPECT_TRUE(field->keyHint()->styleSheet().contains(now.raisedStrong.name()));
 }
 
 TEST_F(SearchFieldTest, EscapeClearsTheTextThenClosesThePanel) {

@@ -8,6 +8,7 @@
 #include <quazip/quazipnewinfo.h>
 #include <set>
 
+#include "app/model/canvas/image_cache.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/model/library/brainstorm_list_notifier.h"
 #include "app/model/library/folder_list_notifier.h"
@@ -125,6 +126,44 @@ TEST_F(ImportTest, AFolderExportComesBackAsANewTreeWithRemappedNodesAndImages) {
   EXPECT_TRUE(QString::fromStdString(*a.imagePath()).startsWith(QString::fromStdString(imagesFolder())));
   EXPECT_TRUE(a.imagePath()->ends_with(".jpg"));
   EXPECT_EQ(testing::readFile(*a.imagePath()), "JPEGBYTES");
+}
+
+// A pasted picture lives only in the image cache: the export carries it, and the import puts it
+// back there under its reference, on a computer whose cache never saw it.
+TEST_F(ImportTest, APastedPictureTravelsThroughExportAndImportInTheImageCache) {
+  environment.set("VELMORA_DATA_DIR", dataFolder.path());
+  const QByteArray picture("\x89PNG pasted picture");
+  const std::string pasted = storeImageBytes(picture, "png");
+  const QByteArray other("other bytes");
+  // A file that names a known picture but brings other bytes plants nothing under that name.
+  const std::string planted = storeImageBytes(QByteArray("known picture"), "png");
+  const std::vector<MindMapNode> nodes = {nodeWith("a", std::nullopt, {}, {}, pasted, "b1"),
+                                          nodeWith("b", std::nullopt, {}, {}, pasted, "b1")};
+  const auto path = writeInput("b1.velmora", brainstormExportZip(testBrainstorm("b1", 10), nodes, kImportedFileTime));
+  const auto forged = writeInput(
+      "forged.velmora",
+      zipOf({{"forged.json", brainstormText("Forged", R"({")" + planted + R"(":")" + other.toBase64().toStdString() +
+                                                          R"("})")}}));
+  QDir(nodeImageFolder()).removeRecursively();
+
+  std::vector<std::string> errors;
+  const ImportBatch batch = readImportFiles({path}, &errors);
+  ASSERT_EQ(batch.entries.size(), 1u);
+  EXPECT_EQ(batch.entries[0].brainstorm.images.size(), 1u) << "one picture, embedded once";
+  const auto imported = buildImportedNodes(batch.entries[0].brainstorm, "new", imagesFolder());
+  ASSERT_EQ(imported.size(), 2u);
+  EXPECT_EQ(imported[0].imagePath(), pasted);
+  EXPECT_EQ(imported[1].imagePath(), pasted);
+  EXPECT_EQ(testing::readFile(imageFileOf(pasted)->toStdString()), picture.toStdString());
+  EXPECT_FALSE(QDir(QString::fromStdString(imagesFolder())).exists()) << "cached pictures stay in the cache";
+
+  ImportedBrainstorm forgedFile = readImportFiles({forged}, &errors).entries.at(0).brainstorm;
+  forgedFile.nodes.push_back(nodeWith("c", std::nullopt, {}, {}, planted, "m"));
+  const auto replanted = buildImportedNodes(forgedFile, "new", imagesFolder());
+  ASSERT_TRUE(replanted.at(0).imagePath());
+  EXPECT_EQ(replanted[0].imagePath(), storeImageBytes(other, "png"));
+  EXPECT_FALSE(QFile::exists(*imageFileOf(planted)));
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ImportTest, ImageNamesTakeOnlyPlainExtensionsAndNeverReplaceAFile) {

@@ -50,6 +50,7 @@
 #include "app/weekplan/calendar/views/calendar_range_list.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
 #include "tests/support/screenshot.h"
+#include "tests/ui/theme/theme_test_support.h"
 
 namespace velmora {
 namespace {
@@ -112,6 +113,27 @@ TEST_F(SidebarFrameTest, AnImportSummaryStaysOverTheOpenedBrainstormForItsFourSe
   const QImage shown = frame->grab().toImage();
   EXPECT_EQ(shown.pixelColor(box.left() + 4, box.center().y()), paletteOf(toast).preset.raised);
   testing::saveScreenshot(*frame, "import_summary_over_canvas");
+}
+
+TEST_F(SidebarFrameTest, TheSelectedRailButtonTakesTheColoursOfANewTheme) {
+  testing::useBundledTheme("dunkel");
+  showFrame("/brainstorm");
+  container.notifier(sidebarAreaProvider).set(SidebarArea::brainstorm);
+  settle();
+  QTest::qWait(2 * SidebarIconButton::kFillMs);
+  SidebarAreaButton* selected = railButton(SidebarArea::brainstorm);
+  ASSERT_TRUE(selected->isSelected());
+
+  // Another profile signs in with another theme: the fill is that theme's at once, not the one
+  // the button was selected under.
+  const QColor before = selected->currentFill();
+  applyTheme(paletteForSettings(std::string("hell"), std::nullopt, false, 0xFFE11D48));
+  QColor tint = resolveAccentColor(paletteOf(selected));
+  tint.setAlpha(31);
+  ASSERT_NE(tint, before) << "the two themes must differ for this to say anything";
+  EXPECT_EQ(selected->currentFill(), tint);
+  testing::useBundledTheme("dunkel");
+  EXPECT_EQ(selected->currentFill(), before);
 }
 
 TEST_F(SidebarFrameTest, AreaButtonsOpenSwitchAndCloseThePanel) {

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -53,6 +55,38 @@ TEST(SmallWidgetsTest, AddButtonTurnsAccentUnderThePointerAndTaps) {
   EXPECT_EQ(tapped.count(), 1);
   QTest::mouseMove(&window, QPoint(2, 2));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !add->isHovered(); }));
+}
+
+// A menu takes the pointer and closes elsewhere: the view it opened over hears no leave, and
+// finds the pointer gone once the menu has closed.
+TEST(SmallWidgetsTest, AHoverEndsWhenAMenuClosesWithThePointerElsewhere) {
+  testing::useBundledTheme();
+  QWidget window;
+  window.resize(200, 120);
+  auto* add = new AddButton("New task", &window);
+  add->move(20, 20);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::mouseMove(add, QPoint(11, 11));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return add->isHovered(); }));
+
+  QMenu menu;
+  menu.addAction(QStringLiteral("Rename"));
+  menu.popup(add->mapToGlobal(QPoint(0, 30)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QCursor::setPos(window.mapToGlobal(QPoint(150, 100)));
+  menu.hide();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !add->isHovered(); }, 1000));
+
+  // A menu that closes with the pointer back over the view leaves its hover on.
+  QTest::mouseMove(add, QPoint(11, 11));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return add->isHovered(); }));
+  menu.popup(add->mapToGlobal(QPoint(0, 30)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QCursor::setPos(add->mapToGlobal(QPoint(11, 11)));
+  menu.hide();
+  QTest::qWait(20);
+  EXPECT_TRUE(add->isHovered());
 }
 
 TEST(SmallWidgetsTest, TextLinkButtonIsAccentWhenPrimaryAndMutedOtherwise) {

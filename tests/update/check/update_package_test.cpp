@@ -57,18 +57,20 @@ TEST_F(UpdatePackageTest, AnIncompleteEntryGivesNoneWithoutALogLine) {
   EXPECT_THAT(log(), Not(HasSubstr(kRejected)));
 }
 
-TEST_F(UpdatePackageTest, AnAddressElsewhereIsRejectedWithItsLogLine) {
-  const std::string cases[] = {
-      "http://updates.velmora.example/p.exe",          // not https
-      "https://mirror.example/p.exe",                  // another host
-      "https://updates.velmora.example.evil/p.exe",    // a host that only begins like it
-      "ftp://updates.velmora.example/p.exe",
-      "updates.velmora.example/p.exe",                 // no scheme, no host
-      "https://updates.velmora.example:99999/p.exe",   // does not parse
+TEST_F(UpdatePackageTest, AnAddressElsewhereOrWithoutHttpsIsRejectedWithItsReason) {
+  constexpr const char* kWithoutHttps = "Update-Paket ohne https abgelehnt: ";
+  const std::pair<std::string, const char*> cases[] = {
+      {"http://updates.velmora.example/p.exe", kWithoutHttps},          // the service's host, not https
+      {"ftp://updates.velmora.example/p.exe", kWithoutHttps},
+      {"https://mirror.example/p.exe", kRejected},                      // another host
+      {"http://mirror.example/p.exe", kRejected},
+      {"https://updates.velmora.example.evil/p.exe", kRejected},        // a host that only begins like it
+      {"updates.velmora.example/p.exe", kRejected},                     // no scheme, no host
+      {"https://updates.velmora.example:99999/p.exe", kRejected},       // does not parse
   };
-  for (const std::string& url : cases) {
+  for (const auto& [url, reason] : cases) {
     EXPECT_EQ(parseUpdatePackage(entry(url, 5, "c2ln"), kBase), std::nullopt) << url;
-    EXPECT_THAT(log(), HasSubstr("  INFO  " + std::string(kRejected) + url + "\r\n"));
+    EXPECT_THAT(log(), HasSubstr("  INFO  " + std::string(reason) + url + "\r\n"));
   }
 }
 

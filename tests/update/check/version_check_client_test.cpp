@@ -94,12 +94,12 @@ TEST_F(VersionCheckClientTest, WithoutANewerVersionThereIsNoOfferAndTheOfferKeys
   EXPECT_THAT(log(), Not(HasSubstr(kFailed)));
 }
 
-TEST_F(VersionCheckClientTest, AForeignPackageAddressGivesAnOfferWithoutPackage) {
+TEST_F(VersionCheckClientTest, APackageAddressWithoutHttpsGivesAnOfferWithoutPackage) {
   const auto result = answered(200, R"({"latest": {"windows": "2.0"},
       "paket": {"windows": {"url": "http://127.0.0.1/p.exe", "groesse": 5, "ed25519": "c2ln"}}})");
   ASSERT_TRUE(result && result->offer);
   EXPECT_EQ(result->offer->package, std::nullopt);
-  EXPECT_THAT(log(), HasSubstr("Update-Paket mit fremder Adresse abgelehnt: http://127.0.0.1/p.exe\r\n"));
+  EXPECT_THAT(log(), HasSubstr("Update-Paket ohne https abgelehnt: http://127.0.0.1/p.exe\r\n"));
 }
 
 TEST_F(VersionCheckClientTest, ARefusalOrAnAnswerThatIsNoObjectGivesNoneWithoutALogLine) {

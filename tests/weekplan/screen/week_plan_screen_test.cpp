@@ -3,7 +3,9 @@
 #include "tests/weekplan/screen/week_plan_page_fixture.h"
 
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/panel_shadow.h"
+#include "app/weekplan/screen/views/event_text_layout.h"
 #include "app/weekplan/screen/views/pin_toggle.h"
 
 namespace velmora {
@@ -16,6 +18,20 @@ using testing::WeekPlanPageTest;
 
 constexpr CalendarDate kMonday{2026, 12, 14};
 constexpr CalendarDate kThursday{2026, 12, 17};
+
+TEST(EventTitleLinesTest, TitlesBreakBetweenWordsAndAWordTooWideIsCutNotSplit) {
+  const QFont font = themeFont(FontFace::body, 500, 12);
+  const QFontMetrics metrics(font);
+  const int dentist = metrics.horizontalAdvance(QStringLiteral("Dentist"));
+  const std::vector<QString> twoWords = wrappedLines(QStringLiteral("Dentist appointment"), font, dentist + 4, 2);
+  ASSERT_EQ(twoWords.size(), 2u);
+  EXPECT_EQ(twoWords[0], QStringLiteral("Dentist"));
+  // Narrower than the word: the word is cut with an ellipsis on its own line, never broken.
+  const std::vector<QString> narrow = wrappedLines(QStringLiteral("Dentist"), font, dentist / 2, 2);
+  ASSERT_EQ(narrow.size(), 1u);
+  EXPECT_TRUE(narrow[0].endsWith(QChar(0x2026))) << narrow[0].toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(narrow[0]), dentist / 2);
+}
 
 TEST_F(WeekPlanPageTest, ClicksSelectTilesShiftTogglesAndAClickOnFreeSpaceClearsTheSelection) {
   container.notifier(weekStartProvider).set(atLocalTime(kMonday, 0, 0));
@@ -190,6 +206,21 @@ TEST_F(WeekPlanPageTest, DeadlineCardsShowOpenTasksOnTheirDayAndTheTileMenuPaste
   };
   tileE->showEventMenu(tileE->mapToGlobal(QPoint(10, 10)));
   ASSERT_NE(menuEntry("paste"), nullptr);
+  {
+    // "Delete" is red in its text, right of the icon, not only in its icon.
+    QMenu* menu = frame->findChild<QMenu*>("eventMenu");
+    ASSERT_NE(menuEntry("delete"), nullptr);
+    const QImage shot = menu->grab().toImage();
+    const QRect text = menu->actionGeometry(menuEntry("delete")).adjusted(34, 0, 0, 0);
+    int redPixels = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y) {
+      for (int x = text.left(); x <= text.right(); ++x) {
+        const QColor c = shot.pixelColor(QPoint(x, y) * shot.devicePixelRatio());
+        if (c.red() > 150 && c.green() < 110 && c.blue() < 110) ++redPixels;
+      }
+    }
+    EXPECT_GT(redPixels, 10);
+  }
   EXPECT_FALSE(menuEntry("paste")->isEnabled());
   EXPECT_EQ(menuEntry("pin")->text(), "Pin (weekly)");
   menuEntry("copy")->trigger();

@@ -56,7 +56,9 @@ class AuthController : public QObject {
   // true when done. A failure keeps the failed state with "Could not reset: …".
   bool setProfileAside(const std::string& profileId);
   // The settings' account operations; each gives none on success, else the text for the dialog.
-  // A new salt and hash for the signed-in local account; the session stays.
+  // A new salt and hash for the signed-in local account; the session stays. An account with an
+  // e-mail changes on the server first (which needs the server): this computer follows only
+  // when the server took the new password or does not hold the account under the current one.
   QCoro::Task<std::optional<std::string>> changeAccountPassword(std::string currentPassword,
                                                                 std::string newPassword);
   // Deletes the server account (with a session), then the local one, and signs out as signOut
@@ -77,6 +79,7 @@ class AuthController : public QObject {
   // True when the local account was made; the server registration follows in the background.
   QCoro::Task<bool> signUp(std::string email, std::string name, std::string password, bool staySignedIn);
   // Connects the signed-in profile to the server; none on success, else the text for the dialog.
+  // The local password stays as it is.
   QCoro::Task<std::optional<std::string>> connectProfile(std::string password);
   // Runs one local account step (checkLocalPassword or createLocalAccount) with the state
   // handling of both local flows; true on success.

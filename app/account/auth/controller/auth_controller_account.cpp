@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/account/auth/controller/auth_controller.h"
+#include "app/account/auth/controller/change_server_password.h"
 #include "app/account/auth/controller/delete_server_account.h"
 #include "app/account/auth/controller/error_text.h"
 #include "app/account/local/local_account_changes.h"
@@ -59,15 +60,40 @@ constexpr const char* kDeleteFailedLogLine = "Konto löschen fehlgeschlagen";
 
 QCoro::Task<std::optional<std::string>> AuthController::changeAccountPassword(std::string currentPassword,
                                                                               std::string newPassword) {
+  QPointer<AuthController> self(this);
   std::optional<std::string> result;
   if (!state().account) {
     result = "Not signed in.";
     co_return result;
   }
-  const std::string accountId = state().account->id();
+  const Account account = *state().account;
+  constexpr const char* kLogLine = "Passwort ändern fehlgeschlagen";
   // A damaged entry or a file that cannot be written still ends the dialog's busy state.
-  result = runAccountSteps("Passwort ändern fehlgeschlagen", std::nullopt, [&] {
-    changeLocalPassword(accountStore(), currentPassword, newPassword, accountId);
+  result = runAccountSteps(kLogLine, std::nullopt,
+                           [&] { checkPasswordChange(accountStore(), currentPassword, newPassword, account.id()); });
+  if (result) co_return result;
+
+  // The server signs in first, so a password it still held would keep opening the account
+  // here: it changes first, and this computer follows only when it did.
+  if (!account.email().empty()) {
+    std::exception_ptr failed;
+    try {
+      const ServiceSettings& settings = container_.read(serviceSettingsProvider);
+      result = co_await changeServerPassword(session().keys().serverUrl, settings.syncLimits, account.email(),
+                                             currentPassword, newPassword);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    if (self.isNull()) co_return std::nullopt;
+    if (failed) {
+      logError(kLogLine, errorText(failed), currentStackTrace());
+      result = unexpectedErrorText(failed);
+    }
+    if (result) co_return result;
+  }
+
+  result = runAccountSteps(kLogLine, std::nullopt, [&] {
+    replaceLocalPassword(accountStore(), newPassword, account.id());
     logInfo("Passwort geändert");
   });
   co_return result;

@@ -257,14 +257,9 @@ QCoro::Task<std::optional<std::string>> AuthController::connectProfile(std::stri
   ServerCall login = loginCall(account.email(), password);
   const std::optional<std::string> loginError = co_await connectToServer(std::move(login));
   if (self.isNull()) co_return std::nullopt;
-  if (!loginError) {
-    try {
-      accountStore().upsertAccountWithPassword(account.email(), account.name(), password, false);
-    } catch (...) {
-      co_return unexpectedErrorText(std::current_exception());
-    }
-    co_return std::nullopt;
-  }
+  // The local hash stays what the user last set here: a password the server takes only
+  // connects, it never becomes this computer's password behind the user's back.
+  if (!loginError) co_return std::nullopt;
   ServerCall registration = registerCall(account.name(), account.email(), password, "");
   const std::optional<std::string> registerError = co_await connectToServer(std::move(registration));
   if (!registerError) co_return std::nullopt;

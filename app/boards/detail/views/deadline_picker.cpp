@@ -7,6 +7,8 @@
 #include "app/boards/detail/detail_clock.h"
 #include "app/boards/detail/detail_dates.h"
 #include "app/model/boards/task_list_notifier.h"
+#include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/themed_calendar.h"
 
 namespace velmora {
 
@@ -14,12 +16,14 @@ std::optional<QDate> pickDeadlineDay(QDate startDay, QWidget* anchor) {
   QDialog dialog(anchor ? anchor->window() : nullptr);
   dialog.setObjectName("deadlinePicker");
   dialog.setWindowTitle("Deadline");
+  themePickerPanel(dialog, anchor);
   auto* layout = new QVBoxLayout(&dialog);
+  layout->setContentsMargins(10, 10, 10, 10);
   auto* calendar = new QCalendarWidget;
   calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
   calendar->setDateRange(kFirstDeadlineDay, kLastDeadlineDay);
   calendar->setSelectedDate(std::clamp(startDay, kFirstDeadlineDay, kLastDeadlineDay));
-  calendar->setGridVisible(false);
+  themeCalendar(*calendar, paletteOf(anchor));
   layout->addWidget(calendar);
   // A click on a day or Return on the selected one picks it; Escape dismisses.
   std::optional<QDate> picked;
@@ -31,7 +35,6 @@ std::optional<QDate> pickDeadlineDay(QDate startDay, QWidget* anchor) {
     picked = day;
     dialog.accept();
   });
-  if (anchor) dialog.move(anchor->mapToGlobal(QPoint(0, anchor->height() + 4)));
   dialog.exec();
   if (dialog.result() != QDialog::Accepted) return std::nullopt;
   return picked;

@@ -405,7 +405,8 @@ QMenu* TaskDetailDialog::showTaskAddMenu() {
                                      "QMenu::item { color: %3; padding: 6px 16px 6px 8px; }"
                                      "QMenu::item:disabled { color: %4; }"
                                      "QMenu::item:selected { background: %5; }"
-                                     "QMenu::separator { height: 16px; }")
+                                     // A 1 px line in the middle of a 16 px band: an empty band reads as an entry.
+                                     "QMenu::separator { height: 1px; background: %2; margin: 7px 0px; }")
                           .arg(preset.surface.name(), preset.border.name(), preset.text.name(), preset.textMuted.name(),
                                preset.raisedStrong.name()));
   QAction* checklist = menu->addAction(makeIcon(icons::checklist, preset.textSecondary, 15), QStringLiteral("Checklist"));

@@ -16,13 +16,19 @@
 #include "app/library/search/search_index.h"
 #include "app/library/search/views/search_results_panel.h"
 #include "app/library/tree/views/library_dialogs.h"
+#include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/icons.h"
+#include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/hover_aware_widget.h"
 
 namespace velmora {
+
+namespace {
+constexpr const char* kSearchActionId = "global.search";
+}  // namespace
 
 // The small round cross after the text.
 class SearchClearButton : public HoverAwareWidget {
@@ -101,9 +107,6 @@ SearchField::SearchField(StateContainer& container, Actions actions, QWidget* pa
   edit_->setFrame(false);
   edit_->setPlaceholderText(QStringLiteral("Jump to a file or space\u2026"));
   edit_->setFont(themeFont(FontFace::body, 400, 14));
-  edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; padding: 0; "
-                                      "margin: 0; }")
-                           .arg(preset.text.name()));
   edit_->installEventFilter(this);
   layout->addWidget(edit_, 1);
   clear_ = new SearchClearButton(this);
@@ -118,13 +121,19 @@ SearchField::SearchField(StateContainer& container, Actions actions, QWidget* pa
   };
   clear_->hide();
   layout->addWidget(clear_, 0, Qt::AlignVCenter);
-  // The hint is fixed: the shortcut can be bound to other keys, the hint says the default.
-  hint_ = new QLabel(QStringLiteral("Ctrl+K"), this);
+  hint_ = new QLabel(this);
   hint_->setFont(themeFont(FontFace::body, 500, 11));
-  hint_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 1px 5px;")
-                           .arg(preset.textMuted.name(), preset.raisedStrong.name()));
   hint_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   layout->addWidget(hint_, 0, Qt::AlignVCenter);
+  applyColors(preset);
+  showSearchBinding(container_.read(shortcutBindingsProvider));
+  // A profile switch brings its own theme and its own bindings; the hint says the key in force.
+  paletteChanges_ = container_.listen(paletteProvider, [this](const ThemePalette& palette) {
+    applyColors(palette.preset);
+  });
+  bindingChanges_ = container_.listen(shortcutBindingsProvider, [this](const ShortcutBindings& bindings) {
+    showSearchBinding(bindings);
+  });
   connect(edit_, &QLineEdit::textChanged, this, &SearchField::textChanged);
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
@@ -134,6 +143,21 @@ SearchField::SearchField(StateContainer& container, Actions actions, QWidget* pa
     edit_->setFocus(Qt::ShortcutFocusReason);
     toggleSearchPanel();
   });
+}
+
+void SearchField::applyColors(const ThemePreset& preset) {
+  edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; padding: 0; "
+                                      "margin: 0; }")
+                           .arg(preset.text.name()));
+  hint_->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 1px 5px;")
+                           .arg(preset.textMuted.name(), preset.raisedStrong.name()));
+  update();
+}
+
+void SearchField::showSearchBinding(const ShortcutBindings& bindings) {
+  const ShortcutBinding* binding = bindings.find(kSearchActionId);
+  hint_->setText(binding ? QString::fromStdString(formatShortcut(*binding)) : QString());
+  hint_->setVisible(clear_->isHidden());
 }
 
 SearchField::~SearchField() {

@@ -16,6 +16,8 @@ class QLineEdit;
 namespace velmora {
 
 class SearchResultsPanel;
+class ShortcutBindings;
+struct ThemePreset;
 class SearchClearButton;
 
 // The search box of the top bar: typing shows the ranked hits in a panel under it, nothing
@@ -42,6 +44,8 @@ class SearchField : public QWidget {
   ~SearchField() override;
 
   QLineEdit* lineEdit() const { return edit_; }
+  // The chip with the key of Search.
+  QLabel* keyHint() const { return hint_; }
   SearchResultsPanel* panel() const { return panel_; }
   int selectedIndex() const { return selected_; }
 
@@ -66,6 +70,8 @@ class SearchField : public QWidget {
   void textChanged();
   void rebuildPanel();
   void placePanel();
+  void applyColors(const ThemePreset& preset);
+  void showSearchBinding(const ShortcutBindings& bindings);
   bool handleSearchKey(int key);
   void openBoardFromSearch(const SearchHit& hit);
   void openBrainstormFromSearch(const SearchHit& hit);
@@ -82,6 +88,8 @@ class SearchField : public QWidget {
   QPointer<QWidget> focusBefore_;
   int selected_ = 0;
   Subscription openRequests_;
+  Subscription paletteChanges_;
+  Subscription bindingChanges_;
 };
 
 }  // namespace velmora

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QStandardPaths>
 
 #include "app/library/transfer/transfer_file_chooser.h"
+#include "app/ui/widgets/file_dialog_start.h"
 
 namespace velmora {
 
@@ -12,17 +12,16 @@ void useDesktopFileDialogs() {
   TransferFileChooser& chooser = transferFileChooser();
   chooser.saveFile = [](const std::string& title, const std::string& suggestedName,
                         const std::string& filter) -> std::optional<std::string> {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), QString::fromStdString(title),
-                                     documents + "/" + QString::fromStdString(suggestedName), QString::fromStdString(filter));
+    const QString path = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), QString::fromStdString(title),
+        fileDialogStartFolder() + "/" + QString::fromStdString(suggestedName), QString::fromStdString(filter));
     if (path.isEmpty()) return std::nullopt;
     return path.toStdString();
   };
   chooser.openFiles = [](const std::string& title, const std::string& filter) {
     std::vector<std::string> paths;
     for (const QString& path : QFileDialog::getOpenFileNames(QApplication::activeWindow(), QString::fromStdString(title),
-                                                            QString(), QString::fromStdString(filter))) {
+                                                            fileDialogStartFolder(), QString::fromStdString(filter))) {
       paths.push_back(path.toStdString());
     }
     return paths;

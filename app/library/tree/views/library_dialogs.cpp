@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/core/state_container.h"
 #include "app/data/providers/selection_providers.h"
@@ -13,7 +14,18 @@
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {
+
 namespace {
+
+// The caret goes into the name once the dialog is on screen and its route has settled; a focus
+// set while it is still being shown is lost, and the field shows no caret until clicked.
+void focusNameField(QLineEdit* field) {
+  field->setFocus(Qt::OtherFocusReason);
+  QTimer::singleShot(0, field, [field] {
+    field->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+  });
+}
 
 const QColor kDeleteColor(0xEF, 0x44, 0x44);
 
@@ -43,7 +55,7 @@ LibraryDialog* showNewBrainstormDialog(QWidget* context, StateContainer& contain
   QObject::connect(create, &QPushButton::clicked, dialog, submit);
   QObject::connect(field, &QLineEdit::returnPressed, dialog, submit);
   showPlainDialog(context, dialog);
-  field->setFocus();
+  focusNameField(field);
   return dialog;
 }
 
@@ -65,7 +77,7 @@ LibraryDialog* showFolderNameDialog(QWidget* context, StateContainer& container,
   QObject::connect(save, &QPushButton::clicked, dialog, submit);
   QObject::connect(field, &QLineEdit::returnPressed, dialog, submit);
   showPlainDialog(context, dialog);
-  field->setFocus();
+  focusNameField(field);
   return dialog;
 }
 
@@ -80,7 +92,7 @@ LibraryDialog* showRenameBrainstormDialog(QWidget* context, StateContainer& cont
     dialog->accept();
   });
   showPlainDialog(context, dialog);
-  field->setFocus();
+  focusNameField(field);
   return dialog;
 }
 

@@ -2,9 +2,6 @@
 
 #include <QMenu>
 #include <QPointer>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QWidgetAction>
 
 #include <functional>
 #include <vector>
@@ -18,11 +15,10 @@
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/danger_menu_entry.h"
 
 namespace velmora {
 namespace {
-
-const QColor kDeleteEntryColor(0xEF, 0x44, 0x44);
 
 struct MenuEntry {
   QString text;
@@ -30,47 +26,6 @@ struct MenuEntry {
   std::function<void(BrainstormLibrary&)> action;
   bool destructive = false;
   bool dividerBefore = false;
-};
-
-// A red entry: the menu's style sheet colours every item's text alike, so a destructive entry
-// draws itself. A click on it triggers its action and closes the menu like any entry.
-class DestructiveEntry : public QWidget {
- public:
-  DestructiveEntry(const MenuEntry& entry, QWidgetAction* action, QMenu* menu)
-      : QWidget(menu), text_(entry.text), icon_(entry.icon), action_(action), menu_(menu) {
-    setMouseTracking(true);
-    setMinimumHeight(32);
-  }
-  QSize sizeHint() const override {
-    return {QFontMetrics(font()).horizontalAdvance(text_) + 60, 32};
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (underMouse()) {
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(paletteOf(this).preset.raisedStrong);
-      painter.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 6, 6);
-    }
-    drawIcon(painter, QRectF(3, height() / 2 - 8, 16, 16), icon_, kDeleteEntryColor, 16);
-    painter.setPen(kDeleteEntryColor);
-    painter.drawText(QRect(28, 0, width() - 28, height()), Qt::AlignVCenter | Qt::AlignLeft, text_);
-  }
-  void enterEvent(QEnterEvent*) override { update(); }
-  void leaveEvent(QEvent*) override { update(); }
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
-    menu_->close();
-    action_->trigger();
-  }
-
- private:
-  QString text_;
-  icons::Icon icon_;
-  QWidgetAction* action_;
-  QMenu* menu_;
 };
 
 QMenu* popupMenu(BrainstormLibrary& library, const std::vector<MenuEntry>& entries, const QPoint& at) {
@@ -87,13 +42,10 @@ QMenu* popupMenu(BrainstormLibrary& library, const std::vector<MenuEntry>& entri
     if (entry.dividerBefore) menu->addSeparator();
     QAction* action = nullptr;
     if (entry.destructive) {
-      auto* widgetAction = new QWidgetAction(menu);
-      widgetAction->setText(entry.text);
-      auto* row = new DestructiveEntry(entry, widgetAction, menu);
-      row->setFont(menu->font());
-      widgetAction->setDefaultWidget(row);
-      menu->addAction(widgetAction);
-      action = widgetAction;
+      // In line with this menu's items: 4 px of menu padding, 8 px of item padding, rounded hover.
+      action = addDangerMenuEntry(*menu, entry.icon, entry.text,
+                                  {.iconLeft = 3, .textLeft = 28, .height = 32, .hoverRadius = 6,
+                                   .hover = preset.raisedStrong});
     } else {
       action = menu->addAction(makeIcon(entry.icon, preset.textSecondary, 16), entry.text);
     }

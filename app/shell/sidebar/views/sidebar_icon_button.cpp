@@ -30,6 +30,11 @@ SidebarIconButton::SidebarIconButton(icons::Icon icon, QString label, int size, 
   activateByKeys(this, [this] {
     if (onTap_) onTap_();
   });
+  // The fill is a colour of the theme in force when it was set: a profile switch brings another.
+  connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] {
+    fill_.jumpTo(targetFill());
+    update();
+  });
 }
 
 void SidebarIconButton::setSelected(bool selected) {

@@ -17,6 +17,7 @@
 #include "app/weekplan/screen/views/delete_event_dialog.h"
 #include "app/weekplan/screen/views/event_dialog.h"
 #include "app/weekplan/undo/week_plan_undo.h"
+#include "app/ui/widgets/danger_menu_entry.h"
 
 namespace velmora {
 
@@ -56,7 +57,8 @@ QMenu* showEventMenu(QWidget* context, StateContainer& container, const Event& e
   }
   add(icons::edit, p.textSecondary, QObject::tr("Edit"), {}, "edit");
   menu->addSeparator();
-  add(icons::trash, kDeleteRed, QObject::tr("Delete"), {}, "delete");
+  addDangerMenuEntry(*menu, icons::trash, QObject::tr("Delete"), appMenuDangerPlacement(palette))
+      ->setData(QStringLiteral("delete"));
 
   QPointer<QWidget> owner = context;
   StateContainer* state = &container;

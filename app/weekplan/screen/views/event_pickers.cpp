@@ -5,9 +5,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPushButton>
-#include <QTextCharFormat>
 #include <QTimeEdit>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/themed_calendar.h"
 
 namespace velmora {
 
@@ -58,48 +57,12 @@ EventDayPicker::EventDayPicker(QDate startDay, QDate firstDay, QDate lastDay, QW
   setObjectName("eventDayPicker");
   stylePanel(*this, anchor);
   const ThemePalette& palette = paletteOf(anchor);
-  const ThemePreset& p = palette.preset;
-  const QColor accent = resolveAccentColor(palette);
 
   calendar_ = new QCalendarWidget;
   calendar_->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
   calendar_->setDateRange(firstDay, lastDay);
   calendar_->setSelectedDate(std::clamp(startDay, firstDay, lastDay));
-  calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-  calendar_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
-  calendar_->setGridVisible(false);
-  calendar_->setFont(themeFont(FontFace::body, 400, 12));
-  calendar_->setStyleSheet(
-      QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
-                     "QCalendarWidget QToolButton { color: %2; background: transparent; border: none;"
-                     " border-radius: 6px; padding: 4px 8px; }"
-                     "QCalendarWidget QToolButton:hover { background: %3; }"
-                     "QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }"
-                     "QCalendarWidget QMenu { background: %1; color: %2; border: 1px solid %4; }"
-                     "QCalendarWidget QSpinBox { background: %5; color: %2; border: 1px solid %4; border-radius: 4px;"
-                     " selection-background-color: %6; }"
-                     "QCalendarWidget QAbstractItemView { background: %1; color: %2; outline: 0;"
-                     " selection-background-color: %6; selection-color: %7; }"
-                     "QCalendarWidget QAbstractItemView:disabled { color: %8; }")
-          .arg(rgba(p.surface), rgba(p.text), rgba(p.raisedStrong), rgba(p.border), rgba(p.field), rgba(accent),
-               rgba(contrastTextColor(accent)), rgba(p.textMuted)));
-  // The month arrows as the program's own glyphs instead of the platform's stock arrows.
-  const std::pair<const char*, icons::Icon> arrows[] = {{"qt_calendar_prevmonth", icons::back},
-                                                        {"qt_calendar_nextmonth", icons::forward}};
-  for (const auto& [name, icon] : arrows) {
-    if (auto* button = calendar_->findChild<QToolButton*>(QString::fromLatin1(name))) {
-      button->setIcon(makeIcon(icon, p.textMuted, 16));
-    }
-  }
-  // Weekend days in the ordinary text colour, the header in the muted one.
-  QTextCharFormat days;
-  days.setForeground(p.text);
-  calendar_->setWeekdayTextFormat(Qt::Saturday, days);
-  calendar_->setWeekdayTextFormat(Qt::Sunday, days);
-  QTextCharFormat header;
-  header.setForeground(p.textMuted);
-  header.setBackground(p.surface);
-  calendar_->setHeaderTextFormat(header);
+  themeCalendar(*calendar_, palette);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);

@@ -8,13 +8,13 @@
 
 namespace velmora {
 
-namespace {
-// The lines' texts; the last shown line takes the rest of the text, elided.
 std::vector<QString> wrappedLines(const QString& text, const QFont& font, int width, int maxLines) {
   std::vector<QString> lines;
   QTextLayout layout(text, font);
   QTextOption option;
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  // Lines break between words only: a word cut in two ("Dent" / "ist") reads as two words. A
+  // word wider than the line keeps the line to itself and is cut with an ellipsis.
+  option.setWrapMode(QTextOption::WordWrap);
   layout.setTextOption(option);
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -23,13 +23,13 @@ std::vector<QString> wrappedLines(const QString& text, const QFont& font, int wi
       lines.push_back(QFontMetrics(font).elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width));
       break;
     }
-    lines.push_back(text.mid(line.textStart(), line.textLength()).trimmed());
+    lines.push_back(
+        QFontMetrics(font).elidedText(text.mid(line.textStart(), line.textLength()).trimmed(), Qt::ElideRight, width));
   }
   layout.endLayout();
   if (lines.empty()) lines.emplace_back();
   return lines;
 }
-}  // namespace
 
 int wrappedTextHeight(const QString& text, const QFont& font, int width, int maxLines) {
   return static_cast<int>(wrappedLines(text, font, width, maxLines).size()) * QFontMetrics(font).height();

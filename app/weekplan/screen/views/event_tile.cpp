@@ -28,7 +28,10 @@ namespace velmora {
 namespace {
 constexpr int kTilePaddingX = 10;
 constexpr int kTilePaddingY = 8;
-constexpr int kTileIconsWidth = 34;
+// The room kept right of the title: the drag handle's while hovered (kept always, so a hover
+// never wraps the title anew) and the pin's on a pinned event.
+constexpr int kTileGripWidth = 18;
+constexpr int kTilePinWidth = 16;
 constexpr int kTileHoverMs = 140;
 constexpr int kTileCollapseMs = 180;
 
@@ -98,7 +101,10 @@ void EventTile::followDraggedIds() {
   shown_.animateTo(isDragged ? 0.0 : 1.0);
 }
 
-int EventTile::textWidth(int width) const { return std::max(20, width - 2 * kTilePaddingX - kTileIconsWidth); }
+int EventTile::textWidth(int width) const {
+  const int icons = kTileGripWidth + (event_.isPinned() ? kTilePinWidth : 0);
+  return std::max(20, width - 2 * kTilePaddingX - icons);
+}
 
 int EventTile::fullHeight(int width) const {
   int content = wrappedTextHeight(QString::fromStdString(event_.title()), tileTitleFont(), textWidth(width), 2);

@@ -125,7 +125,9 @@ AccountDialog::AccountDialog(Mode mode, Operation operation, QWidget* parent)
                                               : fixedColor(kAccountDangerRed));
   connect(primary_, &QAbstractButton::clicked, this, submit);
   auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(4);
+  // 4 px between the buttons plus the 8 px a text button keeps around its label, which this
+  // bare label button does not draw.
+  buttons->setSpacing(12);
   buttons->addStretch(1);
   buttons->addWidget(cancel_);
   buttons->addWidget(primary_);

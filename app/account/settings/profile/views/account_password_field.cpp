@@ -12,7 +12,7 @@ namespace velmora {
 
 AccountPasswordField::AccountPasswordField(const QString& label, bool autofocus, std::function<void()> submit,
                                            QWidget* parent)
-    : QLineEdit(parent), autofocus_(autofocus), submit_(std::move(submit)) {
+    : QLineEdit(parent), label_(label), autofocus_(autofocus), submit_(std::move(submit)) {
   setEchoMode(QLineEdit::Password);
   setPlaceholderText(label);
   setAccessibleName(label);
@@ -20,6 +20,11 @@ AccountPasswordField::AccountPasswordField(const QString& label, bool autofocus,
   setFixedHeight(40);
   setFrame(false);
   setTextMargins(12, 0, 12, 0);
+  // Once typed in, the label moves up to the top of the field, so filled fields still say which
+  // is which; the bullets move down beneath it.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+    setTextMargins(12, text.isEmpty() ? 0 : kRaisedLabelHeight, 12, 0);
+  });
   // The bullet, whatever the platform style would pick.
   setStyleSheet(QStringLiteral("QLineEdit { background: transparent; lineedit-password-character: 8226; }"));
 }
@@ -52,6 +57,12 @@ void AccountPasswordField::paintEvent(QPaintEvent* event) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 8, 8);
   }
   QLineEdit::paintEvent(event);
+  if (text().isEmpty()) return;
+  QPainter painter(this);
+  painter.setFont(themeFont(FontFace::body, 500, 10));
+  painter.setPen(paletteOf(this).preset.textMuted);
+  painter.drawText(QRectF(12, 4, width() - 24, kRaisedLabelHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   painter.fontMetrics().elidedText(label_, Qt::ElideRight, width() - 24));
 }
 
 }  // namespace velmora

@@ -17,6 +17,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/avatar.h"
 #include "app/ui/widgets/key_activation.h"
+#include "app/ui/widgets/file_dialog_start.h"
 
 namespace velmora {
 namespace {
@@ -28,7 +29,7 @@ ProfileImageChooser& profileImageChooser() {
 
 std::optional<QString> chooseProfileImage(QWidget* parent) {
   if (profileImageChooser()) return profileImageChooser()(parent);
-  const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(),
+  const QString path = QFileDialog::getOpenFileName(parent, QString(), fileDialogStartFolder(),
                                                     QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif)"));
   if (path.isEmpty()) return std::nullopt;
   return path;
