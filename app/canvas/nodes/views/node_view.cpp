@@ -144,8 +144,17 @@ QPainterPath NodeView::shape() const {
   return path;
 }
 
-void NodeView::placeItem() {
+void NodeView::setShownSize(double width, double height) {
+  if (width == displayWidth_ && height == displayHeight_) return;
+  // The scene's index finds the item by the box it reports, so it must hear of a new box while
+  // the old one is still reported: told after, it keeps the item in the cells of the old box
+  // that the new one leaves, and those keep pointing at it once it is gone.
   prepareGeometryChange();
+  displayWidth_ = width;
+  displayHeight_ = height;
+}
+
+void NodeView::placeItem() {
   setPos(displayX_ - kMargin, displayY_ - kMargin);
   setTransformOriginPoint(displayWidth_ / 2 + kMargin, displayHeight_ / 2 + kMargin);
   setRotation(displayRotation_ * kRadiansToDegrees);
@@ -283,8 +292,7 @@ void NodeView::setInputs(NodeViewInputs next) {
     }
   }
   if (!resizing_ && (displayWidth_ != node.width() || displayHeight_ != node.height())) {
-    displayWidth_ = node.width();
-    displayHeight_ = node.height();
+    setShownSize(node.width(), node.height());
     geometry = true;
   }
   if (!rotating_ && displayRotation_ != node.rotation()) {
@@ -339,8 +347,7 @@ void NodeView::showStoredNode() {
   moveAnimation_->stop();
   displayX_ = node.x();
   displayY_ = node.y();
-  displayWidth_ = node.width();
-  displayHeight_ = node.height();
+  setShownSize(node.width(), node.height());
   displayRotation_ = node.rotation();
   placeItem();
 }
@@ -350,7 +357,7 @@ void NodeView::initialTextFit() {
   if (node.label().empty()) return;
   const double needed = measureNodeHeight(node, node.label(), displayWidth_, borderWidth());
   if (needed > displayHeight_) {
-    displayHeight_ = needed;
+    setShownSize(displayWidth_, needed);
     placeItem();
   }
 }
@@ -360,7 +367,7 @@ void NodeView::autoGrowHeight() {
   if (resizing_ || node.imagePath()) return;
   const double needed = measureNodeHeight(node, node.label(), displayWidth_, borderWidth());
   if (needed > displayHeight_ + 0.5) {
-    displayHeight_ = needed;
+    setShownSize(displayWidth_, needed);
     placeItem();
     if (callbacks_.onAutoSize) callbacks_.onAutoSize(displayWidth_, needed);
   }
@@ -435,7 +442,7 @@ void NodeView::editorTextChanged() {
   const MindMapNode& node = inputs_.node;
   const double needed = measureNodeHeight(node, text.toStdString(), displayWidth_, borderWidth());
   if (std::abs(needed - displayHeight_) > 0.5) {
-    displayHeight_ = needed;
+    setShownSize(displayWidth_, needed);
     placeItem();
     if (callbacks_.onResized) callbacks_.onResized(displayWidth_, displayHeight_);
   }

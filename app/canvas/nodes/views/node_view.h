@@ -182,6 +182,8 @@ class NodeView : public QGraphicsObject {
   // The body as painted: it grows a little about its centre while hovered or dragged.
   QRectF shownBody() const;
   void refreshContent();
+  // Every change of the shown size goes through here; the box of the item follows it.
+  void setShownSize(double width, double height);
   void placeItem();
   void layoutChildren();
   void layoutEditor();
