@@ -170,10 +170,14 @@ void NodeView::ensureHandles() {
   for (const ConnectionSide side : kConnectionSides) anchors_[static_cast<int>(side)] = new SideAnchorItem(*this, side);
 }
 
+bool NodeView::handlesShownAtZoom() const {
+  return nodeDetailAt(inputs_.node, displayWidth_, displayHeight_, inputs_.zoom).decorated;
+}
+
 void NodeView::layoutChildren() {
   const double w = displayWidth_;
   const double h = displayHeight_;
-  const bool handles = inputs_.onlySelected && !inputs_.penActive;
+  const bool handles = inputs_.onlySelected && !inputs_.penActive && handlesShownAtZoom();
   // Most nodes of a large canvas are never touched: their handles are made when first wanted,
   // which keeps the scene's index to one item per node.
   if (handles || hovered_ || inputs_.linkDragActive) ensureHandles();
@@ -244,8 +248,14 @@ void NodeView::setPalette(const ThemePalette& palette) {
 
 void NodeView::setViewTransform(const QPointF& viewOffset, double zoom) {
   if (disposed_ || (inputs_.viewOffset == viewOffset && inputs_.zoom == zoom)) return;
+  const bool handlesWere = handlesShownAtZoom();
   inputs_.viewOffset = viewOffset;
   inputs_.zoom = zoom;
+  // Far out the handles give way to the node's plain shape; they come back closer in.
+  if (handlesMade_ && inputs_.onlySelected && handlesShownAtZoom() != handlesWere) {
+    layoutChildren();
+    return;
+  }
   // Only the anchors measure in screen pixels.
   if (hoverPoint_ || inputs_.linkDragActive) {
     if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();

@@ -186,6 +186,8 @@ class NodeView : public QGraphicsObject {
   void setShownSize(double width, double height);
   void placeItem();
   void layoutChildren();
+  // The resize and rotation handles show at the zoom of the view (not when the node is a dot).
+  bool handlesShownAtZoom() const;
   void layoutEditor();
   void ensureHandles();
   void updateCursor();
