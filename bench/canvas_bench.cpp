@@ -4,7 +4,9 @@
 // and as much curve at every size: what one offscreen step of a 1280 × 720 view costs after a
 // pan, a one-node drag move, a connection drag move, a move of up to 100 selected nodes, a paste
 // of up to 100 nodes, one node stored through its holder and a pen's hover move, with an empty
-// canvas's pan as the floor. A step is what the window system gets: the page's build and the
+// canvas's pan as the floor; then, with every node in view (Fit), a pan step and a zoom step; a
+// move of every node as one undo step, its undo and its redo; and one node created through its
+// holder. A step is what the window system gets: the page's build and the
 // repaint of what changed; every measured step must reach the viewport with a paint. The ratios
 // to 50 nodes come last.
 #include <benchmark/benchmark.h>
@@ -28,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/screen/canvas_clipboard.h"
 #include "app/canvas/nodes/views/node_view.h"
@@ -338,10 +341,91 @@ void benchStoreNode(benchmark::State& run, int count) {
   });
 }
 
+// The view as Fit leaves it: every node in view, the way a whole map is looked at.
+void fitAll(CanvasFixture& fixture) {
+  BrainstormCanvasState& state = fixture.page->state();
+  state.zoomToFit(fixture.page->displayedNodes());
+  state.update([] {});
+  CanvasFixture::settle();
+}
+
+void benchFitPan(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  fitAll(fixture);
+  BrainstormCanvasState& state = fixture.page->state();
+  timeFrames(run, "fit_pan/" + std::to_string(count), fixture, [&](std::int64_t frame) {
+    const double dx = frame % 2 == 0 ? 7 : -7;
+    state.update([&] { state.viewOffset += QPointF(dx, 3 * (frame % 3 - 1)); });
+  });
+}
+
+void benchFitZoom(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  fitAll(fixture);
+  BrainstormCanvasState& state = fixture.page->state();
+  // A step in and the next out again, about the middle of the view.
+  timeFrames(run, "fit_zoom/" + std::to_string(count), fixture, [&](std::int64_t frame) {
+    state.zoomBySteps(frame % 2 == 0 ? 1 : -1);
+  });
+}
+
+// Every shown node moved by a few units (too few to glide), as one undo step, the way a move of
+// the whole selection is stored.
+void moveAll(CanvasFixture& fixture, double dx) {
+  MindMapNodesNotifier& nodes = fixture.container.notifier(nodesProvider);
+  CanvasUndoHistory& history = fixture.container.notifier(canvasUndoProvider);
+  std::vector<MindMapNodesNotifier::NodePosition> positions;
+  for (const MindMapNode& node : fixture.page->displayedNodes()) positions.push_back({node.id(), node.x() + dx, node.y()});
+  history.beginEdit("bench:move");
+  nodes.moveNodes(positions);
+  history.endEdit("bench:move");
+}
+
+void benchMoveAll(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  timeFrames(run, "move_all/" + std::to_string(count), fixture,
+             [&](std::int64_t frame) { moveAll(fixture, frame % 2 == 0 ? 4 : -4); });
+}
+
+void benchUndoMove(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  MindMapNodesNotifier& nodes = fixture.container.notifier(nodesProvider);
+  moveAll(fixture, 4);
+  CanvasFixture::settle();
+  timeFrames(
+      run, "undo_move/" + std::to_string(count), fixture, [&](std::int64_t) { nodes.undoCanvas(); },
+      [&] { moveAll(fixture, 4); });
+}
+
+void benchRedoMove(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  MindMapNodesNotifier& nodes = fixture.container.notifier(nodesProvider);
+  moveAll(fixture, 4);
+  CanvasFixture::settle();
+  nodes.undoCanvas();
+  CanvasFixture::settle();
+  timeFrames(
+      run, "redo_move/" + std::to_string(count), fixture, [&](std::int64_t) { nodes.redoCanvas(); },
+      [&] { nodes.undoCanvas(); });
+}
+
+void benchCreateNode(benchmark::State& run, int count) {
+  CanvasFixture fixture(count);
+  MindMapNodesNotifier& nodes = fixture.container.notifier(nodesProvider);
+  const QPointF middle = blockMiddle(count);
+  std::string made;
+  timeFrames(
+      run, "create_node/" + std::to_string(count), fixture,
+      [&](std::int64_t frame) { made = nodes.addNode(frame % 12, "New idea", "b", middle.x() - 70, middle.y() - 30 + frame % 2).id(); },
+      // Taken away again, so every step meets the same canvas.
+      [&] { nodes.deleteNode(made); });
+}
+
 void printSummary() {
   std::printf("\nEmpty canvas frame: %7.3f ms\n", seconds["empty/0"] * 1e3);
   std::printf("Cost relative to 50 nodes (targets at 5,000: frames <= 1.5, gestures and stores <= 2.0):\n");
-  for (const char* kind : {"pan", "drag", "connection_drag", "multi_move", "paste", "store_node", "pen_hover"}) {
+  for (const char* kind : {"pan", "drag", "connection_drag", "multi_move", "paste", "store_node", "pen_hover", "fit_pan",
+                           "fit_zoom", "move_all", "undo_move", "redo_move", "create_node"}) {
     const double base = seconds[std::string(kind) + "/50"];
     for (const int count : kCounts) {
       const double t = seconds[std::string(kind) + "/" + std::to_string(count)];
@@ -354,6 +438,14 @@ void printSummary() {
     const double t = seconds[std::string(kind) + "/50"];
     std::printf("  %-16s    50 nodes to the empty canvas: %6.2f x (target <= 2.0)\n", kind,
                 floor > 0 ? t / floor : 0.0);
+  }
+  std::printf("Undo and redo of a move of all nodes to the move itself (target <= 1.5):\n");
+  for (const int count : kCounts) {
+    const double move = seconds["move_all/" + std::to_string(count)];
+    for (const char* kind : {"undo_move", "redo_move"}) {
+      const double t = seconds[std::string(kind) + "/" + std::to_string(count)];
+      std::printf("  %-16s %5d nodes: %6.2f x\n", kind, count, move > 0 ? t / move : 0.0);
+    }
   }
 }
 
@@ -368,7 +460,9 @@ int main(int argc, char** argv) {
   const std::pair<const char*, void (*)(benchmark::State&, int)> cases[] = {
       {"pan", benchPan},         {"drag", benchDrag},           {"connection_drag", benchConnectionDrag},
       {"multi_move", benchMultiMove}, {"paste", benchPaste},    {"store_node", benchStoreNode},
-      {"pen_hover", benchPenHover},
+      {"pen_hover", benchPenHover},  {"fit_pan", benchFitPan},     {"fit_zoom", benchFitZoom},
+      {"move_all", benchMoveAll},    {"undo_move", benchUndoMove}, {"redo_move", benchRedoMove},
+      {"create_node", benchCreateNode},
   };
   for (const auto& [kind, function] : cases) {
     for (const int count : kCounts) {

@@ -93,6 +93,14 @@ void Journey::startProgram() {
 
 bool Journey::programRunning() const { return program_.state() != QProcess::NotRunning; }
 
+void Journey::killProgram() {
+  program_.kill();
+  program_.waitForFinished(10000);
+  window_ = 0;
+}
+
+qint64 Journey::programPid() const { return program_.processId(); }
+
 void Journey::closeWindow() {
   screen_->requestClose(window_);
   ASSERT_TRUE(program_.waitForFinished(20000)) << "the program did not end after its window was closed";

@@ -36,6 +36,10 @@ class Journey : public ::testing::Test {
   // Closes the window as a window manager's close button does, and waits for a clean exit.
   void closeWindow();
   bool programRunning() const;
+  // Ends the program at once, as a crash or the task manager would.
+  void killProgram();
+  // The running program's process id (0 when it does not run).
+  qint64 programPid() const;
 
   // The sign-up of a fresh data folder, through the confirmation code, up to the first page.
   void signUp();

@@ -90,6 +90,16 @@ double nodeCornerRadius(const MindMapNode& node) {
   return node.fields().cornerRadius;
 }
 
+NodeDetail nodeDetailAt(const MindMapNode& node, double width, double height, double pixelsPerUnit) {
+  // A body's shorter side below this many pixels is a dot or a dash on screen.
+  constexpr double kLeastDecoratedSide = 8;
+  // Text whose letters are lower than this many pixels cannot be read.
+  constexpr double kLeastReadableFontPixels = 4;
+  if (pixelsPerUnit >= 1) return {};
+  return {.decorated = std::min(width, height) * pixelsPerUnit >= kLeastDecoratedSide,
+          .text = node.fields().fontSize * pixelsPerUnit >= kLeastReadableFontPixels};
+}
+
 std::int64_t nodeBorderIndex(const MindMapNode& node, std::optional<std::int64_t> borderPreview) {
   return borderPreview ? *borderPreview : node.colorIndex();
 }

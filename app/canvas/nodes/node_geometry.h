@@ -72,4 +72,14 @@ std::int64_t nodeBorderIndex(const MindMapNode& node, std::optional<std::int64_t
 // No border without a colour; otherwise the node's stroke width.
 double nodeBorderWidth(const MindMapNode& node, std::optional<std::int64_t> borderPreview);
 
+// How much of a node shows at `pixelsPerUnit` screen pixels to a canvas unit. Far out, where a
+// node's body covers a few pixels, it is its filled shape alone: its shadow, border, outline and
+// handles would be smudges under a pixel, and with a whole map in view there are thousands. Its
+// text shows while it can be read. At a scale of 1 and above everything shows.
+struct NodeDetail {
+  bool decorated = true;  // shadow, border, outline and handles
+  bool text = true;       // the label and the description
+};
+NodeDetail nodeDetailAt(const MindMapNode& node, double width, double height, double pixelsPerUnit);
+
 }  // namespace velmora

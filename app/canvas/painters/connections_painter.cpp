@@ -243,6 +243,7 @@ class ConnectionsPainting {
     const QPen pen = roundPen(selected || hovered ? color : withOpacity(color, 0.8),
                                    k_ * (selected ? 4 : hovered ? 3 : 2));
     painter_->strokePath(path, pen);
+    if (!connectionArrowHeadsShown(in_.zoom)) return;
     painter_->setPen(pen);
     drawArrowHead(*painter_, curve.c2, curve.end, k_);
   }
@@ -255,6 +256,7 @@ class ConnectionsPainting {
     const ConnectionCurve curve{a, QPointF(m, a.y()), QPointF(m, b.y()), b};
     if (!passesNear(curve, pieces)) return;
     painter_->strokePath(strokedPath(curve), pen);
+    if (!connectionArrowHeadsShown(in_.zoom)) return;
     painter_->setPen(pen);
     // From the second handle, so the head lies along x; atan2(0, 0) = 0 points it to +x when both
     // centres share x.

@@ -64,6 +64,12 @@ QPen roundPen(const QColor& color, double width) {
 
 double connectionStrokeScale(double zoom) { return std::clamp(zoom, 0.5, 1.5); }
 
+bool connectionArrowHeadsShown(double zoom) {
+  // About where a node of the usual size stops showing its border and shadow.
+  constexpr double kLeastZoom = 0.15;
+  return zoom >= kLeastZoom;
+}
+
 void drawArrowHead(QPainter& painter, const QPointF& from, const QPointF& tip, double strokeScale) {
   const double angle = std::atan2(tip.y() - from.y(), tip.x() - from.x());
   const double length = 8 * strokeScale;

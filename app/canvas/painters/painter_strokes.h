@@ -19,6 +19,10 @@ QPen roundPen(const QColor& color, double width);
 // far out and do not turn into bars close in.
 double connectionStrokeScale(double zoom);
 
+// Far out, where nodes are dots, a curve's head would be larger than the nodes it joins: curves
+// are drawn without them below this zoom.
+bool connectionArrowHeadsShown(double zoom);
+
 // An open head of two 30° strokes at `tip`, pointing away from `from`, 8 × k px long, in the
 // painter's current pen.
 void drawArrowHead(QPainter& painter, const QPointF& from, const QPointF& tip, double strokeScale);

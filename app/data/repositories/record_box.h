@@ -83,6 +83,22 @@ class RecordBox {
     box_->deleteKey(key);
   }
 
+  // Each key removed, in one write; noted like remove.
+  void removeAll(const std::vector<std::string>& keys) const {
+    if (keys.empty()) return;
+    std::vector<store::Key> gone;
+    gone.reserve(keys.size());
+    for (const std::string& key : keys) {
+      if constexpr (deletion_notes::kNotedRecord<T>) {
+        if (deletion_notes::wanted()) {
+          if (const std::shared_ptr<const T> old = stored(key)) deletion_notes::recordRemoving(*old);
+        }
+      }
+      gone.emplace_back(key);
+    }
+    box_->deleteKeys(gone);
+  }
+
  private:
   void noteWriting(std::string_view key, const T& record) const {
     if (const std::shared_ptr<const T> old = stored(key)) {

@@ -221,16 +221,21 @@ void MindMapNodesNotifier::storeNodes(const std::vector<MindMapNode>& nodes) {
 }
 
 void MindMapNodesNotifier::restoreNodes(const std::vector<RecordChange<MindMapNode>>& writes) {
-  const RecordBox<MindMapNode> box = nodesBox();
+  // A step is written back as the step was made: its nodes in one write, the nodes it created
+  // removed in one more, and one reload, however many nodes it holds.
+  std::vector<MindMapNode> stored;
+  std::vector<std::string> removed;
   for (const RecordChange<MindMapNode>& write : writes) {
     if (CanvasUndoHistory::Steps::same(write.before, write.after)) continue;
     if (write.after) {
-      storeNode(*write.after);
+      stored.push_back(*write.after);
     } else if (write.before) {
       // The node alone: a child that the step did not create is not the step's to delete.
-      box.remove(write.id);
+      removed.push_back(write.id);
     }
   }
+  if (!stored.empty()) storeNodesAsOne(stored);
+  nodesBox().removeAll(removed);
   refreshNodes();
 }
 

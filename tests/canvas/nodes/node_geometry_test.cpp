@@ -67,6 +67,27 @@ TEST(NodeBorderTest, NeedsBothAColourAndAWidth) {
   EXPECT_EQ(nodeCornerRadius(node.copyWith({.shape = "pill", .height = 50})), 25);
 }
 
+TEST(NodeDetailTest, FarOutANodeIsItsShapeAndItsTextShowsWhileReadable) {
+  const MindMapNode node = testing::testNodeAt("n", "b").copyWith({.fontSize = 12});
+  const struct {
+    double width, height, fontSize, pixelsPerUnit;
+    bool decorated, text;
+  } cases[] = {
+      {140, 60, 12, 1, true, true},       // normal zoom: everything
+      {140, 60, 2, 1, true, true},        // a tiny font still shows at normal zoom
+      {140, 60, 12, 0.5, true, true},     // 6 px letters
+      {140, 60, 12, 0.3, true, false},    // 3.6 px letters: a smudge
+      {140, 60, 40, 0.12, false, true},   // a 7 px high body, but a large font reads
+      {140, 60, 12, 0.05, false, false},  // a whole map in view
+      {2000, 1000, 12, 0.05, true, false},
+  };
+  for (const auto& c : cases) {
+    const NodeDetail detail = nodeDetailAt(node.copyWith({.fontSize = c.fontSize}), c.width, c.height, c.pixelsPerUnit);
+    EXPECT_EQ(detail.decorated, c.decorated) << c.width << " at " << c.pixelsPerUnit;
+    EXPECT_EQ(detail.text, c.text) << c.fontSize << " at " << c.pixelsPerUnit;
+  }
+}
+
 TEST(MeasureNodeHeightTest, PadsTheLabelAndClampsTo40Through600) {
   EXPECT_EQ(nodeTextWidth(140, 2), 104);
   EXPECT_EQ(nodeTextWidth(40, 2), 20);

@@ -269,6 +269,40 @@ TEST_F(NodeViewTest, ALongLabelShowsTallerAtFirstAndGrowsTheStoredSizeOnlyAfterA
   EXPECT_TRUE(calls.empty()) << "an image node keeps its height";
 }
 
+TEST_F(NodeViewTest, FarOutASelectedNodeIsItsFilledShapeWithoutTextOrHandlesAndGetsThemBackCloserIn) {
+  // A large node, so that it still covers a few pixels far out.
+  const MindMapNode big = kNode.copyWith({.label = "Readable words", .x = 0, .y = 0, .width = 2000, .height = 1000,
+                                          .fontSize = 12, .fillColorIndex = 4});
+  NodeView& v = show(inputsOf(big, true));
+  const auto zoomTo = [&](double zoom) {
+    view.setTransform(QTransform::fromScale(zoom, zoom));
+    v.setViewTransform(QPointF(0, 0), zoom);
+    afterFrame();
+  };
+  // What the middle of the body shows other than its fill.
+  const auto nonFillPixels = [&](double zoom) {
+    const QImage shot = view.grab().toImage();
+    const QRect body = QRectF(QPointF(36 + 500, 36 + 250) * zoom, QSizeF(1000, 500) * zoom).toAlignedRect() & shot.rect();
+    const QColor fill = shot.pixelColor(body.topLeft() + QPoint(1, 1));
+    int other = 0;
+    for (int y = body.top(); y <= body.bottom(); ++y) {
+      for (int x = body.left(); x <= body.right(); ++x) other += shot.pixelColor(x, y) != fill;
+    }
+    return other;
+  };
+  zoomTo(0.1);
+  // Letters 1.2 px high: the body shows nothing but its fill, and no handle stands beside it.
+  EXPECT_EQ(nonFillPixels(0.1), 0);
+  EXPECT_TRUE(v.resizeHandle(ResizeHandleId::bottomRight)->isVisible());  // a 100 px body keeps its handles
+  zoomTo(0.004);
+  EXPECT_FALSE(v.resizeHandle(ResizeHandleId::bottomRight)->isVisible());
+  EXPECT_FALSE(v.rotationHandle(0)->isVisible());
+  zoomTo(0.5);
+  EXPECT_TRUE(v.resizeHandle(ResizeHandleId::bottomRight)->isVisible());
+  EXPECT_TRUE(v.rotationHandle(0)->isVisible());
+  EXPECT_GT(nonFillPixels(0.5), 0);  // 6 px letters: the label is back
+}
+
 TEST_F(NodeViewTest, WithThePenOnTheViewLetsThePointerThrough) {
   NodeViewInputs inputs = inputsOf(kNode);
   show(inputs);

@@ -144,8 +144,17 @@ QPainterPath NodeView::shape() const {
   return path;
 }
 
-void NodeView::placeItem() {
+void NodeView::setShownSize(double width, double height) {
+  if (width == displayWidth_ && height == displayHeight_) return;
+  // The scene's index finds the item by the box it reports, so it must hear of a new box while
+  // the old one is still reported: told after, it keeps the item in the cells of the old box
+  // that the new one leaves, and those keep pointing at it once it is gone.
   prepareGeometryChange();
+  displayWidth_ = width;
+  displayHeight_ = height;
+}
+
+void NodeView::placeItem() {
   setPos(displayX_ - kMargin, displayY_ - kMargin);
   setTransformOriginPoint(displayWidth_ / 2 + kMargin, displayHeight_ / 2 + kMargin);
   setRotation(displayRotation_ * kRadiansToDegrees);
@@ -161,10 +170,14 @@ void NodeView::ensureHandles() {
   for (const ConnectionSide side : kConnectionSides) anchors_[static_cast<int>(side)] = new SideAnchorItem(*this, side);
 }
 
+bool NodeView::handlesShownAtZoom() const {
+  return nodeDetailAt(inputs_.node, displayWidth_, displayHeight_, inputs_.zoom).decorated;
+}
+
 void NodeView::layoutChildren() {
   const double w = displayWidth_;
   const double h = displayHeight_;
-  const bool handles = inputs_.onlySelected && !inputs_.penActive;
+  const bool handles = inputs_.onlySelected && !inputs_.penActive && handlesShownAtZoom();
   // Most nodes of a large canvas are never touched: their handles are made when first wanted,
   // which keeps the scene's index to one item per node.
   if (handles || hovered_ || inputs_.linkDragActive) ensureHandles();
@@ -235,8 +248,14 @@ void NodeView::setPalette(const ThemePalette& palette) {
 
 void NodeView::setViewTransform(const QPointF& viewOffset, double zoom) {
   if (disposed_ || (inputs_.viewOffset == viewOffset && inputs_.zoom == zoom)) return;
+  const bool handlesWere = handlesShownAtZoom();
   inputs_.viewOffset = viewOffset;
   inputs_.zoom = zoom;
+  // Far out the handles give way to the node's plain shape; they come back closer in.
+  if (handlesMade_ && inputs_.onlySelected && handlesShownAtZoom() != handlesWere) {
+    layoutChildren();
+    return;
+  }
   // Only the anchors measure in screen pixels.
   if (hoverPoint_ || inputs_.linkDragActive) {
     if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
@@ -283,8 +302,7 @@ void NodeView::setInputs(NodeViewInputs next) {
     }
   }
   if (!resizing_ && (displayWidth_ != node.width() || displayHeight_ != node.height())) {
-    displayWidth_ = node.width();
-    displayHeight_ = node.height();
+    setShownSize(node.width(), node.height());
     geometry = true;
   }
   if (!rotating_ && displayRotation_ != node.rotation()) {
@@ -339,8 +357,7 @@ void NodeView::showStoredNode() {
   moveAnimation_->stop();
   displayX_ = node.x();
   displayY_ = node.y();
-  displayWidth_ = node.width();
-  displayHeight_ = node.height();
+  setShownSize(node.width(), node.height());
   displayRotation_ = node.rotation();
   placeItem();
 }
@@ -350,7 +367,7 @@ void NodeView::initialTextFit() {
   if (node.label().empty()) return;
   const double needed = measureNodeHeight(node, node.label(), displayWidth_, borderWidth());
   if (needed > displayHeight_) {
-    displayHeight_ = needed;
+    setShownSize(displayWidth_, needed);
     placeItem();
   }
 }
@@ -360,7 +377,7 @@ void NodeView::autoGrowHeight() {
   if (resizing_ || node.imagePath()) return;
   const double needed = measureNodeHeight(node, node.label(), displayWidth_, borderWidth());
   if (needed > displayHeight_ + 0.5) {
-    displayHeight_ = needed;
+    setShownSize(displayWidth_, needed);
     placeItem();
     if (callbacks_.onAutoSize) callbacks_.onAutoSize(displayWidth_, needed);
   }
@@ -435,7 +452,7 @@ void NodeView::editorTextChanged() {
   const MindMapNode& node = inputs_.node;
   const double needed = measureNodeHeight(node, text.toStdString(), displayWidth_, borderWidth());
   if (std::abs(needed - displayHeight_) > 0.5) {
-    displayHeight_ = needed;
+    setShownSize(displayWidth_, needed);
     placeItem();
     if (callbacks_.onResized) callbacks_.onResized(displayWidth_, displayHeight_);
   }

@@ -182,8 +182,12 @@ class NodeView : public QGraphicsObject {
   // The body as painted: it grows a little about its centre while hovered or dragged.
   QRectF shownBody() const;
   void refreshContent();
+  // Every change of the shown size goes through here; the box of the item follows it.
+  void setShownSize(double width, double height);
   void placeItem();
   void layoutChildren();
+  // The resize and rotation handles show at the zoom of the view (not when the node is a dot).
+  bool handlesShownAtZoom() const;
   void layoutEditor();
   void ensureHandles();
   void updateCursor();

@@ -163,8 +163,7 @@ void NodeView::resizeStep(ResizeHandleId handle, double dx, double dy) {
   const NodeBox next = applyResizeDelta(shownBox(), handle, dx, dy);
   displayX_ = next.x;
   displayY_ = next.y;
-  displayWidth_ = next.width;
-  displayHeight_ = next.height;
+  setShownSize(next.width, next.height);
   placeItem();
   if (callbacks_.onLiveRect) callbacks_.onLiveRect(next);
 }
@@ -176,7 +175,7 @@ void NodeView::endResize() {
   if (!node.imagePath()) {
     const double needed = measureNodeHeight(node, node.label(), displayWidth_, borderWidth());
     if (needed > displayHeight_) {
-      displayHeight_ = needed;
+      setShownSize(displayWidth_, needed);
       placeItem();
     }
   }

@@ -8,6 +8,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include "app/canvas/nodes/node_text_layout.h"
 #include "app/canvas/nodes/views/link_text.h"
@@ -53,6 +54,8 @@ void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
   const MindMapNode& node = inputs_.node;
   const QColor accent = resolveAccentColor(palette_);
   painter->setRenderHint(QPainter::Antialiasing);
+  const NodeDetail detail = nodeDetailAt(node, displayWidth_, displayHeight_,
+                                         QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()));
 
   if (inputs_.selected) {
     painter->setPen(QPen(accent, 2));
@@ -64,7 +67,7 @@ void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
   const bool diamond = node.shape() == "diamond";
   const double radius = diamond ? 0.0 : std::min(nodeCornerRadius(node), std::min(body.width(), body.height()) / 2);
 
-  if (!inputs_.selected && !hovered_ && !dragging_) paintBoxShadows(*painter, body, radius, cardShadows(palette_));
+  if (detail.decorated && !inputs_.selected && !hovered_ && !dragging_) paintBoxShadows(*painter, body, radius, cardShadows(palette_));
 
   QPainterPath bodyPath;
   bodyPath.addRoundedRect(body, radius, radius);
@@ -72,11 +75,14 @@ void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     const std::int64_t fill = inputs_.fillPreview ? *inputs_.fillPreview : node.fields().fillColorIndex;
     painter->fillPath(bodyPath, fill < 0 ? palette_.preset.card : colorForIndex(fill));
   }
+  if (!detail.decorated && !detail.text && !image_) return;
 
   painter->save();
   painter->setClipPath(bodyPath);
   if (image_) image_->paint(*painter, body, palette_);
-  if (!editing_ && !node.imagePath()) {
+  if (!detail.text) {
+    // Nothing of the text can be read.
+  } else if (!editing_ && !node.imagePath()) {
     const QRectF label = labelRect();
     linkText_->setText(node.label());
     linkText_->paint(*painter, label, nodeLabelFont(node.fields().fontSize), palette_.preset.text, accent);
@@ -105,6 +111,7 @@ void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
     painter->drawText(caption.adjusted(8, 6, -8, -6), Qt::AlignCenter, text);
   }
   painter->restore();
+  if (!detail.decorated) return;
 
   const std::int64_t borderIndex = nodeBorderIndex(node, inputs_.borderPreview);
   const double strokeWidth = node.fields().strokeWidth;
