@@ -15,6 +15,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/decorations.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
@@ -185,6 +186,7 @@ NewBoardDialog::NewBoardDialog(StateContainer& container, std::optional<std::str
   column->setSpacing(0);
 
   name_ = new QLineEdit(QString::fromStdString(initialName.value_or("")), this);
+  keepTextFieldPlain(name_);
   name_->setPlaceholderText(tr("Board name"));
   name_->setFont(themeFont(FontFace::heading, 600, 16));
   name_->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"

@@ -49,6 +49,7 @@
 #include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/ui/widgets/user_write.h"
 
 namespace velmora {
 
@@ -370,8 +371,13 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
   if (!state_->readCanEdit() || !brainstormId) return;
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
   const QPointF at = state_->toCanvas(screenPoint.value_or(state_->lastPointer));
-  const MindMapNode node =
-      container_.notifier(nodesProvider).addNode(0, "", *brainstormId, at.x() - 70, at.y() - 30);
+  std::optional<MindMapNode> added;
+  if (!saveOrTell(this, "The new node", [&] {
+        added = container_.notifier(nodesProvider).addNode(0, "", *brainstormId, at.x() - 70, at.y() - 30);
+      })) {
+    return;
+  }
+  const MindMapNode& node = *added;
   state_->update([&] {
     state_->selectedIds = {node.id()};
     state_->editRequestNodeId = node.id();
