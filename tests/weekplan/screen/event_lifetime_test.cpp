@@ -1,5 +1,8 @@
 // The week plan and its event dialog while events are deleted and changed under them, through
 // the list holder, as a sync pass or the local API does, from before the first frame on.
+#include "app/data/store/box_file.h"
+#include "app/ui/widgets/user_write.h"
+#include "tests/support/full_disk.h"
 #include "tests/weekplan/screen/week_plan_page_fixture.h"
 
 namespace velmora {
@@ -97,6 +100,29 @@ TEST_F(EventLifetimeTest, ThePlanAndItsDialogsFollowDeletesAndChangesAtAnyMoment
       EXPECT_NE(shown->tileOf(event.id()), nullptr) << event.id();
     }
   }
+}
+
+// On a full disk a new event is not stored: the dialog stays open with what was typed and says
+// why, and the next save, once there is room, stores it.
+TEST_F(EventLifetimeTest, AnEventTheDiskRefusesKeepsItsDialogOpenWithTheTypedTitle) {
+  container.notifier(weekStartProvider).set(atLocalTime(kLifetimeMonday, 0, 0));
+  WeekPlanScreen& screen = showPage();
+  EventDialog* dialog = openEventDialog(&screen, container, std::nullopt, atLocalTime(kLifetimeMonday, 0, 0));
+  settle();
+  dialog->titleField()->setText("Dentist");
+  {
+    const testing::FullDisk full(eventsBox().box().file().path());
+    click(dialog->saveButton());
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_NE(notSavedToast(dialog), nullptr);
+    EXPECT_EQ(notSavedToast(dialog)->text(), "The event could not be saved. The disk is full.");
+    EXPECT_EQ(dialog->titleField()->text(), "Dentist");
+  }
+  EXPECT_TRUE(stored().empty());
+  click(dialog->saveButton());
+  EXPECT_FALSE(dialog->isVisible());
+  ASSERT_EQ(stored().size(), 1u);
+  EXPECT_EQ(stored().begin()->second.title(), "Dentist");
 }
 
 }  // namespace
