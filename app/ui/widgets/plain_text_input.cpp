@@ -97,7 +97,9 @@ class PlainTextGuard : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (resending_ || !access_.editable()) return false;
+    // The field is asked nothing for other events: the viewport still gets some while the
+    // field is being destroyed.
+    if (!takesText(event->type()) || resending_ || !access_.editable()) return false;
     switch (event->type()) {
       case QEvent::KeyPress:
         if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
@@ -131,6 +133,10 @@ class PlainTextGuard : public QObject {
   }
 
  private:
+  static bool takesText(QEvent::Type type) {
+    return type == QEvent::KeyPress || type == QEvent::DragEnter || type == QEvent::DragMove ||
+           type == QEvent::Drop || type == QEvent::MouseButtonRelease || type == QEvent::ContextMenu;
+  }
   void insertFrom(const QMimeData* data) {
     const QString text = insertablePlainText(data, access_.roomLeft(), shape_);
     if (!text.isEmpty()) access_.insert(text);
