@@ -66,7 +66,8 @@ TEST_F(EventLifetimeTest, ThePlanAndItsDialogsFollowDeletesAndChangesAtAnyMoment
   // Two dialogs, each typed into: one of an event that goes, one of an event that stays.
   const std::optional<Event> going = findEvent(idOf(121));
   ASSERT_TRUE(going);
-  EventDialog* goingDialog = openEventDialog(screen, container, going);
+  // A closed dialog is deleted by its route.
+  QPointer<EventDialog> goingDialog = openEventDialog(screen, container, going);
   QApplication::processEvents();
   churn(120, 150);
   settle();
@@ -74,7 +75,7 @@ TEST_F(EventLifetimeTest, ThePlanAndItsDialogsFollowDeletesAndChangesAtAnyMoment
   container.notifier(eventsProvider).deleteEvent(going->id());
   paintNow();
   settle();
-  EXPECT_FALSE(goingDialog->isVisible()) << "a dialog of a deleted event closes";
+  EXPECT_TRUE(!goingDialog || !goingDialog->isVisible()) << "a dialog of a deleted event closes";
   ASSERT_NE(currentToast(frame.get()), nullptr);
   EXPECT_EQ(currentToast(frame.get())->text(), "This event was deleted");
   EXPECT_FALSE(findEvent(going->id())) << "closing does not bring it back";
@@ -107,7 +108,7 @@ TEST_F(EventLifetimeTest, ThePlanAndItsDialogsFollowDeletesAndChangesAtAnyMoment
 TEST_F(EventLifetimeTest, AnEventTheDiskRefusesKeepsItsDialogOpenWithTheTypedTitle) {
   container.notifier(weekStartProvider).set(atLocalTime(kLifetimeMonday, 0, 0));
   WeekPlanScreen& screen = showPage();
-  EventDialog* dialog = openEventDialog(&screen, container, std::nullopt, atLocalTime(kLifetimeMonday, 0, 0));
+  QPointer<EventDialog> dialog = openEventDialog(&screen, container, std::nullopt, atLocalTime(kLifetimeMonday, 0, 0));
   settle();
   dialog->titleField()->setText("Dentist");
   {
@@ -120,7 +121,7 @@ TEST_F(EventLifetimeTest, AnEventTheDiskRefusesKeepsItsDialogOpenWithTheTypedTit
   }
   EXPECT_TRUE(stored().empty());
   click(dialog->saveButton());
-  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(!dialog || !dialog->isVisible());
   ASSERT_EQ(stored().size(), 1u);
   EXPECT_EQ(stored().begin()->second.title(), "Dentist");
 }
