@@ -1,7 +1,10 @@
 #include "app/api/api_router.h"
 
 #include <QUrl>
+#include <optional>
 #include <utility>
+
+#include "app/platform/write_failure.h"
 
 namespace velmora {
 namespace {
@@ -9,9 +12,17 @@ namespace {
 constexpr int kHandlerFailed = 500;
 const QByteArray kIdSegment = "<id>";
 
+constexpr int kInsufficientStorage = 507;
+
 ApiResponse answerOf(const RouteHandler& handler, const RouteCall& call) {
   try {
     return handler(call);
+  } catch (const std::exception& error) {
+    // A write the disk refused is said as such, so a tool can tell a full disk from a bad request.
+    if (const std::optional<WriteFailure> failure = writeFailureOf(error)) {
+      return jsonError(failure->diskFull ? kInsufficientStorage : kHandlerFailed, failure->reason);
+    }
+    return plainTextResponse(kHandlerFailed, "Internal Server Error");
   } catch (...) {  // any failure of a handler is the client's 500, never the program's
     return plainTextResponse(kHandlerFailed, "Internal Server Error");
   }

@@ -10,6 +10,7 @@
 #include "app/data/records/label.h"
 #include "app/data/records/task.h"
 #include "tests/api/api_test_fixture.h"
+#include "tests/support/full_disk.h"
 
 namespace velmora {
 namespace {
@@ -159,6 +160,21 @@ TEST_F(BoardRoutesTest, AViewerChangesNoBoardCardOrLabel) {
   EXPECT_EQ(boardsBox().values().size(), 1u);
   EXPECT_TRUE(tasksBox().values().empty());
   EXPECT_TRUE(labelsBox().values().empty());
+}
+
+// A write the full disk refuses is answered as such, with the reason in words, not as a bare 500.
+TEST_F(BoardRoutesTest, ACardOnAFullDiskIsAnswered507WithTheReason) {
+  const ordered_json board = newBoard({{"name", "Plan"}});
+  const std::string column = board["columns"][0]["id"].get<std::string>();
+  ApiAnswer answer;
+  {
+    const testing::FullDisk full(tasksBox().box().file().path());
+    answer = newTask(board["id"].get<std::string>(), {{"title", "Buy milk"}, {"columnId", column}});
+  }
+  EXPECT_EQ(answer.status, 507);
+  EXPECT_EQ(answer.contentType, "application/json");
+  EXPECT_EQ(answer.json(), ordered_json({{"error", "The disk is full"}}));
+  EXPECT_TRUE(tasksBox().values().empty());
 }
 
 }  // namespace

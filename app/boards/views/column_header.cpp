@@ -27,6 +27,8 @@
 #include "app/ui/widgets/add_button.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/ui/widgets/danger_menu_entry.h"
+#include "app/ui/widgets/plain_text_input.h"
+#include "app/ui/widgets/user_write.h"
 
 namespace velmora {
 
@@ -285,6 +287,7 @@ ColumnHeader::ColumnHeader(StateContainer& container, std::string boardId, Board
   grip_ = new ColumnGrip(this, container, boardId_, callbacks_.dragStarted, callbacks_.dragEnded);
   name_ = new ColumnName(this, [this] { startRename(); });
   renameField_ = new QLineEdit(this);
+  keepTextFieldPlain(renameField_);
   renameField_->setFont(nameFont());
   renameField_->hide();
   renameField_->installEventFilter(this);
@@ -354,11 +357,12 @@ void ColumnHeader::startRename() {
 void ColumnHeader::commitColumnRename() {
   if (!renaming_) return;
   const std::string name = renameField_->text().trimmed().toStdString();
+  const auto rename = [&] { container_->notifier(boardsProvider).renameColumn(boardId_, column_.id(), name); };
+  if (!name.empty() && name != column_.name() && !saveOrTell(this, "The list's name", rename)) {
+    return;  // still renaming, with what was typed
+  }
   renaming_ = false;
   refresh();
-  if (!name.empty() && name != column_.name()) {
-    container_->notifier(boardsProvider).renameColumn(boardId_, column_.id(), name);
-  }
 }
 
 bool ColumnHeader::eventFilter(QObject* watched, QEvent* event) {

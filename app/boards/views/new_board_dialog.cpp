@@ -18,6 +18,7 @@
 #include "app/ui/theme/focus_marks.h"
 #include "app/ui/widgets/focus_order.h"
 #include "app/ui/widgets/key_activation.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
@@ -194,6 +195,7 @@ NewBoardDialog::NewBoardDialog(StateContainer& container, std::optional<std::str
   column->setSpacing(0);
 
   name_ = new QLineEdit(QString::fromStdString(initialName.value_or("")), this);
+  keepTextFieldPlain(name_);
   name_->setPlaceholderText(tr("Board name"));
   name_->setFont(themeFont(FontFace::heading, 600, 16));
   name_->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"

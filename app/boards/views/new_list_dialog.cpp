@@ -11,12 +11,14 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
 NewListDialog::NewListDialog(const ThemePalette& palette, std::function<void(const std::string&)> onAdd,
                              QWidget* parent)
     : QDialog(parent), palette_(palette), onAdd_(std::move(onAdd)), field_(new QLineEdit(this)) {
+  keepTextFieldPlain(field_);
   setObjectName("newListDialog");
   const ThemePreset& p = palette.preset;
   const QColor accent = resolveAccentColor(palette);

@@ -9,6 +9,8 @@
 #include "app/model/boards/task_undo.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/widgets/plain_text_input.h"
+#include "app/ui/widgets/user_write.h"
 
 namespace velmora {
 
@@ -25,6 +27,7 @@ NewTaskField::NewTaskField(StateContainer& container, std::string boardId, std::
       columnId_(std::move(columnId)),
       done_(std::move(done)),
       edit_(new QLineEdit(this)) {
+  keepTextFieldPlain(edit_);
   edit_->setFrame(false);
   edit_->setPlaceholderText(tr("New task"));
   edit_->setFont(themeFont(FontFace::body, 500, 13));
@@ -59,18 +62,21 @@ bool NewTaskField::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void NewTaskField::submitNewTask() {
+bool NewTaskField::submitNewTask() {
   const QString title = edit_->text().trimmed();
-  if (title.isEmpty()) return;
-  edit_->clear();
+  if (title.isEmpty()) return true;
   recordTaskUndo(*container_);
-  container_->notifier(tasksProvider).createTask(boardId_, columnId_, title.toStdString());
+  // The typed title stays in the field until the card is on the disk.
+  const auto create = [&] { container_->notifier(tasksProvider).createTask(boardId_, columnId_, title.toStdString()); };
+  if (!saveOrTell(this, "The card", create)) return false;
+  edit_->clear();
+  return true;
 }
 
 void NewTaskField::finishNewTask(bool submit) {
   if (closed_) return;
+  if (submit && !submitNewTask()) return;  // the field stays open with what was typed
   closed_ = true;
-  if (submit) submitNewTask();
   if (done_) done_();
 }
 

@@ -25,7 +25,8 @@ class NewTaskField : public QWidget {
   QLineEdit* lineEdit() const { return edit_; }
   bool isClosed() const { return closed_; }
 
-  void submitNewTask();
+  // False when the card could not be stored: the field keeps the typed title.
+  bool submitNewTask();
   void finishNewTask(bool submit);
 
  protected:

@@ -21,6 +21,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 namespace {
@@ -113,6 +114,7 @@ ShortcutsPage::ShortcutsPage(StateContainer& container, QWidget* parent)
   });
 
   search_ = new QLineEdit;
+  keepTextFieldPlain(search_);
   search_->setFixedSize(240, 36);
   search_->setFont(themeFont(FontFace::body, 400, 12.5));
   search_->setPlaceholderText(QStringLiteral("Find a shortcut"));

@@ -6,6 +6,7 @@
 #include "app/ui/theme/qt_theme.h"
 #include "app/ui/widgets/color_swatch.h"
 #include "app/ui/widgets/recent_colors.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 #include <QConicalGradient>
 #include <QEasingCurve>
@@ -338,6 +339,7 @@ void ColorPicker::buildCustomChooser() {
   row->addWidget(preview_);
   row->addSpacing(8);
   hexField_ = new QLineEdit(colorToHex(hsv_.toColor()));
+  keepTextFieldPlain(hexField_);
   hexField_->setObjectName(QStringLiteral("hexField"));
   hexField_->setFixedWidth(84);
   hexField_->setFont(themeFont(FontFace::heading, 400, 12));

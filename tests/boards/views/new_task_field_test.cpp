@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include "app/ui/widgets/toast.h"
+#include "app/ui/widgets/user_write.h"
 #include "tests/boards/views/card_view_test.h"
+#include "tests/support/full_disk.h"
 
 namespace velmora {
 namespace {
@@ -89,6 +92,32 @@ TEST_F(NewTaskFieldTest, EachWayOfLeavingCreatesAtMostOneCardAndClosesOnce) {
       EXPECT_EQ(created[0].order(), 6);  // last in the column
     }
   }
+}
+
+// On a full disk the card is not stored: the window says so and why, and the typed title stays
+// in the open field, by Enter and by a click elsewhere alike, to be stored once there is room.
+TEST_F(NewTaskFieldTest, ACardTheDiskRefusesIsToldInTheWindowAndItsTitleStays) {
+  openField();
+  QTest::keyClicks(field->lineEdit(), "Buy milk");
+  {
+    const testing::FullDisk full(tasksBox().box().file().path());
+    QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+    ASSERT_NE(notSavedToast(field), nullptr);
+    EXPECT_EQ(notSavedToast(field)->text(), "The card could not be saved. The disk is full.");
+    EXPECT_EQ(field->lineEdit()->text(), "Buy milk");
+
+    elsewhere->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(closings, 0);
+    EXPECT_EQ(field->lineEdit()->text(), "Buy milk");
+  }
+  EXPECT_TRUE(todoCards().empty());
+  field->lineEdit()->setFocus();
+  QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+  ASSERT_EQ(todoCards().size(), 1u);
+  EXPECT_EQ(todoCards().front().title(), "Buy milk");
+  EXPECT_EQ(field->lineEdit()->text(), "");
 }
 
 }  // namespace

@@ -225,6 +225,24 @@ TEST_F(NodeViewTest, EditingSavesTheTrimmedLabelAndHandsSlashTextToTheCommand) {
   EXPECT_THAT(callsButResizes(), ElementsAre("editDone", "editing", "not editing")) << "an emptied label stays";
 }
 
+// Escape ends the edit as a click elsewhere does: the typed label is saved and the editor goes.
+TEST_F(NodeViewTest, EscapeEndsLabelEditingAndSavesTheTypedLabel) {
+  NodeView& v = show(inputsOf(kNode.copyWith({.label = "old"})));
+  view.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+  v.startLabelEditing();
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  ASSERT_TRUE(v.editor());
+  view.setFocus();
+  v.editor()->setFocus();
+  QTest::keyClicks(view.viewport(), "new");
+  QTest::keyClick(view.viewport(), Qt::Key_Escape);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  EXPECT_FALSE(v.editor());
+  EXPECT_THAT(callsButResizes(), ::testing::Contains("not editing"));
+  EXPECT_THAT(callsButResizes(), ::testing::Contains("label new"));
+}
+
 TEST_F(NodeViewTest, AViewThatGoesAwayEndsItsOpenGestureAndEditAfterTheFrame) {
   NodeView& v = show(inputsOf(kNode.copyWith({.label = "x"}), true));
   v.startLabelEditing();

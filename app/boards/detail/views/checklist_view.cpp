@@ -13,6 +13,7 @@
 #include "app/boards/detail/views/detail_icon_button.h"
 #include "app/boards/detail/views/detail_look.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
@@ -87,6 +88,7 @@ ChecklistView::ChecklistView(Checklist checklist, std::function<void(const Check
   column->addSpacing(8);
 
   addField_ = new QLineEdit;
+  keepTextFieldPlain(addField_);
   DetailFieldStyle::apply(addField_, "Add an item");
   connect(addField_, &QLineEdit::returnPressed, this, &ChecklistView::addChecklistItem);
   column->addWidget(addField_);
@@ -152,6 +154,7 @@ DetailIconButton* ChecklistView::itemDeleteButton(int index) const {
 void ChecklistView::startTitleEditing() {
   if (titleField_) return;
   titleField_ = new QLineEdit(QString::fromStdString(checklist_.title()));
+  keepTextFieldPlain(titleField_);
   DetailFieldStyle::apply(titleField_, QString(), 6);
   titleField_->setFont(bodyFont(13, 600));
   connect(titleField_, &QLineEdit::returnPressed, this, &ChecklistView::renameChecklist);
@@ -191,9 +194,13 @@ bool ChecklistView::eventFilter(QObject* watched, QEvent* event) {
 void ChecklistView::addChecklistItem() {
   const std::optional<Checklist> added = checklistWithNewItem(checklist_, addField_->text());
   if (!added) return;
+  const QString typed = addField_->text();
+  const std::size_t before = checklist_.items().size();
   addField_->clear();
   addField_->setFocus(Qt::OtherFocusReason);
   onChange_(*added);
+  // A store that did not happen (the disk refused it) gives no new item: the text comes back.
+  if (checklist_.items().size() == before && addField_->text().isEmpty()) addField_->setText(typed);
 }
 
 void ChecklistView::toggleChecklistItem(const std::string& itemId, std::optional<bool> completed) {

@@ -19,6 +19,7 @@
 #include "app/boards/detail/views/mention_suggestions.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/user_write.h"
 
 namespace velmora {
 
@@ -171,7 +172,11 @@ void CommentsSection::insertMention(const QString& memberName) {
 }
 
 void CommentsSection::addComment() {
-  if (!addCommentToTask(container_, task_, field_->toPlainText())) return;
+  bool added = false;
+  // Refused by the disk, the comment stays in the field.
+  const auto add = [&] { added = addCommentToTask(container_, task_, field_->toPlainText()); };
+  if (!saveOrTell(this, "The comment", add)) return;
+  if (!added) return;
   field_->clear();
   // The list holds the new comment once the holder has reloaded; show its end after that.
   QTimer::singleShot(0, this, [list = QPointer<QScrollArea>(scroll_)] {

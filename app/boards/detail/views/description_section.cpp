@@ -14,6 +14,7 @@
 #include "app/boards/detail/views/rich_text_view.h"
 #include "app/model/boards/task_list_notifier.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/user_write.h"
 
 namespace velmora {
 
@@ -123,7 +124,8 @@ void DescriptionSection::store(const Task& changed) {
   // The host may rebuild the section while the task list tells its listeners: nothing of the
   // section is used after the update but the copied switch of the host.
   const std::function<void(bool)> setEditing = editing_.setEditing;
-  container_.notifier(tasksProvider).updateTask(changed);
+  // Refused by the disk, the field stays open with what was typed.
+  if (!saveOrTell(this, "The description", [&] { container_.notifier(tasksProvider).updateTask(changed); })) return;
   setEditing(false);
 }
 

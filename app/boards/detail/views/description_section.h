@@ -32,6 +32,10 @@ class DescriptionSection : public QWidget {
  public:
   DescriptionSection(StateContainer& container, Task task, DescriptionEditing editing, QWidget* parent = nullptr);
 
+  // The task as the list holder now has it, for a save or a remove while the field is open.
+  void setTask(Task task) { task_ = std::move(task); }
+  const Task& task() const { return task_; }
+
   DetailSectionHeader* header() const { return header_; }
   QString boxText() const;
   QWidget* box() const;

@@ -1,4 +1,5 @@
 #include "app/boards/detail/views/growing_text_edit.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -12,6 +13,7 @@ namespace velmora {
 
 GrowingTextEdit::GrowingTextEdit(int minLines, int maxLines, QWidget* parent)
     : QPlainTextEdit(parent), minLines_(minLines), maxLines_(maxLines) {
+  keepTextFieldPlain(this);
   document()->setDocumentMargin(0);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);

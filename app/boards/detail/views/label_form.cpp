@@ -16,6 +16,8 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/color_picker.h"
 #include "app/ui/widgets/slot_label.h"
+#include "app/ui/widgets/plain_text_input.h"
+#include "app/ui/widgets/user_write.h"
 
 namespace velmora {
 namespace {
@@ -47,6 +49,7 @@ LabelForm::LabelForm(StateContainer& container, std::optional<Label> label, std:
   column->addWidget(labelFormHeading(QStringLiteral("// name")));
   column->addSpacing(6);
   name_ = new QLineEdit(label_ ? QString::fromStdString(label_->name()) : QString());
+  keepTextFieldPlain(name_);
   DetailFieldStyle::apply(name_, QStringLiteral("Label name"));
   connect(name_, &QLineEdit::textChanged, preview_, qOverload<>(&QWidget::update));
   name_->installEventFilter(this);
@@ -88,13 +91,16 @@ void LabelForm::submitLabelForm() {
   const std::string name = name_->text().trimmed().toStdString();
   if (name.empty()) return;
   LabelListNotifier& labels = container_.notifier(labelsProvider);
+  // Refused by the disk, the form stays as it is, with what was typed.
   if (!label_) {
-    const std::optional<Label> created = labels.addLabel(boardId_, pickedColor_, name);
+    std::optional<Label> created;
+    if (!saveOrTell(this, "The label", [&] { created = labels.addLabel(boardId_, pickedColor_, name); })) return;
     if (!created) return;  // a viewer: the form stays as it is
     if (callbacks_.onCreated) callbacks_.onCreated(created->id());
     return;
   }
-  labels.updateLabel(label_->copyWith({.name = name, .colorValue = pickedColor_}));
+  const auto update = [&] { labels.updateLabel(label_->copyWith({.name = name, .colorValue = pickedColor_})); };
+  if (!saveOrTell(this, "The label", update)) return;
   // Also after a refused change: the way back does not depend on the edit right.
   if (callbacks_.onDone) callbacks_.onDone();
 }

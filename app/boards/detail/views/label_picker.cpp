@@ -25,6 +25,7 @@
 #include "app/ui/widgets/blurred_dialog_route.h"
 #include "app/ui/widgets/panel_shadow.h"
 #include "app/ui/widgets/slot_label.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 namespace {
@@ -99,6 +100,7 @@ LabelPicker::LabelPicker(StateContainer& container, std::vector<std::string> sel
   list->setContentsMargins(kPickerPadding, 4, kPickerPadding, kPickerPadding);
   list->setSpacing(10);
   search_ = new QLineEdit;
+  keepTextFieldPlain(search_);
   DetailFieldStyle::apply(search_, QStringLiteral("Search labels…"));
   QAction* searchIcon = search_->addAction(makeIcon(icons::search, paletteOf(this).preset.textMuted, 14),
                                            QLineEdit::LeadingPosition);

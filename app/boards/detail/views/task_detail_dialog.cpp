@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "app/model/colours/label_color.h"
 #include "app/boards/detail/checklist_rules.h"
@@ -42,6 +43,9 @@
 #include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/widgets/flow_row.h"
 #include "app/ui/widgets/panel_shadow.h"
+#include "app/ui/widgets/plain_text_input.h"
+#include "app/ui/widgets/user_write.h"
+#include "app/ui/widgets/toast.h"
 
 namespace velmora {
 namespace {
@@ -52,11 +56,6 @@ QFont detailTitleFont() { return themeFont(FontFace::heading, 700, 18); }
 
 // A vertical gap of the main column.
 void addDetailGap(QVBoxLayout* column, int height) { column->addSpacing(height); }
-
-QWidget* namedSection(QWidget* section, const char* name) {
-  section->setObjectName(QString::fromLatin1(name));
-  return section;
-}
 
 // Hands every event of the application to the task detail, which picks the pointer moves over
 // itself; the dialog's own filters on single controls stay apart from it.
@@ -110,6 +109,12 @@ TaskDetailDialog::TaskDetailDialog(StateContainer& container, std::string taskId
   mainScroll_->setWidgetResizable(true);
   mainScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mainScroll_->viewport()->setAutoFillBackground(false);
+  main_ = new QWidget;
+  main_->setAutoFillBackground(false);
+  column_ = new QVBoxLayout(main_);
+  column_->setContentsMargins(24, 20, 24, 24);
+  column_->setSpacing(0);
+  mainScroll_->setWidget(main_);
   body->addWidget(mainScroll_, 1);
   outer->addLayout(body, 1);
 
@@ -131,6 +136,7 @@ TaskDetailDialog::TaskDetailDialog(StateContainer& container, std::string taskId
   subscriptions_.push_back(container_.listen(labelsProvider, onChange));
   subscriptions_.push_back(container_.listen(paletteProvider, [this](const ThemePalette&) {
     update();
+    restyled_ = true;
     refresh();
   }));
   connect(this, &QDialog::finished, this, [this] { releasePresence(); });
@@ -163,24 +169,31 @@ bool TaskDetailDialog::showsPrioritySection() const {
 
 std::vector<QString> TaskDetailDialog::shownSections() const {
   std::vector<QString> names;
-  if (!main_) return names;
-  for (QWidget* child : main_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (!child->objectName().isEmpty() && !child->isHidden()) names.push_back(child->objectName());
+  if (main_->isHidden()) return names;
+  for (int i = 0; i < column_->count(); ++i) {
+    QWidget* child = column_->itemAt(i)->widget();
+    if (child && !child->objectName().isEmpty() && !child->isHidden()) names.push_back(child->objectName());
   }
   return names;
 }
 
-void TaskDetailDialog::store(const Task& task) { container_.notifier(tasksProvider).updateTask(task); }
+bool TaskDetailDialog::store(const Task& task) {
+  return saveOrTell(this, "The card", [&] { container_.notifier(tasksProvider).updateTask(task); });
+}
 
 void TaskDetailDialog::refresh() {
   const std::optional<Task> task = currentTask();
   if (!task) {
-    if (main_) main_->hide();
+    main_->hide();
     if (!closing_) {
       closing_ = true;
       // Gone (deleted here, by an undo, a sync or a team member): close after the frame.
       QTimer::singleShot(0, this, [this] {
-        if (isVisible()) reject();
+        if (!isVisible()) return;
+        // Said where the user goes on working: the window under the dialog.
+        QWidget* under = parentWidget() ? parentWidget()->window() : nullptr;
+        reject();
+        if (under) showToast(under, QStringLiteral("This card was deleted"), 220, 2500);
       });
     }
     return;
@@ -202,52 +215,50 @@ void TaskDetailDialog::refresh() {
 }
 
 void TaskDetailDialog::rebuildMain(const Task& task) {
-  // The old column goes later: a change made by one of its controls is what rebuilds it. Its
-  // title field loses the focus on the way out, which must not commit a title being typed.
-  // A store made while typing into a checklist's add field rebuilds the column under it: the
-  // new column keeps the scroll position and gives that checklist's new field the focus, so the
-  // next item can be typed at once.
+  // The column's widgets are laid out again in task order on every change, but a field the user
+  // is typing in is never made again: the title field, the description being edited and every
+  // checklist (its title field and add field) stay the same widgets, so their text, cursor,
+  // selection and focus live through any change of this task or of its neighbours. Only the
+  // parts without a field are made anew. Nothing kept is hidden or moved to another parent on
+  // the way, which would take its focus.
   const int scrolled = mainScroll_->verticalScrollBar()->value();
-  std::optional<std::string> typingInChecklist;
-  QString typed;
-  if (main_) {
-    for (ChecklistView* view : main_->findChildren<ChecklistView*>()) {
-      if (!view->addField()->hasFocus()) continue;
-      typingInChecklist = view->checklist().id();
-      typed = view->addField()->text();
-    }
+  rebuilding_ = true;
+  std::vector<QWidget*> leaving;
+  while (QLayoutItem* item = column_->takeAt(0)) {
+    if (QWidget* widget = item->widget()) leaving.push_back(widget);
+    delete item;
   }
-  if (main_) {
-    rebuilding_ = true;
-    mainScroll_->takeWidget();
-    main_->hide();
-    main_->deleteLater();
-    rebuilding_ = false;
-  }
-  titleLabel_ = nullptr;
-  titleField_ = nullptr;
-  labelsChip_ = nullptr;
-  main_ = new QWidget;
-  auto* column = new QVBoxLayout(main_);
-  column->setContentsMargins(24, 20, 24, 24);
-  column->setSpacing(0);
+  std::vector<QWidget*> keep;
+  const auto place = [this, &keep](QWidget* section, const char* name) {
+    section->setObjectName(QString::fromLatin1(name));
+    if (section->parentWidget() != main_) section->setParent(main_);
+    column_->addWidget(section);
+    section->show();
+    keep.push_back(section);
+  };
 
   if (editingTitle_) {
-    titleField_ = new QLineEdit(titleText_);
-    titleField_->setPlaceholderText(QStringLiteral("Title"));
-    titleField_->setFont(detailTitleFont());
+    if (!titleField_) {
+      titleField_ = new QLineEdit(titleText_);
+      keepTextFieldPlain(titleField_);
+      titleField_->setPlaceholderText(QStringLiteral("Title"));
+      titleField_->setFont(detailTitleFont());
+      connect(titleField_, &QLineEdit::textEdited, this, [this](const QString& text) { titleText_ = text; });
+      connect(titleField_, &QLineEdit::returnPressed, this, &TaskDetailDialog::commitTitle);
+      titleField_->installEventFilter(this);
+      QTimer::singleShot(0, titleField_, [field = QPointer<QLineEdit>(titleField_)] {
+        if (field) field->setFocus(Qt::OtherFocusReason);
+      });
+    }
     titleField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; border: none; padding: 0; }")
                                    .arg(paletteOf(this).preset.text.name()));
-    connect(titleField_, &QLineEdit::textEdited, this, [this](const QString& text) { titleText_ = text; });
-    connect(titleField_, &QLineEdit::returnPressed, this, &TaskDetailDialog::commitTitle);
-    titleField_->installEventFilter(this);
-    column->addWidget(namedSection(titleField_, "title"));
-    QTimer::singleShot(0, titleField_, [field = QPointer<QLineEdit>(titleField_)] {
-      if (field) field->setFocus(Qt::OtherFocusReason);
-    });
+    place(titleField_, "title");
+    titleLabel_ = nullptr;
   } else {
+    titleField_ = nullptr;
     const bool done = task.completedAt().has_value();
     titleLabel_ = new QLabel(QString::fromStdString(task.title()));
+    titleLabel_->setTextFormat(Qt::PlainText);
     QFont font = detailTitleFont();
     font.setStrikeOut(done);
     titleLabel_->setFont(font);
@@ -256,10 +267,10 @@ void TaskDetailDialog::rebuildMain(const Task& task) {
     const ThemePreset& preset = paletteOf(this).preset;
     titleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg((done ? preset.textMuted : preset.text).name()));
     titleLabel_->installEventFilter(this);
-    column->addWidget(namedSection(titleLabel_, "title"));
+    place(titleLabel_, "title");
   }
 
-  addDetailGap(column, 16);
+  addDetailGap(column_, 16);
   auto* properties = new FlowRow(8);
   const bool done = task.completedAt().has_value();
   completionChip_ = new PropertyChip(done ? icons::done : icons::notDone,
@@ -282,10 +293,10 @@ void TaskDetailDialog::rebuildMain(const Task& task) {
   properties->addItem(addChip_);
   properties->addItem(labelsChip_);
   properties->addItem(dateChip_);
-  column->addWidget(namedSection(properties, "properties"));
+  place(properties, "properties");
 
   if (!task.tags().empty()) {
-    addDetailGap(column, 20);
+    addDetailGap(column_, 20);
     auto* labelRow = new FlowRow(8);
     const std::vector<Label>& labels = container_.read(labelsProvider);
     for (const std::string& id : task.tags()) {
@@ -301,53 +312,89 @@ void TaskDetailDialog::rebuildMain(const Task& task) {
       });
       labelRow->addItem(chip);
     }
-    column->addWidget(namedSection(labelRow, "labels"));
+    place(labelRow, "labels");
   }
 
   if (task.deadline()) {
-    addDetailGap(column, 24);
-    column->addWidget(namedSection(new DeadlineSection(container_, task), "deadline"));
+    addDetailGap(column_, 24);
+    place(new DeadlineSection(container_, task), "deadline");
   }
   if (showPriority_ || task.priority() != "medium") {
     // Once chosen from the add menu it stays until the dialog closes, also back on "medium".
     showPriority_ = true;
-    addDetailGap(column, 24);
-    column->addWidget(namedSection(new PrioritySection(container_, task), "priority"));
+    addDetailGap(column_, 24);
+    place(new PrioritySection(container_, task), "priority");
   }
-  addDetailGap(column, 24);
-  DescriptionEditing editing{
-      .isEditing = [this] { return editingDescription_; },
-      .setEditing =
-          [this](bool on) {
-            editingDescription_ = on;
-            QTimer::singleShot(0, this, [this] { refresh(); });
-          },
-      .text = &descriptionText_};
-  column->addWidget(namedSection(new DescriptionSection(container_, task, editing), "description"));
+  addDetailGap(column_, 24);
+  // Kept while it is edited (the field keeps what is typed; save starts from this task), and
+  // while it shows the same text in the same colours, so a change elsewhere lays out no text.
+  const bool keepDescription =
+      description_ && (editingDescription_ ? description_->field() != nullptr
+                                           : !description_->field() && !restyled_ &&
+                                                 description_->task().description() == task.description());
+  restyled_ = false;
+  if (keepDescription) {
+    description_->setTask(task);
+  } else {
+    DescriptionEditing editing{
+        .isEditing = [this] { return editingDescription_; },
+        .setEditing =
+            [this](bool on) {
+              editingDescription_ = on;
+              QTimer::singleShot(0, this, [this] { refresh(); });
+            },
+        .text = &descriptionText_};
+    description_ = new DescriptionSection(container_, task, editing);
+  }
+  place(description_, "description");
+
+  std::map<std::string, ChecklistView*> checklists;
   for (const Checklist& checklist : task.checklists()) {
-    addDetailGap(column, 24);
+    addDetailGap(column_, 24);
     const std::string id = checklist.id();
-    auto* view = new ChecklistView(
-        checklist, [this, task](const Checklist& changed) { replaceChecklist(container_, task, changed); },
-        [this, task, id] { removeChecklist(container_, task, id); });
-    column->addWidget(namedSection(view, "checklist"));
-  }
-  column->addStretch(1);
-  mainScroll_->setWidget(main_);
-  main_->setAutoFillBackground(false);
-  if (typingInChecklist) {
-    for (ChecklistView* view : main_->findChildren<ChecklistView*>()) {
-      if (view->checklist().id() != *typingInChecklist) continue;
-      view->addField()->setText(typed);
-      view->addField()->setFocus(Qt::OtherFocusReason);
+    ChecklistView* view = nullptr;
+    if (const auto kept = checklistViews_.find(id); kept != checklistViews_.end()) {
+      view = kept->second;
+      view->setChecklist(checklist);
+    } else {
+      // Both act on the task as it is when they run: a change that came in meanwhile stays.
+      view = new ChecklistView(
+          checklist,
+          [this](const Checklist& changed) {
+            if (const std::optional<Task> now = currentTask()) {
+              saveOrTell(this, "The checklist", [&] { replaceChecklist(container_, *now, changed); });
+            }
+          },
+          [this, id] {
+            if (const std::optional<Task> now = currentTask()) {
+              saveOrTell(this, "The checklist", [&] { removeChecklist(container_, *now, id); });
+            }
+          });
     }
+    checklists[id] = view;
+    place(view, "checklist");
   }
+  checklistViews_ = std::move(checklists);
+  column_->addStretch(1);
+
+  for (QWidget* widget : leaving) {
+    if (std::ranges::find(keep, widget) != keep.end()) continue;
+    widget->hide();
+    widget->deleteLater();
+  }
+  rebuilding_ = false;
   if (scrolled > 0) {
-    // The range follows the new column's layout, which settles on the next pass of the loop.
+    // The column was empty for a moment, which shrank the range; it settles on the next pass.
+    column_->activate();
     main_->adjustSize();
     mainScroll_->verticalScrollBar()->setValue(scrolled);
+    // Rows that a section adds show on the next pass, and the range grows with them after that.
     QTimer::singleShot(0, mainScroll_, [scroll = QPointer<QScrollArea>(mainScroll_), scrolled] {
-      if (scroll) scroll->verticalScrollBar()->setValue(scrolled);
+      if (!scroll) return;
+      scroll->verticalScrollBar()->setValue(scrolled);
+      QTimer::singleShot(0, scroll, [scroll, scrolled] {
+        if (scroll) scroll->verticalScrollBar()->setValue(scrolled);
+      });
     });
   }
 }
@@ -367,7 +414,8 @@ void TaskDetailDialog::commitTitle() {
   const std::string typed = titleText_.trimmed().toStdString();
   // An empty title is dropped: the old one shows again.
   if (task && !typed.empty() && typed != task->title()) {
-    store(task->copyWith({.title = typed}));  // rebuilds through the task list
+    // Stored, it rebuilds through the task list; refused by the disk, the field stays as typed.
+    if (!store(task->copyWith({.title = typed}))) editingTitle_ = true;
   } else {
     QTimer::singleShot(0, this, [this] { refresh(); });
   }

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ class QVBoxLayout;
 
 namespace velmora {
 
+class ChecklistView;
 class CommentsSection;
+class DescriptionSection;
 class LabelPicker;
 class PeerCursorOverlay;
 class PropertyChip;
@@ -67,7 +70,8 @@ class TaskDetailDialog : public QDialog {
   std::optional<Task> currentTask() const;
   void refresh();
   void rebuildMain(const Task& task);
-  void store(const Task& task);
+  // False when the disk refused it; the user has been told.
+  bool store(const Task& task);
   void takePresence();
   void reportPointer(QObject* watched, QEvent* event);
   void releasePresence();
@@ -79,11 +83,15 @@ class TaskDetailDialog : public QDialog {
   bool showPriority_ = false;
   bool closing_ = false;
   bool rebuilding_ = false;
+  bool restyled_ = false;  // the palette changed: kept parts are made again in its colours
   QString titleText_;
   QString descriptionText_;
   QLabel* breadcrumb_;
   QScrollArea* mainScroll_;
   QWidget* main_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  DescriptionSection* description_ = nullptr;
+  std::map<std::string, ChecklistView*> checklistViews_;
   QLabel* titleLabel_ = nullptr;
   QLineEdit* titleField_ = nullptr;
   PropertyChip* completionChip_ = nullptr;

@@ -1,11 +1,13 @@
 #include "app/canvas/nodes/views/node_label_editor.h"
 
+#include <QKeyEvent>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
 
 #include "app/canvas/nodes/views/node_view.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
@@ -21,6 +23,23 @@ NodeLabelEditor::NodeLabelEditor(NodeView& view) : QGraphicsTextItem(&view), vie
 
 void NodeLabelEditor::setTextWidthCentred(double width) {
   if (textWidth() != width) setTextWidth(width);
+}
+
+bool NodeLabelEditor::sceneEvent(QEvent* event) {
+  // Pasted and dropped text arrives as plain, capped text: the item's own paste would lay out
+  // whatever rich form the clipboard offers first.
+  if (handlePlainTextInput(*this, event, TextShape::lines)) return true;
+  return QGraphicsTextItem::sceneEvent(event);
+}
+
+void NodeLabelEditor::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    // Ends the edit as a click elsewhere does; passed on, the canvas also clears its selection.
+    clearFocus();
+    event->ignore();
+    return;
+  }
+  QGraphicsTextItem::keyPressEvent(event);
 }
 
 void NodeLabelEditor::focusOutEvent(QFocusEvent* event) {

@@ -17,6 +17,8 @@ class NodeLabelEditor : public QGraphicsTextItem {
   void setTextWidthCentred(double width);
 
  protected:
+  bool sceneEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:

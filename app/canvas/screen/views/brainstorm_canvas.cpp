@@ -50,6 +50,7 @@
 #include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/ui/widgets/user_write.h"
 
 namespace velmora {
 
@@ -387,8 +388,13 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
   // Before the pointer has been over the canvas its last place is no place: the middle of the view.
   const QPointF fallback = state_->pointerSeen ? state_->lastPointer : state_->middleOfView(QSizeF(view_ ? view_->viewport()->size() : size()));
   const QPointF at = state_->toCanvas(screenPoint.value_or(fallback));
-  const MindMapNode node =
-      container_.notifier(nodesProvider).addNode(0, "", *brainstormId, at.x() - 70, at.y() - 30);
+  std::optional<MindMapNode> added;
+  if (!saveOrTell(this, "The new node", [&] {
+        added = container_.notifier(nodesProvider).addNode(0, "", *brainstormId, at.x() - 70, at.y() - 30);
+      })) {
+    return;
+  }
+  const MindMapNode& node = *added;
   state_->update([&] {
     state_->selectedIds = {node.id()};
     state_->editRequestNodeId = node.id();

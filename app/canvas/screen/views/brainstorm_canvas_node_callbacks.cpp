@@ -13,6 +13,7 @@
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/model/presence/presence_sender.h"
+#include "app/ui/widgets/user_write.h"
 
 namespace velmora {
 
@@ -95,7 +96,9 @@ NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
   };
   callbacks.onLabelChanged = [this, id, nodes, undo](const std::string& label) {
     undo().pushUndoSnapshot();
-    if (const std::optional<MindMapNode> node = heldNode(id)) nodes().updateNode(node->copyWith({.label = label}));
+    if (const std::optional<MindMapNode> node = heldNode(id)) {
+      saveOrTell(this, "The node's text", [&] { nodes().updateNode(node->copyWith({.label = label})); });
+    }
   };
   callbacks.onCopyDrop = [this, id](double x, double y) {
     if (const std::optional<MindMapNode> node = heldNode(id)) clipboard_->duplicateNodeAt(*node, x, y);

@@ -23,6 +23,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/hover_aware_widget.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
@@ -104,6 +105,7 @@ SearchField::SearchField(StateContainer& container, Actions actions, QWidget* pa
   layout->setContentsMargins(34, 0, 10, 0);
   layout->setSpacing(6);
   edit_ = new QLineEdit(this);
+  keepTextFieldPlain(edit_);
   edit_->setFrame(false);
   edit_->setPlaceholderText(QStringLiteral("Jump to a file or space\u2026"));
   edit_->setFont(themeFont(FontFace::body, 400, 14));

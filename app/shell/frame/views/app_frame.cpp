@@ -17,6 +17,7 @@
 #include "app/shell/frame/views/top_bar.h"
 #include "app/shell/sidebar/views/sidebar_panel.h"
 #include "app/shell/sidebar/views/sidebar_scrim.h"
+#include "app/shell/frame/views/editor_shortcut_filter.h"
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/sync/sync_providers.h"
 #include "app/ui/theme/application_theme.h"
@@ -97,6 +98,8 @@ AppFrame::AppFrame(StateContainer& container, AppRouter& router, PageTable pages
   syncSubscription_ = container_.listen(syncControllerProvider, [this](const SyncState&) { rebuild(); });
   paletteSubscription_ = container_.listen(paletteProvider, [this](const ThemePalette&) { update(); });
 
+  // A text field keeps no key of the registry's Ctrl, Alt and Win combinations for itself.
+  new EditorShortcutFilter(container_, *this, [this](const std::string& action) { return runGlobalShortcut(action); });
   // The dialogs that sync raises open over whichever page is shown.
   dialogListener_ = new GlobalDialogListener(container_, this);
   publisher_ = new LocationPublisher(container_, router, this);
@@ -168,13 +171,19 @@ void AppFrame::showEvent(QShowEvent* event) {
   setFocus(Qt::OtherFocusReason);
 }
 
-void AppFrame::keyPressEvent(QKeyEvent* event) {
-  const std::optional<std::string> action = matchShortcut(container_, ShortcutScope::global, *event);
+bool AppFrame::runGlobalShortcut(const std::optional<std::string>& action) {
   if (action == "global.sidebarToggle") {
     container_.notifier(sidebarOpenProvider).update([](bool open) { return !open; });
   } else if (action == "global.search") {
     container_.notifier(searchOpenRequestProvider).update([](int count) { return count + 1; });
   } else {
+    return false;
+  }
+  return true;
+}
+
+void AppFrame::keyPressEvent(QKeyEvent* event) {
+  if (!runGlobalShortcut(matchShortcut(container_, ShortcutScope::global, *event))) {
     event->ignore();  // travels on to the window
     return;
   }

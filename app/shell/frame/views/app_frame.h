@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "app/core/state_container.h"
 #include "app/shell/frame/views/shell_pages.h"
@@ -68,6 +70,8 @@ class AppFrame : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Runs a global action; false when it names none.
+  bool runGlobalShortcut(const std::optional<std::string>& action);
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 

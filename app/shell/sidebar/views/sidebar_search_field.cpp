@@ -11,6 +11,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/decorations.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 namespace {
@@ -22,6 +23,7 @@ constexpr qreal kSearchIconSize = 14;
 
 SidebarSearchField::SidebarSearchField(std::function<void(const QString&)> onChange, QWidget* parent)
     : QWidget(parent), edit_(new QLineEdit(this)) {
+  keepTextFieldPlain(edit_);
   setFixedHeight(kHeight);
   setCursor(Qt::IBeamCursor);
   auto* row = new QHBoxLayout(this);

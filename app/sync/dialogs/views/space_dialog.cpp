@@ -14,6 +14,7 @@
 #include "app/ui/theme/decorations.h"
 #include "app/ui/widgets/slot_label.h"
 #include "app/ui/widgets/text_link_button.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
@@ -60,6 +61,7 @@ SpaceDialog::SpaceDialog(Setup setup, QWidget* parent) : QDialog(parent), setup_
   column->addSpacing(16);
 
   field_ = new SpaceDialogField;
+  keepTextFieldPlain(field_);
   field_->setPlaceholderText(setup_.hint);
   field_->setAccessibleName(setup_.hint);
   field_->setFont(themeFont(FontFace::body, 400, 12.5));

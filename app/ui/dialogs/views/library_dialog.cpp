@@ -8,6 +8,7 @@
 
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
@@ -50,6 +51,7 @@ QLabel* LibraryDialog::addText(const QString& text) {
 QLineEdit* LibraryDialog::addNameField(const QString& text, const QString& hint) {
   const ThemePreset& preset = paletteOf(this).preset;
   nameField_ = new QLineEdit(text, this);
+  keepTextFieldPlain(nameField_);
   nameField_->setPlaceholderText(hint);
   nameField_->setFont(themeFont(FontFace::body, 400, 14));
   nameField_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; "

@@ -19,6 +19,7 @@
 #include "app/update/feedback/views/reply_toggle.h"
 #include "app/update/views/update_card.h"
 #include "app/update/views/update_text.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 namespace {
@@ -87,6 +88,7 @@ FeedbackDialog::FeedbackDialog(StateContainer& container, int closeDelayMs, QWid
   column->addSpacing(16);
 
   field_ = new QPlainTextEdit;
+  keepTextFieldPlain(field_);
   field_->setPlaceholderText(QStringLiteral("What's on your mind?"));
   field_->setFont(themeFont(FontFace::body, 400, kFieldTextSize));
   field_->setTabChangesFocus(true);

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "app/ui/dialogs/views/dialog_parts.h"
 #include "app/theme/color_rules.h"
 #include "app/ui/icons.h"
@@ -26,6 +28,9 @@
 #include "app/weekplan/screen/views/pin_toggle.h"
 #include "app/weekplan/screen/views/time_field.h"
 #include "app/weekplan/undo/week_plan_undo.h"
+#include "app/ui/widgets/plain_text_input.h"
+#include "app/ui/widgets/user_write.h"
+#include "app/ui/widgets/toast.h"
 
 namespace velmora {
 
@@ -52,6 +57,7 @@ QWidget* eventDialogSection(const QString& caption, QWidget* content, const Them
 
 QLineEdit* eventDialogField(const QString& hint, qreal pixelSize, const ThemePalette& palette) {
   auto* field = new QLineEdit;
+  keepTextFieldPlain(field);
   field->setPlaceholderText(hint);
   field->setFont(themeFont(FontFace::body, 400, pixelSize));
   field->setMinimumHeight(40);
@@ -200,6 +206,21 @@ EventDialog::EventDialog(StateContainer& container, std::optional<Event> event, 
   column->addLayout(footer);
 
   watches_.push_back(container.listen(categoriesProvider, [this](const auto&) { rebuildChips(); }));
+  if (event_) {
+    // The edited event can go while the dialog is open (a sync, the API, an undo elsewhere): a
+    // save would bring it back, so the dialog closes and says why.
+    watches_.push_back(container.listen(eventsProvider, [this](const std::vector<Event>& events) {
+      const auto isEdited = [this](const Event& each) { return each.id() == event_->id(); };
+      if (closingForGoneEvent_ || std::ranges::any_of(events, isEdited)) return;
+      closingForGoneEvent_ = true;
+      QTimer::singleShot(0, this, [self = QPointer<EventDialog>(this)] {
+        if (!self || !self->isVisible()) return;
+        QWidget* under = self->parentWidget() ? self->parentWidget()->window() : nullptr;
+        self->reject();
+        if (under) showToast(under, QStringLiteral("This event was deleted"), 220, 2500);
+      });
+    }));
+  }
   rebuildChips();
 }
 
@@ -287,12 +308,15 @@ void EventDialog::saveEventFromDialog() {
   const std::optional<Event> built = eventFromDialog(state_, title_->text().toStdString(), event_);
   if (!built) return;
   EventsNotifier& events = container_->notifier(eventsProvider);
-  if (event_) {
-    events.saveEditedEvent(*built);
-  } else {
-    events.createEvent(*built);
-  }
-  if (isVisible()) accept();
+  // The dialog stays open with what was typed when the event does not reach the disk.
+  const bool saved = saveOrTell(this, "The event", [&] {
+    if (event_) {
+      events.saveEditedEvent(*built);
+    } else {
+      events.createEvent(*built);
+    }
+  });
+  if (saved && isVisible()) accept();
 }
 
 void EventDialog::paintEvent(QPaintEvent*) { paintDialogSurface(*this, paletteOf(this)); }

@@ -73,6 +73,7 @@ class EventDialog : public QDialog {
   QPushButton* cancel_;
   QPushButton* save_;
   std::vector<Subscription> watches_;
+  bool closingForGoneEvent_ = false;
 };
 
 // Opens the dialog for the event, or for a new event on the day, over the window of `context`

@@ -10,6 +10,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
@@ -65,6 +66,7 @@ AuthTextField::AuthTextField(const QString& label, icons::Icon icon, Options opt
   across->setContentsMargins(kAuthFieldIconSlot, 0, 10, 0);
   across->setSpacing(6);
   edit_ = new QLineEdit;
+  keepTextFieldPlain(edit_);
   edit_->setObjectName(label);
   edit_->setFrame(false);
   edit_->setFont(themeFont(FontFace::body, 400, 13));

@@ -4,10 +4,12 @@
 
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
 EmailCodeField::EmailCodeField(QWidget* parent) : QLineEdit(parent) {
+  keepTextFieldPlain(this);
   setAlignment(Qt::AlignCenter);
   setInputMethodHints(Qt::ImhDigitsOnly);
   setFixedHeight(56);

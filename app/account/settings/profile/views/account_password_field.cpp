@@ -7,12 +7,14 @@
 #include "app/theme/theme_palette.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/widgets/plain_text_input.h"
 
 namespace velmora {
 
 AccountPasswordField::AccountPasswordField(const QString& label, bool autofocus, std::function<void()> submit,
                                            QWidget* parent)
     : QLineEdit(parent), label_(label), autofocus_(autofocus), submit_(std::move(submit)) {
+  keepTextFieldPlain(this);
   setEchoMode(QLineEdit::Password);
   setPlaceholderText(label);
   setAccessibleName(label);
