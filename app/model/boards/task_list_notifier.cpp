@@ -52,6 +52,11 @@ namespace {
 constexpr auto kEveryTask = [](const Task&) { return true; };
 }  // namespace
 
+const Task* TaskListNotifier::findTask(std::string_view taskId) const {
+  const std::optional<std::size_t> at = listing_.indexOf(state(), taskId);
+  return at ? &state()[*at] : nullptr;
+}
+
 void TaskListNotifier::reloadTasks() { setState(listing_.readAll(tasksBox(), kEveryTask)); }
 
 void TaskListNotifier::refreshTasks() {

@@ -67,6 +67,10 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
   // One reload at the end; nothing for a viewer.
   void restoreTasks(const std::vector<RecordChange<Task>>& writes);
 
+  // The card of the list with the id, or none; a search by halves while the list is in key order.
+  // The pointer holds until the list's next change.
+  const Task* findTask(std::string_view taskId) const;
+
   // Where the card writes of this holder are noted while an undo step is recorded.
   const std::shared_ptr<ChangeJournal<Task>>& journal() const { return journal_; }
 
