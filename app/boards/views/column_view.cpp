@@ -25,6 +25,7 @@
 #include "app/data/providers/derived_providers.h"
 #include "app/model/presence/presence_provider.h"
 #include "app/model/presence/presence_sender.h"
+#include "app/ui/drag/window_drag.h"
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {
@@ -420,6 +421,7 @@ bool ColumnView::placeOnce(int cardWidth, const std::optional<Anchor>& anchor) {
 void ColumnView::keepInRange(std::size_t first, std::size_t last) {
   std::unordered_set<std::string> wanted;
   for (std::size_t j = first; j < last && j < cards_.size(); ++j) wanted.insert(cards_[j].cardId);
+  std::vector<QPointer<TaskCard>> draggedAway;
   for (auto it = widgets_.begin(); it != widgets_.end();) {
     TaskCard* card = it->second;
     const bool inColumn = orderOf_.count(it->first) > 0;
@@ -433,8 +435,13 @@ void ColumnView::keepInRange(std::size_t first, std::size_t last) {
     if (card) {
       card->hide();
       card->deleteLater();
+      if (card->isDragged()) draggedAway.emplace_back(card);
     }
     it = widgets_.erase(it);
+  }
+  // A card whose record went ends its drag now, not when its widget is freed.
+  for (const QPointer<TaskCard>& card : draggedAway) {
+    if (WindowDrag* drag = WindowDrag::current(); card && drag && drag->source() == card) drag->cancel();
   }
   const TaskListNotifier& tasks = container_->notifier(tasksProvider);
   for (const std::string& id : wanted) {
