@@ -13,6 +13,7 @@
 #include "app/data/providers/repository_providers.h"
 #include "app/data/records/task.h"
 #include "app/data/repositories/box_listing.h"
+#include "app/model/boards/card_placement.h"
 
 namespace velmora {
 
@@ -96,6 +97,7 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
   std::optional<BoardRepository> boards_;
   StateContainer* container_;
   BoxListing<Task> listing_;
+  ColumnOrders columnOrders_;
   std::shared_ptr<ChangeJournal<Task>> journal_ = std::make_shared<ChangeJournal<Task>>();
 };
 
