@@ -82,6 +82,12 @@ void ColumnOrders::clear() {
 }
 
 void ColumnOrders::put(const Task& task) {
+  // Most writes of a card leave its place alone.
+  if (const auto place = placeOf_.find(task.id()); place != placeOf_.end() && place->second.order == task.order() &&
+                                                   place->second.columnId == task.columnId() &&
+                                                   place->second.boardId == task.boardId()) {
+    return;
+  }
   remove(task.id());
   std::vector<PlacedCard>& cards = columns_[{task.boardId(), task.columnId()}];
   const PlacedCard card{task.id(), task.order()};
