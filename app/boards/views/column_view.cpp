@@ -131,7 +131,7 @@ ColumnView::ColumnView(StateContainer& container, BoardColumn column, std::strin
   watches_.push_back(container.listen(activeSpaceProvider, refresh));
   watches_.push_back(container.listen(labelsProvider, [this](const auto&) {
     // Label bars change the cards' heights.
-    heightOf_.clear();
+    std::fill(heights_.begin(), heights_.end(), -1);
     rebuild();
   }));
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] { update(); });
@@ -149,6 +149,7 @@ void ColumnView::setColumn(BoardColumn column) {
 void ColumnView::setCards(std::vector<ColumnCard> cards) {
   std::sort(cards.begin(), cards.end(), drawnBefore);
   cards_ = std::move(cards);
+  heights_.assign(cards_.size(), -1);
   orderOf_.clear();
   orderOf_.reserve(cards_.size());
   for (const ColumnCard& card : cards_) orderOf_.emplace(card.cardId, card.order);
@@ -167,13 +168,17 @@ void ColumnView::changeCards(const std::vector<CardChange>& changes) {
     if (const auto old = orderOf_.find(change.id); old != orderOf_.end()) {
       const ColumnCard key{change.id, old->second};
       const auto at = std::lower_bound(cards_.begin(), cards_.end(), key, drawnBefore);
-      if (at != cards_.end() && at->cardId == change.id) cards_.erase(at);
+      if (at != cards_.end() && at->cardId == change.id) {
+        heights_.erase(heights_.begin() + (at - cards_.begin()));
+        cards_.erase(at);
+      }
       orderOf_.erase(old);
     }
-    heightOf_.erase(change.id);
     if (!change.order) continue;
     ColumnCard card{change.id, *change.order};
-    cards_.insert(std::lower_bound(cards_.begin(), cards_.end(), card, drawnBefore), card);
+    const auto at = std::lower_bound(cards_.begin(), cards_.end(), card, drawnBefore);
+    heights_.insert(heights_.begin() + (at - cards_.begin()), -1);
+    cards_.insert(at, card);
     orderOf_.emplace(change.id, *change.order);
     if (const auto widget = widgets_.find(change.id); widget != widgets_.end() && widget->second) {
       if (const Task* task = tasks.findTask(change.id)) widget->second->setTask(*task);
@@ -291,8 +296,7 @@ TaskCard* ColumnView::makeCard(const Task& task) {
 }
 
 int ColumnView::cardHeight(std::size_t index) const {
-  const auto known = heightOf_.find(cards_[index].cardId);
-  if (known != heightOf_.end()) return known->second;
+  if (heights_[index] >= 0) return heights_[index];
   return typicalHeight_ > 0 ? typicalHeight_ : kTypicalCardHeight;
 }
 
@@ -306,7 +310,7 @@ void ColumnView::layoutList() {
   layingOut_ = true;
   const int cardWidth = std::max(1, scroll_->viewport()->width() - 2 * kListPadding);
   if (cardWidth != measuredWidth_) {
-    heightOf_.clear();
+    std::fill(heights_.begin(), heights_.end(), -1);
     measuredWidth_ = cardWidth;
   }
   // The card at the top of the viewport stays where it is when cards above it turn out higher
@@ -331,13 +335,16 @@ bool ColumnView::placeOnce(int cardWidth, const std::optional<Anchor>& anchor) {
   slotTops_.resize(n + 1);
   int y = 0;
   int markerTop = -1;
+  // Only the slots with a widget can be other than closed; they are walked beside the cards.
+  auto slot = slots_.begin();
   for (std::size_t j = 0; j <= n; ++j) {
     if (peerIndex_ && *peerIndex_ == static_cast<std::int64_t>(j)) {
       markerTop = y;
       y += marker_->sizeHint().height();
     }
     slotTops_[j] = y;
-    y += slotHeight(j, cardWidth);
+    while (slot != slots_.end() && slot->first < j) ++slot;
+    y += slot != slots_.end() && slot->first == j ? slot->second->heightForWidth(cardWidth) : CardDropSlot::kClosedHeight;
     if (j == n) break;
     cardTops_[j] = y;
     y += cardHeight(j);
@@ -376,7 +383,7 @@ bool ColumnView::placeOnce(int cardWidth, const std::optional<Anchor>& anchor) {
     const int height = card->heightForWidth(cardWidth);
     // The positions of this pass took the height known or the typical one.
     if (height != cardHeight(*at)) changed = true;
-    heightOf_[id] = height;
+    heights_[*at] = height;
     if (typicalHeight_ == 0) typicalHeight_ = height;
     card->setGeometry(kListPadding, cardTops_[*at], cardWidth, height);
     card->show();

@@ -121,7 +121,7 @@ class ColumnView : public QWidget, public DropTarget {
   BoardColumn column_;
   std::vector<ColumnCard> cards_;
   std::unordered_map<std::string, std::int64_t> orderOf_;
-  std::unordered_map<std::string, int> heightOf_;  // as last drawn at the current width
+  std::vector<int> heights_;  // per card as last drawn at the current width, -1 while unknown
   int typicalHeight_ = 0;
   int measuredWidth_ = 0;
   std::vector<int> cardTops_;  // in the list, per card
