@@ -44,6 +44,10 @@ const Task* TaskListNotifier::findTask(std::string_view taskId) const {
   return at ? &state()[*at] : nullptr;
 }
 
+void TaskListNotifier::catchUp() {
+  if (listing_.isBehind(tasksBox())) refreshTasks();
+}
+
 void TaskListNotifier::reloadTasks() {
   std::vector<Task> all = listing_.readAll(tasksBox(), kEveryTask);
   columnOrders_.clear();
@@ -97,6 +101,7 @@ std::optional<Task> TaskListNotifier::createTask(std::string boardId, std::strin
                                                  const std::function<Task(const Task&)>& finish) {
   if (isReadOnly(*container_)) return std::nullopt;
   trackUsage("action.card_create");
+  catchUp();
   Task created = createTaskRecord(std::move(boardId), std::move(columnId), std::move(title), std::move(deadline),
                                   std::move(description), std::move(priority), std::move(tags), finish);
   refreshTasks();
@@ -126,6 +131,7 @@ void TaskListNotifier::moveTask(std::string_view taskId, std::string_view column
   if (isReadOnly(*container_)) return;
   const std::optional<Task> task = cardAsStored(tasks_, taskId);
   if (!task) return;
+  catchUp();
   const std::string sourceColumnId = task->columnId();
   placeInColumn(*task, columnId, index);
   if (boards_ && sourceColumnId != columnId) {
@@ -157,6 +163,7 @@ void TaskListNotifier::stampDoneColumn(std::string_view taskId, const std::strin
 
 std::optional<Task> TaskListNotifier::duplicateTask(const Task& source, std::optional<ColumnRef> target) {
   if (isReadOnly(*container_)) return std::nullopt;
+  catchUp();
   ColumnRef into = target ? std::move(*target) : ColumnRef{source.boardId(), source.columnId()};
   const Task copy = createTaskRecord(
       std::move(into.boardId), std::move(into.columnId), source.title(), source.deadline(), source.description(),

@@ -85,6 +85,9 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
                         std::optional<DateTime> deadline, std::optional<std::string> description,
                         std::string priority, std::vector<std::string> tags,
                         const std::function<Task(const Task&)>& finish) const;
+  // The column orders read the list: writes to the box that no change of this holder brought
+  // in yet (another writer's) are brought in before a card is placed by them.
+  void catchUp();
   void placeInColumn(const Task& task, std::string_view columnId, std::int64_t index) const;
   void stampDoneColumn(std::string_view taskId, const std::string& sourceColumnId,
                        std::string_view targetColumnId) const;
