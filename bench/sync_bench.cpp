@@ -5,7 +5,7 @@
 // 100 and 10,000 records. Each run opens a profile of its own in a fresh data folder, so no run
 // sees another's edits. The ratios between the sizes are printed last; with
 // --benchmark_repetitions=N they are taken between the medians.
-//   build-release/bench/sync_bench [--benchmark_out=sync.json --benchmark_out_format=json]
+//   build-release/bench/sync_bench [--benchmark_format=json]
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -34,6 +34,7 @@
 #include "app/data/repositories/box_accessors.h"
 #include "app/sync/engine/sync_engine.h"
 #include "app/model/weekplan/events/events_provider.h"
+#include "bench/ratio_reporter.h"
 
 namespace velmora::bench {
 namespace {
@@ -239,40 +240,17 @@ void storeNode(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(container.read(nodesProvider).size());
 }
 
-// The console output as usual, keeping each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // With --benchmark_repetitions the median of a case's runs stands for it, so that one run
-    // slowed by other work on the machine does not decide a ratio.
-    for (const Run& run : runs) {
-      if (run.error_occurred) continue;
-      if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str())) {
-        times_[run.run_name.str()] = run.GetAdjustedRealTime();
-      } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        times_[run.run_name.str()] = run.GetAdjustedRealTime();
-        medians_.insert(run.run_name.str());
-      }
-    }
+void printRatios(const RatioReporter& reporter) {
+  std::FILE* out = reporter.ratioStream();
+  std::fprintf(out, "\nRatios (time per pass or store at the larger size / at the smaller):\n");
+  for (const char* name : {"pass_unchanged", "pass_one_edit", "pass_one_percent", "store_task", "store_event",
+                           "store_node", "snapshot_store"}) {
+    const double small = reporter.seconds(std::string(name) + "/100");
+    const double large = reporter.seconds(std::string(name) + "/10000");
+    if (small <= 0 || large <= 0) continue;
+    std::fprintf(out, "  %-18s 10000/100 = %.2f\n", name, large / small);
   }
-
-  void printRatios() const {
-    std::printf("\nRatios (time per pass or store at the larger size / at the smaller):\n");
-    for (const char* name : {"pass_unchanged", "pass_one_edit", "pass_one_percent", "store_task", "store_event",
-                             "store_node", "snapshot_store"}) {
-      const std::string base = name;
-      const auto small = times_.find(base + "/100");
-      const auto large = times_.find(base + "/10000");
-      if (small == times_.end() || large == times_.end() || small->second <= 0) continue;
-      std::printf("  %-18s 10000/100 = %.2f\n", name, large->second / small->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-  std::set<std::string> medians_;
-};
+}
 
 }  // namespace
 }  // namespace velmora::bench
@@ -295,10 +273,10 @@ int main(int argc, char** argv) {
     if (c.middleSize) bench->Arg(1'000);
     bench->Arg(10'000)->Unit(benchmark::kMicrosecond);
   }
+  RatioReporter reporter(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatios();
+  printRatios(reporter);
   benchmark::Shutdown();
   return 0;
 }

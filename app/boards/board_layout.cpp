@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/data/store/key.h"
+
 namespace velmora {
 
 std::vector<BoardColumn> sortedColumns(const std::vector<BoardColumn>& columns) {
@@ -40,18 +42,9 @@ bool leadingGapAccepts(const std::vector<BoardColumn>& sorted, const std::string
   return !sorted.empty() && sorted.front().id() != draggedId;
 }
 
-bool cardSlotOpens(const std::vector<Task>& cards, std::size_t slot, const std::optional<std::size_t>& dropIndex,
-                   const std::optional<std::string>& candidateId, const std::optional<std::string>& draggingTaskId) {
-  if (!candidateId || dropIndex != slot) return false;
-  if (slot >= cards.size()) return slot == cards.size();
-  return !draggingTaskId || cards[slot].id() != *draggingTaskId;
-}
-
-bool cardSlotChosenOnEnter(const std::vector<Task>& cards, std::size_t slot,
-                           const std::optional<std::string>& candidateId) {
-  if (!candidateId) return false;
-  if (slot >= cards.size()) return slot == cards.size();
-  return cards[slot].id() != *candidateId;
+bool drawnBefore(const ColumnCard& a, const ColumnCard& b) {
+  if (a.order != b.order) return a.order < b.order;
+  return store::KeyView(a.cardId) < store::KeyView(b.cardId);
 }
 
 }  // namespace velmora

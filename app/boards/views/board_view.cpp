@@ -247,22 +247,22 @@ std::vector<PeerDragGhost> peerDragGhosts(StateContainer& container, const std::
   std::vector<PeerDragGhost> ghosts;
   const std::optional<Space>& space = container.read(activeSpaceProvider);
   if (!space || space->isPersonal() || !space->remoteId()) return ghosts;
-  const std::vector<Task>& tasks = container.read(tasksProvider);
+  const TaskListNotifier& tasks = container.notifier(tasksProvider);
   for (const PeerPresence& peer : peersOnDocument(container.read(presenceProvider), *space->remoteId(), boardId)) {
     if (peer.activity != PeerActivity::dragging || !peer.cursor) continue;
     const QPoint topLeft(static_cast<int>(std::lround(peer.cursor->x - scrollOffset + 14)),
                          static_cast<int>(std::lround(peer.cursor->y + 10)));
     for (const std::string& itemId : peer.activeItemIds) {
-      const auto task = std::find_if(tasks.begin(), tasks.end(), [&](const Task& t) { return t.id() == itemId; });
-      if (task == tasks.end()) continue;
+      const Task* task = tasks.findTask(itemId);
+      if (!task) continue;
       ghosts.push_back({*task, topLeft, memberColor(*space, peer.userId)});
     }
   }
   return ghosts;
 }
 
-BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> tasks, QWidget* parent)
-    : QWidget(parent), container_(&container), board_(std::move(board)), tasks_(std::move(tasks)) {
+BoardView::BoardView(StateContainer& container, Board board, QWidget* parent)
+    : QWidget(parent), container_(&container), board_(std::move(board)) {
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -299,20 +299,80 @@ BoardView::BoardView(StateContainer& container, Board board, std::vector<Task> t
   auto refresh = [this](const auto&) { refreshGhosts(); };
   watches_.push_back(container.listen(presenceProvider, refresh));
   watches_.push_back(container.listen(activeSpaceProvider, refresh));
+  watches_.push_back(container.listen(tasksProvider, [this](const auto&) { followTasks(); }));
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] { update(); });
   qApp->installEventFilter(this);
   // A drag of a card, a column or a sidebar row holds the mouse: its moves come from the drag.
   new DragPointerReport(this, [this](std::optional<QPoint> position) { reportBoardCursor(position); });
+  readAllCards();
   rebuild();
 }
 
 BoardView::~BoardView() { qApp->removeEventFilter(this); }
 
-void BoardView::setBoard(Board board, std::vector<Task> tasks) {
+void BoardView::setBoard(Board board) {
+  const bool other = board.id() != board_.id();
   board_ = std::move(board);
-  tasks_ = std::move(tasks);
   markers_->setDocId(board_.id());
+  if (other) {
+    readAllCards();
+    for (auto& [id, target] : targets_) {
+      if (target) target->column()->setCards(cardsOf(id));
+    }
+  }
   rebuild();
+}
+
+void BoardView::readAllCards() {
+  const TaskListNotifier& tasks = container_->notifier(tasksProvider);
+  tasksRevision_ = tasks.revision();
+  placeOf_.clear();
+  for (const Task& task : tasks.state()) {
+    if (task.boardId() == board_.id()) placeOf_.insert_or_assign(task.id(), CardPlace{task.columnId(), task.order()});
+  }
+}
+
+std::vector<ColumnCard> BoardView::cardsOf(const std::string& columnId) const {
+  std::vector<ColumnCard> cards;
+  for (const auto& [id, place] : placeOf_) {
+    if (place.columnId == columnId) cards.push_back({id, place.order});
+  }
+  return cards;
+}
+
+// Only the cards named by the change are looked at, and only their columns hear of them; a
+// change the holder cannot name (a full reload) gives every column its cards anew.
+void BoardView::followTasks() {
+  const TaskListNotifier& tasks = container_->notifier(tasksProvider);
+  const std::optional<std::vector<std::string>> ids = tasks.changedIdsSince(tasksRevision_);
+  if (!ids) {
+    readAllCards();
+    for (auto& [id, target] : targets_) {
+      if (target) target->column()->setCards(cardsOf(id));
+    }
+    refreshGhosts();
+    return;
+  }
+  tasksRevision_ = tasks.revision();
+  std::map<std::string, std::vector<ColumnView::CardChange>> changes;
+  for (const std::string& id : *ids) {
+    const Task* task = tasks.findTask(id);
+    const bool onBoard = task && task->boardId() == board_.id();
+    const auto old = placeOf_.find(id);
+    if (old != placeOf_.end() && (!onBoard || old->second.columnId != task->columnId())) {
+      changes[old->second.columnId].push_back({id, std::nullopt});
+    }
+    if (onBoard) {
+      changes[task->columnId()].push_back({id, task->order()});
+      placeOf_.insert_or_assign(id, CardPlace{task->columnId(), task->order()});
+    } else if (old != placeOf_.end()) {
+      placeOf_.erase(old);
+    }
+  }
+  for (const auto& [columnId, columnChanges] : changes) {
+    if (ColumnView* view = columnView(columnId)) view->changeCards(columnChanges);
+  }
+  refreshGhosts();
 }
 
 std::vector<ColumnView*> BoardView::columnViews() const {
@@ -354,16 +414,16 @@ void BoardView::rebuild() {
   }
   for (std::size_t i = 0; i < sorted_.size(); ++i) {
     const BoardColumn& column = sorted_[i];
-    std::vector<Task> cards = cardsOfColumn(tasks_, column.id());
     QPointer<ColumnTarget>& target = targets_[column.id()];
     if (!target) {
       const std::string id = column.id();
-      auto* view = new ColumnView(*container_, column, std::move(cards), board_.id(),
+      auto* view = new ColumnView(*container_, column, board_.id(),
                                   ColumnView::Callbacks{.columnDragStarted = [this, id] { columnDragStarted(id); },
                                                         .columnDragEnded = [this] { columnDragEnded(); }});
       target = new ColumnTarget(this, view, row_);
+      view->setCards(cardsOf(id));
     } else {
-      target->column()->setColumn(column, std::move(cards));
+      target->column()->setColumn(column);
     }
     target->setDragged(draggedColumnId_ == column.id());
     target->gap()->setActive(columnGapOpens(sorted_, i, draggedColumnId_, columnGapIndex_));
@@ -452,6 +512,8 @@ void BoardView::reportBoardCursor(std::optional<QPoint> position) {
 // Every pointer move over the board reaches the report, also over columns and cards that take
 // the move themselves.
 bool BoardView::eventFilter(QObject* watched, QEvent* event) {
+  // The columns take the viewport's height, which it gets only once the view is first shown.
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
   if (event->type() != QEvent::MouseMove && event->type() != QEvent::Leave) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || (widget != this && !isAncestorOf(widget))) return false;

@@ -3,12 +3,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/state_container.h"
+#include "app/boards/board_layout.h"
 #include "app/data/records/board.h"
 #include "app/data/records/task.h"
 #include "app/model/presence/presence_state.h"
@@ -42,7 +45,9 @@ std::vector<PeerDragGhost> peerDragGhosts(StateContainer& container, const std::
 // It moves columns by drag and drop with a gap that shows where the dragged one lands, adds
 // lists, and shows and reports the team members' pointers on the board.
 //
-// Column widgets are kept per id across reloads, so a running drag survives every change.
+// Column widgets are kept per id across reloads, so a running drag survives every change. The
+// view knows the column and order of each card of the board; a change of the task list reaches
+// only the columns of the cards it changed.
 class BoardView : public QWidget {
   Q_OBJECT
 
@@ -52,11 +57,11 @@ class BoardView : public QWidget {
   static constexpr int kColumnWidth = 284;
   static constexpr int kLeadingWidth = 30;
 
-  BoardView(StateContainer& container, Board board, std::vector<Task> tasks, QWidget* parent = nullptr);
+  BoardView(StateContainer& container, Board board, QWidget* parent = nullptr);
   ~BoardView() override;
 
-  // A rebuild with the board's newer record and cards.
-  void setBoard(Board board, std::vector<Task> tasks);
+  // A rebuild with the board's newer record.
+  void setBoard(Board board);
   const Board& board() const { return board_; }
 
   const std::optional<std::string>& draggedColumnId() const { return draggedColumnId_; }
@@ -84,7 +89,15 @@ class BoardView : public QWidget {
   friend class ColumnTarget;
   friend class LeadingColumnTarget;
 
+  struct CardPlace {
+    std::string columnId;
+    std::int64_t order;
+  };
+
   void rebuild();
+  void followTasks();
+  void readAllCards();
+  std::vector<ColumnCard> cardsOf(const std::string& columnId) const;
   void relayout();
   void refreshGhosts();
   void columnDragStarted(const std::string& columnId);
@@ -94,7 +107,8 @@ class BoardView : public QWidget {
 
   StateContainer* container_;
   Board board_;
-  std::vector<Task> tasks_;
+  std::unordered_map<std::string, CardPlace> placeOf_;  // the board's cards by id
+  std::uint64_t tasksRevision_ = 0;
   std::vector<BoardColumn> sorted_;
   std::optional<std::string> draggedColumnId_;
   std::optional<int> columnGapIndex_;

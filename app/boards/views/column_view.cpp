@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "app/boards/board_layout.h"
 #include "app/model/boards/label_list_notifier.h"
@@ -24,6 +25,7 @@
 #include "app/data/providers/derived_providers.h"
 #include "app/model/presence/presence_provider.h"
 #include "app/model/presence/presence_sender.h"
+#include "app/ui/drag/window_drag.h"
 #include "app/ui/theme/application_theme.h"
 
 namespace velmora {
@@ -33,6 +35,10 @@ constexpr int kColumnRadius = 10;
 constexpr int kListPadding = 12;
 constexpr int kEmptyAreaHeight = 32;
 constexpr int kHighlightMs = 200;
+// Until a card of the column was measured: a card with a one-line title and the meta row.
+constexpr int kTypicalCardHeight = 84;
+// Cards this far above and below the viewport have widgets too, at least.
+constexpr int kLeastMargin = 300;
 }  // namespace
 
 // The column's rounded surface: 1 px border, or 2 px in the accent with a glow while a card is
@@ -80,16 +86,15 @@ class ColumnPanel : public QWidget {
   AnimatedValue<qreal> highlight_;
 };
 
-ColumnView::ColumnView(StateContainer& container, BoardColumn column, std::vector<Task> tasks, std::string boardId,
-                       Callbacks callbacks, QWidget* parent)
+ColumnView::ColumnView(StateContainer& container, BoardColumn column, std::string boardId, Callbacks callbacks,
+                       QWidget* parent)
     : QWidget(parent),
       container_(&container),
       column_(std::move(column)),
-      tasks_(std::move(tasks)),
       boardId_(std::move(boardId)),
       callbacks_(std::move(callbacks)) {
   panel_ = new ColumnPanel(this);
-  header_ = new ColumnHeader(container, boardId_, column_, static_cast<int>(tasks_.size()),
+  header_ = new ColumnHeader(container, boardId_, column_, 0,
                              ColumnHeader::Callbacks{.addCard = [this] { setAddingTask(true); },
                                                      .dragStarted = [this] {
                                                        if (callbacks_.columnDragStarted) callbacks_.columnDragStarted();
@@ -101,16 +106,15 @@ ColumnView::ColumnView(StateContainer& container, BoardColumn column, std::vecto
   scroll_ = new QScrollArea(panel_);
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setWidgetResizable(true);
+  // The list is as high as all its cards; only those near the viewport have widgets.
+  scroll_->setWidgetResizable(false);
   scroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }");
   list_ = new QWidget;
   list_->setObjectName("columnList");
   list_->installEventFilter(this);
-  listLayout_ = new QVBoxLayout(list_);
-  listLayout_->setContentsMargins(kListPadding, 0, kListPadding, kListPadding);
-  listLayout_->setSpacing(0);
   scroll_->setWidget(list_);
   scroll_->viewport()->installEventFilter(this);
+  connect(scroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { layoutList(); });
   auto* panelLayout = new QVBoxLayout(panel_);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->setSpacing(0);
@@ -120,23 +124,87 @@ ColumnView::ColumnView(StateContainer& container, BoardColumn column, std::vecto
   marker_->hide();
   emptyArea_ = new QWidget(list_);
   emptyArea_->setFixedHeight(kEmptyAreaHeight);
+  emptyArea_->hide();
 
   auto refresh = [this](const auto&) { rebuild(); };
   watches_.push_back(container.listen(presenceProvider, refresh));
   watches_.push_back(container.listen(activeSpaceProvider, refresh));
-  watches_.push_back(container.listen(labelsProvider, refresh));
+  watches_.push_back(container.listen(labelsProvider, [this](const auto&) {
+    // Label bars change the cards' heights.
+    std::fill(heights_.begin(), heights_.end(), -1);
+    rebuild();
+  }));
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] { update(); });
   rebuild();
 }
 
 ColumnView::~ColumnView() = default;
 
-void ColumnView::setColumn(BoardColumn column, std::vector<Task> tasks) {
+void ColumnView::setColumn(BoardColumn column) {
   column_ = std::move(column);
-  tasks_ = std::move(tasks);
-  header_->setColumn(column_, static_cast<int>(tasks_.size()));
-  if (dropIndex_ && *dropIndex_ > tasks_.size()) dropIndex_ = tasks_.size();
+  header_->setColumn(column_, static_cast<int>(cards_.size()));
   rebuild();
+}
+
+void ColumnView::setCards(std::vector<ColumnCard> cards) {
+  std::sort(cards.begin(), cards.end(), drawnBefore);
+  cards_ = std::move(cards);
+  heights_.assign(cards_.size(), -1);
+  orderOf_.clear();
+  orderOf_.reserve(cards_.size());
+  for (const ColumnCard& card : cards_) orderOf_.emplace(card.cardId, card.order);
+  const TaskListNotifier& tasks = container_->notifier(tasksProvider);
+  for (auto& [id, widget] : widgets_) {
+    if (!widget || !orderOf_.count(id)) continue;
+    if (const Task* task = tasks.findTask(id)) widget->setTask(*task);
+  }
+  cardsChanged();
+}
+
+void ColumnView::changeCards(const std::vector<CardChange>& changes) {
+  if (changes.empty()) return;
+  const TaskListNotifier& tasks = container_->notifier(tasksProvider);
+  for (const CardChange& change : changes) {
+    if (const auto old = orderOf_.find(change.id); old != orderOf_.end()) {
+      const ColumnCard key{change.id, old->second};
+      const auto at = std::lower_bound(cards_.begin(), cards_.end(), key, drawnBefore);
+      if (at != cards_.end() && at->cardId == change.id) {
+        heights_.erase(heights_.begin() + (at - cards_.begin()));
+        cards_.erase(at);
+      }
+      orderOf_.erase(old);
+    }
+    if (!change.order) continue;
+    ColumnCard card{change.id, *change.order};
+    const auto at = std::lower_bound(cards_.begin(), cards_.end(), card, drawnBefore);
+    heights_.insert(heights_.begin() + (at - cards_.begin()), -1);
+    cards_.insert(at, card);
+    orderOf_.emplace(change.id, *change.order);
+    if (const auto widget = widgets_.find(change.id); widget != widgets_.end() && widget->second) {
+      if (const Task* task = tasks.findTask(change.id)) widget->second->setTask(*task);
+    }
+  }
+  cardsChanged();
+}
+
+void ColumnView::cardsChanged() {
+  header_->setColumn(column_, static_cast<int>(cards_.size()));
+  if (dropIndex_ && *dropIndex_ > cards_.size()) dropIndex_ = cards_.size();
+  rebuild();
+}
+
+std::optional<std::size_t> ColumnView::indexOf(const std::string& cardId) const {
+  const auto order = orderOf_.find(cardId);
+  if (order == orderOf_.end()) return std::nullopt;
+  const auto at = std::lower_bound(cards_.begin(), cards_.end(), ColumnCard{cardId, order->second}, drawnBefore);
+  if (at == cards_.end() || at->cardId != cardId) return std::nullopt;
+  return static_cast<std::size_t>(at - cards_.begin());
+}
+
+std::size_t ColumnView::cardWidgetCount() const {
+  return static_cast<std::size_t>(std::count_if(widgets_.begin(), widgets_.end(), [](const auto& entry) {
+    return entry.second && entry.second->isVisibleTo(entry.second->parentWidget());
+  }));
 }
 
 void ColumnView::setAddingTask(bool adding) {
@@ -146,11 +214,14 @@ void ColumnView::setAddingTask(bool adding) {
 }
 
 TaskCard* ColumnView::cardOf(const std::string& taskId) const {
-  const auto found = cards_.find(taskId);
-  return found == cards_.end() ? nullptr : found->second.data();
+  const auto found = widgets_.find(taskId);
+  return found == widgets_.end() ? nullptr : found->second.data();
 }
 
-CardDropSlot* ColumnView::slotAt(std::size_t index) const { return index < slots_.size() ? slots_[index] : nullptr; }
+CardDropSlot* ColumnView::slotAt(std::size_t index) const {
+  const auto found = slots_.find(index);
+  return found == slots_.end() ? nullptr : found->second;
+}
 
 PeerDropMarker* ColumnView::peerMarker() const { return marker_->isVisibleTo(list_) ? marker_ : nullptr; }
 
@@ -167,90 +238,227 @@ void ColumnView::rebuild() {
 }
 
 void ColumnView::placeCards() {
-  // Cards stay the same widgets; gone ones are removed later, since a card may be telling us
-  // about itself from inside its own event.
-  for (auto it = cards_.begin(); it != cards_.end();) {
-    const bool kept = std::any_of(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id() == it->first; });
-    if (kept && it->second) {
-      ++it;
-      continue;
-    }
-    if (it->second) {
-      it->second->hide();
-      it->second->deleteLater();
-    }
-    it = cards_.erase(it);
-  }
-  while (listLayout_->count() > 0) listLayout_->takeAt(0);
-  const std::size_t n = tasks_.size();
-  while (slots_.size() < n + 1) slots_.push_back(new CardDropSlot(*container_, list_));
-  while (slots_.size() > n + 1) {
-    slots_.back()->hide();
-    slots_.back()->deleteLater();
-    slots_.pop_back();
-  }
+  const std::size_t n = cards_.size();
   std::optional<std::string> candidateId;
   if (candidate_) candidateId = candidate_->id();
+  // Slots beyond the cards went with them.
+  for (auto it = slots_.lower_bound(n + 1); it != slots_.end();) {
+    it->second->hide();
+    it->second->deleteLater();
+    it = slots_.erase(it);
+  }
+  if (dropIndex_ && cardSlotOpens(cards_, *dropIndex_, dropIndex_, candidateId, draggingTaskId_)) slotWidget(*dropIndex_);
+  for (auto& [index, slot] : slots_) {
+    slot->setOpen(cardSlotOpens(cards_, index, dropIndex_, candidateId, draggingTaskId_), candidate_);
+  }
   const std::optional<PeerPlacement> peer =
       peerPlacementInColumn(*container_, boardId_, column_.id(), static_cast<std::int64_t>(n));
-  marker_->hide();
+  peerIndex_.reset();
+  if (peer && peer->index >= 0 && peer->index <= static_cast<std::int64_t>(n)) {
+    peerIndex_ = peer->index;
+    peerColor_ = peer->color;
+  }
+  if (addingTask_ && !newTaskField_) {
+    newTaskField_ = new NewTaskField(*container_, boardId_, column_.id(), [this] {
+      if (newTaskField_) newTaskField_->deleteLater();  // it tells us from inside its own event
+      newTaskField_ = nullptr;
+      addingTask_ = false;
+      rebuild();
+    }, list_);
+  }
+  layoutList();
+}
+
+CardDropSlot* ColumnView::slotWidget(std::size_t index) {
+  CardDropSlot*& slot = slots_[index];
+  if (!slot) {
+    slot = new CardDropSlot(*container_, list_);
+    std::optional<std::string> candidateId;
+    if (candidate_) candidateId = candidate_->id();
+    slot->setOpen(cardSlotOpens(cards_, index, dropIndex_, candidateId, draggingTaskId_), candidate_);
+  }
+  return slot;
+}
+
+TaskCard* ColumnView::makeCard(const Task& task) {
+  const std::string id = task.id();
+  return new TaskCard(
+      *container_, task,
+      [this, id] {
+        draggingTaskId_ = id;
+        rebuild();
+      },
+      [this] {
+        draggingTaskId_.reset();
+        rebuild();
+      },
+      list_);
+}
+
+int ColumnView::cardHeight(std::size_t index) const {
+  if (heights_[index] >= 0) return heights_[index];
+  return typicalHeight_ > 0 ? typicalHeight_ : kTypicalCardHeight;
+}
+
+int ColumnView::slotHeight(std::size_t index, int cardWidth) const {
+  const auto slot = slots_.find(index);
+  return slot == slots_.end() ? CardDropSlot::kClosedHeight : slot->second->heightForWidth(cardWidth);
+}
+
+void ColumnView::layoutList() {
+  if (layingOut_) return;
+  layingOut_ = true;
+  const int cardWidth = std::max(1, scroll_->viewport()->width() - 2 * kListPadding);
+  if (cardWidth != measuredWidth_) {
+    std::fill(heights_.begin(), heights_.end(), -1);
+    measuredWidth_ = cardWidth;
+  }
+  // The card at the top of the viewport stays where it is when cards above it turn out higher
+  // or lower than they were taken to be.
+  std::optional<Anchor> anchor;
+  const int top = scroll_->verticalScrollBar()->value();
+  if (top > 0 && cardTops_.size() == cards_.size() && !cards_.empty()) {
+    const auto below = std::upper_bound(cardTops_.begin(), cardTops_.end(), top);
+    const std::size_t at = below == cardTops_.begin() ? 0 : static_cast<std::size_t>(below - cardTops_.begin()) - 1;
+    anchor = Anchor{cards_[at].cardId, cardTops_[at] - top};
+  }
+  // Cards made for the first time are measured; a few passes settle the positions.
+  for (int pass = 0; pass < 4 && placeOnce(cardWidth, anchor); ++pass) {
+  }
+  layingOut_ = false;
+  fitPanel();
+}
+
+bool ColumnView::placeOnce(int cardWidth, const std::optional<Anchor>& anchor) {
+  const std::size_t n = cards_.size();
+  cardTops_.resize(n);
+  slotTops_.resize(n + 1);
+  int y = 0;
+  int markerTop = -1;
+  // Only the slots with a widget can be other than closed; they are walked beside the cards.
+  auto slot = slots_.begin();
   for (std::size_t j = 0; j <= n; ++j) {
-    if (peer && peer->index == static_cast<std::int64_t>(j)) {
-      marker_->setColor(peer->color);
-      listLayout_->addWidget(marker_);
-      marker_->show();
+    if (peerIndex_ && *peerIndex_ == static_cast<std::int64_t>(j)) {
+      markerTop = y;
+      y += marker_->sizeHint().height();
     }
-    CardDropSlot* slot = slots_[j];
-    slot->setOpen(cardSlotOpens(tasks_, j, dropIndex_, candidateId, draggingTaskId_), candidate_);
-    listLayout_->addWidget(slot);
-    slot->show();
+    slotTops_[j] = y;
+    while (slot != slots_.end() && slot->first < j) ++slot;
+    y += slot != slots_.end() && slot->first == j ? slot->second->heightForWidth(cardWidth) : CardDropSlot::kClosedHeight;
     if (j == n) break;
-    const Task& task = tasks_[j];
-    QPointer<TaskCard>& card = cards_[task.id()];
-    if (!card) {
-      const std::string id = task.id();
-      card = new TaskCard(
-          *container_, task,
-          [this, id] {
-            draggingTaskId_ = id;
-            rebuild();
-          },
-          [this] {
-            draggingTaskId_.reset();
-            rebuild();
-          },
-          list_);
-    } else {
-      card->setTask(task);
+    cardTops_[j] = y;
+    y += cardHeight(j);
+  }
+  const int tailTop = y;
+  if (addingTask_ && newTaskField_) {
+    y += newTaskField_->hasHeightForWidth() ? newTaskField_->heightForWidth(cardWidth)
+                                            : newTaskField_->sizeHint().height();
+  } else if (n == 0) {
+    y += kEmptyAreaHeight;
+  }
+  contentHeight_ = y + kListPadding;
+  const QSize listSize(scroll_->viewport()->width(), contentHeight_);
+  if (list_->size() != listSize) list_->resize(listSize);
+
+  QScrollBar* bar = scroll_->verticalScrollBar();
+  if (anchor) {
+    if (const std::optional<std::size_t> at = indexOf(anchor->cardId)) {
+      const int wanted = std::clamp(cardTops_[*at] - anchor->offset, 0, std::max(0, contentHeight_ - scroll_->viewport()->height()));
+      if (bar->value() != wanted) bar->setValue(wanted);
     }
-    listLayout_->addWidget(card);
+  }
+  const int viewportHeight = scroll_->viewport()->height();
+  const int margin = std::max(viewportHeight, kLeastMargin);
+  const int from = bar->value() - margin;
+  const int to = bar->value() + viewportHeight + margin;
+  const auto firstAfter = std::upper_bound(cardTops_.begin(), cardTops_.end(), from);
+  const std::size_t first = firstAfter == cardTops_.begin() ? 0 : static_cast<std::size_t>(firstAfter - cardTops_.begin()) - 1;
+  const std::size_t last = static_cast<std::size_t>(std::lower_bound(cardTops_.begin(), cardTops_.end(), to) - cardTops_.begin());
+  keepInRange(first, last);
+
+  bool changed = false;
+  for (auto& [id, card] : widgets_) {
+    const std::optional<std::size_t> at = indexOf(id);
+    if (!card || !at) continue;
+    const int height = card->heightForWidth(cardWidth);
+    // The positions of this pass took the height known or the typical one.
+    if (height != cardHeight(*at)) changed = true;
+    heights_[*at] = height;
+    if (typicalHeight_ == 0) typicalHeight_ = height;
+    card->setGeometry(kListPadding, cardTops_[*at], cardWidth, height);
     card->show();
   }
-  if (addingTask_) {
-    if (!newTaskField_) {
-      newTaskField_ = new NewTaskField(*container_, boardId_, column_.id(), [this] {
-        if (newTaskField_) newTaskField_->deleteLater();  // it tells us from inside its own event
-        newTaskField_ = nullptr;
-        addingTask_ = false;
-        rebuild();
-      }, list_);
+  for (std::size_t j = first; j <= std::min(last, n); ++j) slotWidget(j);
+  for (auto it = slots_.begin(); it != slots_.end();) {
+    CardDropSlot* slot = it->second;
+    const std::size_t j = it->first;
+    const bool inRange = j >= first && j <= last;
+    if (!inRange && !slot->isOpen() && slot->heightForWidth(cardWidth) == CardDropSlot::kClosedHeight) {
+      slot->hide();
+      slot->deleteLater();
+      it = slots_.erase(it);
+      continue;
     }
-    listLayout_->addWidget(newTaskField_);
+    slot->setGeometry(kListPadding, slotTops_[j], cardWidth, slot->heightForWidth(cardWidth));
+    slot->show();
+    ++it;
+  }
+  if (markerTop >= 0) {
+    marker_->setColor(peerColor_);
+    marker_->setGeometry(kListPadding, markerTop, cardWidth, marker_->sizeHint().height());
+    marker_->show();
+  } else {
+    marker_->hide();
+  }
+  if (addingTask_ && newTaskField_) {
+    newTaskField_->setGeometry(kListPadding, tailTop, cardWidth, y - tailTop);
     newTaskField_->show();
     emptyArea_->hide();
   } else if (n == 0) {
-    listLayout_->addWidget(emptyArea_);
+    emptyArea_->setGeometry(kListPadding, tailTop, cardWidth, kEmptyAreaHeight);
     emptyArea_->show();
   } else {
     emptyArea_->hide();
   }
-  listLayout_->addStretch(1);
-  fitPanel();
+  return changed;
+}
+
+// Widgets for the cards first..last (exclusive); the others' widgets go, but for a card the
+// user holds: hovered, focused or dragged, which keeps its widget while it is in the column.
+void ColumnView::keepInRange(std::size_t first, std::size_t last) {
+  std::unordered_set<std::string> wanted;
+  for (std::size_t j = first; j < last && j < cards_.size(); ++j) wanted.insert(cards_[j].cardId);
+  std::vector<QPointer<TaskCard>> draggedAway;
+  for (auto it = widgets_.begin(); it != widgets_.end();) {
+    TaskCard* card = it->second;
+    const bool inColumn = orderOf_.count(it->first) > 0;
+    const bool held = card && (card->isHovered() || card->isDragged() || card->hasFocus() ||
+                               draggingTaskId_ == it->first);
+    if (card && inColumn && (wanted.count(it->first) || held)) {
+      ++it;
+      continue;
+    }
+    // Removed later: a card may be telling us about itself from inside its own event.
+    if (card) {
+      card->hide();
+      card->deleteLater();
+      if (card->isDragged()) draggedAway.emplace_back(card);
+    }
+    it = widgets_.erase(it);
+  }
+  // A card whose record went ends its drag now, not when its widget is freed.
+  for (const QPointer<TaskCard>& card : draggedAway) {
+    if (WindowDrag* drag = WindowDrag::current(); card && drag && drag->source() == card) drag->cancel();
+  }
+  const TaskListNotifier& tasks = container_->notifier(tasksProvider);
+  for (const std::string& id : wanted) {
+    if (widgets_.count(id)) continue;
+    if (const Task* task = tasks.findTask(id)) widgets_[id] = makeCard(*task);
+  }
 }
 
 void ColumnView::fitPanel() {
-  const int listWidth = std::max(1, width());
-  const int content = header_->sizeHint().height() + listLayout_->totalHeightForWidth(listWidth);
+  const int content = header_->sizeHint().height() + contentHeight_;
   panel_->setGeometry(0, 0, width(), std::min(height(), content));
 }
 
@@ -260,7 +468,9 @@ void ColumnView::resizeEvent(QResizeEvent* event) {
 }
 
 bool ColumnView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::LayoutRequest) fitPanel();
+  // A card or slot changing its height (hover, an opening slot) asks its parent, the list, again.
+  if (watched == list_ && event->type() == QEvent::LayoutRequest) layoutList();
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) layoutList();
   if ((watched == list_ || watched == scroll_->viewport()) && event->type() == QEvent::MouseButtonDblClick) {
     setAddingTask(true);
     return true;
@@ -290,17 +500,19 @@ void ColumnView::dragMoved(const DragPayload& payload, const DragPosition& posit
 // The slot under the pointer is the one entered; a slot left for a card keeps the choice.
 void ColumnView::enterSlotAt(QPoint position) {
   const QRect visible(scroll_->viewport()->mapTo(this, QPoint()), scroll_->viewport()->size());
-  if (!visible.contains(position)) return;
+  if (!visible.contains(position) || slotTops_.size() != cards_.size() + 1) return;
   std::optional<std::string> candidateId;
   if (candidate_) candidateId = candidate_->id();
-  for (std::size_t j = 0; j < slots_.size(); ++j) {
-    const QRect area(slots_[j]->mapTo(this, QPoint()), slots_[j]->size());
-    if (!area.contains(position)) continue;
-    if (dropIndex_ != j && cardSlotChosenOnEnter(tasks_, j, candidateId)) {
-      dropIndex_ = j;
-      rebuild();
-    }
-    return;
+  const QPoint inList = list_->mapFrom(this, position);
+  const int cardWidth = std::max(1, scroll_->viewport()->width() - 2 * kListPadding);
+  if (inList.x() < kListPadding || inList.x() >= kListPadding + cardWidth) return;
+  const auto after = std::upper_bound(slotTops_.begin(), slotTops_.end(), inList.y());
+  if (after == slotTops_.begin()) return;
+  const auto j = static_cast<std::size_t>(after - slotTops_.begin()) - 1;
+  if (inList.y() >= slotTops_[j] + slotHeight(j, cardWidth)) return;
+  if (dropIndex_ != j && cardSlotChosenOnEnter(cards_, j, candidateId)) {
+    dropIndex_ = j;
+    rebuild();
   }
 }
 
@@ -313,7 +525,7 @@ void ColumnView::dragLeft(const DragPayload&) {
 
 void ColumnView::dropped(const DragPayload& payload, const DragPosition&) {
   const Task& task = std::get<Task>(payload);
-  const std::size_t index = dropIndex_.value_or(tasks_.size());
+  const std::size_t index = dropIndex_.value_or(cards_.size());
   cardDragOver_ = false;
   dropIndex_.reset();
   candidate_.reset();
@@ -334,7 +546,7 @@ void ColumnView::reportCardPlacement(const std::optional<std::string>& candidate
   ItemDraft draft{.itemId = *itemId};
   if (candidateId) {
     draft.columnId = column_.id();
-    draft.index = static_cast<std::int64_t>(dropIndex.value_or(tasks_.size()));
+    draft.index = static_cast<std::int64_t>(dropIndex.value_or(cards_.size()));
   }
   QPointer<ColumnView> self = this;
   QTimer::singleShot(0, this, [self, draft] {

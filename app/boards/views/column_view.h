@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -8,8 +9,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "app/boards/board_layout.h"
 #include "app/core/state_container.h"
 #include "app/data/records/board_column.h"
 #include "app/data/records/task.h"
@@ -17,7 +20,6 @@
 #include "app/ui/widgets/animated_value.h"
 
 class QScrollArea;
-class QVBoxLayout;
 
 namespace velmora {
 
@@ -33,8 +35,11 @@ class TaskCard;
 // into a faded copy of the dragged card, and the drop moves the card there. In a team space it
 // tells the others where a card is about to land and shows where theirs are about to land.
 //
-// Cards keep their widgets across reloads (updated with the new record), so hover, a running
-// drag and an open detail survive every change of the task list.
+// Only the cards on screen and a margin around it have widgets, made and freed as the column
+// scrolls; the others are an id and an order, with the height they were last drawn at (or the
+// column's typical height until then). A card keeps its widget across reloads (updated with the
+// new record), and so does a card that is hovered, focused or dragged off screen, so hover, a
+// running drag and an open detail survive every change of the task list.
 class ColumnView : public QWidget, public DropTarget {
   Q_OBJECT
 
@@ -44,14 +49,27 @@ class ColumnView : public QWidget, public DropTarget {
     std::function<void()> columnDragEnded{};
   };
 
-  ColumnView(StateContainer& container, BoardColumn column, std::vector<Task> tasks, std::string boardId,
-             Callbacks callbacks, QWidget* parent = nullptr);
+  // A card of the column that came, changed or went: with its order while it is in the column.
+  struct CardChange {
+    std::string id;
+    std::optional<std::int64_t> order;
+  };
+
+  ColumnView(StateContainer& container, BoardColumn column, std::string boardId, Callbacks callbacks,
+             QWidget* parent = nullptr);
   ~ColumnView() override;
 
-  // A rebuild with the column's newer record and cards (sorted by order).
-  void setColumn(BoardColumn column, std::vector<Task> tasks);
+  // A rebuild with the column's newer record.
+  void setColumn(BoardColumn column);
+  // All the column's cards anew, in any order.
+  void setCards(std::vector<ColumnCard> cards);
+  // Only the cards that changed: their widgets (where they have one) take the newer record.
+  void changeCards(const std::vector<CardChange>& changes);
   const BoardColumn& column() const { return column_; }
-  const std::vector<Task>& tasks() const { return tasks_; }
+  // The cards in drawn order.
+  const std::vector<ColumnCard>& cards() const { return cards_; }
+  // The cards that have a widget now.
+  std::size_t cardWidgetCount() const;
 
   bool isCardDragOver() const { return cardDragOver_; }
   std::optional<std::size_t> dropIndex() const { return dropIndex_; }
@@ -83,12 +101,35 @@ class ColumnView : public QWidget, public DropTarget {
  private:
   void rebuild();
   void placeCards();
+  void layoutList();
+  struct Anchor {
+    std::string cardId;
+    int offset;  // of the card's top from the top of the viewport
+  };
+  bool placeOnce(int cardWidth, const std::optional<Anchor>& anchor);
+  std::optional<std::size_t> indexOf(const std::string& cardId) const;
+  void keepInRange(std::size_t first, std::size_t last);
+  TaskCard* makeCard(const Task& task);
+  CardDropSlot* slotWidget(std::size_t index);
+  int cardHeight(std::size_t index) const;
+  int slotHeight(std::size_t index, int cardWidth) const;
   void fitPanel();
   void enterSlotAt(QPoint position);
+  void cardsChanged();
 
   StateContainer* container_;
   BoardColumn column_;
-  std::vector<Task> tasks_;
+  std::vector<ColumnCard> cards_;
+  std::unordered_map<std::string, std::int64_t> orderOf_;
+  std::vector<int> heights_;  // per card as last drawn at the current width, -1 while unknown
+  int typicalHeight_ = 0;
+  int measuredWidth_ = 0;
+  std::vector<int> cardTops_;  // in the list, per card
+  std::vector<int> slotTops_;  // in the list, per slot
+  int contentHeight_ = 0;
+  std::optional<std::int64_t> peerIndex_;
+  QColor peerColor_;
+  bool layingOut_ = false;
   std::string boardId_;
   Callbacks callbacks_;
 
@@ -104,9 +145,8 @@ class ColumnView : public QWidget, public DropTarget {
   ColumnHeader* header_;
   QScrollArea* scroll_;
   QWidget* list_;
-  QVBoxLayout* listLayout_;
-  std::map<std::string, QPointer<TaskCard>> cards_;
-  std::vector<CardDropSlot*> slots_;
+  std::unordered_map<std::string, QPointer<TaskCard>> widgets_;
+  std::map<std::size_t, CardDropSlot*> slots_;
   PeerDropMarker* marker_;
   QWidget* emptyArea_;
   QPointer<NewTaskField> newTaskField_;

@@ -88,7 +88,6 @@ TasksPage::TasksPage(StateContainer& container, QWidget* parent) : QWidget(paren
   auto refresh = [this](const auto&) { rebuild(); };
   watches_.push_back(container.listen(boardsProvider, refresh));
   watches_.push_back(container.listen(selectedBoardIdProvider, refresh));
-  watches_.push_back(container.listen(tasksProvider, refresh));
   watches_.push_back(container.listen(paletteProvider, [this](const auto&) { update(); }));
   rebuild();
 }
@@ -130,19 +129,15 @@ void TasksPage::rebuild() {
     placeholder_->deleteLater();
     placeholder_ = nullptr;
   }
-  std::vector<Task> tasks;
-  for (const Task& task : container_->read(tasksProvider)) {
-    if (task.boardId() == board->id()) tasks.push_back(task);
-  }
   if (boardView_ && boardView_->board().id() == board->id()) {
-    boardView_->setBoard(*board, std::move(tasks));
+    boardView_->setBoard(*board);
     return;
   }
   if (boardView_) {
     boardView_->hide();
     boardView_->deleteLater();
   }
-  boardView_ = new BoardView(*container_, *board, std::move(tasks), this);
+  boardView_ = new BoardView(*container_, *board, this);
   boardView_->setGeometry(rect().adjusted(0, kTop, -kRight, -kBottom));
   boardView_->show();
 }

@@ -83,6 +83,12 @@ class BoxListing {
     return entries;
   }
 
+  // Whether the box was written since the list was read or last caught up.
+  bool isBehind(const RecordBox<T>& records) const {
+    const store::Box& box = records.box();
+    return box_.lock().get() != &box || store::writesOf(box).count() != writes_;
+  }
+
   // The list from readAll with each entry put at its key position or taken out.
   static void place(std::vector<T>& list, std::vector<Entry>& entries) {
     for (Entry& entry : entries) {

@@ -17,19 +17,6 @@
 namespace velmora {
 namespace {
 
-// The highest order among the column's cards as the box holds them, read without copying the cards.
-std::optional<std::int64_t> highestOrderIn(std::string_view boardId, std::string_view columnId) {
-  const RecordBox<Task> box = tasksBox();
-  box.box().checkBoxOpen();
-  std::optional<std::int64_t> highest;
-  for (const store::Value& value : box.box().boxValues()) {
-    const std::shared_ptr<const Task> task = storedRecord<Task>(value);
-    if (!task || task->boardId() != boardId || task->columnId() != columnId) continue;
-    if (!highest || task->order() > *highest) highest = task->order();
-  }
-  return highest;
-}
-
 // The card as the box holds it: under its id, read by key; a card under another key (older
 // boxes) or a missing one is looked for among all.
 std::optional<Task> cardAsStored(const TaskRepository& tasks, std::string_view id) {
@@ -52,13 +39,34 @@ namespace {
 constexpr auto kEveryTask = [](const Task&) { return true; };
 }  // namespace
 
-void TaskListNotifier::reloadTasks() { setState(listing_.readAll(tasksBox(), kEveryTask)); }
+const Task* TaskListNotifier::findTask(std::string_view taskId) const {
+  const std::optional<std::size_t> at = listing_.indexOf(state(), taskId);
+  return at ? &state()[*at] : nullptr;
+}
+
+void TaskListNotifier::catchUp() {
+  if (listing_.isBehind(tasksBox())) refreshTasks();
+}
+
+void TaskListNotifier::reloadTasks() {
+  std::vector<Task> all = listing_.readAll(tasksBox(), kEveryTask);
+  columnOrders_.clear();
+  for (const Task& task : all) columnOrders_.put(task);
+  setState(std::move(all));
+}
 
 void TaskListNotifier::refreshTasks() {
   std::optional<std::vector<BoxListing<Task>::Entry>> written = listing_.readWritten(tasksBox(), kEveryTask);
   if (!written) {
     reloadTasks();
     return;
+  }
+  for (const BoxListing<Task>::Entry& entry : *written) {
+    if (entry.record) {
+      columnOrders_.put(*entry.record);
+    } else {
+      columnOrders_.remove(entry.key);
+    }
   }
   updateState([&written](std::vector<Task>& list) { BoxListing<Task>::place(list, *written); },
               BoxListing<Task>::keysOf(*written));
@@ -69,8 +77,8 @@ Task TaskListNotifier::createTaskRecord(std::string boardId, std::string columnI
                                         std::string priority, std::vector<std::string> tags,
                                         const std::function<Task(const Task&)>& finish) const {
   // After the column's highest order; an empty column starts at 1.
-  const std::optional<std::int64_t> highest = highestOrderIn(boardId, columnId);
-  const std::int64_t order = highest ? *highest + 1 : 1;
+  const std::vector<PlacedCard>& column = columnOrders_.column(boardId, columnId);
+  const std::int64_t order = column.empty() ? 1 : column.back().order + 1;
   Task task(Task::Fields{.id = sharedUuidGenerator().newUuidV4(),
                          .title = std::move(title),
                          .description = std::move(description),
@@ -93,6 +101,7 @@ std::optional<Task> TaskListNotifier::createTask(std::string boardId, std::strin
                                                  const std::function<Task(const Task&)>& finish) {
   if (isReadOnly(*container_)) return std::nullopt;
   trackUsage("action.card_create");
+  catchUp();
   Task created = createTaskRecord(std::move(boardId), std::move(columnId), std::move(title), std::move(deadline),
                                   std::move(description), std::move(priority), std::move(tags), finish);
   refreshTasks();
@@ -106,25 +115,15 @@ void TaskListNotifier::updateTask(const Task& task) {
 }
 
 void TaskListNotifier::placeInColumn(const Task& task, std::string_view columnId, std::int64_t index) const {
-  // The destination column in key order (which breaks ties of equal orders), the moved card
-  // among them at its own key position.
-  std::vector<Task> column;
-  std::unordered_map<std::string, Task> byId;
-  const RecordBox<Task> box = tasksBox();
-  box.box().checkBoxOpen();
-  for (const store::Value& value : box.box().boxValues()) {
-    const std::shared_ptr<const Task> other = storedRecord<Task>(value);
-    if (!other) continue;
-    const bool inColumn = other->boardId() == task.boardId() && other->columnId() == columnId;
-    if (!inColumn && other->id() != task.id()) continue;
-    column.push_back(*other);
-    byId.emplace(other->id(), *other);
-  }
-  byId.insert_or_assign(task.id(), task);
-  for (const auto& [id, order] : placementOrders(column, task.id(), index, task.columnId() == columnId)) {
-    const Task& card = byId.at(id);
-    storeCard(id == task.id() ? card.copyWith({.columnId = std::string(columnId), .order = order})
-                                    : card.copyWith({.order = order}));
+  // The destination column as the list draws it; the cards of a renumbering are read by key.
+  const bool withinColumn = task.columnId() == columnId;
+  const std::vector<PlacedCard>& drawn = columnOrders_.column(task.boardId(), columnId);
+  for (const auto& [id, order] : placementOrders(drawn, task.id(), index, withinColumn)) {
+    if (id == task.id()) {
+      storeCard(task.copyWith({.columnId = std::string(columnId), .order = order}));
+    } else if (const std::optional<Task> card = cardAsStored(tasks_, id)) {
+      storeCard(card->copyWith({.order = order}));
+    }
   }
 }
 
@@ -132,6 +131,7 @@ void TaskListNotifier::moveTask(std::string_view taskId, std::string_view column
   if (isReadOnly(*container_)) return;
   const std::optional<Task> task = cardAsStored(tasks_, taskId);
   if (!task) return;
+  catchUp();
   const std::string sourceColumnId = task->columnId();
   placeInColumn(*task, columnId, index);
   if (boards_ && sourceColumnId != columnId) {
@@ -163,6 +163,7 @@ void TaskListNotifier::stampDoneColumn(std::string_view taskId, const std::strin
 
 std::optional<Task> TaskListNotifier::duplicateTask(const Task& source, std::optional<ColumnRef> target) {
   if (isReadOnly(*container_)) return std::nullopt;
+  catchUp();
   ColumnRef into = target ? std::move(*target) : ColumnRef{source.boardId(), source.columnId()};
   const Task copy = createTaskRecord(
       std::move(into.boardId), std::move(into.columnId), source.title(), source.deadline(), source.description(),

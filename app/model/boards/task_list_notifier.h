@@ -13,6 +13,7 @@
 #include "app/data/providers/repository_providers.h"
 #include "app/data/records/task.h"
 #include "app/data/repositories/box_listing.h"
+#include "app/model/boards/card_placement.h"
 
 namespace velmora {
 
@@ -67,6 +68,10 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
   // One reload at the end; nothing for a viewer.
   void restoreTasks(const std::vector<RecordChange<Task>>& writes);
 
+  // The card of the list with the id, or none; a search by halves while the list is in key order.
+  // The pointer holds until the list's next change.
+  const Task* findTask(std::string_view taskId) const;
+
   // Where the card writes of this holder are noted while an undo step is recorded.
   const std::shared_ptr<ChangeJournal<Task>>& journal() const { return journal_; }
 
@@ -80,6 +85,9 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
                         std::optional<DateTime> deadline, std::optional<std::string> description,
                         std::string priority, std::vector<std::string> tags,
                         const std::function<Task(const Task&)>& finish) const;
+  // The column orders read the list: writes to the box that no change of this holder brought
+  // in yet (another writer's) are brought in before a card is placed by them.
+  void catchUp();
   void placeInColumn(const Task& task, std::string_view columnId, std::int64_t index) const;
   void stampDoneColumn(std::string_view taskId, const std::string& sourceColumnId,
                        std::string_view targetColumnId) const;
@@ -92,6 +100,7 @@ class TaskListNotifier : public Notifier<std::vector<Task>> {
   std::optional<BoardRepository> boards_;
   StateContainer* container_;
   BoxListing<Task> listing_;
+  ColumnOrders columnOrders_;
   std::shared_ptr<ChangeJournal<Task>> journal_ = std::make_shared<ChangeJournal<Task>>();
 };
 

@@ -22,7 +22,7 @@ class BoardPeerMarkersTest : public testing::CardViewTest {
   void SetUp() override {
     CardViewTest::SetUp();
     testing::useActiveSpace(container, space);
-    view = new BoardView(container, *boardsBox().get("b"), {}, &window);
+    view = new BoardView(container, *boardsBox().get("b"), &window);
     view->setGeometry(window.rect());
     show();
     settle();

@@ -137,12 +137,15 @@ TEST_F(TaskListNotifierTest, AMovedCardLandsAtItsSlotOfTheDrawnColumn) {
       {"slot 0 before orders 1, 2, 3 takes order 0, the others keep theirs",
        {card("a", "b", "to", 1), card("b", "b", "to", 2), card("c", "b", "to", 3)}, 0,
        {"m", "a", "b", "c"}, {0, 1, 2, 3}},
-      {"a tie at the slot renumbers the column",
+      {"a tie at the slot: the card takes the order of the one above, which the key order draws first",
        {card("a", "b", "to", 0), card("b", "b", "to", 1), card("c", "b", "to", 1)}, 1,
-       {"a", "m", "b", "c"}, {0, 1, 2, 3}},
-      {"a gap in the orders renumbers the column",
+       {"a", "m", "b", "c"}, {0, 0, 1, 1}},
+      {"neighbours without room between them renumber the column",
+       {card("a", "b", "to", 0), card("b", "b", "to", 1), card("c", "b", "to", 1), card("n", "b", "to", 1)}, 2,
+       {"a", "b", "m", "c", "n"}, {0, 1, 2, 3, 4}},
+      {"a gap in the orders: an order between the neighbours, the others untouched",
        {card("a", "b", "to", 0), card("b", "b", "to", 5), card("c", "b", "to", 9)}, 2,
-       {"a", "b", "m", "c"}, {0, 1, 2, 3}},
+       {"a", "b", "m", "c"}, {0, 5, 7, 9}},
   };
   for (const Case& c : cases) {
     for (const Task& task : tasksBox().values()) tasksBox().remove(task.id());
