@@ -95,7 +95,7 @@ class BoardLivePointerTest : public testing::CardViewTest {
 
 TEST_F(BoardLivePointerTest, ACardDraggedAcrossTheColumnsSendsThePointerAtEveryStepAndTheOtherMemberSeesItFollow) {
   storeCard(testing::card("t1", "b", "todo"));
-  auto* view = new BoardView(container, *boardsBox().get("b"), tasksBox().values(), &window);
+  auto* view = new BoardView(container, *boardsBox().get("b"), &window);
   view->setGeometry(window.rect());
   show();
   settle();
