@@ -583,7 +583,11 @@ TEST_F(BrainstormCanvasTest, APenDragDrawsAStrokeThatStaysAsAPenNode) {
   const std::vector<MindMapNode> pens = penNodes();
   ASSERT_EQ(pens.size(), 1u);
   EXPECT_EQ(pens.front().size(), "kurve");
-  EXPECT_EQ(penStrokePoints(pens.front()).size(), 41u);
+  // The press and the 40 moves, and the release point too when the smoothed line still lagged
+  // behind it by more than a still hand moves (that depends on the moves' timing).
+  const std::size_t points = penStrokePoints(pens.front()).size();
+  EXPECT_GE(points, 41u);
+  EXPECT_LE(points, 42u);
   EXPECT_FALSE(p.state().currentStroke);
   EXPECT_FALSE(p.strokesLayer()->painter()->liveStroke);
   EXPECT_TRUE(p.state().selectedIds.empty());
