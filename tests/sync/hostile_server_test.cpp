@@ -237,7 +237,11 @@ TEST(HostileDownloadTest, AnEndlessDownloadEndsAtTheFileCapWithMemoryWithinASmal
   }
   EXPECT_GE(endless.sent, cap);
   EXPECT_LT(endless.sent, cap + 8 * 1024 * 1024) << "the download went on past its cap";
+#ifndef __SANITIZE_ADDRESS__
+  // The address sanitizer keeps freed blocks in its quarantine, so there the resident size says
+  // nothing about what the reader holds; the bytes sent past the cap still do.
   EXPECT_LT(peak - before, 3 * cap);
+#endif
 }
 
 }  // namespace
