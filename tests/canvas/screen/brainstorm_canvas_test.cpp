@@ -153,11 +153,14 @@ TEST_F(BrainstormCanvasTest, ShiftAPlacesTheNodeInTheMiddleUntilThePointerHasBee
   const QPoint middle = p.state().middleOfView(QSizeF(viewport()->size())).toPoint();
   EXPECT_LE((centreOfNewest() - middle).manhattanLength(), 2);
 
-  QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(300, 420));
+  // A click on empty canvas, well below the first node, gives the pointer its place.
+  const QPoint clicked = middle + QPoint(0, middle.y() / 2);
+  ASSERT_GT(clicked.y() - middle.y(), 60);
+  QTest::mouseClick(viewport(), Qt::LeftButton, {}, clicked);
   afterFrame();
   QTest::keyClick(p.canvasView(), Qt::Key_A, Qt::ShiftModifier);
   ASSERT_EQ(p.displayedNodes().size(), 2u);
-  EXPECT_LE((centreOfNewest() - QPoint(300, 420)).manhattanLength(), 2);
+  EXPECT_LE((centreOfNewest() - clicked).manhattanLength(), 2);
 }
 
 TEST_F(BrainstormCanvasTest, TheSceneShowsCanvasPointsAtScaleTimesPointPlusOffset) {
