@@ -142,11 +142,18 @@ TEST_F(BrainstormCanvasTest, ShiftAPlacesTheNodeInTheMiddleUntilThePointerHasBee
   putBrainstorm("b");
   select("b");
   BrainstormCanvas& p = showPage();
+  // The node made last: the list's order need not be the order of making.
+  std::vector<std::string> seen;
   const auto centreOfNewest = [&] {
     afterFrame();
-    const MindMapNode& node = p.displayedNodes().back();
-    p.nodeView(node.id())->finishNodeEditing();
-    return screenOf(QPointF(node.x() + 70, node.y() + 30));
+    for (const MindMapNode& node : p.displayedNodes()) {
+      if (std::find(seen.begin(), seen.end(), node.id()) != seen.end()) continue;
+      seen.push_back(node.id());
+      p.nodeView(node.id())->finishNodeEditing();
+      return screenOf(QPointF(node.x() + 70, node.y() + 30));
+    }
+    ADD_FAILURE() << "no new node";
+    return QPoint();
   };
   QTest::keyClick(p.canvasView(), Qt::Key_A, Qt::ShiftModifier);
   ASSERT_EQ(p.displayedNodes().size(), 1u);
