@@ -1,6 +1,5 @@
 #include "app/account/auth/controller/change_server_password.h"
 
-#include <exception>
 #include <utility>
 
 #include "app/account/auth/controller/auth_token_result.h"
@@ -31,15 +30,11 @@ QCoro::Task<std::optional<std::string>> changeServerPassword(std::string serverA
 
   std::optional<AuthTokenResult> owner;
   std::optional<std::string> refusal;
-  std::exception_ptr other;
   try {
     owner = co_await postLogin(asking, email, currentPassword);
   } catch (const SyncServerError& error) {
     refusal = error.message();
-  } catch (...) {
-    other = std::current_exception();
   }
-  if (other) std::rethrow_exception(other);
   if (refusal) {
     // The server does not hold the account under the current password: the old password opens
     // nothing there, so the change is this computer's alone.
@@ -53,10 +48,7 @@ QCoro::Task<std::optional<std::string>> changeServerPassword(std::string serverA
     co_await postPasswordChange(signedIn, currentPassword, newPassword);
   } catch (const SyncServerError& error) {
     refusal = error.message();
-  } catch (...) {
-    other = std::current_exception();
   }
-  if (other) std::rethrow_exception(other);
   if (refusal) {
     result = "The server still has your current password and did not take the new one (" + *refusal +
              "), so nothing was changed.";
