@@ -71,6 +71,18 @@ std::int64_t residentBytes() {
   return 0;
 }
 
+// The most the kernel may hold for one loopback connection: what the receiving side's buffer may
+// grow to plus what the sending side may queue. Bytes there were sent but never read, so a
+// download that stops at its cap may still see this much more leave the server.
+std::int64_t kernelSocketBufferBytes() {
+  const auto largest = [](const char* path) -> std::int64_t {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 8 * 1024 * 1024;
+    return file.readAll().simplified().split(' ').back().toLongLong();
+  };
+  return largest("/proc/sys/net/ipv4/tcp_rmem") + largest("/proc/sys/net/ipv4/tcp_wmem");
+}
+
 // Answers any request with a 200 image whose body never ends, as fast as the client takes it.
 class EndlessDownloadServer : public QTcpServer {
  public:
@@ -236,7 +248,8 @@ TEST(HostileDownloadTest, AnEndlessDownloadEndsAtTheFileCapWithMemoryWithinASmal
     EXPECT_EQ(error.message(), "Server answer too large.");
   }
   EXPECT_GE(endless.sent, cap);
-  EXPECT_LT(endless.sent, cap + 8 * 1024 * 1024) << "the download went on past its cap";
+  // Past the cap only what the server queues itself, the kernel buffers and one read chunk.
+  EXPECT_LT(endless.sent, cap + kernelSocketBufferBytes() + 4 * 1024 * 1024) << "the download went on past its cap";
 #ifndef __SANITIZE_ADDRESS__
   // The address sanitizer keeps freed blocks in its quarantine, so there the resident size says
   // nothing about what the reader holds; the bytes sent past the cap still do.
