@@ -142,10 +142,7 @@ void Box::compact() {
   // at once: every frame that dies from now on is in the compacted file too.
   if (!compacting_) {
     compacting_ = true;
-    std::vector<LiveFrame> frames;
-    frames.reserve(index_.length());
-    for (const IndexEntry& entry : index_) frames.push_back({entry.offset, entry.length});
-    file_->startCompaction(std::move(frames));
+    file_->startCompaction(index_.liveFrames());
     deletedWhenCompactionStarted_ = index_.deletedEntries();
   }
   index_.resetDeletedEntries();
@@ -154,11 +151,8 @@ void Box::compact() {
 void Box::settleCompaction() {
   checkBoxOpen();
   if (!file_->isCompacting()) return;
-  std::vector<IndexEntry*> entries;
-  entries.reserve(index_.length());
-  for (IndexEntry& entry : index_) entries.push_back(&entry);
   try {
-    file_->finishCompaction(entries);
+    file_->finishCompaction(index_.liveFrames());
   } catch (...) {
     // The old file still holds every frame that died before the compaction began.
     index_.addDeletedEntries(deletedWhenCompactionStarted_);

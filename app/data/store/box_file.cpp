@@ -200,14 +200,15 @@ void BoxFile::cutOut(const std::vector<LostStretch>& lost, KeyIndex& index) {
   replaceDescriptor(fd);
   writeOffset_ = length;
   publishedOffset_.store(writeOffset_, std::memory_order_release);
-  // Every entry moves forward by the bytes cut out before it.
-  for (IndexEntry& entry : index) {
+  // Every frame moves forward by the bytes cut out before it.
+  for (LiveFrame& frame : index.liveFrames()) {
+    if (frame.offset < 0) continue;
     std::int64_t cutBefore = 0;
     for (const LostStretch& stretch : lost) {
-      if (stretch.to > entry.offset) break;
+      if (stretch.to > frame.offset) break;
       cutBefore += stretch.to - stretch.from;
     }
-    entry.offset -= cutBefore;
+    frame.offset -= cutBefore;
   }
 }
 
@@ -254,7 +255,7 @@ bool BoxFile::flushInBackground() {
   if (fd < 0) return true;
   const bool flushed = flushData(fd);
   closeStoreFile(fd);
-  if (!flushed) {
+  if (!flushed || !flushRename()) {
     unflushed_.store(true, std::memory_order_relaxed);  // closing tries again, and raises
     logWarning("Box-Datei nicht auf die Platte gebracht: " + path_ + ": " + std::strerror(errno));
     return true;
@@ -264,16 +265,28 @@ bool BoxFile::flushInBackground() {
   return true;
 }
 
+// The compaction's own thread flushes the folder after its rename too, but a flush that says
+// the box is on disk cannot leave that to it: it may not have got there yet.
+bool BoxFile::flushRename() {
+  if (!renameUnflushed_.exchange(false, std::memory_order_acq_rel)) return true;
+  if (flushFolder(folderOf(path_))) return true;
+  renameUnflushed_.store(true, std::memory_order_release);
+  return false;
+}
+
 void BoxFile::flush() {
   flusher_.cancel(this);
   flushAsked_.store(false, std::memory_order_release);
-  if (fd_ < 0 || !unflushed_.exchange(false, std::memory_order_relaxed)) return;
-  if (!flushData(fd_)) {
-    unflushed_.store(true, std::memory_order_relaxed);
-    fail("Could not flush", path_);
+  if (fd_ < 0) return;
+  if (unflushed_.exchange(false, std::memory_order_relaxed)) {
+    if (!flushData(fd_)) {
+      unflushed_.store(true, std::memory_order_relaxed);
+      fail("Could not flush", path_);
+    }
+    std::lock_guard lock(descriptorMutex_);
+    durableOffset_ = writeOffset_;
   }
-  std::lock_guard lock(descriptorMutex_);
-  durableOffset_ = writeOffset_;
+  if (!flushRename()) fail("Could not flush the folder of", path_);
 }
 
 void BoxFile::replaceDescriptor(int fd) {
@@ -308,7 +321,7 @@ void BoxFile::abandonCompaction() {
   removeFile(compactionPath_);
 }
 
-void BoxFile::finishCompaction(const std::vector<IndexEntry*>& entries) {
+void BoxFile::finishCompaction(std::vector<LiveFrame>& frames) {
   if (!job_) return;
   std::int64_t length;
   // Until the rename the old file is untouched and stays in use; a failure only removes
@@ -333,7 +346,7 @@ void BoxFile::finishCompaction(const std::vector<IndexEntry*>& entries) {
     throw;
   }
   probe("renamed");
-  job_->moveOffsets(entries);
+  job_->moveOffsets(frames);
   // The compaction file's handle is the box file's handle from now on; the old one is closed
   // by the compaction's thread.
   int replaced;
@@ -342,6 +355,7 @@ void BoxFile::finishCompaction(const std::vector<IndexEntry*>& entries) {
     replaced = std::exchange(fd_, std::exchange(compactionFd_, -1));
     durableOffset_ = 0;
   }
+  renameUnflushed_.store(true, std::memory_order_release);
   job_->markRenamed(replaced);
   renamedJobs_.push_back(std::move(job_));
   compacting_.store(false, std::memory_order_release);

@@ -17,7 +17,6 @@
 
 namespace velmora::store {
 
-class IndexEntry;
 class KeyIndex;
 struct LostStretch;
 class TypeRegistry;
@@ -52,16 +51,16 @@ class BoxFile {
   std::int64_t appendFrames(std::span<const std::uint8_t> frames);
 
   // Compaction, in two steps so that no write waits for the rewrite. startCompaction copies
-  // these live frames (in key order) into the compaction file on a thread of its own while
-  // appends go on into the box file (CompactionJob). finishCompaction waits for that copy if
+  // the frames of this frame table (a copy of the box's) into the compaction file on a thread
+  // of its own while appends go on into the box file (CompactionJob). finishCompaction waits for that copy if
   // it is still running, appends the frames written since and puts the compaction file in
-  // the box file's place; the entries given (every live entry by then, in key order) learn
-  // their new offsets. On a failure before the rename the compaction file is removed and
+  // the box file's place; the frame table given (the box's, as it is by then) learns the
+  // frames' new offsets. On a failure before the rename the compaction file is removed and
   // the box goes on with its old file.
   void startCompaction(std::vector<LiveFrame> frames);
   bool isCompacting() const { return job_ != nullptr; }
   bool isCompactionCopied() const { return job_ && job_->isCopied(); }
-  void finishCompaction(const std::vector<IndexEntry*>& entries);
+  void finishCompaction(std::vector<LiveFrame>& frames);
 
   // Called at the steps of finishCompaction ("copied": the compaction file is whole and on
   // disk; "renamed": it is the box file), so a test can end the process right there.
@@ -84,6 +83,7 @@ class BoxFile {
   BoxFile(std::string path, std::string lockPath, int lockFd, BoxFlusher& flusher);
   void wrote();
   bool flushInBackground();
+  bool flushRename();
   void replaceDescriptor(int fd);
   void abandonCompaction();
   std::string keepDamagedBytes(const std::vector<LostStretch>& lost);
@@ -106,6 +106,9 @@ class BoxFile {
   std::atomic<bool> flushAsked_{false};  // a background flush is asked for and not begun
   std::atomic<bool> unflushed_{false};   // appends since the last flush began
   std::atomic<bool> compacting_{false};  // from startCompaction until the switch or its end
+  // A compaction's rename that no flush of the folder has brought to the disk yet. Until one
+  // does, a power loss may bring back the replaced file, without anything flushed since.
+  std::atomic<bool> renameUnflushed_{false};
   // The box file is on disk before this offset, as far as the flusher knows; 0 for a file that
   // took the box file's place since. Under descriptorMutex_.
   std::int64_t durableOffset_ = 0;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 #include <stdexcept>
 
 #include "app/data/store/cask_error.h"
@@ -59,27 +58,29 @@ void CompactionJob::markRenamed(int replacedFd) {
   changed_.notify_all();
 }
 
-void CompactionJob::moveOffsets(const std::vector<IndexEntry*>& entries) const {
-  // The keys that were live at the start and still hold their frame come in the same key
-  // order as the frames taken then, so one walk along both finds each one's new place.
-  std::size_t taken = 0;
-  for (IndexEntry* entry : entries) {
-    if (entry->offset >= end_) {
-      entry->offset = entry->offset - end_ + snapshotBytes_;
-      continue;
+void CompactionJob::moveOffsets(std::vector<LiveFrame>& table) const {
+  for (std::size_t slot = 0; slot < table.size(); ++slot) {
+    LiveFrame& frame = table[slot];
+    if (frame.offset < 0) continue;
+    if (frame.offset >= end_) {
+      frame.offset = frame.offset - end_ + snapshotBytes_;
+    } else if (slot < frames_.size() && frames_[slot].offset == frame.offset) {
+      frame.offset = newOffsets_[slot];
+    } else {
+      throw std::logic_error("a live frame was not copied by its compaction");
     }
-    while (taken < frames_.size() && frames_[taken].offset != entry->offset) ++taken;
-    if (taken == frames_.size()) throw std::logic_error("a live frame was not copied by its compaction");
-    entry->offset = newOffsets_[taken++];
   }
 }
 
 std::int64_t CompactionJob::copyLiveFrames() {
-  std::vector<std::size_t> inFileOrder(frames_.size());
-  std::iota(inFileOrder.begin(), inFileOrder.end(), std::size_t{0});
+  std::vector<std::size_t> inFileOrder;
+  inFileOrder.reserve(frames_.size());
+  for (std::size_t slot = 0; slot < frames_.size(); ++slot) {
+    if (frames_[slot].offset >= 0) inFileOrder.push_back(slot);
+  }
   std::sort(inFileOrder.begin(), inFileOrder.end(),
             [this](std::size_t a, std::size_t b) { return frames_[a].offset < frames_[b].offset; });
-  newOffsets_.resize(frames_.size());
+  newOffsets_.assign(frames_.size(), -1);
   ChunkReader reader(boxFd_, kCopyChunk);
   std::vector<std::uint8_t> pending;  // collected frames, written 64,000 bytes or more at a time
   pending.reserve(2 * kCopyChunk);
@@ -137,20 +138,27 @@ void CompactionJob::flushAppended() {
   flushedUpTo_ = copiedUpTo_;
 }
 
+void CompactionJob::catchUp() {
+  for (int round = 0; round < kCatchUpRounds; ++round) {
+    const std::int64_t target = written_.load(std::memory_order_acquire);
+    if (target - copiedUpTo_ <= 0) break;
+    appendRange(copiedUpTo_, target);
+    if (written_.load(std::memory_order_acquire) - copiedUpTo_ < static_cast<std::int64_t>(kCopyChunk)) break;
+  }
+}
+
 void CompactionJob::run() {
   try {
     snapshotBytes_ = compactedLength_ = copyLiveFrames();
     copiedUpTo_ = end_;
-    for (int round = 0; round < kCatchUpRounds; ++round) {
-      const std::int64_t target = written_.load(std::memory_order_acquire);
-      if (target - copiedUpTo_ <= 0) break;
-      appendRange(copiedUpTo_, target);
-      if (written_.load(std::memory_order_acquire) - copiedUpTo_ < static_cast<std::int64_t>(kCopyChunk)) break;
-    }
+    catchUp();
     // On disk before it may take the box file's place: a power loss after the rename must
     // not find a compaction file whose pages never reached the disk.
     if (!flushData(compactionFd_)) failWith("Could not flush", compactionPath_);
     flushedUpTo_ = copiedUpTo_;
+    // What was appended during the flush is copied here too, left unflushed like any put:
+    // the switch-over then copies only the last few frames.
+    catchUp();
   } catch (...) {
     failure_ = std::current_exception();
   }

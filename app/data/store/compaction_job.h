@@ -9,29 +9,24 @@
 #include <thread>
 #include <vector>
 
+#include "app/data/store/frame_table.h"
+
 namespace velmora::store {
-
-class IndexEntry;
-
-// Where one live frame lay in the box file when its compaction started.
-struct LiveFrame {
-  std::int64_t offset;
-  std::uint32_t length;
-};
 
 // One compaction under way, on a thread of its own while the box goes on appending to its
 // file. The thread copies the live frames as they were when it started, in file order, into
 // the compaction file; then, a few rounds at most, the bytes appended meanwhile (whole frames,
-// as they lie); then flushes the compaction file to disk. The box switches over on its own
-// thread (copying what was appended during that flush), and after the rename this thread
-// flushes the folder, so the switch itself waits for no disk.
+// as they lie); then flushes the compaction file to disk and catches up once more with what
+// was appended during the flush. The box switches over on its own thread (copying only the
+// frames appended since that last round), and after the rename this thread flushes the
+// folder, so the switch itself waits for no disk and copies little.
 //
 // The thread reads only box file bytes below the published write offset and never writes the
 // box file.
 class CompactionJob {
  public:
-  // Starts the copy from boxFd into compactionFd. `frames` are the live frames in key order,
-  // `end` the box file's write offset when they were taken, `written` the box file's write
+  // Starts the copy from boxFd into compactionFd. `frames` are the box's frame table when it
+  // started (free slots included), `end` the box file's write offset when they were taken, `written` the box file's write
   // offset as the box publishes it after each append.
   CompactionJob(int boxFd, int compactionFd, std::string compactionPath, std::string folder,
                 std::vector<LiveFrame> frames, std::int64_t end, const std::atomic<std::int64_t>& written);
@@ -47,7 +42,7 @@ class CompactionJob {
   // Waits for the copy and raises its failure ("Could not compact box: Unexpected EOF." when
   // the box file no longer holds a frame).
   void waitCopied();
-  // Once copied, on the box's thread: appends the box file bytes written during the flush,
+  // Once copied, on the box's thread: appends the box file bytes written since the last round,
   // up to its write offset, and returns the compaction file's length.
   std::int64_t appendUpTo(std::int64_t writeOffset);
   // Once copied: the box file's bytes before this offset are on disk in the compaction file.
@@ -60,23 +55,26 @@ class CompactionJob {
   // writing thread to wait for) and ends.
   void markRenamed(int replacedFd);
 
-  // Gives every live entry (in key order, as the box holds them after the copy) its offset in
-  // the compaction file: a frame copied from before `end` where it was copied to, a frame
-  // appended since at its place behind them.
-  void moveOffsets(const std::vector<IndexEntry*>& entries) const;
+  // Moves every frame of the box's frame table, as it is after the copy, to its offset in the
+  // compaction file: a frame copied from before `end` where it was copied to, a frame appended
+  // since at its place behind them. A slot that still holds a frame from before `end` holds
+  // the one it held at the start: a slot changes hands only when its entry goes, and a frame
+  // written since lies at `end` or later.
+  void moveOffsets(std::vector<LiveFrame>& table) const;
 
  private:
   enum class Outcome { pending, renamed, abandoned };
   void run();
   std::int64_t copyLiveFrames();
+  void catchUp();
   void appendRange(std::int64_t from, std::int64_t to);
 
   int boxFd_;
   int compactionFd_;
   std::string compactionPath_;
   std::string folder_;
-  std::vector<LiveFrame> frames_;         // in key order
-  std::vector<std::int64_t> newOffsets_;  // of frames_, by index
+  std::vector<LiveFrame> frames_;         // by slot
+  std::vector<std::int64_t> newOffsets_;  // of frames_, by slot
   std::int64_t end_;
   const std::atomic<std::int64_t>& written_;
   std::int64_t snapshotBytes_ = 0;  // the live frames' lengths added up

@@ -51,12 +51,15 @@ void EntryArena::takeChunk(std::size_t atLeast) {
   std::size_t size = chunks_.empty() ? kFirstChunk : std::min(2 * reserved_, kLargestChunk);
   if (size >= kHugeBlocksFrom) size = kLargestChunk;  // it would take whole huge pages anyway
   size = std::max(size, atLeast);
-  auto* chunk = static_cast<std::byte*>(allocateLargeBlock(size));
+  auto* chunk = static_cast<std::byte*>(nextChunk_.take(size));
+  if (!chunk) chunk = static_cast<std::byte*>(allocateLargeBlock(size));
   chunks_.emplace_back(chunk, ChunkDeleter{size});
   poison(chunk, size);
   next_ = chunk;
   end_ = chunk + size;
   reserved_ += size;
+  // A box this large goes on growing.
+  if (size == kLargestChunk) nextChunk_.prepare(kLargestChunk);
 }
 
 void* EntryArena::allocate(std::size_t size) {

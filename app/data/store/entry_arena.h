@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/data/store/block_ahead.h"
+
 namespace velmora::store {
 
 // The memory of one box's index entries. Blocks are cut from large chunks, so a put costs no
@@ -48,6 +50,7 @@ class EntryArena {
   std::byte* end_ = nullptr;
   std::size_t reserved_ = 0;
   std::array<FreeBlock*, kMaxBlock / kAlignment + 1> freeBlocks_{};
+  BlockAhead nextChunk_;  // once chunks are huge pages, the next one, made ready meanwhile
 };
 
 }  // namespace velmora::store

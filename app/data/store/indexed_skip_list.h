@@ -14,8 +14,8 @@
 
 namespace velmora::store {
 
-// The live frame of one key: its decoded value and where its bytes lie in the box file.
-// Allocated as one block of its list's arena: this header, then `height` forward links, then
+// The live entry of one key: its decoded value and the slot of its frame in the key index's
+// frame table. Allocated as one block of its list's arena: this header, then `height` forward links, then
 // the key's bytes.
 struct IndexEntryDeleter;
 
@@ -26,9 +26,6 @@ class IndexEntry {
   Value value() const { return value_.value(); }
   // The value when the entry holds it as one (every record is), else null.
   const Value* heldValue() const { return value_.held(); }
-
-  std::int64_t offset = -1;
-  std::uint32_t length = 0;
 
  private:
   friend class IndexedSkipList;
@@ -41,6 +38,7 @@ class IndexEntry {
   const char* keyBytes() const { return reinterpret_cast<const char*>(links() + height_); }
 
   StoredValue value_;
+  std::uint32_t frameSlot_ = 0;
   std::uint32_t integerKey_ = 0;
   std::uint32_t pendingSlot_ = 0;  // its place among the key index's entries not yet in order
   std::uint8_t height_ = 1;

@@ -8,20 +8,40 @@
 #include "app/data/store/large_block.h"
 
 namespace velmora::store {
+namespace {
 
-KeyHashTable::KeyHashTable() : slots_(makeSlots(16)), mask_(15) {}
+// Old cells looked at per insert or erase while a grown table fills. Growing starts at half
+// of the old capacity and the new table is half full only after as many inserts again, so
+// any budget above 2 empties the old table in time; this one does it within a sixteenth.
+constexpr std::size_t kSlotsMovedPerChange = 32;
+// From this share of the capacity on, the doubled table's cells are made ready ahead: late
+// enough that a box holding steady keeps no second table, early enough (a sixteenth of the
+// capacity in inserts) for the thread to be done long before the table grows.
+constexpr std::size_t kPrepareNextFromSixteenths = 7;
 
-KeyHashTable::~KeyHashTable() { freeSlots(slots_, mask_ + 1); }
+}  // namespace
 
-KeyHashTable::Slot* KeyHashTable::makeSlots(std::size_t capacity) {
-  void* memory = allocateLargeBlock(capacity * sizeof(Slot));
-  Slot* slots = static_cast<Slot*>(memory);
-  for (std::size_t i = 0; i < capacity; ++i) new (slots + i) Slot{0, nullptr};
-  return slots;
+KeyHashTable::KeyHashTable() : table_(makeTable(16)) {}
+
+KeyHashTable::~KeyHashTable() {
+  freeTable(table_);
+  freeTable(old_);
 }
 
-void KeyHashTable::freeSlots(Slot* slots, std::size_t capacity) noexcept {
-  releaseLargeBlock(slots, capacity * sizeof(Slot));
+void KeyHashTable::fillFree(void* memory, std::size_t bytes) {
+  Slot* cells = static_cast<Slot*>(memory);
+  for (std::size_t i = 0; i < bytes / sizeof(Slot); ++i) new (cells + i) Slot{0, nullptr};
+}
+
+KeyHashTable::Table KeyHashTable::makeTable(std::size_t capacity) {
+  void* memory = allocateLargeBlock(capacity * sizeof(Slot));
+  fillFree(memory, capacity * sizeof(Slot));
+  return Table{static_cast<Slot*>(memory), capacity - 1};
+}
+
+void KeyHashTable::freeTable(Table& table) noexcept {
+  if (table.cells) releaseLargeBlock(table.cells, (table.mask + 1) * sizeof(Slot));
+  table = Table{};
 }
 
 std::uint64_t KeyHashTable::hash(KeyView key) {
@@ -34,52 +54,94 @@ std::uint64_t KeyHashTable::hash(KeyView key) {
   return std::hash<std::string_view>()(key.text()) ^ 0x5555555555555555ull;  // texts never equal integers
 }
 
-IndexEntry* KeyHashTable::find(KeyView key) const {
-  const std::uint64_t h = hash(key);
-  for (std::size_t i = h & mask_;; i = (i + 1) & mask_) {
-    const Slot& slot = slots_[i];
+IndexEntry* KeyHashTable::Table::find(KeyView key, std::uint64_t h) const {
+  for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+    const Slot& slot = cells[i];
     if (!slot.entry) return nullptr;
     if (slot.hash == h && slot.entry->key() == key) return slot.entry;
   }
 }
 
-void KeyHashTable::place(std::uint64_t h, IndexEntry* entry) {
-  std::size_t i = h & mask_;
-  while (slots_[i].entry) i = (i + 1) & mask_;
-  slots_[i] = {h, entry};
+void KeyHashTable::Table::place(std::uint64_t h, IndexEntry* entry) {
+  std::size_t i = h & mask;
+  while (cells[i].entry) i = (i + 1) & mask;
+  cells[i] = {h, entry};
 }
 
-void KeyHashTable::insert(IndexEntry* entry) {
-  if (2 * (size_ + 1) > mask_ + 1) grow();
-  place(hash(entry->key()), entry);
-  ++size_;
-}
-
-void KeyHashTable::grow() {
-  Slot* const old = slots_;
-  const std::size_t oldCapacity = mask_ + 1;
-  slots_ = makeSlots(2 * oldCapacity);
-  mask_ = 2 * oldCapacity - 1;
-  for (std::size_t i = 0; i < oldCapacity; ++i) {
-    if (old[i].entry) place(old[i].hash, old[i].entry);
+bool KeyHashTable::Table::erase(const IndexEntry* entry, std::uint64_t h) {
+  std::size_t i = h & mask;
+  while (cells[i].entry != entry) {
+    if (!cells[i].entry) return false;
+    i = (i + 1) & mask;
   }
-  freeSlots(old, oldCapacity);
-}
-
-void KeyHashTable::erase(const IndexEntry* entry) {
-  std::size_t i = hash(entry->key()) & mask_;
-  while (slots_[i].entry != entry) i = (i + 1) & mask_;
   // Shift later members of the probe run back into the hole, so no lookup stops early.
-  for (std::size_t next = (i + 1) & mask_; slots_[next].entry; next = (next + 1) & mask_) {
-    const std::size_t home = slots_[next].hash & mask_;
+  for (std::size_t next = (i + 1) & mask; cells[next].entry; next = (next + 1) & mask) {
+    const std::size_t home = cells[next].hash & mask;
     const bool homeBetween = i <= next ? (home > i && home <= next) : (home > i || home <= next);
     if (!homeBetween) {
-      slots_[i] = slots_[next];
+      cells[i] = cells[next];
       i = next;
     }
   }
-  slots_[i] = {0, nullptr};
+  cells[i] = {0, nullptr};
+  return true;
+}
+
+IndexEntry* KeyHashTable::find(KeyView key) const {
+  const std::uint64_t h = hash(key);
+  if (IndexEntry* found = table_.find(key, h)) return found;
+  return old_.cells ? old_.find(key, h) : nullptr;
+}
+
+void KeyHashTable::insert(IndexEntry* entry) {
+  if (old_.cells) moveSomeRuns();
+  if (2 * (size_ + 1) > table_.mask + 1) grow();
+  table_.place(hash(entry->key()), entry);
+  ++size_;
+  const std::size_t capacity = table_.mask + 1;
+  if (capacity * sizeof(Slot) >= kHugeBlocksFrom / 2 && 16 * size_ >= kPrepareNextFromSixteenths * capacity) {
+    nextCells_.prepare(2 * capacity * sizeof(Slot), &KeyHashTable::fillFree);
+  }
+}
+
+void KeyHashTable::erase(const IndexEntry* entry) {
+  const std::uint64_t h = hash(entry->key());
+  if (!table_.erase(entry, h) && old_.cells) old_.erase(entry, h);
   --size_;
+  if (old_.cells) moveSomeRuns();
+}
+
+void KeyHashTable::grow() {
+  while (old_.cells) moveSomeRuns();  // never two old tables
+  const std::size_t capacity = table_.mask + 1;
+  old_ = table_;
+  if (void* ready = nextCells_.take(2 * capacity * sizeof(Slot))) {
+    table_ = Table{static_cast<Slot*>(ready), 2 * capacity - 1};
+  } else {
+    table_ = makeTable(2 * capacity);
+  }
+  // Moving starts at a free slot, so no probe run is split between the first and the last move.
+  oldNext_ = 0;
+  while (old_.cells[oldNext_].entry) ++oldNext_;
+  oldLeft_ = capacity;
+}
+
+void KeyHashTable::moveSomeRuns() {
+  std::size_t looked = 0;
+  while (oldLeft_ > 0 && looked < kSlotsMovedPerChange) {
+    // A free slot ends a run: only there may the moving pause.
+    do {
+      Slot& slot = old_.cells[oldNext_];
+      if (slot.entry) {
+        table_.place(slot.hash, slot.entry);
+        slot = {0, nullptr};
+      }
+      oldNext_ = (oldNext_ + 1) & old_.mask;
+      --oldLeft_;
+      ++looked;
+    } while (oldLeft_ > 0 && old_.cells[oldNext_].entry);
+  }
+  if (oldLeft_ == 0) freeTable(old_);
 }
 
 }  // namespace velmora::store

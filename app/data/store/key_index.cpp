@@ -23,6 +23,7 @@ KeyIndex::~KeyIndex() {
 IndexEntry* KeyIndex::add(KeyView key, Value value) {
   IndexEntryPtr entry = list_.makeEntry(key, std::move(value));
   IndexEntry* added = entry.get();
+  added->frameSlot_ = frames_.take();
   table_.insert(added);
   restore(std::move(entry));
   return added;
@@ -76,11 +77,11 @@ void KeyIndex::insert(Frame frame) {
     } else {
       entry = add(frame.key, std::move(*frame.value));
     }
-    entry->offset = frame.offset;
-    entry->length = frame.length;
+    frames_[entry->frameSlot_] = LiveFrame{frame.offset, frame.length};
     enter(*entry);
   } else if (entry) {
     IndexEntryPtr removed = remove(entry);
+    frames_.release(removed->frameSlot_);
     leave(removed->value_, nullptr);
     ++deletedEntries_;
   }
@@ -98,8 +99,8 @@ bool KeyIndex::beginTransaction(std::span<FrameToWrite> frames) {
         step.kind = Step::replaced;
         step.entry = found;
         step.oldValue = std::exchange(found->value_, StoredValue(std::move(*frame.value), list_.arena()));
-        step.oldOffset = found->offset;
-        step.oldLength = found->length;
+        step.oldOffset = frames_[found->frameSlot_].offset;
+        step.oldLength = frames_[found->frameSlot_].length;
       } else {
         step.kind = Step::added;
         step.entry = add(frame.key, std::move(*frame.value));
@@ -125,12 +126,12 @@ void KeyIndex::commitTransaction(std::int64_t offset) {
         step.oldValue.release(list_.arena());
         [[fallthrough]];
       case Step::added:
-        step.entry->offset = offset;
-        step.entry->length = step.frameLength;
+        frames_[step.entry->frameSlot_] = LiveFrame{offset, step.frameLength};
         enter(*step.entry);
         break;
       case Step::removed:
         ++deletedEntries_;
+        frames_.release(step.detached->frameSlot_);
         leave(step.detached->value_, nullptr);
         break;
       case Step::unchanged:
@@ -148,13 +149,12 @@ void KeyIndex::cancelTransaction() {
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
     switch (step->kind) {
       case Step::added:
-        remove(step->entry);  // destroyed here
+        frames_.release(remove(step->entry)->frameSlot_);  // destroyed here
         break;
       case Step::replaced:
         step->entry->value_.release(list_.arena());
         step->entry->value_ = std::move(step->oldValue);
-        step->entry->offset = step->oldOffset;
-        step->entry->length = step->oldLength;
+        frames_[step->entry->frameSlot_] = LiveFrame{step->oldOffset, step->oldLength};
         break;
       case Step::removed:
         table_.insert(step->detached.get());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/data/store/frame.h"
+#include "app/data/store/frame_table.h"
 #include "app/data/store/indexed_skip_list.h"
 #include "app/data/store/key_hash_table.h"
 
@@ -39,6 +40,10 @@ class KeyIndex {
   void setOwner(std::weak_ptr<Box> owner) { owner_ = std::move(owner); }
 
   const IndexEntry* find(KeyView key) const { return table_.find(key); }
+  // Where the entry's frame lies in the box file.
+  const LiveFrame& frameOf(const IndexEntry& entry) const { return frames_[entry.frameSlot_]; }
+  // Every live entry's frame, by slot: what a compaction copies, and moves when it is done.
+  std::vector<LiveFrame>& liveFrames() { return frames_.all(); }
 
   // Loading: a frame with a value puts its key, a deletion frame removes it. Each frame that
   // replaces or removes an earlier one counts as a deleted entry.
@@ -84,6 +89,7 @@ class KeyIndex {
   mutable IndexedSkipList list_;
   mutable std::vector<IndexEntry*> pending_;  // owned
   KeyHashTable table_;
+  FrameTable frames_;
   std::weak_ptr<Box> owner_;
   std::vector<Step> steps_;  // of the open transaction; kept to be reused
   bool inTransaction_ = false;

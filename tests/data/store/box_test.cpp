@@ -3,9 +3,12 @@
 
 #include <map>
 #include <random>
+#include <set>
 
 #include "app/data/store/box_file.h"
 #include "app/data/store/cask_error.h"
+#include "app/data/store/indexed_skip_list.h"
+#include "app/data/store/key_hash_table.h"
 #include "app/data/store/key_index.h"
 #include "tests/data/store/box_test_support.h"
 #include "tests/support/temp_data_folder.h"
@@ -60,11 +63,11 @@ TEST_F(BoxTest, OneWriteIsOneAppendOfAllItsFrames) {
   box->putAllValues({{"a", 1}, {"b", 2}});
   EXPECT_EQ(size(), 20 + kBatchMarks + 2 * 20);
   const IndexEntry* b = box->keyIndex().find("b");
-  EXPECT_EQ(b->offset, 20 + kOpeningMark + 20);
-  EXPECT_EQ(b->length, 20u);
+  EXPECT_EQ(box->keyIndex().frameOf(*b).offset, 20 + kOpeningMark + 20);
+  EXPECT_EQ(box->keyIndex().frameOf(*b).length, 20u);
   box->putAllValues({{"c", 3}, {"c", 4}});  // the later pair wins, the earlier frame is dead
   EXPECT_EQ(box->getValue("c"), Value(4));
-  EXPECT_EQ(box->keyIndex().find("c")->offset, 20 + (kBatchMarks + 2 * 20) + kOpeningMark + 20);
+  EXPECT_EQ(box->keyIndex().frameOf(*box->keyIndex().find("c")).offset, 20 + (kBatchMarks + 2 * 20) + kOpeningMark + 20);
   EXPECT_EQ(box->deletedEntries(), 1);
 }
 
@@ -133,7 +136,7 @@ TEST(KeyIndexTest, CancelRestoresTheIndexAndCommitPlacesTheFrames) {
   const auto snapshot = [&] {
     std::vector<std::string> entries;
     for (const IndexEntry& entry : index) {
-      entries.push_back(toString(entry.key()) + "=" + toString(entry.value()) + "@" + std::to_string(entry.offset));
+      entries.push_back(toString(entry.key()) + "=" + toString(entry.value()) + "@" + std::to_string(index.frameOf(entry).offset));
     }
     return entries;
   };
@@ -161,9 +164,11 @@ TEST(KeyIndexTest, CancelRestoresTheIndexAndCommitPlacesTheFrames) {
   EXPECT_FALSE(index.beginTransaction(nothing));
 }
 
-// The skip list, its pending keys and the hash table beside it against std::map, through a
-// long run of random puts and deletions with walks in between. The values are numbers and
-// texts of every size class: inline, kept in the index's arena, and too long for it.
+// The skip list, its pending keys, the hash table beside it and the frame table against
+// std::map, through a long run of random puts and deletions with walks in between. The key
+// space widens as it goes, so the hash table grows many times with deletions and lookups
+// while it moves its entries. The values are numbers and texts of every size class: inline,
+// kept in the index's arena, and too long for it.
 TEST(KeyIndexTest, StaysInKeyOrderThroughRandomChanges) {
   KeyIndex index;
   std::map<Key, int> model;
@@ -178,13 +183,16 @@ TEST(KeyIndexTest, StaysInKeyOrderThroughRandomChanges) {
     for (const IndexEntry& entry : index) {  // merges the keys added since the last walk
       ASSERT_EQ(Key(entry.key()), expected->first) << step;
       ASSERT_EQ(entry.value(), valueOf(expected->second)) << step;
+      ASSERT_EQ(index.frameOf(entry).offset, expected->second) << step;  // where its last put lies
       ++expected;
     }
+    for (const auto& [key, at] : model) ASSERT_NE(index.find(key), nullptr) << step;
   };
   std::mt19937 random(7);
+  const auto keyAt = [](int n) { return n % 3 ? Key("k" + std::to_string(n)) : Key(n); };
   for (int step = 0; step < 20'000; ++step) {
-    const int n = static_cast<int>(random() % 500);
-    const Key key = n % 3 ? Key("k" + std::to_string(n)) : Key(n);
+    const int keys = 50 + step / 8;
+    const Key key = keyAt(static_cast<int>(random() % keys));
     if (random() % 3) {
       index.insert({key, valueOf(step), 1, step});
       model[key] = step;
@@ -192,15 +200,41 @@ TEST(KeyIndexTest, StaysInKeyOrderThroughRandomChanges) {
       index.insert({key, std::nullopt, 1, step});
       model.erase(key);
     }
+    ASSERT_EQ(index.find(key) != nullptr, model.count(key) == 1) << step;
     if (step % 997 == 0) expectSameAsModel(step);
   }
   expectSameAsModel(20'000);
-  for (int n = 0; n < 500; ++n) {
-    const Key key = n % 3 ? Key("k" + std::to_string(n)) : Key(n);
+  for (int n = 0; n < 2'550; ++n) {
+    const Key key = keyAt(n);
     const IndexEntry* entry = index.find(key);
     ASSERT_EQ(entry != nullptr, model.count(key) == 1) << n;
     if (entry) {
       EXPECT_EQ(entry->value(), valueOf(model[key]));
+    }
+  }
+}
+
+// While a grown hash table takes over the old one's entries a few probe runs at a time, every
+// key stays findable after every single insert and erase, and an erased one is gone.
+TEST(KeyHashTableTest, FindsEveryKeyAtEveryStepWhileItGrows) {
+  IndexedSkipList list;  // makes and owns the entries
+  std::vector<IndexEntryPtr> entries;
+  KeyHashTable table;
+  std::set<int> live;
+  const auto expectLive = [&](int step) {
+    for (int key = 0; key < static_cast<int>(entries.size()); ++key) {
+      ASSERT_EQ(table.find(key) != nullptr, live.count(key) == 1) << "key " << key << " after step " << step;
+    }
+  };
+  for (int key = 0; key < 3'000; ++key) {
+    entries.push_back(list.makeEntry(key, Value(key)));
+    table.insert(entries.back().get());
+    live.insert(key);
+    expectLive(key);
+    if (key % 3 == 0 && key >= 10) {  // erases land in both tables while the entries move
+      table.erase(entries[static_cast<std::size_t>(key - 10)].get());
+      live.erase(key - 10);
+      expectLive(key);
     }
   }
 }

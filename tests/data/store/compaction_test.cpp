@@ -54,13 +54,13 @@ TEST_F(CompactionTest, TheSixtyFirstOverwriteOfAHundredKeysKeepsTheLiveFramesInF
   EXPECT_EQ(keysInFile(), expected);
 
   // Offsets run from 0 in file order and add up to the file's length.
-  std::vector<const IndexEntry*> entries;
-  for (const IndexEntry& entry : box->keyIndex()) entries.push_back(&entry);
-  std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->offset < b->offset; });
+  std::vector<LiveFrame> frames;
+  for (const IndexEntry& entry : box->keyIndex()) frames.push_back(box->keyIndex().frameOf(entry));
+  std::sort(frames.begin(), frames.end(), [](auto a, auto b) { return a.offset < b.offset; });
   std::int64_t offset = 0;
-  for (const IndexEntry* entry : entries) {
-    EXPECT_EQ(entry->offset, offset);
-    offset += entry->length;
+  for (const LiveFrame& frame : frames) {
+    EXPECT_EQ(frame.offset, offset);
+    offset += frame.length;
   }
   EXPECT_EQ(fileSize(box->file().path()), offset);
   EXPECT_EQ(fileMode(box->file().path()), 0600);
@@ -103,7 +103,8 @@ TEST_F(CompactionTest, WritesMadeWhileTheCopyRunsFollowTheCopiedFrames) {
   // Dead now: the copied frames of 5, 7 and 8, and the frames of 300 and the first "third 5".
   EXPECT_EQ(box->deletedEntries(), 5);
   for (const IndexEntry& entry : box->keyIndex()) {
-    const std::string bytes = readFile(box->file().path()).substr(static_cast<std::size_t>(entry.offset), entry.length);
+    const LiveFrame frame = box->keyIndex().frameOf(entry);
+    const std::string bytes = readFile(box->file().path()).substr(static_cast<std::size_t>(frame.offset), frame.length);
     ByteReader reader({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, cask);
     EXPECT_EQ(reader.readFrame(0)->key, entry.key()) << "an entry's offset points at its own frame";
   }
@@ -157,7 +158,7 @@ TEST_F(CompactionTest, AFileCutBehindTheStoresBackFailsCompactionAndTheBoxGoesOn
   long long appended = 0;
   for (int k = 0; k < 61; ++k) {
     box->putValue(k, "third");
-    appended += box->keyIndex().find(k)->length;
+    appended += box->keyIndex().frameOf(*box->keyIndex().find(k)).length;
   }
   EXPECT_EQ(box->getValue(5), Value("third"));
   EXPECT_EQ(box->deletedEntries(), 60);  // the first of these writes reset the count

@@ -112,7 +112,10 @@ class SyncEngineTest : public testing::TempDataFolderTest {
   const std::vector<Json>& pushes() { return server.space(kRemote).pushes(); }
   std::string log() const { return testing::readFile(dataFolder.file("velmora.log")); }
   static std::optional<std::string> stored(const std::string& key) { return readText(*uiStateBox(), key); }
-  static std::int64_t offsetOf(const std::string& key) { return uiStateBox()->keyIndex().find(key)->offset; }
+  static std::int64_t offsetOf(const std::string& key) {
+    const store::KeyIndex& index = uiStateBox()->keyIndex();
+    return index.frameOf(*index.find(key)).offset;
+  }
 
   FakeSyncServer server;
   SyncServerClient client{server.syncAddress(), "token"};
@@ -388,7 +391,8 @@ TEST_F(SyncEngineTest, ATasksFileThatLostRecordsPushesNoDeleteAndGetsThemBackByA
     switchProfile(profile, remote);
     putBoard(boardJson("b1", kTeam));
     for (int i = 0; i < 20; ++i) putTask(taskJson("t" + std::to_string(100 + i), "b1"));
-    const auto fourthFrame = static_cast<std::uintmax_t>(tasksBox().box().keyIndex().find("t103")->offset);
+    const auto fourthFrame = static_cast<std::uintmax_t>(
+        tasksBox().box().keyIndex().frameOf(*tasksBox().box().keyIndex().find("t103")).offset);
     waitForTask(engine->syncSpace(client, kTeam, remote));
     ASSERT_EQ(server.space(remote).ids("tasks").size(), 20u);
 

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <future>
+
+namespace velmora::store {
+
+// The next large block of a growing index, made ready on a thread of its own before it is
+// needed: allocated, and every page written once (by `fill`, which puts in the block's first
+// contents, or with zeros). The first write to a fresh huge page makes the kernel find and
+// clear 2 MiB, which took a put 5-40 ms on a busy machine; the writing thread that takes a
+// prepared block waits for none of that.
+class BlockAhead {
+ public:
+  using Fill = void (*)(void* block, std::size_t size);
+
+  BlockAhead() = default;
+  ~BlockAhead();  // waits for a block under way and releases one never taken
+  BlockAhead(const BlockAhead&) = delete;
+  BlockAhead& operator=(const BlockAhead&) = delete;
+
+  // Starts making a block of this size from allocateLargeBlock (large_block.h), unless one is
+  // under way or ready already.
+  void prepare(std::size_t size, Fill fill = nullptr);
+  bool isPrepared() const { return block_.valid(); }
+  // The prepared block when one of this size was asked for (waiting for it if it is not ready
+  // yet), else null (a block of another size is released). The caller owns it and releases
+  // it as any large block.
+  void* take(std::size_t size);
+
+ private:
+  void drop();
+
+  std::future<void*> block_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace velmora::store
