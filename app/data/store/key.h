@@ -33,7 +33,10 @@ class KeyView {
 
   // Integer keys first in numeric order, then texts in UTF-16 code-unit order.
   friend std::strong_ordering operator<=>(KeyView a, KeyView b);
-  friend bool operator==(KeyView a, KeyView b) { return (a <=> b) == 0; }
+  // Equal UTF-8 bytes are equal UTF-16 code units: no decoding needed for a lookup.
+  friend bool operator==(KeyView a, KeyView b) {
+    return a.isInteger_ == b.isInteger_ && (a.isInteger_ ? a.integer_ == b.integer_ : a.text_ == b.text_);
+  }
 
  private:
   std::int64_t integer_ = 0;
