@@ -3,6 +3,7 @@
 // The application side of the engine: what `app` sees of it. The engine calls the library's
 // one exported entry symbol with this interface; the library keeps it for every caller inside.
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@ namespace velmora::engine {
 struct FrameworkError {
   std::string exception;
   std::optional<std::string> stackTrace;
+  std::exception_ptr thrown = nullptr;  // the exception itself, when one was caught, for a handler that tells kinds apart
 };
 
 using FrameworkErrorHandler = std::function<void(const FrameworkError& error)>;

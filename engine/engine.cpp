@@ -261,6 +261,7 @@ namespace {
 void reportCaughtError(std::string what) {
   FrameworkError error;
   error.exception = std::move(what);
+  error.thrown = std::current_exception();
   if (EngineCore* core = EngineCore::current()) {
     core->reportFrameworkError(error);
   } else {

@@ -34,7 +34,11 @@ TEST(EngineApplication, ReportsExceptionsOfEventHandlersAndGoesOn) {
   QWidget view;
   EngineCore core(Project{}, &view);
   std::vector<std::string> reported;
-  core.setFrameworkErrorHandler([&](const FrameworkError& error) { reported.push_back(error.exception); });
+  std::exception_ptr thrown;
+  core.setFrameworkErrorHandler([&](const FrameworkError& error) {
+    reported.push_back(error.exception);
+    thrown = error.thrown;
+  });
 
   ThrowingObject target;
   QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
@@ -42,6 +46,7 @@ TEST(EngineApplication, ReportsExceptionsOfEventHandlersAndGoesOn) {
   QCoreApplication::sendPostedEvents(&target);
   EXPECT_EQ(target.delivered, 2);
   EXPECT_EQ(reported, std::vector<std::string>{"event handler broke"});
+  EXPECT_THROW(std::rethrow_exception(thrown), std::runtime_error);  // the handler may tell kinds apart
 }
 
 }  // namespace

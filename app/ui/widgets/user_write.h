@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,11 @@ class Toast;
 // the caller keeps what was typed in its field. Errors that are no write failure go on as they
 // were.
 bool saveOrTell(QWidget* context, const std::string& what, const std::function<void()>& write);
+
+// For a write failure that no view caught (a click whose change the disk refused): tells the
+// user over the window of `context` that "The change could not be saved" and why, logs it as a
+// warning, and returns true. False, and nothing told, for an error that is no write failure.
+bool tellUnsavedChange(QWidget* context, const std::exception& error);
 
 // The message of the last failed write over the window of `context`, if it still shows.
 Toast* notSavedToast(QWidget* context);

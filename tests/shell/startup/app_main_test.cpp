@@ -11,7 +11,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/api/local_api_server.h"
 #include "app/platform/instance_lock.h"
@@ -23,6 +25,8 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/external_link.h"
 #include "app/ui/widgets/startup_skeleton.h"
+#include "app/ui/widgets/toast.h"
+#include "app/ui/widgets/user_write.h"
 #include "app/update/check/own_app_version.h"
 #include "app/update/gate/deadline_record_file.h"
 #include "app/update/update_controller_provider.h"
@@ -151,6 +155,24 @@ TEST_F(AppMainTest, FrameworkErrorsBecomeUiErrorRecords) {
   core->reportFrameworkError({"without a trace", std::nullopt});
   EXPECT_THAT(log(), HasSubstr("  ERROR  UI-Fehler\nlayout overflowed\n#0 paint\n#1 build\r\n"));
   EXPECT_THAT(log(), HasSubstr("  ERROR  UI-Fehler\nwithout a trace\r\n"));
+}
+
+// A change made in the window whose write the disk refused, with no view of its own to catch it
+// (a click on a colour, a drag in the tree), is told in the window; any other error stays a
+// UI error in the log.
+TEST_F(AppMainTest, AWriteFailureThatEscapedTheWindowIsToldToTheUser) {
+  velmora::main();
+  view.show();
+  const auto thrown = [](auto error) { return std::make_exception_ptr(error); };
+  core->reportFrameworkError({"Could not write to settings.cask: No space left on device", std::nullopt,
+                              thrown(std::system_error(ENOSPC, std::generic_category(), "Could not write"))});
+  EXPECT_THAT(log(), HasSubstr("  WARN  The change could not be saved. The disk is full. (Could not write"));
+  EXPECT_THAT(log(), Not(HasSubstr("UI-Fehler")));
+  ASSERT_NE(notSavedToast(&view), nullptr);
+  EXPECT_EQ(notSavedToast(&view)->text(), "The change could not be saved. The disk is full.");
+
+  core->reportFrameworkError({"a bug", std::nullopt, thrown(std::logic_error("a bug"))});
+  EXPECT_THAT(log(), HasSubstr("  ERROR  UI-Fehler\na bug"));
 }
 
 TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {

@@ -1,5 +1,6 @@
 #include "app/shell/startup/views/app_main.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLayout>
 #include <QLocale>
@@ -37,6 +38,7 @@
 #include "app/sync/images/node_image_sync.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/avatar.h"
+#include "app/ui/widgets/user_write.h"
 #include "engine/app_engine.h"
 
 namespace velmora {
@@ -123,8 +125,12 @@ void main() {
   // The service address is read here, once, before any client is made.
   serviceBaseAddress();
 
-  // 4. Framework errors go to the log.
-  installFrameworkErrorHandler(engine);
+  // 4. Framework errors go to the log; a change the disk refused is told in the window too,
+  // where no view of its own did (a click, a drag, a menu entry).
+  installFrameworkErrorHandler(engine, [&engine](const std::exception& error) {
+    QWidget* window = QApplication::activeWindow();
+    return tellUnsavedChange(window ? window : engine.view(), error);
+  });
 
   // 5. and 6. The single-instance lock: a second instance shows only the already-running screen.
   if (!acquireInstanceLock(resolveDataFolder())) {
