@@ -142,7 +142,7 @@ void Box::compact() {
   // at once: every frame that dies from now on is in the compacted file too.
   if (!compacting_) {
     compacting_ = true;
-    file_->startCompaction(index_.liveFrames());
+    file_->startCompaction(index_.frameTable().snapshot());
     deletedWhenCompactionStarted_ = index_.deletedEntries();
   }
   index_.resetDeletedEntries();
@@ -152,7 +152,7 @@ void Box::settleCompaction() {
   checkBoxOpen();
   if (!file_->isCompacting()) return;
   try {
-    file_->finishCompaction(index_.liveFrames());
+    file_->finishCompaction(index_.frameTable());
   } catch (...) {
     // The old file still holds every frame that died before the compaction began.
     index_.addDeletedEntries(deletedWhenCompactionStarted_);

@@ -201,15 +201,14 @@ void BoxFile::cutOut(const std::vector<LostStretch>& lost, KeyIndex& index) {
   writeOffset_ = length;
   publishedOffset_.store(writeOffset_, std::memory_order_release);
   // Every frame moves forward by the bytes cut out before it.
-  for (LiveFrame& frame : index.liveFrames()) {
-    if (frame.offset < 0) continue;
+  index.frameTable().changeEach([&lost](std::size_t, LiveFrame& frame) {
     std::int64_t cutBefore = 0;
     for (const LostStretch& stretch : lost) {
       if (stretch.to > frame.offset) break;
       cutBefore += stretch.to - stretch.from;
     }
     frame.offset -= cutBefore;
-  }
+  });
 }
 
 std::int64_t BoxFile::appendFrames(std::span<const std::uint8_t> frames) {
@@ -296,7 +295,7 @@ void BoxFile::replaceDescriptor(int fd) {
   durableOffset_ = 0;
 }
 
-void BoxFile::startCompaction(std::vector<LiveFrame> frames) {
+void BoxFile::startCompaction(FrameSnapshot frames) {
   std::erase_if(renamedJobs_, [](const std::unique_ptr<CompactionJob>& job) { return job->isFinished(); });
   // Made anew: whatever lies under the name (a link, a file of a cut-off compaction) is ours
   // to remove, never to write through.
@@ -321,7 +320,7 @@ void BoxFile::abandonCompaction() {
   removeFile(compactionPath_);
 }
 
-void BoxFile::finishCompaction(std::vector<LiveFrame>& frames) {
+void BoxFile::finishCompaction(FrameTable& frames) {
   if (!job_) return;
   std::int64_t length;
   // Until the rename the old file is untouched and stays in use; a failure only removes

@@ -51,16 +51,16 @@ class BoxFile {
   std::int64_t appendFrames(std::span<const std::uint8_t> frames);
 
   // Compaction, in two steps so that no write waits for the rewrite. startCompaction copies
-  // the frames of this frame table (a copy of the box's) into the compaction file on a thread
+  // the frames of this snapshot of the box's frame table into the compaction file on a thread
   // of its own while appends go on into the box file (CompactionJob). finishCompaction waits for that copy if
   // it is still running, appends the frames written since and puts the compaction file in
   // the box file's place; the frame table given (the box's, as it is by then) learns the
   // frames' new offsets. On a failure before the rename the compaction file is removed and
   // the box goes on with its old file.
-  void startCompaction(std::vector<LiveFrame> frames);
+  void startCompaction(FrameSnapshot frames);
   bool isCompacting() const { return job_ != nullptr; }
   bool isCompactionCopied() const { return job_ && job_->isCopied(); }
-  void finishCompaction(std::vector<LiveFrame>& frames);
+  void finishCompaction(FrameTable& frames);
 
   // Called at the steps of finishCompaction ("copied": the compaction file is whole and on
   // disk; "renamed": it is the box file), so a test can end the process right there.

@@ -23,7 +23,7 @@ constexpr int kCatchUpRounds = 4;
 }  // namespace
 
 CompactionJob::CompactionJob(int boxFd, int compactionFd, std::string compactionPath, std::string folder,
-                             std::vector<LiveFrame> frames, std::int64_t end,
+                             FrameSnapshot frames, std::int64_t end,
                              const std::atomic<std::int64_t>& written)
     : boxFd_(boxFd),
       compactionFd_(compactionFd),
@@ -58,10 +58,8 @@ void CompactionJob::markRenamed(int replacedFd) {
   changed_.notify_all();
 }
 
-void CompactionJob::moveOffsets(std::vector<LiveFrame>& table) const {
-  for (std::size_t slot = 0; slot < table.size(); ++slot) {
-    LiveFrame& frame = table[slot];
-    if (frame.offset < 0) continue;
+void CompactionJob::moveOffsets(FrameTable& table) {
+  table.changeEach([this](std::size_t slot, LiveFrame& frame) {
     if (frame.offset >= end_) {
       frame.offset = frame.offset - end_ + snapshotBytes_;
     } else if (slot < frames_.size() && frames_[slot].offset == frame.offset) {
@@ -69,7 +67,8 @@ void CompactionJob::moveOffsets(std::vector<LiveFrame>& table) const {
     } else {
       throw std::logic_error("a live frame was not copied by its compaction");
     }
-  }
+  });
+  frames_ = FrameSnapshot();
 }
 
 std::int64_t CompactionJob::copyLiveFrames() {

@@ -29,7 +29,7 @@ class CompactionJob {
   // started (free slots included), `end` the box file's write offset when they were taken, `written` the box file's write
   // offset as the box publishes it after each append.
   CompactionJob(int boxFd, int compactionFd, std::string compactionPath, std::string folder,
-                std::vector<LiveFrame> frames, std::int64_t end, const std::atomic<std::int64_t>& written);
+                FrameSnapshot frames, std::int64_t end, const std::atomic<std::int64_t>& written);
   ~CompactionJob();  // abandons the job unless renamed, and waits for the thread
   CompactionJob(const CompactionJob&) = delete;
   CompactionJob& operator=(const CompactionJob&) = delete;
@@ -60,7 +60,8 @@ class CompactionJob {
   // since at its place behind them. A slot that still holds a frame from before `end` holds
   // the one it held at the start: a slot changes hands only when its entry goes, and a frame
   // written since lies at `end` or later.
-  void moveOffsets(std::vector<LiveFrame>& table) const;
+  // The snapshot is let go then, so that no later write copies a chunk for it.
+  void moveOffsets(FrameTable& table);
 
  private:
   enum class Outcome { pending, renamed, abandoned };
@@ -73,7 +74,7 @@ class CompactionJob {
   int compactionFd_;
   std::string compactionPath_;
   std::string folder_;
-  std::vector<LiveFrame> frames_;         // by slot
+  FrameSnapshot frames_;                  // by slot
   std::vector<std::int64_t> newOffsets_;  // of frames_, by slot
   std::int64_t end_;
   const std::atomic<std::int64_t>& written_;

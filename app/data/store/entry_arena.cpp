@@ -47,10 +47,13 @@ void EntryArena::ChunkDeleter::operator()(std::byte* chunk) const noexcept {
 
 EntryArena::~EntryArena() = default;
 
+std::size_t EntryArena::nextChunkSize() const {
+  const std::size_t size = chunks_.empty() ? kFirstChunk : std::min(2 * reserved_, kLargestChunk);
+  return size >= kHugeBlocksFrom ? kLargestChunk : size;  // it would take whole huge pages anyway
+}
+
 void EntryArena::takeChunk(std::size_t atLeast) {
-  std::size_t size = chunks_.empty() ? kFirstChunk : std::min(2 * reserved_, kLargestChunk);
-  if (size >= kHugeBlocksFrom) size = kLargestChunk;  // it would take whole huge pages anyway
-  size = std::max(size, atLeast);
+  const std::size_t size = std::max(nextChunkSize(), atLeast);
   auto* chunk = static_cast<std::byte*>(nextChunk_.take(size));
   if (!chunk) chunk = static_cast<std::byte*>(allocateLargeBlock(size));
   chunks_.emplace_back(chunk, ChunkDeleter{size});
@@ -58,8 +61,9 @@ void EntryArena::takeChunk(std::size_t atLeast) {
   next_ = chunk;
   end_ = chunk + size;
   reserved_ += size;
-  // A box this large goes on growing.
-  if (size == kLargestChunk) nextChunk_.prepare(kLargestChunk);
+  // A box this large goes on growing: its first huge chunk and every one after it are made
+  // ready meanwhile.
+  if (nextChunkSize() == kLargestChunk) nextChunk_.prepare(kLargestChunk);
 }
 
 void* EntryArena::allocate(std::size_t size) {

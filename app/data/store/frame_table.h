@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace velmora::store {
@@ -12,10 +14,29 @@ struct LiveFrame {
   std::uint32_t length = 0;
 };
 
-// The frames of a box's live entries, one slot per entry, in one dense array apart from the
-// entries. A compaction takes the whole table in one copy and moves every offset in one pass
-// over it: walking the entries themselves, scattered through memory, cost the writing thread
-// tens of milliseconds at 100,000 keys. A slot stays with its entry for the entry's life.
+// Frames are kept in chunks of a fixed size, 64 KiB each.
+inline constexpr std::size_t kFramesPerChunk = 4096;
+using FrameChunk = std::array<LiveFrame, kFramesPerChunk>;
+
+// The frames of a table as they were when it was taken, for a compaction's thread. It shares
+// the table's chunks until the table changes one.
+class FrameSnapshot {
+ public:
+  std::size_t size() const { return size_; }
+  const LiveFrame& operator[](std::size_t slot) const { return (*chunks_[slot / kFramesPerChunk])[slot % kFramesPerChunk]; }
+
+ private:
+  friend class FrameTable;
+  std::vector<std::shared_ptr<const FrameChunk>> chunks_;
+  std::size_t size_ = 0;
+};
+
+// The frames of a box's live entries, one slot per entry, in dense chunks apart from the
+// entries. A compaction takes the table without a copy (a snapshot shares the chunks, and a
+// chunk written to meanwhile is copied first) and moves every offset in one pass over it:
+// walking the entries themselves, scattered through memory, cost the writing thread tens of
+// milliseconds at 100,000 keys. Chunks of a fixed size, so the table never moves all of its
+// frames to grow. A slot stays with its entry for the entry's life.
 class FrameTable {
  public:
   // A slot for a new entry, with no frame yet.
@@ -23,15 +44,30 @@ class FrameTable {
   // The entry is gone: its slot is free for the next one.
   void release(std::uint32_t slot);
 
-  LiveFrame& operator[](std::uint32_t slot) { return frames_[slot]; }
-  const LiveFrame& operator[](std::uint32_t slot) const { return frames_[slot]; }
+  const LiveFrame& operator[](std::uint32_t slot) const { return (*chunks_[slot / kFramesPerChunk])[slot % kFramesPerChunk]; }
+  void set(std::uint32_t slot, LiveFrame frame) { writable(slot / kFramesPerChunk)[slot % kFramesPerChunk] = frame; }
 
-  // By slot, free slots included.
-  std::vector<LiveFrame>& all() { return frames_; }
-  const std::vector<LiveFrame>& all() const { return frames_; }
+  // Slots made so far, free ones included.
+  std::size_t size() const { return size_; }
+  FrameSnapshot snapshot() const;
+
+  // Calls change(slot, frame) for every slot that holds a frame, which it may move.
+  template <class Change>
+  void changeEach(Change change) {
+    for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk) {
+      FrameChunk& frames = writable(chunk);
+      const std::size_t first = chunk * kFramesPerChunk;
+      for (std::size_t at = 0; at < kFramesPerChunk && first + at < size_; ++at) {
+        if (frames[at].offset >= 0) change(first + at, frames[at]);
+      }
+    }
+  }
 
  private:
-  std::vector<LiveFrame> frames_;
+  FrameChunk& writable(std::size_t chunk);
+
+  std::vector<std::shared_ptr<FrameChunk>> chunks_;
+  std::size_t size_ = 0;
   std::vector<std::uint32_t> free_;
 };
 

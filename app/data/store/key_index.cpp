@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "app/data/store/cask_object.h"
 
@@ -48,9 +49,9 @@ IndexEntryPtr KeyIndex::remove(IndexEntry* entry) {
 
 IndexedSkipList::Iterator KeyIndex::begin() const {
   if (!pending_.empty()) {
-    std::sort(pending_.begin(), pending_.end(),
-              [](const IndexEntry* a, const IndexEntry* b) { return a->key() < b->key(); });
-    list_.linkSorted(pending_);
+    std::vector<IndexEntry*> sorted(pending_.begin(), pending_.end());
+    std::sort(sorted.begin(), sorted.end(), [](const IndexEntry* a, const IndexEntry* b) { return a->key() < b->key(); });
+    list_.linkSorted(sorted);
     pending_.clear();
   }
   return list_.begin();
@@ -77,7 +78,7 @@ void KeyIndex::insert(Frame frame) {
     } else {
       entry = add(frame.key, std::move(*frame.value));
     }
-    frames_[entry->frameSlot_] = LiveFrame{frame.offset, frame.length};
+    frames_.set(entry->frameSlot_, LiveFrame{frame.offset, frame.length});
     enter(*entry);
   } else if (entry) {
     IndexEntryPtr removed = remove(entry);
@@ -126,7 +127,7 @@ void KeyIndex::commitTransaction(std::int64_t offset) {
         step.oldValue.release(list_.arena());
         [[fallthrough]];
       case Step::added:
-        frames_[step.entry->frameSlot_] = LiveFrame{offset, step.frameLength};
+        frames_.set(step.entry->frameSlot_, LiveFrame{offset, step.frameLength});
         enter(*step.entry);
         break;
       case Step::removed:
@@ -154,7 +155,7 @@ void KeyIndex::cancelTransaction() {
       case Step::replaced:
         step->entry->value_.release(list_.arena());
         step->entry->value_ = std::move(step->oldValue);
-        frames_[step->entry->frameSlot_] = LiveFrame{step->oldOffset, step->oldLength};
+        frames_.set(step->entry->frameSlot_, LiveFrame{step->oldOffset, step->oldLength});
         break;
       case Step::removed:
         table_.insert(step->detached.get());

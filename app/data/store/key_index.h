@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -42,8 +43,8 @@ class KeyIndex {
   const IndexEntry* find(KeyView key) const { return table_.find(key); }
   // Where the entry's frame lies in the box file.
   const LiveFrame& frameOf(const IndexEntry& entry) const { return frames_[entry.frameSlot_]; }
-  // Every live entry's frame, by slot: what a compaction copies, and moves when it is done.
-  std::vector<LiveFrame>& liveFrames() { return frames_.all(); }
+  // Every live entry's frame, by slot: what a compaction takes, and moves when it is done.
+  FrameTable& frameTable() { return frames_; }
 
   // Loading: a frame with a value puts its key, a deletion frame removes it. Each frame that
   // replaces or removes an earlier one counts as a deleted entry.
@@ -87,7 +88,8 @@ class KeyIndex {
 
   // The order is a cache of the entries: reading it may merge the pending ones.
   mutable IndexedSkipList list_;
-  mutable std::vector<IndexEntry*> pending_;  // owned
+  // Owned. A deque, so that 100,000 new keys never move all of them to make room.
+  mutable std::deque<IndexEntry*> pending_;
   KeyHashTable table_;
   FrameTable frames_;
   std::weak_ptr<Box> owner_;
