@@ -33,6 +33,7 @@
 #include "app/boards/views/tasks_page.h"
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"
+#include "app/data/providers/derived_providers.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/data/records/board.h"
 #include "app/data/records/brainstorm.h"
@@ -261,6 +262,9 @@ void benchCreateEvent(benchmark::State& run, int count) {
   for (int i = 0; i < count; ++i) events.push_back(eventNumbered(i));
   eventsBox().putAll(events);
   StateContainer container;
+  // The program reads the spaces at start-up; their first reading gives every event without a
+  // space one, which is no cost of a create.
+  (void)container.read(canEditProvider);
   EventsNotifier& holder = container.notifier(eventsProvider);
   timeSteps(
       run, [&](std::int64_t steps) { holder.createEvent(eventNumbered(count + static_cast<int>(steps))); },
