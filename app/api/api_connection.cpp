@@ -1,9 +1,10 @@
 #include "app/api/api_connection.h"
 
+#include <QFutureWatcher>
 #include <QTcpSocket>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
-
-#include "app/api/http_answer.h"
 
 namespace velmora {
 namespace {
@@ -12,6 +13,19 @@ namespace {
 constexpr qint64 kReadPieceBytes = 64 * 1024;
 // A client that sends requests but does not read its answers is not read on past this.
 constexpr qint64 kMaxUnsentBytes = 4 * 1024 * 1024;
+// Threads of their own for writing answers, so a tool that polls cannot take the ones the
+// window paints or reads files with.
+constexpr int kAnswerWriters = 2;
+
+class AnswerWriters : public QThreadPool {
+ public:
+  AnswerWriters() { setMaxThreadCount(kAnswerWriters); }
+};
+
+QThreadPool& answerWriters() {
+  static AnswerWriters pool;
+  return pool;
+}
 
 }  // namespace
 
@@ -28,6 +42,7 @@ ApiConnection::ApiConnection(QTcpSocket* socket, ApiRequestHandler handler, cons
   idle_.setSingleShot(true);
   connect(&idle_, &QTimer::timeout, this, &ApiConnection::idleTimedOut);
   connect(socket_, &QTcpSocket::readyRead, this, [this] {
+    if (state_ == State::writing) return;  // read on once the answer is out
     if (state_ == State::draining) {
       drain();
       return;
@@ -70,14 +85,33 @@ void ApiConnection::pump() {
 }
 
 void ApiConnection::answer(const ApiRequest& request) {
-  const bool keepOpen = keepsConnectionOpen(request);
-  const ApiResponse response = handler_(request);
+  const HttpAnswerForm form{
+      .headOnly = request.method == "HEAD", .keepOpen = keepsConnectionOpen(request), .toHttp10 = request.http10};
+  ApiResponse response = handler_(request);
   // The handler may have stopped the server, and with it this connection.
   if (state_ != State::reading) return;
-  socket_->write(httpAnswer(response, {.headOnly = request.method == "HEAD", .keepOpen = keepOpen,
-                                       .toHttp10 = request.http10}));
+  if (!response.writeBody) {
+    send(response, form);
+    return;
+  }
+  // Reading stops until the answer is out; the pause counts from then, not while it is written.
+  state_ = State::writing;
+  idle_.stop();
+  auto* written = new QFutureWatcher<ApiResponse>(this);
+  connect(written, &QFutureWatcherBase::finished, this, [this, written, form] {
+    written->deleteLater();
+    if (state_ != State::writing) return;  // aborted meanwhile
+    state_ = State::reading;
+    send(written->result(), form);
+    pump();
+  });
+  written->setFuture(QtConcurrent::run(&answerWriters(), withBodyWritten, std::move(response)));
+}
+
+void ApiConnection::send(const ApiResponse& response, const HttpAnswerForm& form) {
+  socket_->write(httpAnswer(response, form));
   idle_.start(idleTimeout_);
-  if (!keepOpen) {
+  if (!form.keepOpen) {
     state_ = State::closing;
     socket_->disconnectFromHost();
   }

@@ -7,6 +7,7 @@
 
 #include "app/api/api_connection_limits.h"
 #include "app/api/api_response.h"
+#include "app/api/http_answer.h"
 #include "app/api/http_request_reader.h"
 
 QT_BEGIN_NAMESPACE
@@ -18,7 +19,9 @@ namespace velmora {
 using ApiRequestHandler = std::function<ApiResponse(const ApiRequest&)>;
 
 // One client connection of the local API. Its requests are answered one after the other, in
-// the order they came, through the handler. The connection stays open for the next request
+// the order they came, through the handler. An answer whose body is still to be written
+// (ApiResponse::writeBody) is written on a worker thread; the next request waits for it, and
+// the handler already took what the answer shows, so it shows every write answered before. The connection stays open for the next request
 // unless the client asked to close, and is closed after a pause without requests. Bytes that
 // cannot be read as requests get one error answer; then the rest is read past and dropped until
 // the client closes, so the answer is not lost to a reset. The object deletes itself once its
@@ -34,10 +37,11 @@ class ApiConnection : public QObject {
   void abort();
 
  private:
-  enum class State { reading, closing, draining, closed };
+  enum class State { reading, writing, closing, draining, closed };
 
   void pump();
   void answer(const ApiRequest& request);
+  void send(const ApiResponse& response, const HttpAnswerForm& form);
   void refuse(const HttpFraming& failure);
   void drain();
   void idleTimedOut();

@@ -25,9 +25,11 @@ ApiResponse readOnlySpace() { return jsonError(kForbidden, "read-only space"); }
 
 void addBoardRoutes(ApiRouter& router, StateContainer& container) {
   router.get("/boards", [&container](const RouteCall&) {
-    nlohmann::ordered_json boards = nlohmann::ordered_json::array();
-    for (const Board& board : container.read(boardsProvider)) boards.push_back(boardListJson(board));
-    return jsonResponse({{"boards", std::move(boards)}});
+    return laterJsonResponse([shown = container.read(boardsProvider)] {
+      nlohmann::ordered_json boards = nlohmann::ordered_json::array();
+      for (const Board& board : shown) boards.push_back(boardListJson(board));
+      return nlohmann::ordered_json{{"boards", std::move(boards)}};
+    });
   });
 
   // Answers the board just made, never an older one of the same name.

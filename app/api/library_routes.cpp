@@ -13,9 +13,11 @@ namespace velmora {
 
 void addLibraryRoutes(ApiRouter& router, StateContainer& container) {
   router.get("/folders", [&container](const RouteCall&) {
-    nlohmann::ordered_json folders = nlohmann::ordered_json::array();
-    for (const Folder& folder : container.read(foldersProvider)) folders.push_back(folderSummaryJson(folder));
-    return jsonResponse({{"folders", std::move(folders)}});
+    return laterJsonResponse([shown = container.read(foldersProvider)] {
+      nlohmann::ordered_json folders = nlohmann::ordered_json::array();
+      for (const Folder& folder : shown) folders.push_back(folderSummaryJson(folder));
+      return nlohmann::ordered_json{{"folders", std::move(folders)}};
+    });
   });
 
   // Refused to a viewer, as the library's own dialog is.
@@ -45,11 +47,11 @@ void addLibraryRoutes(ApiRouter& router, StateContainer& container) {
   });
 
   router.get("/brainstorms", [&container](const RouteCall&) {
-    nlohmann::ordered_json brainstorms = nlohmann::ordered_json::array();
-    for (const Brainstorm& brainstorm : container.read(brainstormsProvider)) {
-      brainstorms.push_back(brainstormSummaryJson(brainstorm));
-    }
-    return jsonResponse({{"brainstorms", std::move(brainstorms)}});
+    return laterJsonResponse([shown = container.read(brainstormsProvider)] {
+      nlohmann::ordered_json brainstorms = nlohmann::ordered_json::array();
+      for (const Brainstorm& brainstorm : shown) brainstorms.push_back(brainstormSummaryJson(brainstorm));
+      return nlohmann::ordered_json{{"brainstorms", std::move(brainstorms)}};
+    });
   });
 
   // Refused to a viewer, as the library's new-brainstorm dialog is; the folder is not checked.

@@ -37,11 +37,15 @@ void readStyle(const nlohmann::ordered_json& body, MindMapNode::Changes& changes
 void addNodeRoutes(ApiRouter& router, StateContainer& container) {
   // Nodes of any space: the brainstorm id alone picks them.
   router.get("/brainstorms/<id>/nodes", [&container](const RouteCall& call) {
-    nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+    std::vector<MindMapNode> shown;
     for (const MindMapNode& node : container.read(nodesProvider)) {
-      if (node.mindmapId() == call.id) nodes.push_back(nodeToJson(node));
+      if (node.mindmapId() == call.id) shown.push_back(node);
     }
-    return jsonResponse({{"nodes", std::move(nodes)}});
+    return laterJsonResponse([shown = std::move(shown)] {
+      nlohmann::ordered_json nodes = nlohmann::ordered_json::array();
+      for (const MindMapNode& node : shown) nodes.push_back(nodeToJson(node));
+      return nlohmann::ordered_json{{"nodes", std::move(nodes)}};
+    });
   });
 
   // Creating a node skips the holder's right, as the canvas asks it before its own create

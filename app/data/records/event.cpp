@@ -6,7 +6,7 @@
 namespace velmora {
 
 Event Event::copyWith(Changes changes) const {
-  Fields f = fields_;
+  Fields f = *fields_;
   replaceIfGiven(f.startDate, changes.startDate);
   replaceIfGiven(f.endDate, changes.endDate);
   replaceIfGiven(f.category, changes.category);

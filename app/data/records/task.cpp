@@ -6,7 +6,7 @@
 namespace velmora {
 
 Task Task::copyWith(Changes changes) const {
-  Fields f = fields_;
+  Fields f = *fields_;
   replaceIfGiven(f.title, changes.title);
   replaceOrClearByFlag(f.description, changes.description, changes.clearDescription);
   replaceIfGiven(f.columnId, changes.columnId);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -55,29 +56,40 @@ class Task {
     std::optional<std::vector<Checklist>> checklists{};
   };
 
-  explicit Task(Fields fields) : fields_(std::move(fields)) {}
+  explicit Task(Fields fields) : fields_(std::make_shared<const Fields>(std::move(fields))) {}
+  // Copies share the fields, which never change, so a board's thousands of cards copy in a
+  // moment. A move leaves a whole card behind: the move constructor shares, and the move
+  // assignment swaps, so a list that shifts its cards to make room moves pointers without
+  // touching a record.
+  Task(const Task&) = default;
+  Task(Task&& other) noexcept : fields_(other.fields_) {}
+  Task& operator=(const Task&) = default;
+  Task& operator=(Task&& other) noexcept {
+    fields_.swap(other.fields_);
+    return *this;
+  }
 
   Task copyWith(Changes changes) const;
 
-  const Fields& fields() const { return fields_; }
-  const std::string& id() const { return fields_.id; }
-  const std::string& title() const { return fields_.title; }
-  const std::optional<std::string>& description() const { return fields_.description; }
-  const std::string& boardId() const { return fields_.boardId; }
-  const std::string& columnId() const { return fields_.columnId; }
-  const std::string& priority() const { return fields_.priority; }
-  const std::optional<DateTime>& deadline() const { return fields_.deadline; }
-  const DateTime& createdAt() const { return fields_.createdAt; }
-  const std::optional<DateTime>& completedAt() const { return fields_.completedAt; }
-  const std::vector<std::string>& tags() const { return fields_.tags; }
-  const std::vector<ChecklistItem>& subtasks() const { return fields_.subtasks; }
-  std::int64_t order() const { return fields_.order; }
-  const std::vector<Comment>& comments() const { return fields_.comments; }
-  const std::vector<Checklist>& checklists() const { return fields_.checklists; }
-  const std::optional<std::string>& previousColumnId() const { return fields_.previousColumnId; }
+  const Fields& fields() const { return *fields_; }
+  const std::string& id() const { return fields_->id; }
+  const std::string& title() const { return fields_->title; }
+  const std::optional<std::string>& description() const { return fields_->description; }
+  const std::string& boardId() const { return fields_->boardId; }
+  const std::string& columnId() const { return fields_->columnId; }
+  const std::string& priority() const { return fields_->priority; }
+  const std::optional<DateTime>& deadline() const { return fields_->deadline; }
+  const DateTime& createdAt() const { return fields_->createdAt; }
+  const std::optional<DateTime>& completedAt() const { return fields_->completedAt; }
+  const std::vector<std::string>& tags() const { return fields_->tags; }
+  const std::vector<ChecklistItem>& subtasks() const { return fields_->subtasks; }
+  std::int64_t order() const { return fields_->order; }
+  const std::vector<Comment>& comments() const { return fields_->comments; }
+  const std::vector<Checklist>& checklists() const { return fields_->checklists; }
+  const std::optional<std::string>& previousColumnId() const { return fields_->previousColumnId; }
 
  private:
-  Fields fields_;
+  std::shared_ptr<const Fields> fields_;
 };
 
 // "previousColumnId" is the tenth key, between "completedAt" and "tags".
