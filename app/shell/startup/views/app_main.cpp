@@ -31,6 +31,7 @@
 #include "app/shell/frame/views/app_root.h"
 #include "app/shell/links/feature_links.h"
 #include "app/shell/startup/framework_errors.h"
+#include "app/shell/startup/process_end.h"
 #include "app/shell/startup/start_gate.h"
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
@@ -198,7 +199,11 @@ void main() {
       box->open();
     });
   });
-  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { flushProfileStorage(); });
+  // Once the event loop has quit, the process ends when the views are gone and the boxes closed.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+    flushProfileStorage();
+    endProcessAfterQuit();
+  });
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.
