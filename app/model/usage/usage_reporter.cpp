@@ -59,9 +59,12 @@ class UploadTurn {
 
 std::string builtInUsageAddress() { return syncAddressOf(serviceBaseAddress()); }
 
-UsageReporter::UsageReporter(std::string baseAddress, Clock clock,
-                             std::chrono::milliseconds requestTimeout)
-    : baseAddress_(std::move(baseAddress)), clock_(std::move(clock)), requestTimeout_(requestTimeout) {}
+UsageReporter::UsageReporter(std::string baseAddress, Clock clock, std::chrono::milliseconds requestTimeout,
+                             std::chrono::milliseconds exitBudget)
+    : baseAddress_(std::move(baseAddress)),
+      clock_(std::move(clock)),
+      requestTimeout_(requestTimeout),
+      exitBudget_(exitBudget) {}
 
 UsageReporter::~UsageReporter() = default;
 
@@ -97,13 +100,13 @@ void UsageReporter::recordUsage(std::string_view name) {
 QCoro::Task<> UsageReporter::sendUsageCounts() { return upload(std::nullopt); }
 
 QCoro::Task<> UsageReporter::sendUsageCountsBeforeExit() {
-  return upload(clock_().microsecondsSinceEpoch() + requestTimeout_.count() * 1000);
+  return upload(clock_().microsecondsSinceEpoch() + exitBudget_.count() * 1000);
 }
 
 std::chrono::milliseconds UsageReporter::timeLeft(std::int64_t deadline) const {
   const std::int64_t left = (deadline - clock_().microsecondsSinceEpoch()) / 1000;
-  // A clock set back must not stretch the wait past one time-out.
-  return std::chrono::milliseconds(std::clamp<std::int64_t>(left, 0, requestTimeout_.count()));
+  // A clock set back must not stretch the wait past the budget.
+  return std::chrono::milliseconds(std::clamp<std::int64_t>(left, 0, exitBudget_.count()));
 }
 
 QCoro::Task<> UsageReporter::upload(std::optional<std::int64_t> deadline) {

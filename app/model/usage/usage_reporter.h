@@ -39,12 +39,17 @@ class UsageReporter : public QObject {
 
   static constexpr std::size_t kMaxNames = 64;
   static constexpr std::chrono::milliseconds kRequestTimeout{10'000};
+  // How long the exit may wait for the service in all. The process should be gone within a
+  // second of its window closing, and a service that does not answer must not hold it there;
+  // counts that miss it are lost with the process, as counts always are on a crash.
+  static constexpr std::chrono::milliseconds kExitBudget{500};
   // How old the last accepted upload must be before the timer sends again: 4 hours.
   static constexpr std::int64_t kResendAfterMicroseconds = 14'400'000'000;
 
   // baseAddress is the service's sync address; uploads go to baseAddress + "/usage".
   explicit UsageReporter(std::string baseAddress, Clock clock = &DateTime::now,
-                         std::chrono::milliseconds requestTimeout = kRequestTimeout);
+                         std::chrono::milliseconds requestTimeout = kRequestTimeout,
+                         std::chrono::milliseconds exitBudget = kExitBudget);
   ~UsageReporter() override;
 
   const std::string& baseAddress() const { return baseAddress_; }
@@ -64,8 +69,8 @@ class UsageReporter : public QObject {
   QCoro::Task<> sendUsageCounts();
 
   // The upload before the application exits: like sendUsageCounts, but the wait for an upload
-  // already running and the upload of what is left share one deadline, one request time-out
-  // from now by the reporter's clock. What is not accepted by then stays counted.
+  // already running and the upload of what is left share one deadline, the exit budget from
+  // now by the reporter's clock. What is not accepted by then stays counted.
   QCoro::Task<> sendUsageCountsBeforeExit();
 
   // The timer's tick: sends when there are counts and no upload has been accepted for 4 hours.
@@ -80,7 +85,7 @@ class UsageReporter : public QObject {
   // Without a deadline (microseconds since the epoch, on clock_) every request gets the full
   // time-out.
   QCoro::Task<> upload(std::optional<std::int64_t> deadline);
-  // The time left until the deadline, at most the request time-out; zero once it has passed.
+  // The time left until the deadline, at most the exit budget; zero once it has passed.
   std::chrono::milliseconds timeLeft(std::int64_t deadline) const;
   // The outcome of one POST: true when the service accepted it; logs every other outcome.
   QCoro::Task<bool> post(std::string body, std::chrono::milliseconds timeout);
@@ -89,6 +94,7 @@ class UsageReporter : public QObject {
   std::string baseAddress_;
   Clock clock_;
   std::chrono::milliseconds requestTimeout_;
+  std::chrono::milliseconds exitBudget_;
   QNetworkAccessManager* http_ = nullptr;  // made at the first upload
   std::vector<UsageCount> counts_;
   std::optional<std::string> day_;

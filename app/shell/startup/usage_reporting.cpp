@@ -2,10 +2,13 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/model/usage/usage_counter.h"
 #include "app/model/usage/usage_reporter.h"
+#include "app/shell/startup/process_end.h"
 #include "engine/app_engine.h"
 
 namespace velmora {
@@ -21,7 +24,12 @@ void startUsageReporting(engine::AppEngine& engine) {
   });
   timer->start();
 
-  engine.setExitRequestHandler(flushUsageOnExit);
+  engine.setExitRequestHandler([](std::function<void(bool mayExit)> answer) {
+    flushUsageOnExit([answer = std::move(answer)](bool mayExit) {
+      if (mayExit) markExitAllowed();
+      answer(mayExit);
+    });
+  });
 }
 
 }  // namespace velmora

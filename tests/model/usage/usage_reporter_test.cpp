@@ -253,7 +253,7 @@ TEST_F(UsageExitTest, AnExitDuringAnUploadWaitsForItThenSendsWhatIsLeft) {
   global.recordUsage("action.card_create");
 
   flushUsageOnExit(answerInto);
-  EXPECT_FALSE(server.waitForRequests(2, 300));  // not while the first upload runs
+  EXPECT_FALSE(server.waitForRequests(2, 150));  // not while the first upload runs
   EXPECT_EQ(answer, std::nullopt);
 
   server.releaseHeld(200);
@@ -264,17 +264,18 @@ TEST_F(UsageExitTest, AnExitDuringAnUploadWaitsForItThenSendsWhatIsLeft) {
   EXPECT_THAT(global.counts(), IsEmpty());
 }
 
-// The exit waits one time-out in all, counted from the exit request: what the upload under way
+// The exit waits one budget in all, counted from the exit request: what the upload under way
 // leaves of it goes to the upload of the rest, and once it is used up the rest stays counted.
 TEST_F(UsageExitTest, TheWholeExitHasOneDeadline) {
   struct Case {
-    std::chrono::seconds firstUploadEndsAfter;
+    std::chrono::milliseconds firstUploadEndsAfter;
     std::size_t requests;
     std::vector<UsageCount> counted;
   };
+  static_assert(UsageReporter::kExitBudget == 500ms);
   const Case cases[] = {
-      {9s, 2, {}},
-      {10s, 1, {{"action.card_create", 1}}},
+      {300ms, 2, {}},
+      {500ms, 1, {{"action.card_create", 1}}},
       {11s, 1, {{"action.card_create", 1}}},
   };
   for (const Case& c : cases) {
@@ -292,12 +293,26 @@ TEST_F(UsageExitTest, TheWholeExitHasOneDeadline) {
     answer.reset();
     flushUsageOnExit(answerInto);
     now = DateTime::fromMicrosecondsSinceEpoch(
-        now.microsecondsSinceEpoch() + c.firstUploadEndsAfter.count() * 1'000'000, false);
+        now.microsecondsSinceEpoch() + c.firstUploadEndsAfter.count() * 1'000, false);
     service.releaseHeld(200);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
     EXPECT_EQ(service.requests().size(), c.requests);
     EXPECT_EQ(reporter.counts(), c.counted);
   }
+}
+
+// A service that takes the request and never answers holds the exit for the budget only, not
+// for the ten seconds an ordinary upload waits.
+TEST_F(UsageExitTest, AServiceThatNeverAnswersHoldsTheExitOnlyForTheBudget) {
+  global.recordUsage("action.export");
+  server.holdAnswers();
+  flushUsageOnExit(answerInto);
+  ASSERT_TRUE(server.waitForRequests(1));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 3000)) << "the exit still waits for the service";
+  EXPECT_EQ(answer, true);
+  EXPECT_THAT(global.counts(), ElementsAre(UsageCount{"action.export", 1}));
+  EXPECT_THAT(log(), HasSubstr("Nutzungszahlen nicht geschickt: no answer within"));
+  server.releaseHeld(200);
 }
 
 }  // namespace

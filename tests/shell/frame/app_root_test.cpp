@@ -7,7 +7,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
+#include <functional>
+#include <optional>
 
+#include "app/data/profile/profile_storage.h"
 #include "app/data/providers/auth_state.h"
 #include "app/account/auth/controller/auth_controller.h"
 #include "app/shell/frame/app_router.h"
@@ -46,6 +49,23 @@ TEST_F(AppRootTest, ASavedSessionLeadsFromTheOutlineToTheFrameAtTheBrainstormPag
   EXPECT_EQ(frame->pageHost()->location(), "/brainstorm");
   EXPECT_EQ(usage.count("screen.brainstorm"), 1);
   EXPECT_EQ(usage.count("screen.boards"), 0);
+}
+
+// The sign-in check opens the profile on the UI thread; until the outline is on screen it does
+// not start, so a large profile never keeps the window's first frame back.
+TEST_F(AppRootTest, TheSignInCheckWaitsUntilTheOutlineIsShown) {
+  storeConfirmedSession();
+  std::function<void()> outlineShown;
+  AppRoot root(container, VersionGate::ok(), nullptr, [&](std::function<void()> then) { outlineShown = std::move(then); });
+  ASSERT_TRUE(outlineShown);
+  QTest::qWait(300);
+  EXPECT_EQ(root.screen(), Screen::startupSkeleton);
+  EXPECT_EQ(openProfileId(), std::nullopt);
+  EXPECT_TRUE(server.requests().empty()) << "no health check before the outline is shown";
+
+  outlineShown();
+  ASSERT_TRUE(waitForScreen(root, Screen::routed));
+  EXPECT_EQ(openProfileId(), "ada");
 }
 
 TEST_F(AppRootTest, TheRouterOutlivesTheFrameWhichIsBuiltAnewAtTheNextSignIn) {

@@ -1,5 +1,6 @@
 #include "app/shell/frame/views/app_root.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -16,7 +17,8 @@
 
 namespace velmora {
 
-AppRoot::AppRoot(StateContainer& container, VersionGate startGate, QWidget* parent)
+AppRoot::AppRoot(StateContainer& container, VersionGate startGate, QWidget* parent,
+                 const OutlineShown& whenOutlineShown)
     : QWidget(parent), container_(container), startGate_(std::move(startGate)) {
   setWindowTitle("Velmora");
   auto* layout = new QVBoxLayout(this);
@@ -27,11 +29,20 @@ AppRoot::AppRoot(StateContainer& container, VersionGate startGate, QWidget* pare
   // Reading the gate makes the update controller, which checks the version once.
   gateSubscription_ = container_.listen(versionGateProvider, [this](const VersionGate&) { rebuild(); });
   if (!startGate_.isBlocked()) {
-    // Made here, the sign-in controller starts its check at once.
-    authController(container_);
     authSubscription_ = container_.listen(authStateProvider, [this](const AuthState&) { rebuild(); });
   }
   rebuild();
+  if (!startGate_.isBlocked()) {
+    // Once made, the sign-in controller starts its check at the next turn.
+    auto startSignInCheck = [root = QPointer<AppRoot>(this)] {
+      if (root) authController(root->container_);
+    };
+    if (whenOutlineShown) {
+      whenOutlineShown(startSignInCheck);
+    } else {
+      startSignInCheck();
+    }
+  }
 }
 
 AppRoot::~AppRoot() = default;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "app/core/state_container.h"
@@ -20,8 +21,13 @@ class AppRoot : public QWidget {
 
  public:
   enum class Screen { updateRequired, startupSkeleton, dataError, verifyEmail, auth, routed };
+  // Calls its argument once the start-up outline is on screen; empty: there is nothing to wait for.
+  using OutlineShown = std::function<void(std::function<void()>)>;
 
-  AppRoot(StateContainer& container, VersionGate startGate, QWidget* parent = nullptr);
+  // The sign-in check, which opens the profile on the UI thread, starts once the outline is
+  // shown, so the window's first frame never waits for a large profile to load.
+  AppRoot(StateContainer& container, VersionGate startGate, QWidget* parent = nullptr,
+          const OutlineShown& whenOutlineShown = {});
   ~AppRoot() override;
 
   const VersionGate& startGate() const { return startGate_; }

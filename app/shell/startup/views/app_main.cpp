@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +32,7 @@
 #include "app/shell/frame/views/app_root.h"
 #include "app/shell/links/feature_links.h"
 #include "app/shell/startup/framework_errors.h"
+#include "app/shell/startup/process_end.h"
 #include "app/shell/startup/start_gate.h"
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
@@ -81,11 +83,33 @@ std::function<void(StateContainer&)>& containerSetUp() {
   return *setUp;
 }
 
+// How long the start waits for the window system to put the window on screen before it opens
+// the profile all the same: 50 looks, 10 ms apart.
+constexpr int kOnScreenLooks = 50;
+constexpr int kOnScreenLookMs = 10;
+
+// Calls `then` after a frame that the window showed on screen. A view that no window shows (a
+// host without one, or one that keeps it hidden) has nothing to wait for.
+void afterFrameOnScreen(engine::AppEngine& engine, std::function<void()> then, int looks = 0) {
+  engine.addNextFrameCallback([&engine, then = std::move(then), looks]() mutable {
+    QWidget* view = engine.view();
+    QWindow* window = view != nullptr && view->isVisible() ? view->window()->windowHandle() : nullptr;
+    if (window == nullptr || window->isExposed() || looks >= kOnScreenLooks) {
+      then();
+      return;
+    }
+    QTimer::singleShot(kOnScreenLookMs, view, [&engine, then = std::move(then), looks]() mutable {
+      afterFrameOnScreen(engine, std::move(then), looks + 1);
+    });
+  });
+}
+
 // The root inside the container's scope, with the start gate as its one field.
-QWidget* appRoot(StateContainer& container, VersionGate startGate) {
+QWidget* appRoot(engine::AppEngine& engine, StateContainer& container, VersionGate startGate) {
   linkFeatures(container);
   if (containerSetUp()) containerSetUp()(container);
-  return new AppRoot(container, std::move(startGate));
+  return new AppRoot(container, std::move(startGate), nullptr,
+                     [&engine](std::function<void()> then) { afterFrameOnScreen(engine, std::move(then)); });
 }
 
 // Makes root the one view that fills the engine's view.
@@ -181,7 +205,11 @@ void main() {
       box->open();
     });
   });
-  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] { flushProfileStorage(); });
+  // Once the event loop has quit, the process ends when the views are gone and the boxes closed.
+  QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
+    flushProfileStorage();
+    endProcessAfterQuit();
+  });
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.
@@ -191,7 +219,7 @@ void main() {
   VersionGate startGate = evaluateGuardedStartGate();
 
   // 15. The root view inside the container's scope.
-  runAsRoot(engine, appRoot(container, std::move(startGate)));
+  runAsRoot(engine, appRoot(engine, container, std::move(startGate)));
 }
 
 }  // namespace velmora
