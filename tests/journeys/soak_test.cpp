@@ -77,6 +77,13 @@ class SoakJourney : public Journey {
     ASSERT_NO_FATAL_FAILURE(closeWindow());
     ASSERT_NO_FATAL_FAILURE(openStoredProfile());
     uiStateBox()->putValue(store::Key(kHttpApiEnabledKey), store::Value(true));
+    putShownBrainstorm();
+    closeStoredProfile();
+  }
+
+  // The selected brainstorm with its kShownNodes nodes as they were first made, each linked to
+  // its right neighbour (the boxes must be open).
+  void putShownBrainstorm() {
     uiStateBox()->putValue(store::Key(kSelectedBrainstormIdKey), store::Value(std::string(kMap)));
     brainstormsBox().put(Brainstorm({.id = kMap, .name = "Soak map", .description = std::nullopt, .colorIndex = 1,
                                      .createdAt = DateTime::now(), .folderId = std::nullopt, .order = 0,
@@ -92,7 +99,6 @@ class SoakJourney : public Journey {
                                   .description = std::nullopt, .strokeWidth = 2, .connections = links}));
       expected.nodeLabels[id] = "node " + std::to_string(i);
     }
-    closeStoredProfile();
   }
 
   // The board is made through the API once, so its columns have the ids the API answers.
@@ -267,6 +273,94 @@ TEST_F(SoakJourney, ThroughRestartsTheProgramAnswersAToolAndKeepsEveryAnsweredWr
   std::printf("soak: %d requests answered\n", sent);
   expectNoCrashInLog();
   expectFilesHoldTheAnsweredWrites();
+}
+
+// The first second after a start, when the canvas builds and paints its first frames while the
+// list holders reload: the program is started VELMORA_SOAK_STARTS times (none unless it is set) on
+// the shown brainstorm of kShownNodes nodes, and from the moment its API answers the tool changes,
+// links and deletes those nodes, adds to, moves, copies and at times deletes the brainstorm, until
+// it ends the program by a kill or a close somewhere in the first few seconds.
+TEST_F(SoakJourney, StartedAgainAndAgainUnderChangesFromItsFirstSecondTheProgramNeverCrashes) {
+  const int starts = envNumber("VELMORA_SOAK_STARTS", 0);
+  if (starts == 0) GTEST_SKIP() << "VELMORA_SOAK_STARTS is not set";
+  if (!apiPortFree()) {
+    FAIL() << "soak: 127.0.0.1:" << kApiPort << " is held by another program; the local API cannot bind it";
+  }
+  ASSERT_NO_FATAL_FAILURE(prepareProfile());
+  ApiClient api(kApiPort);
+  int sent = 0;
+  int brainstormDeletes = 0;
+  for (int run = 0; run < starts; ++run) {
+    if (run > 0) {
+      ASSERT_NO_FATAL_FAILURE(openStoredProfile());
+      // The copies and the nodes made last time go, so every start loads about the same.
+      for (const MindMapNode& node : nodesBox().values()) {
+        if (!node.id().starts_with("soak-n")) nodesBox().remove(node.id());
+      }
+      for (const Brainstorm& brainstorm : brainstormsBox().values()) {
+        if (brainstorm.id() != kMap) brainstormsBox().remove(brainstorm.id());
+      }
+      putShownBrainstorm();
+      closeStoredProfile();
+    }
+    ASSERT_TRUE(apiPortFree()) << "soak: 127.0.0.1:" << kApiPort << " was taken by another program between runs";
+    ASSERT_NO_FATAL_FAILURE(launchProgram());
+    ASSERT_TRUE(waitFor([&] { return !programRunning() || api.get("/health").status == 200; }));
+    ASSERT_TRUE(programRunning()) << "start " << run << ": the program ended before its API answered\n" << log();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400 + random() % 2600);
+    // Half of the starts lose the shown brainstorm, at a random moment of the burst.
+    const int deleteAt = run % 2 == 0 ? static_cast<int>(random() % 40) : -1;
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i, ++sent) {
+      const std::string node = "soak-n" + std::to_string(random() % kShownNodes);
+      const QString map = QString::fromUtf8(kMap);
+      int status = 0;
+      if (i == deleteAt) {
+        status = api.remove("/brainstorms/" + map).status;
+        ++brainstormDeletes;
+      } else {
+        switch (random() % 8) {
+          case 0:
+          case 1:
+          case 2:
+            status = api.patch(QString::fromStdString("/nodes/" + node),
+                               {{"label", "label " + std::to_string(i)}, {"x", static_cast<int>(random() % 3000)},
+                                {"width", 40 + static_cast<int>(random() % 300)},
+                                {"height", 30 + static_cast<int>(random() % 200)}})
+                         .status;
+            break;
+          case 3:
+          case 4:
+            status = api.remove(QString::fromStdString("/nodes/" + node)).status;
+            break;
+          case 5:
+            status = api.post(QString::fromStdString("/nodes/" + node + "/connect"),
+                              {{"toId", "soak-n" + std::to_string(random() % kShownNodes)}})
+                         .status;
+            break;
+          case 6:
+            status = api.post("/brainstorms/" + map + "/nodes", {{"label", "made " + std::to_string(i)}, {"x", i % 900}})
+                         .status;
+            break;
+          default:
+            status = random() % 2 == 0 ? api.patch("/brainstorms/" + map + "/folder", {{"folderId", nullptr}}).status
+                                       : api.post("/brainstorms/" + map + "/duplicate", {}).status;
+            break;
+        }
+      }
+      // A deleted node or brainstorm is "not found"; no request goes unanswered.
+      ASSERT_TRUE(status == 200 || status == 404) << "start " << run << ", request " << i << ": " << status << "\n"
+                                                  << log();
+      ASSERT_TRUE(programRunning()) << "start " << run << ": the program ended by itself after request " << i
+                                    << "\n" << log();
+    }
+    if (run % 2 == 1) {
+      ASSERT_NO_FATAL_FAILURE(killProgram());
+    } else {
+      ASSERT_NO_FATAL_FAILURE(closeWindow()) << "start " << run;
+    }
+  }
+  std::printf("soak: %d starts, %d requests, %d deletes of the shown brainstorm\n", starts, sent, brainstormDeletes);
+  expectNoCrashInLog();
 }
 
 }  // namespace
