@@ -4,8 +4,9 @@
 // must never end by itself, and every write it answered must be in its files afterwards.
 //
 // Run by scripts/ci-stages/soak, not by CTest. VELMORA_SOAK_SECONDS sets the time of the
-// requests (60 by default); VELMORA_SOAK_MEMORY_REQUESTS instead sends that many requests to one
-// process and prints its resident memory every 10,000.
+// requests (60 by default); VELMORA_SOAK_MEMORY_REQUESTS instead sends that many requests of a
+// mix that keeps the live records bounded to one process and prints its resident memory every
+// 10,000. VELMORA_SOAK_STARTS runs that many short starts under changes from the first second.
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,9 @@ class SoakJourney : public Journey {
     return waitFor([&] { return api.get("/health").status == 200; });
   }
 
-  // One request of the mix a tool sends; the expectation follows only what was answered.
+  // One request of the mix a tool sends; the expectation follows only what was answered. A
+  // bounded mix keeps the records about as many as at the start: what it makes it deletes again,
+  // and links go only where they are already.
   void sendOne(ApiClient& api, int n) {
     const std::string node = "soak-n" + std::to_string(random() % kShownNodes);
     const bool gone = expected.deletedNodes.contains(node);
@@ -153,7 +156,8 @@ class SoakJourney : public Journey {
       case 4: {
         // Nodes of the shown map go, the made ones and now and then an original one.
         std::string id = node;
-        if (!created.empty() && n % 3 != 0) {
+        if (bounded && created.empty()) break;
+        if (!created.empty() && (bounded || n % 3 != 0)) {
           id = created.back();
           created.pop_back();
         }
@@ -162,16 +166,30 @@ class SoakJourney : public Journey {
         expected.deletedNodes.insert(id);
         break;
       }
-      case 5:
-        EXPECT_EQ(api.post(QString::fromStdString("/nodes/" + node + "/connect"),
-                           {{"toId", "soak-n" + std::to_string(random() % kShownNodes)}}).status, gone ? 404 : 200);
+      case 5: {
+        const std::string to = bounded ? "soak-n" + std::to_string((std::stoi(node.substr(6)) + 1) % kShownNodes)
+                                       : "soak-n" + std::to_string(random() % kShownNodes);
+        EXPECT_EQ(api.post(QString::fromStdString("/nodes/" + node + "/connect"), {{"toId", to}}).status,
+                  gone ? 404 : 200);
         break;
+      }
       case 6: {
+        if (bounded && cardsOnBoard == 200) {
+          // The board goes with its cards, and a new one takes its place.
+          ASSERT_EQ(api.remove(QString::fromStdString("/boards/" + boardId)).status, 200);
+          for (const std::string& id : cardsOfBoard) expected.tasks.erase(id);
+          cardsOfBoard.clear();
+          cardsOnBoard = 0;
+          columnIds.clear();
+          ASSERT_NO_FATAL_FAILURE(makeBoard(api));
+        }
         const ApiAnswer answer = api.post(QString::fromStdString("/boards/" + boardId + "/tasks"),
                                           {{"title", "card " + std::to_string(n)},
                                            {"columnId", columnIds[random() % columnIds.size()]}});
         ASSERT_EQ(answer.status, 200) << answer.text();
         expected.tasks.insert(answer.json()["task"]["id"].get<std::string>());
+        cardsOfBoard.push_back(answer.json()["task"]["id"].get<std::string>());
+        ++cardsOnBoard;
         break;
       }
       case 7: {
@@ -185,7 +203,7 @@ class SoakJourney : public Journey {
         const std::string copyId = copy.json()["brainstorm"]["id"].get<std::string>();
         ASSERT_EQ(api.remove(QString::fromStdString("/brainstorms/" + copyId)).status, 200);
         expected.deletedBrainstorms.insert(copyId);
-        if (n % 20 == 7) {
+        if (bounded || n % 20 == 7) {
           ASSERT_EQ(api.remove(QString::fromStdString("/brainstorms/" + id)).status, 200);
           expected.deletedBrainstorms.insert(id);
         } else {
@@ -232,6 +250,9 @@ class SoakJourney : public Journey {
   std::vector<std::string> created;
   std::string boardId;
   std::vector<std::string> columnIds;
+  bool bounded = false;
+  int cardsOnBoard = 0;
+  std::vector<std::string> cardsOfBoard;
   std::mt19937 generator{84};
 };
 
@@ -242,6 +263,8 @@ TEST_F(SoakJourney, ThroughRestartsTheProgramAnswersAToolAndKeepsEveryAnsweredWr
   ASSERT_NO_FATAL_FAILURE(prepareProfile());
   ApiClient api(kApiPort);
   const int memoryRequests = envNumber("VELMORA_SOAK_MEMORY_REQUESTS", 0);
+  // Memory is measured over a bounded set of live records, so that growth is the program's own.
+  bounded = memoryRequests > 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(envNumber("VELMORA_SOAK_SECONDS", 60));
   int sent = 0;
   for (int run = 0; memoryRequests > 0 ? run == 0 : std::chrono::steady_clock::now() < end; ++run) {

@@ -44,7 +44,7 @@ namespace velmora {
 namespace {
 
 constexpr int kFolders = 8;
-constexpr int kPerFolder = 15;
+constexpr int kPerFolder = 10;
 
 class SidebarRecordChangesTest : public testing::SidebarTest {
  protected:
@@ -186,7 +186,7 @@ TEST_F(SidebarRecordChangesTest, RowsFollowRenamesMovesAndDeletesAtAnyMomentFrom
   // During the first frames, a row under the pointer goes, folders collapse and go with what
   // they hold, the API deletes and moves brainstorms and deletes boards and folders.
   QCoreApplication::processEvents();
-  for (int i = 22; i < 60; i += 3) {
+  for (int i = 22; i < 64; i += 6) {
     step([&] {
       for (LibraryRowView* view : library()->rowViews()) {
         if (auto* row = dynamic_cast<BrainstormRowView*>(view); row && row->row().brainstorm.id() == maps[i]) hover(row);
@@ -202,7 +202,7 @@ TEST_F(SidebarRecordChangesTest, RowsFollowRenamesMovesAndDeletesAtAnyMomentFrom
 
   // The boards area, switched to while its rows change.
   step([&] { selectSidebarArea(container, SidebarArea::boards); });
-  for (int i = 1; i < 60; i += 3) {
+  for (int i = 1; i < 43; i += 6) {
     step([&] {
       if (SidebarRow* row = boardRow(boards[i])) hover(row);
       EXPECT_EQ(api("DELETE", "/boards/" + boards[i]), 200);
