@@ -69,7 +69,7 @@ void Journey::startService() {
   serviceAddress_ = line.mid(at).section(' ', 0, 0).trimmed().toStdString();
 }
 
-void Journey::startProgram() {
+void Journey::launchProgram() {
   ASSERT_FALSE(programRunning());
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -82,6 +82,11 @@ void Journey::startProgram() {
   const char* other = std::getenv("VELMORA_JOURNEY_PROGRAM");
   program_.start(other && *other ? QString::fromUtf8(other) : QStringLiteral(VELMORA_EXECUTABLE), {});
   ASSERT_TRUE(program_.waitForStarted(10000));
+  window_ = 0;
+}
+
+void Journey::startProgram() {
+  ASSERT_NO_FATAL_FAILURE(launchProgram());
   ASSERT_TRUE(waitFor([&] { return screen_->viewableWindows("Velmora").size() == 1; })) << "no window";
   window_ = screen_->viewableWindows("Velmora").front();
   ASSERT_EQ(screen_->geometry(window_), QRect(kWindowOrigin, QSize(1280, 720)));
@@ -102,6 +107,10 @@ void Journey::killProgram() {
 qint64 Journey::programPid() const { return program_.processId(); }
 
 void Journey::closeWindow() {
+  if (window_ == 0) {
+    ASSERT_TRUE(waitFor([&] { return screen_->viewableWindows("Velmora").size() == 1; })) << "no window";
+    window_ = screen_->viewableWindows("Velmora").front();
+  }
   screen_->requestClose(window_);
   ASSERT_TRUE(program_.waitForFinished(20000)) << "the program did not end after its window was closed";
   EXPECT_EQ(program_.exitStatus(), QProcess::NormalExit);

@@ -33,7 +33,10 @@ class Journey : public ::testing::Test {
 
   // Starts the program and waits for its window; gives it the keyboard.
   void startProgram();
-  // Closes the window as a window manager's close button does, and waits for a clean exit.
+  // Starts the program and returns at once, while it still builds its window.
+  void launchProgram();
+  // Closes the window as a window manager's close button does (once it is there), and waits for
+  // a clean exit.
   void closeWindow();
   bool programRunning() const;
   // Ends the program at once, as a crash or the task manager would.

@@ -4,8 +4,9 @@
 // must never end by itself, and every write it answered must be in its files afterwards.
 //
 // Run by scripts/ci-stages/soak, not by CTest. VELMORA_SOAK_SECONDS sets the time of the
-// requests (60 by default); VELMORA_SOAK_MEMORY_REQUESTS instead sends that many requests to one
-// process and prints its resident memory every 10,000.
+// requests (60 by default); VELMORA_SOAK_MEMORY_REQUESTS instead sends that many requests of a
+// mix that keeps the live records bounded to one process and prints its resident memory every
+// 10,000. VELMORA_SOAK_STARTS runs that many short starts under changes from the first second.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,13 @@ class SoakJourney : public Journey {
     ASSERT_NO_FATAL_FAILURE(closeWindow());
     ASSERT_NO_FATAL_FAILURE(openStoredProfile());
     uiStateBox()->putValue(store::Key(kHttpApiEnabledKey), store::Value(true));
+    putShownBrainstorm();
+    closeStoredProfile();
+  }
+
+  // The selected brainstorm with its kShownNodes nodes as they were first made, each linked to
+  // its right neighbour (the boxes must be open).
+  void putShownBrainstorm() {
     uiStateBox()->putValue(store::Key(kSelectedBrainstormIdKey), store::Value(std::string(kMap)));
     brainstormsBox().put(Brainstorm({.id = kMap, .name = "Soak map", .description = std::nullopt, .colorIndex = 1,
                                      .createdAt = DateTime::now(), .folderId = std::nullopt, .order = 0,
@@ -92,7 +100,6 @@ class SoakJourney : public Journey {
                                   .description = std::nullopt, .strokeWidth = 2, .connections = links}));
       expected.nodeLabels[id] = "node " + std::to_string(i);
     }
-    closeStoredProfile();
   }
 
   // The board is made through the API once, so its columns have the ids the API answers.
@@ -119,7 +126,9 @@ class SoakJourney : public Journey {
     return waitFor([&] { return api.get("/health").status == 200; });
   }
 
-  // One request of the mix a tool sends; the expectation follows only what was answered.
+  // One request of the mix a tool sends; the expectation follows only what was answered. A
+  // bounded mix keeps the records about as many as at the start: what it makes it deletes again,
+  // and links go only where they are already.
   void sendOne(ApiClient& api, int n) {
     const std::string node = "soak-n" + std::to_string(random() % kShownNodes);
     const bool gone = expected.deletedNodes.contains(node);
@@ -147,7 +156,8 @@ class SoakJourney : public Journey {
       case 4: {
         // Nodes of the shown map go, the made ones and now and then an original one.
         std::string id = node;
-        if (!created.empty() && n % 3 != 0) {
+        if (bounded && created.empty()) break;
+        if (!created.empty() && (bounded || n % 3 != 0)) {
           id = created.back();
           created.pop_back();
         }
@@ -156,16 +166,30 @@ class SoakJourney : public Journey {
         expected.deletedNodes.insert(id);
         break;
       }
-      case 5:
-        EXPECT_EQ(api.post(QString::fromStdString("/nodes/" + node + "/connect"),
-                           {{"toId", "soak-n" + std::to_string(random() % kShownNodes)}}).status, gone ? 404 : 200);
+      case 5: {
+        const std::string to = bounded ? "soak-n" + std::to_string((std::stoi(node.substr(6)) + 1) % kShownNodes)
+                                       : "soak-n" + std::to_string(random() % kShownNodes);
+        EXPECT_EQ(api.post(QString::fromStdString("/nodes/" + node + "/connect"), {{"toId", to}}).status,
+                  gone ? 404 : 200);
         break;
+      }
       case 6: {
+        if (bounded && cardsOnBoard == 200) {
+          // The board goes with its cards, and a new one takes its place.
+          ASSERT_EQ(api.remove(QString::fromStdString("/boards/" + boardId)).status, 200);
+          for (const std::string& id : cardsOfBoard) expected.tasks.erase(id);
+          cardsOfBoard.clear();
+          cardsOnBoard = 0;
+          columnIds.clear();
+          ASSERT_NO_FATAL_FAILURE(makeBoard(api));
+        }
         const ApiAnswer answer = api.post(QString::fromStdString("/boards/" + boardId + "/tasks"),
                                           {{"title", "card " + std::to_string(n)},
                                            {"columnId", columnIds[random() % columnIds.size()]}});
         ASSERT_EQ(answer.status, 200) << answer.text();
         expected.tasks.insert(answer.json()["task"]["id"].get<std::string>());
+        cardsOfBoard.push_back(answer.json()["task"]["id"].get<std::string>());
+        ++cardsOnBoard;
         break;
       }
       case 7: {
@@ -179,7 +203,7 @@ class SoakJourney : public Journey {
         const std::string copyId = copy.json()["brainstorm"]["id"].get<std::string>();
         ASSERT_EQ(api.remove(QString::fromStdString("/brainstorms/" + copyId)).status, 200);
         expected.deletedBrainstorms.insert(copyId);
-        if (n % 20 == 7) {
+        if (bounded || n % 20 == 7) {
           ASSERT_EQ(api.remove(QString::fromStdString("/brainstorms/" + id)).status, 200);
           expected.deletedBrainstorms.insert(id);
         } else {
@@ -226,6 +250,9 @@ class SoakJourney : public Journey {
   std::vector<std::string> created;
   std::string boardId;
   std::vector<std::string> columnIds;
+  bool bounded = false;
+  int cardsOnBoard = 0;
+  std::vector<std::string> cardsOfBoard;
   std::mt19937 generator{84};
 };
 
@@ -236,6 +263,8 @@ TEST_F(SoakJourney, ThroughRestartsTheProgramAnswersAToolAndKeepsEveryAnsweredWr
   ASSERT_NO_FATAL_FAILURE(prepareProfile());
   ApiClient api(kApiPort);
   const int memoryRequests = envNumber("VELMORA_SOAK_MEMORY_REQUESTS", 0);
+  // Memory is measured over a bounded set of live records, so that growth is the program's own.
+  bounded = memoryRequests > 0;
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(envNumber("VELMORA_SOAK_SECONDS", 60));
   int sent = 0;
   for (int run = 0; memoryRequests > 0 ? run == 0 : std::chrono::steady_clock::now() < end; ++run) {
@@ -267,6 +296,94 @@ TEST_F(SoakJourney, ThroughRestartsTheProgramAnswersAToolAndKeepsEveryAnsweredWr
   std::printf("soak: %d requests answered\n", sent);
   expectNoCrashInLog();
   expectFilesHoldTheAnsweredWrites();
+}
+
+// The first second after a start, when the canvas builds and paints its first frames while the
+// list holders reload: the program is started VELMORA_SOAK_STARTS times (none unless it is set) on
+// the shown brainstorm of kShownNodes nodes, and from the moment its API answers the tool changes,
+// links and deletes those nodes, adds to, moves, copies and at times deletes the brainstorm, until
+// it ends the program by a kill or a close somewhere in the first few seconds.
+TEST_F(SoakJourney, StartedAgainAndAgainUnderChangesFromItsFirstSecondTheProgramNeverCrashes) {
+  const int starts = envNumber("VELMORA_SOAK_STARTS", 0);
+  if (starts == 0) GTEST_SKIP() << "VELMORA_SOAK_STARTS is not set";
+  if (!apiPortFree()) {
+    FAIL() << "soak: 127.0.0.1:" << kApiPort << " is held by another program; the local API cannot bind it";
+  }
+  ASSERT_NO_FATAL_FAILURE(prepareProfile());
+  ApiClient api(kApiPort);
+  int sent = 0;
+  int brainstormDeletes = 0;
+  for (int run = 0; run < starts; ++run) {
+    if (run > 0) {
+      ASSERT_NO_FATAL_FAILURE(openStoredProfile());
+      // The copies and the nodes made last time go, so every start loads about the same.
+      for (const MindMapNode& node : nodesBox().values()) {
+        if (!node.id().starts_with("soak-n")) nodesBox().remove(node.id());
+      }
+      for (const Brainstorm& brainstorm : brainstormsBox().values()) {
+        if (brainstorm.id() != kMap) brainstormsBox().remove(brainstorm.id());
+      }
+      putShownBrainstorm();
+      closeStoredProfile();
+    }
+    ASSERT_TRUE(apiPortFree()) << "soak: 127.0.0.1:" << kApiPort << " was taken by another program between runs";
+    ASSERT_NO_FATAL_FAILURE(launchProgram());
+    ASSERT_TRUE(waitFor([&] { return !programRunning() || api.get("/health").status == 200; }));
+    ASSERT_TRUE(programRunning()) << "start " << run << ": the program ended before its API answered\n" << log();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(400 + random() % 2600);
+    // Half of the starts lose the shown brainstorm, at a random moment of the burst.
+    const int deleteAt = run % 2 == 0 ? static_cast<int>(random() % 40) : -1;
+    for (int i = 0; std::chrono::steady_clock::now() < end; ++i, ++sent) {
+      const std::string node = "soak-n" + std::to_string(random() % kShownNodes);
+      const QString map = QString::fromUtf8(kMap);
+      int status = 0;
+      if (i == deleteAt) {
+        status = api.remove("/brainstorms/" + map).status;
+        ++brainstormDeletes;
+      } else {
+        switch (random() % 8) {
+          case 0:
+          case 1:
+          case 2:
+            status = api.patch(QString::fromStdString("/nodes/" + node),
+                               {{"label", "label " + std::to_string(i)}, {"x", static_cast<int>(random() % 3000)},
+                                {"width", 40 + static_cast<int>(random() % 300)},
+                                {"height", 30 + static_cast<int>(random() % 200)}})
+                         .status;
+            break;
+          case 3:
+          case 4:
+            status = api.remove(QString::fromStdString("/nodes/" + node)).status;
+            break;
+          case 5:
+            status = api.post(QString::fromStdString("/nodes/" + node + "/connect"),
+                              {{"toId", "soak-n" + std::to_string(random() % kShownNodes)}})
+                         .status;
+            break;
+          case 6:
+            status = api.post("/brainstorms/" + map + "/nodes", {{"label", "made " + std::to_string(i)}, {"x", i % 900}})
+                         .status;
+            break;
+          default:
+            status = random() % 2 == 0 ? api.patch("/brainstorms/" + map + "/folder", {{"folderId", nullptr}}).status
+                                       : api.post("/brainstorms/" + map + "/duplicate", {}).status;
+            break;
+        }
+      }
+      // A deleted node or brainstorm is "not found"; no request goes unanswered.
+      ASSERT_TRUE(status == 200 || status == 404) << "start " << run << ", request " << i << ": " << status << "\n"
+                                                  << log();
+      ASSERT_TRUE(programRunning()) << "start " << run << ": the program ended by itself after request " << i
+                                    << "\n" << log();
+    }
+    if (run % 2 == 1) {
+      ASSERT_NO_FATAL_FAILURE(killProgram());
+    } else {
+      ASSERT_NO_FATAL_FAILURE(closeWindow()) << "start " << run;
+    }
+  }
+  std::printf("soak: %d starts, %d requests, %d deletes of the shown brainstorm\n", starts, sent, brainstormDeletes);
+  expectNoCrashInLog();
 }
 
 }  // namespace

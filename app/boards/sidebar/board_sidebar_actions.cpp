@@ -37,9 +37,12 @@ void duplicateBoard(StateContainer& container, const Board& board) {
 }
 
 bool renameBoard(StateContainer& container, const Board& board, const QString& typed) {
+  // The board as it is now: it may have changed or gone since the rename began.
+  const std::vector<Board>& boards = container.read(boardsProvider);
+  const auto current = std::ranges::find_if(boards, [&](const Board& each) { return each.id() == board.id(); });
   const std::string name = typed.trimmed().toStdString();
-  if (name.empty() || name == board.name()) return false;
-  container.notifier(boardsProvider).updateBoard(board.copyWith({.name = name}));
+  if (current == boards.end() || name.empty() || name == current->name()) return false;
+  container.notifier(boardsProvider).updateBoard(current->copyWith({.name = name}));
   return true;
 }
 

@@ -24,8 +24,8 @@ void deleteBoardFolder(StateContainer& container, const std::string& folderId);
 // at the top level of the current space, without cards, not selected.
 void duplicateBoard(StateContainer& container, const Board& board);
 
-// Stores the board under the typed name, trimmed, unless that is empty or the name it has.
-// True when it stored.
+// Stores the board as the holder has it now under the typed name, trimmed, unless the board is
+// gone or the name is empty or the one it has. True when it stored.
 bool renameBoard(StateContainer& container, const Board& board, const QString& typed);
 
 // The delete question about a board and what goes with it, counted now over every task of the

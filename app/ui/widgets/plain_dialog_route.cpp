@@ -3,12 +3,24 @@
 #include <QDialog>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+
 #include "app/ui/widgets/focus_order.h"
+#include "app/ui/widgets/toast.h"
 
 namespace velmora {
 
 namespace {
 constexpr qreal kPlainBarrierOpacity = 0.54;
+
+// Owns a watch as the dialog's child, so the watch ends with the dialog.
+class DialogWatch : public QObject {
+ public:
+  DialogWatch(QDialog* dialog, Subscription watch) : QObject(dialog), watch_(std::move(watch)) {}
+
+ private:
+  Subscription watch_;
+};
 }  // namespace
 
 PlainDialogRoute::PlainDialogRoute(QWidget* window, QDialog* dialog) : QWidget(window), dialog_(dialog) {
@@ -78,6 +90,19 @@ void closeDialog(QWidget* context) {
       return;
     }
   }
+}
+
+void keepWatchWhileOpen(QDialog* dialog, Subscription watch) { new DialogWatch(dialog, std::move(watch)); }
+
+void closeDialogWithMessage(QDialog* dialog, const QString& message) {
+  // Not from within the holder's change: the dialog's route deletes it once it has finished.
+  QTimer::singleShot(0, dialog, [dialog, message] {
+    if (!dialog->isVisible()) return;
+    // Said where the user goes on working: the window under the dialog.
+    QWidget* under = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    dialog->reject();
+    if (under) showToast(under, message, 220, 2500);
+  });
 }
 
 }  // namespace velmora

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
+#include <memory>
+
+#include "app/core/state_container.h"
 #include "app/ui/widgets/focus_return.h"
 
 class QDialog;
@@ -42,5 +46,26 @@ PlainDialogRoute* showPlainDialog(QWidget* context, QDialog* dialog);
 
 // Closes the topmost dialog shown over the window of `context`, as rejected.
 void closeDialog(QWidget* context);
+
+// Keeps the watch for as long as the dialog lives.
+void keepWatchWhileOpen(QDialog* dialog, Subscription watch);
+// Closes the dialog after the current frame, as rejected, and shows the message over the window
+// under it, unless it has closed by then.
+void closeDialogWithMessage(QDialog* dialog, const QString& message);
+
+// A dialog about one record that the holder of `provider` lists: once a change of that list
+// leaves the record out (`listed` is false: a sync, the local API, an undo elsewhere deleted it),
+// the dialog closes and says so with the message, since confirming it would act on a record
+// that is gone or bring it back.
+template <typename ListProvider, typename Listed>
+void closeWhenRecordGoes(QDialog* dialog, StateContainer& container, const ListProvider& provider, Listed listed,
+                         const QString& message) {
+  auto closing = std::make_shared<bool>(false);
+  keepWatchWhileOpen(dialog, container.listen(provider, [dialog, listed = std::move(listed), message, closing](const auto& list) {
+                       if (*closing || listed(list)) return;
+                       *closing = true;
+                       closeDialogWithMessage(dialog, message);
+                     }));
+}
 
 }  // namespace velmora

@@ -4,6 +4,10 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/model/boards/board_list_notifier.h"
 #include "app/boards/sidebar/board_sidebar_actions.h"
 #include "app/ui/dialogs/views/library_dialog.h"
@@ -14,6 +18,16 @@ namespace velmora {
 namespace {
 
 const QColor kBoardDeleteRed(0xEF, 0x44, 0x44);
+
+// A dialog of a board closes, saying so, once the board is gone.
+void closeWhenBoardGoes(QDialog* dialog, StateContainer& container, const std::string& boardId) {
+  closeWhenRecordGoes(
+      dialog, container, boardsProvider,
+      [boardId](const std::vector<Board>& boards) {
+        return std::ranges::any_of(boards, [&](const Board& each) { return each.id() == boardId; });
+      },
+      QStringLiteral("This board was deleted"));
+}
 
 }  // namespace
 
@@ -41,10 +55,13 @@ LibraryDialog* showNamePrompt(QWidget* context, const QString& confirm, const QS
 }
 
 LibraryDialog* showRenameBoardDialog(QWidget* context, StateContainer& container, const Board& board) {
-  return showNamePrompt(context, QStringLiteral("Rename"), QStringLiteral("Rename board"),
-                        QString::fromStdString(board.name()), [&container, board](std::optional<QString> typed) {
-                          if (typed) renameBoard(container, board, *typed);
-                        });
+  LibraryDialog* dialog =
+      showNamePrompt(context, QStringLiteral("Rename"), QStringLiteral("Rename board"), QString::fromStdString(board.name()),
+                     [&container, board](std::optional<QString> typed) {
+                       if (typed) renameBoard(container, board, *typed);
+                     });
+  closeWhenBoardGoes(dialog, container, board.id());
+  return dialog;
 }
 
 LibraryDialog* showDeleteBoardDialog(QWidget* context, StateContainer& container, const Board& board) {
@@ -58,6 +75,7 @@ LibraryDialog* showDeleteBoardDialog(QWidget* context, StateContainer& container
     if (result == QDialog::Accepted) container.notifier(boardsProvider).deleteBoard(id);
   });
   showPlainDialog(context, dialog);
+  closeWhenBoardGoes(dialog, container, board.id());
   return dialog;
 }
 

@@ -2,6 +2,9 @@
 
 #include <QPointer>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/boards/sidebar/board_sidebar_actions.h"
 #include "app/boards/sidebar/views/board_sidebar_dialogs.h"
 #include "app/boards/sidebar/views/sidebar_menu.h"
@@ -10,6 +13,8 @@
 #include "app/data/records/board.h"
 #include "app/data/records/folder.h"
 #include "app/model/library/folder_list_notifier.h"
+#include "app/ui/dialogs/views/library_dialog.h"
+#include "app/ui/widgets/plain_dialog_route.h"
 
 namespace velmora {
 
@@ -44,11 +49,18 @@ QMenu* showBoardFolderMenu(QWidget* opener, StateContainer& container, const Fol
       deleteBoardFolder(container, folder.id());
       return;
     }
-    showNamePrompt(opener, QStringLiteral("Rename"), QStringLiteral("Rename folder"), QString::fromStdString(folder.name()),
-                   [&container, id = folder.id()](std::optional<QString> name) {
-                     // An unchanged name is stored as well: the folder record is written again.
-                     if (name && !name->isEmpty()) container.notifier(foldersProvider).renameFolder(id, name->toStdString());
-                   });
+    LibraryDialog* prompt = showNamePrompt(
+        opener, QStringLiteral("Rename"), QStringLiteral("Rename folder"), QString::fromStdString(folder.name()),
+        [&container, id = folder.id()](std::optional<QString> name) {
+          // An unchanged name is stored as well: the folder record is written again.
+          if (name && !name->isEmpty()) container.notifier(foldersProvider).renameFolder(id, name->toStdString());
+        });
+    closeWhenRecordGoes(
+        prompt, container, foldersProvider,
+        [id = folder.id()](const std::vector<Folder>& folders) {
+          return std::ranges::any_of(folders, [&](const Folder& each) { return each.id() == id; });
+        },
+        QStringLiteral("This folder was deleted"));
   });
 }
 

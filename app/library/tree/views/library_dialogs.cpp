@@ -5,9 +5,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/core/state_container.h"
 #include "app/data/providers/selection_providers.h"
 #include "app/model/library/brainstorm_list_notifier.h"
+#include "app/model/library/folder_list_notifier.h"
 #include "app/library/tree/library_actions.h"
 #include "app/ui/dialogs/views/library_dialog.h"
 #include "app/ui/widgets/plain_dialog_route.h"
@@ -32,6 +37,24 @@ const QColor kDeleteColor(0xEF, 0x44, 0x44);
 QColor paletteAccent() { return resolveAccentColor(paletteOf()); }
 
 QString qt(const std::string& text) { return QString::fromStdString(text); }
+
+// A dialog of a brainstorm or a folder closes, saying so, once its record is gone.
+void closeWhenBrainstormGoes(QDialog* dialog, StateContainer& container, const std::string& id) {
+  closeWhenRecordGoes(
+      dialog, container, brainstormsProvider,
+      [id](const std::vector<Brainstorm>& brainstorms) {
+        return std::ranges::any_of(brainstorms, [&](const Brainstorm& each) { return each.id() == id; });
+      },
+      QStringLiteral("This brainstorm was deleted"));
+}
+void closeWhenFolderGoes(QDialog* dialog, StateContainer& container, const std::string& id) {
+  closeWhenRecordGoes(
+      dialog, container, foldersProvider,
+      [id](const std::vector<Folder>& folders) {
+        return std::ranges::any_of(folders, [&](const Folder& each) { return each.id() == id; });
+      },
+      QStringLiteral("This folder was deleted"));
+}
 
 LibraryDialog* withCancel(LibraryDialog* dialog) {
   QPushButton* cancel = dialog->addButton(QStringLiteral("Cancel"));
@@ -77,6 +100,7 @@ LibraryDialog* showFolderNameDialog(QWidget* context, StateContainer& container,
   QObject::connect(save, &QPushButton::clicked, dialog, submit);
   QObject::connect(field, &QLineEdit::returnPressed, dialog, submit);
   showPlainDialog(context, dialog);
+  if (folderToRename) closeWhenFolderGoes(dialog, container, folderToRename->id());
   focusNameField(field);
   return dialog;
 }
@@ -85,13 +109,17 @@ LibraryDialog* showRenameBrainstormDialog(QWidget* context, StateContainer& cont
   auto* dialog = withCancel(new LibraryDialog(QStringLiteral("Rename")));
   QLineEdit* field = dialog->addNameField(qt(brainstorm.name()), QString());
   QPushButton* save = dialog->addButton(QStringLiteral("Save"), paletteAccent());
-  QObject::connect(save, &QPushButton::clicked, dialog, [dialog, field, &container, brainstorm] {
+  QObject::connect(save, &QPushButton::clicked, dialog, [dialog, field, &container, id = brainstorm.id()] {
     const std::string typed = field->text().toStdString();
     if (typed.empty()) return;
-    container.notifier(brainstormsProvider).updateBrainstorm(brainstorm.copyWith({.name = typed}));
+    // The brainstorm as it is now: the API or a sync may have moved it since the dialog opened.
+    const std::vector<Brainstorm>& brainstorms = container.read(brainstormsProvider);
+    const auto current = std::ranges::find_if(brainstorms, [&](const Brainstorm& each) { return each.id() == id; });
+    if (current != brainstorms.end()) container.notifier(brainstormsProvider).updateBrainstorm(current->copyWith({.name = typed}));
     dialog->accept();
   });
   showPlainDialog(context, dialog);
+  closeWhenBrainstormGoes(dialog, container, brainstorm.id());
   focusNameField(field);
   return dialog;
 }
@@ -106,6 +134,7 @@ LibraryDialog* confirmDeleteFolder(QWidget* context, StateContainer& container, 
     deleteFolderTree(container, id);
   });
   showPlainDialog(context, dialog);
+  closeWhenFolderGoes(dialog, container, folder.id());
   return dialog;
 }
 
@@ -121,6 +150,7 @@ LibraryDialog* confirmDeleteBrainstorm(QWidget* context, StateContainer& contain
                      deleteBrainstormFromMenu(container, id, wasSelected, listAtMenuOpen);
                    });
   showPlainDialog(context, dialog);
+  closeWhenBrainstormGoes(dialog, container, brainstorm.id());
   return dialog;
 }
 
