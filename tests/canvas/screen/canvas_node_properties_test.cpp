@@ -355,7 +355,7 @@ TEST_F(NodeInspectorOnPageTest, ActionsFitPictureAndDeleteTheNodeOneStepEach) {
   EXPECT_EQ(undoSteps(), 4u);
 }
 
-TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelWithItsBarAlwaysShown) {
+TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelAndItsBarShowsOnlyWhenItHasToScroll) {
   putNode("n", "b", 100, 400);
   BrainstormCanvas& p = showPage();
   window->resize(700, 700);
@@ -365,6 +365,16 @@ TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelWithItsBarAlw
   ASSERT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->height(), NodeInspector::kScrollBarHeight);
   ASSERT_GT(bar->maximum(), 100) << "the row does not fit 484 px";
+  // Where the bar's handle starts, left, and its track, right: what the page shows there.
+  const auto barColors = [&] {
+    const QImage shot = p.grab().toImage();
+    const int y = bar->height() / 2;
+    return std::pair{shot.pixelColor(bar->mapTo(&p, QPoint(static_cast<int>(NodeInspector::kRadius) + 4, y))),
+                     shot.pixelColor(bar->mapTo(&p, QPoint(bar->width() - static_cast<int>(NodeInspector::kRadius) - 4, y)))};
+  };
+  const ThemePreset& preset = paletteOf(&p).preset;
+  EXPECT_EQ(barColors(), std::pair(preset.borderStrong, preset.field));
+  const int panelHeight = inspector()->height();
 
   // Dragging a caption moves the row with the pointer.
   QWidget* strip = inspector()->scrollArea()->widget();
@@ -383,11 +393,14 @@ TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelWithItsBarAlw
   EXPECT_GT(bar->value(), 60);
   testing::saveScreenshot(p, "canvas_node_properties_scrolled");
 
-  // With room to spare the bar stays, with nothing to scroll.
+  // With room to spare nothing scrolls and nothing of the bar shows; its room stays, so the
+  // panel keeps its height.
   window->resize(1600, 700);
   testing::runCanvasFrame();
-  EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->maximum(), 0);
+  EXPECT_EQ(barColors(), std::pair(preset.panel, preset.panel));
+  EXPECT_EQ(inspector()->height(), panelHeight);
+  testing::saveScreenshot(p, "canvas_node_properties_fits");
   EXPECT_EQ(inspector()->mapTo(&p, inspector()->panelRect().topRight()).x() + 1, p.width() - 16);
 }
 
