@@ -115,6 +115,21 @@ TEST_F(NodeInspectorOnPageTest, RowsFollowTheNodesKind) {
   selectNodes({"n"});
   EXPECT_EQ(inspector()->captions(), QStringList({"Corners", "Border width", "Font", "Size", "Rotation"}));
   EXPECT_EQ(inspector()->action(NodeAction::removeImage), nullptr);
+  // Rows rebuilt for another kind while the panel shows keep their full height, rather than the
+  // panel squeezing them to its margins.
+  const int rowsHeight = inspector()->scrollArea()->widget()->height();
+  const int panelHeight = inspector()->height();
+  ASSERT_GT(rowsHeight, 40);
+  const NodeInspector* shown = inspector();
+  container.notifier(nodesProvider).updateNode(
+      testing::testNodeAt("n", "b", 100, 400).copyWith({.imagePath = std::string("/pictures/dog.png")}));
+  testing::runCanvasFrame();
+  ASSERT_EQ(inspector(), shown) << "the same panel takes the node's new kind";
+  ASSERT_TRUE(inspector()->action(NodeAction::removeImage));
+  EXPECT_EQ(inspector()->scrollArea()->widget()->height(), rowsHeight);
+  EXPECT_EQ(inspector()->height(), panelHeight);
+  container.notifier(nodesProvider).updateNode(testing::testNodeAt("n", "b", 100, 400));
+  testing::runCanvasFrame();
   for (const auto& [which, label] : {std::pair{NodeAction::fitText, "Fit size to text"}, std::pair{NodeAction::addImage, "Add image"},
                                      std::pair{NodeAction::remove, "Delete"}}) {
     ASSERT_TRUE(inspector()->action(which)) << label;
@@ -129,10 +144,12 @@ TEST_F(NodeInspectorOnPageTest, RowsFollowTheNodesKind) {
   EXPECT_EQ(inspector()->stepper(InspectorField::width)->caption(), "W");
   EXPECT_EQ(inspector()->stepper(InspectorField::height)->caption(), "H");
   EXPECT_TRUE(inspector()->action(NodeAction::fitText) && inspector()->action(NodeAction::remove));
+  EXPECT_EQ(inspector()->scrollArea()->widget()->height(), rowsHeight);
 
   selectNodes({"img"});
   ASSERT_TRUE(inspector()->action(NodeAction::removeImage));
   EXPECT_EQ(inspector()->action(NodeAction::removeImage)->toolTip(), "Remove image");
+  EXPECT_EQ(inspector()->scrollArea()->widget()->height(), rowsHeight);
 }
 
 TEST_F(NodeInspectorOnPageTest, EachStepperClickIsOneStepWithinTheKindsRange) {

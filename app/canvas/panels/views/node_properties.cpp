@@ -208,6 +208,11 @@ void NodeInspector::buildRows() {
     callHeld(inputs_.onInspectorDelete);
   }, true);
   row_->addStretch(1);
+  // Rows added to a panel on screen would only show on a later turn, and until then the layout
+  // counts them as hidden: the panel would take the height of its margins alone.
+  for (int i = 0; i < row_->count(); ++i) {
+    if (QWidget* widget = row_->itemAt(i)->widget()) widget->show();
+  }
   refreshValues();
 }
 
