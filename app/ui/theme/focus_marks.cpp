@@ -125,8 +125,9 @@ class FocusMarks : public QObject {
   }
 
  private:
-  // Remembers who had the keys before a click put them on a small control. Text fields are
-  // where the user means to type, and large areas are pages: a click on them keeps its choice.
+  // Remembers the page that had the keys before a click put them on a small control. Text
+  // fields are where the user means to type, and large areas are pages: a click on them keeps
+  // its choice.
   void noteFocusIn(QWidget* widget, Qt::FocusReason reason) {
     const bool keyMove = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
     if (reason == Qt::MouseFocusReason) {
@@ -137,8 +138,9 @@ class FocusMarks : public QObject {
         clicked_ = nullptr;
         before_ = nullptr;
       } else {
-        // From one clicked control to the next (the rail, then the panel's +), the page stays.
-        if (lastOut_ != clicked_ || !before_) before_ = lastOut_;
+        // Only a page (a large area: the canvas, the week) is worth going back to; from one
+        // clicked control to the next (the rail, then the panel's +), that page stays.
+        if (lastOut_ != clicked_ || !before_) before_ = isLargeArea(lastOut_) ? lastOut_.data() : nullptr;
         clicked_ = widget;
       }
     } else if (keyMove && widget == clicked_) {
