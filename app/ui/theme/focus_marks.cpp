@@ -80,6 +80,9 @@ class FocusMarks : public QObject {
   }
 
   bool keyboardInput() const { return keyboardInput_; }
+  QWidget* focusBeforeClickOn(const QWidget* control) const {
+    return control && control == clicked_ && clicked_->hasFocus() ? before_.data() : nullptr;
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -99,6 +102,12 @@ class FocusMarks : public QObject {
           scheduleRefresh();
         }
         break;
+      case QEvent::FocusOut:
+        if (watched->isWidgetType()) lastOut_ = static_cast<QWidget*>(watched);
+        break;
+      case QEvent::FocusIn:
+        if (watched->isWidgetType()) noteFocusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)->reason());
+        break;
       case QEvent::Move:
       case QEvent::Resize:
       case QEvent::Show:
@@ -116,6 +125,30 @@ class FocusMarks : public QObject {
   }
 
  private:
+  // Remembers the page that had the keys before a click put them on a small control. Text
+  // fields are where the user means to type, and large areas are pages: a click on them keeps
+  // its choice.
+  void noteFocusIn(QWidget* widget, Qt::FocusReason reason) {
+    const bool keyMove = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (reason == Qt::MouseFocusReason) {
+      const bool typedInto = qobject_cast<QLineEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget) ||
+                             widget->inherits("QTextEdit") || widget->inherits("QPlainTextEdit");
+      const bool inPopup = widget->window()->windowType() == Qt::Popup;
+      if (typedInto || inPopup || isLargeArea(widget) || !lastOut_ || lastOut_->window() != widget->window()) {
+        clicked_ = nullptr;
+        before_ = nullptr;
+      } else {
+        // Only a page (a large area: the canvas, the week) is worth going back to; from one
+        // clicked control to the next (the rail, then the panel's +), that page stays.
+        if (lastOut_ != clicked_ || !before_) before_ = isLargeArea(lastOut_) ? lastOut_.data() : nullptr;
+        clicked_ = widget;
+      }
+    } else if (keyMove && widget == clicked_) {
+      clicked_ = nullptr;  // reached by the keys now: it is where the user works
+      before_ = nullptr;
+    }
+  }
+
   void scheduleRefresh() {
     if (!refreshTimer_.isActive()) refreshTimer_.start();
   }
@@ -159,6 +192,9 @@ class FocusMarks : public QObject {
 
   // Until the first key the user has only pointed: no ring yet.
   bool keyboardInput_ = false;
+  QPointer<QWidget> lastOut_;
+  QPointer<QWidget> clicked_;
+  QPointer<QWidget> before_;
   QPointer<QWidget> target_;
   QPointer<FocusMarkOverlay> overlay_;
   QTimer refreshTimer_;
@@ -197,6 +233,10 @@ void installFocusMarks() {
 
 bool keyboardFocusShown(const QWidget* widget) {
   return widget && widget->hasFocus() && (!installedFocusMarks || installedFocusMarks->keyboardInput());
+}
+
+QWidget* focusBeforeClickOn(const QWidget* control) {
+  return installedFocusMarks ? installedFocusMarks->focusBeforeClickOn(control) : nullptr;
 }
 
 void paintFocusMark(QPainter& painter, const QRectF& area, double radius) {

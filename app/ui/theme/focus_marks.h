@@ -23,6 +23,12 @@ void installFocusMarks();
 // Whether `widget` has the focus and the last input came from the keyboard, so that its mark shows.
 bool keyboardFocusShown(const QWidget* widget);
 
+// The widget that held the keyboard before a click moved it to `control` (a button of the frame,
+// a toolbar's tool), while `control` still has it from that click; null otherwise. A dialog or
+// menu opened by such a click gives the keys back there, to the page the user works on, rather
+// than to the button that only took the focus on its way.
+QWidget* focusBeforeClickOn(const QWidget* control);
+
 // The ring in the accent colour, 2 px wide, just inside `area`.
 void paintFocusMark(QPainter& painter, const QRectF& area, double radius);
 

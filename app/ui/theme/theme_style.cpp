@@ -2,6 +2,7 @@
 
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/focus_marks.h"
+#include "app/ui/theme/icon_painter.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -94,6 +95,38 @@ int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     default:
       return QProxyStyle::pixelMetric(metric, option, widget);
   }
+}
+
+int ThemeStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                          QStyleHintReturn* returnData) const {
+  // The program's buttons carry words only; the toolkit would add a floppy to Save, a red cross
+  // to Cancel.
+  if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+  return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+QIcon ThemeStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  const icons::Icon* glyph = nullptr;
+  switch (icon) {
+    case SP_FileDialogBack:
+    case SP_ArrowBack:
+    case SP_ArrowLeft: glyph = &icons::back; break;
+    case SP_ArrowForward:
+    case SP_ArrowRight: glyph = &icons::forward; break;
+    case SP_FileDialogToParent:
+    case SP_ArrowUp: glyph = &icons::arrowUp; break;
+    case SP_FileDialogNewFolder: glyph = &icons::newFolder; break;
+    case SP_FileDialogListView: glyph = &icons::tidy; break;
+    case SP_FileDialogDetailedView: glyph = &icons::description; break;
+    case SP_DirIcon:
+    case SP_DirClosedIcon:
+    case SP_DirLinkIcon:
+    case SP_DirHomeIcon: glyph = &icons::folderClosed; break;
+    case SP_DirOpenIcon: glyph = &icons::folderOpen; break;
+    default: break;
+  }
+  if (!glyph) return QProxyStyle::standardIcon(icon, option, widget);
+  return makeIcon(*glyph, currentThemeData().palette.preset.textSecondary, 16);
 }
 
 void ThemeStyle::polish(QWidget* widget) {

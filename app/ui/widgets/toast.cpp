@@ -22,6 +22,8 @@ Toast::Toast(QWidget* window, QString text, int width, int durationMs, ToastTone
   setFixedSize(width, kHeight);
   move((window->width() - width) / 2, window->height() - kHeight - kBottomGap);
   timer_->setSingleShot(true);
+  // A coarse timer may end a four-second message 200 ms early.
+  timer_->setTimerType(Qt::PreciseTimer);
   connect(timer_, &QTimer::timeout, this, [this] {
     hide();
     deleteLater();

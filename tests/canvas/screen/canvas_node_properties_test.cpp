@@ -115,6 +115,21 @@ TEST_F(NodeInspectorOnPageTest, RowsFollowTheNodesKind) {
   selectNodes({"n"});
   EXPECT_EQ(inspector()->captions(), QStringList({"Corners", "Border width", "Font", "Size", "Rotation"}));
   EXPECT_EQ(inspector()->action(NodeAction::removeImage), nullptr);
+  // Rows rebuilt for another kind while the panel shows keep their full height, rather than the
+  // panel squeezing them to its margins.
+  const int rowsHeight = inspector()->scrollArea()->widget()->height();
+  const int panelHeight = inspector()->height();
+  ASSERT_GT(rowsHeight, 40);
+  const NodeInspector* shown = inspector();
+  container.notifier(nodesProvider).updateNode(
+      testing::testNodeAt("n", "b", 100, 400).copyWith({.imagePath = std::string("/pictures/dog.png")}));
+  testing::runCanvasFrame();
+  ASSERT_EQ(inspector(), shown) << "the same panel takes the node's new kind";
+  ASSERT_TRUE(inspector()->action(NodeAction::removeImage));
+  EXPECT_EQ(inspector()->scrollArea()->widget()->height(), rowsHeight);
+  EXPECT_EQ(inspector()->height(), panelHeight);
+  container.notifier(nodesProvider).updateNode(testing::testNodeAt("n", "b", 100, 400));
+  testing::runCanvasFrame();
   for (const auto& [which, label] : {std::pair{NodeAction::fitText, "Fit size to text"}, std::pair{NodeAction::addImage, "Add image"},
                                      std::pair{NodeAction::remove, "Delete"}}) {
     ASSERT_TRUE(inspector()->action(which)) << label;
@@ -129,10 +144,12 @@ TEST_F(NodeInspectorOnPageTest, RowsFollowTheNodesKind) {
   EXPECT_EQ(inspector()->stepper(InspectorField::width)->caption(), "W");
   EXPECT_EQ(inspector()->stepper(InspectorField::height)->caption(), "H");
   EXPECT_TRUE(inspector()->action(NodeAction::fitText) && inspector()->action(NodeAction::remove));
+  EXPECT_EQ(inspector()->scrollArea()->widget()->height(), rowsHeight);
 
   selectNodes({"img"});
   ASSERT_TRUE(inspector()->action(NodeAction::removeImage));
   EXPECT_EQ(inspector()->action(NodeAction::removeImage)->toolTip(), "Remove image");
+  EXPECT_EQ(inspector()->scrollArea()->widget()->height(), rowsHeight);
 }
 
 TEST_F(NodeInspectorOnPageTest, EachStepperClickIsOneStepWithinTheKindsRange) {
@@ -355,7 +372,7 @@ TEST_F(NodeInspectorOnPageTest, ActionsFitPictureAndDeleteTheNodeOneStepEach) {
   EXPECT_EQ(undoSteps(), 4u);
 }
 
-TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelWithItsBarAlwaysShown) {
+TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelAndItsBarShowsOnlyWhenItHasToScroll) {
   putNode("n", "b", 100, 400);
   BrainstormCanvas& p = showPage();
   window->resize(700, 700);
@@ -365,6 +382,16 @@ TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelWithItsBarAlw
   ASSERT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->height(), NodeInspector::kScrollBarHeight);
   ASSERT_GT(bar->maximum(), 100) << "the row does not fit 484 px";
+  // Where the bar's handle starts, left, and its track, right: what the page shows there.
+  const auto barColors = [&] {
+    const QImage shot = p.grab().toImage();
+    const int y = bar->height() / 2;
+    return std::pair{shot.pixelColor(bar->mapTo(&p, QPoint(static_cast<int>(NodeInspector::kRadius) + 4, y))),
+                     shot.pixelColor(bar->mapTo(&p, QPoint(bar->width() - static_cast<int>(NodeInspector::kRadius) - 4, y)))};
+  };
+  const ThemePreset& preset = paletteOf(&p).preset;
+  EXPECT_EQ(barColors(), std::pair(preset.borderStrong, preset.field));
+  const int panelHeight = inspector()->height();
 
   // Dragging a caption moves the row with the pointer.
   QWidget* strip = inspector()->scrollArea()->widget();
@@ -383,11 +410,14 @@ TEST_F(NodeInspectorOnPageTest, TheRowScrollsSidewaysByDragAndWheelWithItsBarAlw
   EXPECT_GT(bar->value(), 60);
   testing::saveScreenshot(p, "canvas_node_properties_scrolled");
 
-  // With room to spare the bar stays, with nothing to scroll.
+  // With room to spare nothing scrolls and nothing of the bar shows; its room stays, so the
+  // panel keeps its height.
   window->resize(1600, 700);
   testing::runCanvasFrame();
-  EXPECT_TRUE(bar->isVisible());
   EXPECT_EQ(bar->maximum(), 0);
+  EXPECT_EQ(barColors(), std::pair(preset.panel, preset.panel));
+  EXPECT_EQ(inspector()->height(), panelHeight);
+  testing::saveScreenshot(p, "canvas_node_properties_fits");
   EXPECT_EQ(inspector()->mapTo(&p, inspector()->panelRect().topRight()).x() + 1, p.width() - 16);
 }
 

@@ -156,6 +156,24 @@ TEST_F(LibraryTransferTest, FailuresAndUnreadableFilesAreReportedAndCancelsStayQ
   EXPECT_NE(container->read(selectedBrainstormIdProvider), plan);
 }
 
+// The sidebar holding the library may close while the files are read (a click beside it): the
+// imported brainstorm does not open behind the user's back, but the summary still shows.
+TEST_F(LibraryTransferTest, ASidebarClosedDuringTheReadStillShowsTheSummaryOverTheWindow) {
+  const std::string plan = container->notifier(brainstormsProvider).addBrainstorm("Plan")->id();
+  container->notifier(selectedBrainstormIdProvider).set(plan);
+  showWideLibrary();
+  const std::string good = dataFolder.file("good.json");
+  testing::writeFile(good, R"({"format":"velmora.brainstorm","brainstorm":{"name":"Good"},"images":{}})");
+  openAnswer = {good};
+  runImport(*library, std::nullopt);
+  library->hide();
+  waitForImport();
+
+  EXPECT_EQ(container->read(brainstormsProvider).size(), 2u);
+  EXPECT_EQ(container->read(selectedBrainstormIdProvider), plan);
+  EXPECT_EQ(shownMessage(), QStringLiteral("\u201CGood\u201D imported"));
+}
+
 TEST(ImportSummaryTest, NamesWhatWasCreatedAndWhatCouldNotBeRead) {
   struct Case {
     ImportResult result;

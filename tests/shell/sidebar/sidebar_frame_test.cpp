@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -113,6 +114,13 @@ TEST_F(SidebarFrameTest, AnImportSummaryStaysOverTheOpenedBrainstormForItsFourSe
   const QImage shown = frame->grab().toImage();
   EXPECT_EQ(shown.pixelColor(box.left() + 4, box.center().y()), paletteOf(toast).preset.raised);
   testing::saveScreenshot(*frame, "import_summary_over_canvas");
+
+  // Whatever the opened page, the closed panel and the tree do in the time after, no other
+  // message takes its place and nothing covers it half a second before its end.
+  const QPointer<Toast> summary(toast);
+  QTest::qWait(3500);
+  ASSERT_EQ(currentToast(frame.get()), summary.data());
+  EXPECT_EQ(frame->grab().toImage().pixelColor(box.left() + 4, box.center().y()), paletteOf(toast).preset.raised);
 }
 
 TEST_F(SidebarFrameTest, TheSelectedRailButtonTakesTheColoursOfANewTheme) {

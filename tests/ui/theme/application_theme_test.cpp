@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -227,6 +230,42 @@ TEST(ApplicationThemeTest, ButtonTextOnABrightAccentIsDark) {
   }
   EXPECT_LT(darkest, 0x30);
   EXPECT_EQ(image.pixel(3, image.height() / 2), 0xFFFACC15u);
+}
+
+// The toolkit's own file dialog, as export and import open it: words on its buttons, no floppy or
+// red cross, and its tools drawn from the program's icon font in one quiet colour instead of the
+// toolkit's coloured clip art.
+TEST(ApplicationThemeTest, AFileDialogHasNoButtonIconsAndItsToolsInTheThemesIconColour) {
+  testing::useBundledTheme();
+  QFileDialog dialog(nullptr, QStringLiteral("Import"), QDir::tempPath());
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.show();
+  QApplication::processEvents();
+  int buttons = 0;
+  for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    if (!button->isVisible()) continue;
+    ++buttons;
+    EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+  }
+  EXPECT_GE(buttons, 2);
+  const QColor quiet = currentThemeData().palette.preset.textSecondary;
+  int tools = 0;
+  for (const QToolButton* tool : dialog.findChildren<QToolButton*>()) {
+    if (!tool->isVisible() || tool->icon().isNull()) continue;
+    ++tools;
+    const QImage glyph = tool->icon().pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < glyph.height(); ++y) {
+      for (int x = 0; x < glyph.width(); ++x) {
+        const QColor seen = glyph.pixelColor(x, y);
+        if (seen.alpha() < 128) continue;
+        ASSERT_LE(std::abs(seen.red() - quiet.red()) + std::abs(seen.green() - quiet.green()) +
+                      std::abs(seen.blue() - quiet.blue()),
+                  12)
+            << tool->toolTip().toStdString() << " at " << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GE(tools, 4) << "back, forward, up, new folder and the two views";
 }
 
 }  // namespace

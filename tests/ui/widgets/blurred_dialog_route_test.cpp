@@ -150,5 +150,40 @@ TEST_F(BlurredDialogRouteTest, APlainDialogDimsTheSharpPageAndABarrierClickDismi
   EXPECT_TRUE(page.button->isEnabled());
 }
 
+// A dialog opened by a click on a small control (the top bar's New) gives the keys back to the
+// page the user worked on before that click, so the page's own keys work at once; one opened
+// from a control the keys reached (Tab) gives them back to that control.
+TEST_F(BlurredDialogRouteTest, AClosedDialogGivesTheKeysToThePageAClickedOpenerTookThemFrom) {
+  auto* area = new QWidget(&page);  // the page's working area: the canvas, the week's days
+  area->setFocusPolicy(Qt::StrongFocus);
+  area->setGeometry(0, 0, page.width(), 250);
+  area->show();
+  page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  for (const bool clicked : {true, false}) {
+    for (const bool byEscape : {true, false}) {
+      SCOPED_TRACE(std::string(clicked ? "clicked" : "tabbed") + (byEscape ? ", Escape" : ", cancel"));
+      area->setFocus(Qt::MouseFocusReason);
+      if (clicked) {
+        QTest::mouseClick(page.button, Qt::LeftButton);
+      } else {
+        page.button->setFocus(Qt::TabFocusReason);
+      }
+      ASSERT_TRUE(page.button->hasFocus());
+      QPointer<QDialog> dialog = makeDialog();
+      showBlurredDialog(&page, dialog);
+      QApplication::processEvents();
+      if (byEscape) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      } else {
+        dialog->reject();
+      }
+      QApplication::processEvents();
+      EXPECT_EQ(QApplication::focusWidget(), clicked ? area : static_cast<QWidget*>(page.button));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -95,9 +95,11 @@ NodeInspector::NodeInspector(Inputs inputs, QWidget* parent)
   column->addWidget(scroll_);
   buildRows();
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, [this] {
+    barLookScrolls_.reset();
     refreshScrollBarLook();
     update();
   });
+  connect(scroll_->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { refreshScrollBarLook(); });
   refreshScrollBarLook();
 }
 
@@ -206,6 +208,11 @@ void NodeInspector::buildRows() {
     callHeld(inputs_.onInspectorDelete);
   }, true);
   row_->addStretch(1);
+  // Rows added to a panel on screen would only show on a later turn, and until then the layout
+  // counts them as hidden: the panel would take the height of its margins alone.
+  for (int i = 0; i < row_->count(); ++i) {
+    if (QWidget* widget = row_->itemAt(i)->widget()) widget->show();
+  }
   refreshValues();
 }
 
@@ -249,9 +256,16 @@ InspectorAction* NodeInspector::action(Action which) const {
 }
 
 void NodeInspector::refreshScrollBarLook() {
+  QScrollBar* bar = scroll_->horizontalScrollBar();
+  const bool scrolls = bar->maximum() > bar->minimum();
+  if (barLookScrolls_ == scrolls) return;  // a resize changes the range often, the look seldom
+  barLookScrolls_ = scrolls;
   const ThemePreset& preset = paletteOf(this).preset;
-  // Always there and slim; kept clear of the panel's rounded corners.
-  scroll_->horizontalScrollBar()->setStyleSheet(
+  // Slim and kept clear of the panel's rounded corners; a track and a handle only while there
+  // is something to scroll, as a full-width handle over a row that fits reads as a stray bar.
+  const QString track = scrolls ? preset.field.name() : QStringLiteral("transparent");
+  const QString handle = scrolls ? preset.borderStrong.name() : QStringLiteral("transparent");
+  bar->setStyleSheet(
       QStringLiteral("QScrollBar:horizontal { height: %1px; margin: 0px %2px; border: none; border-radius: 2px;"
                      " background-color: %3; }"
                      "QScrollBar::handle:horizontal { background-color: %4; border-radius: 2px; margin: 0px;"
@@ -260,7 +274,7 @@ void NodeInspector::refreshScrollBarLook() {
                      "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }")
           .arg(kScrollBarHeight)
           .arg(static_cast<int>(kRadius))
-          .arg(preset.field.name(), preset.borderStrong.name()));
+          .arg(track, handle));
 }
 
 void NodeInspector::paintEvent(QPaintEvent*) {

@@ -23,7 +23,8 @@ class NodeInspectorStrip;
 // The strip of controls for the one selected node: corners, border or line width, font size,
 // size, rotation, fitting, its picture and deletion. It stores nothing itself: every control
 // hands a changed copy of the node to `onInspectorChange`, and the canvas gives the stored node
-// back. The row scrolls sideways when the strip is too narrow, by its bar, the wheel or a drag.
+// back. The row scrolls sideways when the strip is too narrow, by its bar, the wheel or a drag;
+// while the row fits, the bar's room stays empty, so the panel keeps its height as it resizes.
 class NodeInspector : public QWidget {
   Q_OBJECT
 
@@ -88,6 +89,7 @@ class NodeInspector : public QWidget {
   std::map<InspectorField, InspectorStepper*> steppers_;
   std::map<Action, InspectorAction*> actions_;
   QStringList captions_;
+  std::optional<bool> barLookScrolls_;
 };
 
 }  // namespace velmora

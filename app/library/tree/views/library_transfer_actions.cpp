@@ -83,10 +83,12 @@ void runImport(BrainstormLibrary& library, const std::optional<std::string>& tar
       logError("Import failed", error);
       return;
     }
-    if (!shown || !shown->isVisible()) return;
-    if (result.lastBrainstormId) shown->select(*result.lastBrainstormId);
+    if (!shown) return;
+    // The imported brainstorm opens only from a library still on screen; the summary shows
+    // over the window even when the sidebar closed while the files were read.
+    if (result.lastBrainstormId && shown->isVisible()) shown->select(*result.lastBrainstormId);
     const std::string summary = importSummaryText(result, outcome->unreadable);
-    if (!summary.empty()) showTransferMessage(*shown, QString::fromStdString(summary));
+    if (!summary.empty() && shown->window()->isVisible()) showTransferMessage(*shown, QString::fromStdString(summary));
   });
   if (!started) showTransferMessage(library, QString::fromUtf8(kImportRunningText));
 }
