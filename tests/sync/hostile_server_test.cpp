@@ -128,6 +128,17 @@ class HostileServerTest : public testing::SignedInSyncTest, public ::testing::Wi
   HostileServerTest() {
     spacesBox().put(Space({.id = kTeam, .name = "Team", .createdAt = DateTime::now(), .members = {},
                            .remoteId = kRemote}));
+    // These answers are about what they hold, not how long they take: 25 MB of categories can
+    // take the fake server longer than the usual request limit to send under the sanitizers.
+    container.override(serviceSettingsProvider, [this](Ref&) {
+      return ServiceSettings{.baseAddress = server.address(),
+                             .syncLimits = {.request = std::chrono::seconds(30),
+                                            .watch = std::chrono::milliseconds(1500),
+                                            .fileBytes = kFileBytes},
+                             .syncIntervals = {.periodic = std::chrono::minutes(10),
+                                               .debounce = std::chrono::minutes(10),
+                                               .watchRetry = std::chrono::minutes(10)}};
+    });
   }
   // The first pass over the team space, as a start with a session runs it.
   void pass() {
