@@ -15,6 +15,7 @@
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "tests/api/api_test_fixture.h"
 #include "tests/api/raw_connection.h"
+#include "tests/support/route_request.h"
 
 namespace velmora {
 namespace {
@@ -27,11 +28,7 @@ using testing::RawConnection;
 class ListAnswersTest : public testing::ApiTest {
  protected:
   std::optional<ApiResponse> call(const QByteArray& method, const QByteArray& path, const QByteArray& body = {}) {
-    ApiRequest request;
-    request.method = method;
-    request.target = request.path = path;
-    request.body = body;
-    return router.route(request);
+    return testing::routeRequest(router, method, path, body);
   }
 
   ApiRouter router = [this] {

@@ -130,15 +130,7 @@ class HostileServerTest : public testing::SignedInSyncTest, public ::testing::Wi
                            .remoteId = kRemote}));
     // These answers are about what they hold, not how long they take: 25 MB of categories can
     // take the fake server longer than the usual request limit to send under the sanitizers.
-    container.override(serviceSettingsProvider, [this](Ref&) {
-      return ServiceSettings{.baseAddress = server.address(),
-                             .syncLimits = {.request = std::chrono::seconds(30),
-                                            .watch = std::chrono::milliseconds(1500),
-                                            .fileBytes = kFileBytes},
-                             .syncIntervals = {.periodic = std::chrono::minutes(10),
-                                               .debounce = std::chrono::minutes(10),
-                                               .watchRetry = std::chrono::minutes(10)}};
-    });
+    useServiceSettings(std::chrono::seconds(30));
   }
   // The first pass over the team space, as a start with a session runs it.
   void pass() {
@@ -207,15 +199,7 @@ class WatchPaceTest : public testing::SignedInSyncTest {
     server.on("GET", "/sync/spaces").body = R"({"spaces":[{"id":"r-1","name":"Team","members":[]}]})";
     server.on("GET", "/sync/spaces/r-1/pull").body = R"({"version":1})";
     server.on("POST", "/sync/spaces/r-1/push").body = R"({"version":1})";
-    container.override(serviceSettingsProvider, [this](Ref&) {
-      return ServiceSettings{.baseAddress = server.address(),
-                             .syncLimits = {.request = std::chrono::milliseconds(1500),
-                                            .watch = std::chrono::milliseconds(1500),
-                                            .fileBytes = kFileBytes},
-                             .syncIntervals = {.periodic = std::chrono::minutes(10),
-                                               .debounce = std::chrono::minutes(10),
-                                               .watchRetry = std::chrono::milliseconds(20)}};
-    });
+    useServiceSettings(std::chrono::milliseconds(1500), std::chrono::milliseconds(20));
   }
   std::size_t watches() const { return server.requestsTo("/sync/spaces/r-1/watch").size(); }
 };

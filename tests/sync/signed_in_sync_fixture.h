@@ -34,16 +34,22 @@ class SignedInSyncTest : public TempDataFolderTest {
     openLogFile(dataFolder.path());
     server.addServerAccount(kSessionEmail, "pw", "Ada");
     server.addSession(kSessionToken, kSessionEmail);
-    container.override(serviceSettingsProvider, [this](Ref&) {
+    useServiceSettings();
+    openProfileStorage("p1");
+  }
+  // The fake server's address with short limits, a request limit and a watch retry a test may
+  // set otherwise; periodic passes stay far off.
+  void useServiceSettings(std::chrono::milliseconds request = std::chrono::milliseconds(1500),
+                          std::chrono::milliseconds watchRetry = std::chrono::minutes(10)) {
+    container.override(serviceSettingsProvider, [this, request, watchRetry](Ref&) {
       return ServiceSettings{.baseAddress = server.address(),
-                             .syncLimits = {.request = std::chrono::milliseconds(1500),
+                             .syncLimits = {.request = request,
                                             .watch = std::chrono::milliseconds(1500),
                                             .fileBytes = kFileBytes},
                              .syncIntervals = {.periodic = std::chrono::minutes(10),
                                                .debounce = std::chrono::minutes(10),
-                                               .watchRetry = std::chrono::minutes(10)}};
+                                               .watchRetry = watchRetry}};
     });
-    openProfileStorage("p1");
   }
   ~SignedInSyncTest() override {
     controller().dispose();

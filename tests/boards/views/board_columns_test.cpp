@@ -15,6 +15,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/ui/drag/window_drag.h"
 #include "tests/boards/views/card_view_test.h"
+#include "tests/support/route_request.h"
 
 namespace velmora {
 namespace {
@@ -153,13 +154,7 @@ TEST_F(BoardColumnsTest, TheBoardSurvivesItsCardsBeingChangedAndDeletedAtAnyMome
   ApiRouter router;
   buildApiRouter(router, container);
   auto call = [&](const QByteArray& method, const QByteArray& path, const QByteArray& body = {}) {
-    ApiRequest request;
-    request.method = method;
-    request.target = path;
-    request.path = path;
-    request.body = body;
-    request.headers = {{"content-type", "application/json"}};
-    return router.route(request);
+    return testing::routeRequest(router, method, path, body);
   };
 
   openPage();

@@ -23,6 +23,7 @@
 #include "app/model/library/brainstorm_list_notifier.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/ui/theme/theme_test_support.h"
+#include "tests/support/route_request.h"
 
 namespace velmora {
 namespace {
@@ -95,12 +96,8 @@ class CanvasRecordChangesTest : public testing::CanvasProfileTest {
   }
 
   int api(const char* method, const std::string& path, const nlohmann::ordered_json& body = nlohmann::ordered_json::object()) {
-    ApiRequest request;
-    request.method = method;
-    request.path = QByteArray::fromStdString(path);
-    request.target = request.path;
-    request.body = QByteArray::fromStdString(body.dump());
-    const std::optional<ApiResponse> answer = router.route(request);
+    const std::optional<ApiResponse> answer = testing::routeRequest(
+        router, method, QByteArray::fromStdString(path), QByteArray::fromStdString(body.dump()));
     return answer ? answer->status : 0;
   }
 

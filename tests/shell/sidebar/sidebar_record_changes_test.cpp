@@ -39,6 +39,7 @@
 #include "app/ui/widgets/sidebar_row.h"
 #include "app/ui/widgets/toast.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
+#include "tests/support/route_request.h"
 
 namespace velmora {
 namespace {
@@ -101,12 +102,8 @@ class SidebarRecordChangesTest : public testing::SidebarTest {
   }
 
   int api(const char* method, const std::string& path, const nlohmann::ordered_json& body = nlohmann::ordered_json::object()) {
-    ApiRequest request;
-    request.method = method;
-    request.path = QByteArray::fromStdString(path);
-    request.target = request.path;
-    request.body = QByteArray::fromStdString(body.dump());
-    const std::optional<ApiResponse> answer = apiRouter.route(request);
+    const std::optional<ApiResponse> answer = testing::routeRequest(
+        apiRouter, method, QByteArray::fromStdString(path), QByteArray::fromStdString(body.dump()));
     return answer ? answer->status : 0;
   }
 
