@@ -39,7 +39,9 @@ class ChangeBatchError : public std::runtime_error {
 ChangeBatch parseChangeBatch(nlohmann::ordered_json answer);
 
 // Real exchanges carry a few thousand changes at most; far more at once comes from a broken or
-// hostile server and would hold the window's thread for as long as it takes to apply.
-inline constexpr std::size_t kMaxBatchChanges = 50'000;
+// hostile server and would hold the window's thread for as long as it takes to apply. The first
+// pull of a space brings every record it holds, so a space at its record cap (100,000, the
+// engine's kMaxSpaceRecords) must still come in one batch, and a later one may delete as many.
+inline constexpr std::size_t kMaxBatchChanges = 200'000;
 
 }  // namespace velmora

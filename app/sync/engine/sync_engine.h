@@ -105,6 +105,7 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
   // The most records a team space takes from the server. Real spaces hold thousands; far more
   // comes from a broken or hostile server and would hold the window's thread in every exchange.
   static constexpr std::size_t kMaxSpaceRecords = 100'000;
+  static_assert(kMaxBatchChanges >= 2 * kMaxSpaceRecords, "a full space must fit into one batch");
   // Whether the last batch applied to the space left records out for that cap.
   bool passedRecordCap(const std::string& spaceId) const { return overCap_.count(spaceId) > 0; }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/sync/engine/sync_engine.h"
 #include "fuzz/change_batch_input.h"
 #include "tests/support/temp_data_folder.h"
 
@@ -75,6 +76,31 @@ TEST(ChangeBatchTest, AnAnswerThatIsNoBatchIsRefusedWithTheKeyInTheMessage) {
       EXPECT_THAT(error.what(), HasSubstr(c.message));
     }
   }
+}
+
+// The first pull of a space brings every record it holds: a space at the engine's record cap
+// comes in one batch, with as many deletes beside it; only more than that is refused.
+TEST(ChangeBatchTest, AFullSpaceComesInOneBatchAndOnlyMoreIsRefused) {
+  const auto batchOf = [](std::size_t upserts, std::size_t deletes) {
+    Json records = Json::array();
+    for (std::size_t i = 0; i < upserts; ++i) records.push_back({{"id", "c" + std::to_string(i)}});
+    Json ids = Json::array();
+    for (std::size_t i = 0; i < deletes; ++i) ids.push_back("d" + std::to_string(i));
+    return Json{{"version", 3}, {"changes", {{"categories.upserts", std::move(records)}, {"boards.deletes", std::move(ids)}}}};
+  };
+  const ChangeBatch full = parseChangeBatch(batchOf(SyncEngine::kMaxSpaceRecords, SyncEngine::kMaxSpaceRecords));
+  ASSERT_EQ(full.upserts.size(), 1u);
+  EXPECT_EQ(full.upserts[0].second.size(), SyncEngine::kMaxSpaceRecords);
+  EXPECT_THROW(
+      {
+        try {
+          parseChangeBatch(batchOf(SyncEngine::kMaxSpaceRecords, kMaxBatchChanges - SyncEngine::kMaxSpaceRecords + 1));
+        } catch (const ChangeBatchError& error) {
+          EXPECT_THAT(error.what(), HasSubstr("holds more than " + std::to_string(kMaxBatchChanges) + " changes"));
+          throw;
+        }
+      },
+      ChangeBatchError);
 }
 
 // Replays the inputs the fuzzer kept: each is read or refused, never a crash or another error.
