@@ -234,11 +234,16 @@ void BoxFile::wrote() {
 }
 
 bool BoxFile::flushInBackground() {
-  // While a compaction copies, the old file is left to it: flushed here, bytes that the copy
-  // took before would be on disk in the old file only, and a power loss right after the
-  // switch would take them back. The compaction flushes its file itself, and the switch asks
-  // for a flush of what came after.
-  if (compacting_.load(std::memory_order_acquire)) return false;
+  // While a compaction copies, the old file is left to it once: a flush here makes the switch
+  // wait for the disk to bring the bytes appended meanwhile into the compaction file too. But
+  // the switch comes only with the box's next write or its close, so a box left alone after
+  // the write that started a compaction would keep its last writes off the disk for good: the
+  // second try flushes anyway, and the switch sees it by the durable offset.
+  if (compacting_.load(std::memory_order_acquire) && !deferredForCompaction_) {
+    deferredForCompaction_ = true;
+    return false;
+  }
+  deferredForCompaction_ = false;
   // Cleared first: a write from now on asks for a flush of its own.
   flushAsked_.store(false, std::memory_order_release);
   unflushed_.store(false, std::memory_order_relaxed);
@@ -250,17 +255,22 @@ bool BoxFile::flushInBackground() {
     fd = fd_ >= 0 ? duplicateStoreFile(fd_) : -1;
     flushing = fd_;
     offset = publishedOffset_.load(std::memory_order_acquire);
+    flushingInBackground_ = fd >= 0;
   }
   if (fd < 0) return true;
   const bool flushed = flushData(fd);
   closeStoreFile(fd);
-  if (!flushed || !flushRename()) {
-    unflushed_.store(true, std::memory_order_relaxed);  // closing tries again, and raises
-    logWarning("Box-Datei nicht auf die Platte gebracht: " + path_ + ": " + std::strerror(errno));
-    return true;
+  const bool folderFlushed = flushed && flushRename();
+  const int error = errno;
+  {
+    std::lock_guard lock(descriptorMutex_);
+    flushingInBackground_ = false;
+    if (folderFlushed && fd_ == flushing) durableOffset_ = std::max(durableOffset_, offset);
   }
-  std::lock_guard lock(descriptorMutex_);
-  if (fd_ == flushing) durableOffset_ = std::max(durableOffset_, offset);
+  if (!folderFlushed) {
+    unflushed_.store(true, std::memory_order_relaxed);  // closing tries again, and raises
+    logWarning("Box-Datei nicht auf die Platte gebracht: " + path_ + ": " + std::strerror(error));
+  }
   return true;
 }
 
@@ -332,12 +342,13 @@ void BoxFile::finishCompaction(FrameTable& frames) {
     // Bytes that the flusher brought to the disk in the old file after the copy was flushed
     // must not come back unflushed in its successor: a put acknowledged long ago would go with
     // a power loss right after the rename. Only then, and only for those bytes, this waits.
-    std::int64_t durable;
+    // A flush of the old file still under way may have brought them there already.
+    bool mayBeDurable;
     {
       std::lock_guard lock(descriptorMutex_);
-      durable = durableOffset_;
+      mayBeDurable = durableOffset_ > job_->flushedUpTo() || flushingInBackground_;
     }
-    if (durable > job_->flushedUpTo()) job_->flushAppended();
+    if (mayBeDurable) job_->flushAppended();
     probe("copied");
     if (!renameFile(compactionPath_, path_)) fail("Could not replace", path_);
   } catch (...) {

@@ -106,6 +106,8 @@ class BoxFile {
   std::atomic<bool> flushAsked_{false};  // a background flush is asked for and not begun
   std::atomic<bool> unflushed_{false};   // appends since the last flush began
   std::atomic<bool> compacting_{false};  // from startCompaction until the switch or its end
+  bool deferredForCompaction_ = false;   // the flusher's thread only: its last try left it
+  bool flushingInBackground_ = false;    // under descriptorMutex_: a flush of fd_'s file runs
   // A compaction's rename that no flush of the folder has brought to the disk yet. Until one
   // does, a power loss may bring back the replaced file, without anything flushed since.
   std::atomic<bool> renameUnflushed_{false};

@@ -46,7 +46,7 @@ void BoxFlusher::run() {
       changed_.wait(lock);
       continue;
     }
-    // Every flush waits as long, so the first asked for is the first due.
+    // Kept in the order they fall due.
     const auto due = pending_.front().due;
     if (std::chrono::steady_clock::now() < due) {
       changed_.wait_until(lock, due);
@@ -59,7 +59,10 @@ void BoxFlusher::run() {
     const bool done = next.flush();
     lock.lock();
     if (!done && dropping_ != next.owner) {
-      pending_.push_back({next.owner, std::move(next.flush), std::chrono::steady_clock::now() + delay_});
+      // A retry falls due sooner than a new request: it goes where its time puts it.
+      const auto retry = std::chrono::steady_clock::now() + delay_ / 2;
+      const auto at = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > retry; });
+      pending_.insert(at, {next.owner, std::move(next.flush), retry});
     }
     running_ = nullptr;
     changed_.notify_all();

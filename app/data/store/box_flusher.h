@@ -21,8 +21,8 @@ class BoxFlusher {
   BoxFlusher(const BoxFlusher&) = delete;
   BoxFlusher& operator=(const BoxFlusher&) = delete;
 
-  // A box's flush, run on the flusher's thread. False: not now; it is tried again after the
-  // delay.
+  // A box's flush, run on the flusher's thread. False: not now; it is tried again after half
+  // the delay, so a flush put off once still comes within one and a half delays.
   using Flush = std::function<bool()>;
 
   // Asks for a flush of `owner` by `flush` after the delay, unless one is asked for already.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "app/data/store/box_file.h"
 #include "tests/data/store/box_test_support.h"
@@ -71,6 +72,32 @@ TEST_F(DurabilityTest, ClosingAndFlushingBringTheLastWritesToTheDisk) {
   notes->putValue("k", 2);
   notes->close();
   EXPECT_TRUE(flushedAfterLastWrite(recorder, notesFile));
+}
+
+// A compaction switches over at the box's next write or its close: a box left alone after the
+// write that started one still has its last writes flushed, and the switch later keeps them.
+TEST_F(DurabilityTest, TheLastWritesOfABoxLeftAloneDuringACompactionReachTheDisk) {
+  FileWriteRecorder recorder;
+  TestCask cask(folder(), 100ms);
+  auto box = cask.openBox("notes");
+  const int file = recorder.fileAt(box->file().path());
+  for (int k = 0; k < 100; ++k) box->putValue(k, "first " + std::to_string(k));
+  cask.waitForFlushes();
+  const std::size_t start = recorder.size();
+  for (int k = 0; !box->file().isCompacting(); ++k) {
+    ASSERT_LT(k, 100) << "no compaction started";
+    box->putValue(k, "second " + std::to_string(k));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (!flushedAfterLastWrite(recorder, file, start) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(flushedAfterLastWrite(recorder, file, start)) << "the writes waited for the switch";
+  EXPECT_TRUE(box->file().isCompacting());
+
+  box->putValue("after", 1);
+  EXPECT_FALSE(box->file().isCompacting());
+  EXPECT_EQ(box->getValue(3), Value("second 3"));
 }
 
 }  // namespace
