@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,10 @@ inline constexpr std::string_view kSyncAccountNameKey = "sync.accountName";
 inline constexpr std::string_view kSyncAccountEmailKey = "sync.accountEmail";
 inline std::string syncSnapshotKey(std::string_view spaceId) {
   return "sync.snapshot." + std::string(spaceId);
+}
+// The changes of the exchanges since the snapshot was stored whole, numbered from 1.
+inline std::string syncSnapshotChangesKey(std::string_view spaceId, std::size_t number) {
+  return "sync.snapshotChanges." + std::to_string(number) + "." + std::string(spaceId);
 }
 inline std::string syncVersionKey(std::string_view spaceId) {
   return "sync.version." + std::string(spaceId);

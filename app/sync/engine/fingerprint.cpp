@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 namespace velmora {
 
@@ -20,6 +22,7 @@ std::optional<std::size_t> RecordTexts::position(std::string_view id) const {
 
 void RecordTexts::set(const std::string& id, std::string text) {
   if (noting_) noted_.push_back(id);
+  if (keepingUnstored_) unstored_.push_back(id);
   const auto found = index_.find(id);
   if (found == index_.end()) {
     index_.emplace(id, entries_.size());
@@ -38,6 +41,7 @@ void RecordTexts::erase(const std::string& id) {
   const auto found = index_.find(id);
   if (found == index_.end()) return;
   if (noting_) noted_.push_back(id);
+  if (keepingUnstored_) unstored_.push_back(id);
   // The slot stays as a gap, so every other entry keeps its index; an id set again later
   // takes its old place back.
   std::optional<std::string>& slot = entries_[found->second].second;
@@ -54,7 +58,16 @@ RecordTexts& Fingerprint::of(std::string_view entity) {
   }
   RecordTexts& added = entities_.emplace_back(std::string(entity), RecordTexts{}).second;
   if (noting_) added.noteChanges();
+  if (keepingUnstored_) added.keepUnstored();
   return added;
+}
+
+void Fingerprint::keepUnstored() {
+  keepingUnstored_ = true;
+  for (auto& [name, texts] : entities_) {
+    texts.keepUnstored();
+    texts.takeUnstoredIds();
+  }
 }
 
 void Fingerprint::noteChanges() {
@@ -122,6 +135,34 @@ void appendTexts(std::string& out, std::string_view entity, const RecordTexts* t
 
 }  // namespace
 
+std::string Fingerprint::takeChangesJsonText() {
+  std::string out = "{";
+  for (auto& [entity, texts] : entities_) {
+    std::vector<std::string> ids = texts.takeUnstoredIds();
+    if (ids.empty()) continue;
+    if (out.size() > 1) out += ',';
+    appendJsonString(out, entity);
+    out += ":{";
+    std::unordered_set<std::string_view> written;
+    bool first = true;
+    for (const std::string& id : ids) {
+      if (!written.insert(id).second) continue;
+      if (!first) out += ',';
+      first = false;
+      appendJsonString(out, id);
+      out += ':';
+      if (const std::string* text = texts.find(id)) {
+        appendJsonString(out, *text);
+      } else {
+        out += "null";
+      }
+    }
+    out += '}';
+  }
+  out += '}';
+  return out;
+}
+
 std::string Fingerprint::toJsonText() const {
   std::vector<std::string_view> names;
   names.reserve(entities_.size());
@@ -148,9 +189,16 @@ class SnapshotReader {
  public:
   using Json = nlohmann::ordered_json;
 
-  explicit SnapshotReader(Fingerprint& into) : into_(into) {}
+  // Whole: each entity's texts as they are (an entity read replaces its entries). Changes: sets
+  // and erases (null) of single entries.
+  enum class Form { whole, changes };
+  SnapshotReader(Fingerprint& into, Form form) : into_(into), form_(form) {}
 
-  bool null() { return notOfTheForm(); }
+  bool null() {
+    if (form_ != Form::changes || depth_ != 2) return notOfTheForm();
+    texts_->erase(id_);
+    return true;
+  }
   bool boolean(bool) { return notOfTheForm(); }
   bool number_integer(Json::number_integer_t) { return notOfTheForm(); }
   bool number_unsigned(Json::number_unsigned_t) { return notOfTheForm(); }
@@ -167,7 +215,7 @@ class SnapshotReader {
     if (depth_ == 2) return notOfTheForm();
     if (depth_ == 1) {
       texts_ = &into_.of(entity_);
-      *texts_ = RecordTexts();
+      if (form_ == Form::whole) *texts_ = RecordTexts();
     }
     ++depth_;
     return true;
@@ -192,6 +240,7 @@ class SnapshotReader {
   }
 
   Fingerprint& into_;
+  Form form_;
   RecordTexts* texts_ = nullptr;
   int depth_ = 0;
   std::string entity_;
@@ -202,9 +251,14 @@ class SnapshotReader {
 
 Fingerprint Fingerprint::fromJsonText(std::string_view text) {
   Fingerprint fingerprint;
-  SnapshotReader reader(fingerprint);
+  SnapshotReader reader(fingerprint, SnapshotReader::Form::whole);
   static_cast<void>(nlohmann::ordered_json::sax_parse(text, &reader));
   return fingerprint;
+}
+
+void Fingerprint::applyChangesJsonText(std::string_view text) {
+  SnapshotReader reader(*this, SnapshotReader::Form::changes);
+  static_cast<void>(nlohmann::ordered_json::sax_parse(text, &reader));
 }
 
 }  // namespace velmora

@@ -29,6 +29,10 @@ class RecordTexts {
   void noteChanges() { noting_ = true; }
   std::vector<std::string> takeNotedIds() { return std::exchange(noted_, {}); }
   bool hasNotedIds() const { return !noted_.empty(); }
+  // The same for what is stored: every set and erase from now on keeps its id until
+  // takeUnstoredIds, apart from the ids noted for a diff.
+  void keepUnstored() { keepingUnstored_ = true; }
+  std::vector<std::string> takeUnstoredIds() { return std::exchange(unstored_, {}); }
 
   // Calls visit(id, text) for every entry in order.
   template <class Visit>
@@ -45,6 +49,8 @@ class RecordTexts {
   std::uint64_t changes_ = 0;
   bool noting_ = false;
   std::vector<std::string> noted_;
+  bool keepingUnstored_ = false;
+  std::vector<std::string> unstored_;
 };
 
 // The records of one space as JSON texts, entity by entity: what the space holds now (a fresh
@@ -67,6 +73,16 @@ class Fingerprint {
   // The changes of every entity's texts: equal counts of one fingerprint mean equal texts.
   std::uint64_t changes() const;
 
+  // Keeps the ids that set and erase change from now on, in every entity (also those added
+  // later), until takeChangesJsonText: the snapshot is stored as a whole text and the changes
+  // made to it since, so an exchange writes what it changed.
+  void keepUnstored();
+  // The entries changed since keepUnstored or the last call as they are now:
+  // {"<entity>": {"<id>": "<record JSON text>" or null for one erased, ...}, ...}; "{}" for none.
+  std::string takeChangesJsonText();
+  // Sets and erases what a changes text of that form says, in its order.
+  void applyChangesJsonText(std::string_view text);
+
   // {"<entity>": {"<id>": "<record JSON text>", ...}, ...}
   std::string toJsonText() const;
   // The same form with only the named entities, in that order; one that it lacks as {}.
@@ -77,6 +93,7 @@ class Fingerprint {
  private:
   std::vector<std::pair<std::string, RecordTexts>> entities_;
   bool noting_ = false;
+  bool keepingUnstored_ = false;
 };
 
 }  // namespace velmora

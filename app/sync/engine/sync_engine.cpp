@@ -252,8 +252,10 @@ bool SyncEngine::keptIsStored(KeptSpace& space, const std::shared_ptr<store::Box
   if (!space.snapshot || space.uiState.lock() != uiState) return false;
   const store::WriteJournal& writes = store::writesOf(*uiState);
   const std::optional<std::vector<store::Key>> written = writes.keysSince(space.uiStateWrites);
-  const store::Key key(syncSnapshotKey(spaceId));
-  if (!written || std::find(written->begin(), written->end(), key) != written->end()) return false;
+  if (!written) return false;
+  for (const store::Key& key : *written) {
+    if (isSnapshotKeyOf(store::toString(key), spaceId)) return false;
+  }
   space.uiStateWrites = writes.count();
   return true;
 }
@@ -262,11 +264,16 @@ std::shared_ptr<Fingerprint> SyncEngine::keptSnapshot(const std::string& spaceId
   KeptSpace& space = kept(spaceId);
   const std::shared_ptr<store::Box> uiState = uiStateBox();
   if (keptIsStored(space, uiState, spaceId)) return space.snapshot;
-  space.snapshot = std::make_shared<Fingerprint>(loadSyncSnapshot(spaceId));
+  StoredSnapshot stored = readSnapshot(spaceId);
+  space.snapshot = std::make_shared<Fingerprint>(std::move(stored.fingerprint));
   space.snapshot->noteChanges();
+  space.snapshot->keepUnstored();
   space.uiState = uiState;
   space.uiStateWrites = store::writesOf(*uiState).count();
-  space.storedAtChanges.reset();
+  space.storedAtChanges = space.snapshot->changes();
+  space.changeTexts = stored.changeTexts;
+  space.wholeBytes = stored.wholeBytes;
+  space.changeBytes = stored.changeBytes;
   space.differingKnown = false;
   return space.snapshot;
 }
@@ -307,32 +314,68 @@ void SyncEngine::dropUnsavedSnapshot(const std::string& spaceId) const {
 void SyncEngine::saveSyncSnapshot(const std::string& spaceId, const Fingerprint& snapshot) const {
   const std::shared_ptr<store::Box> uiState = uiStateBox();
   KeptSpace& space = kept(spaceId);
-  const bool keptOne = space.snapshot.get() == &snapshot;
-  // An exchange that changed nothing in the kept snapshot since this engine stored it (a pass
-  // with nothing to push or pull) would write the same text again: the text of a space's
-  // snapshot grows with the space, so it is left as it is.
-  if (keptOne && space.storedAtChanges == snapshot.changes() && keptIsStored(space, uiState, spaceId)) return;
-  uiState->putValue(syncSnapshotKey(spaceId), store::Value(snapshotText(snapshot)));
+  const bool keptOne = space.snapshot.get() == &snapshot && space.uiState.lock() == uiState;
+  // The kept snapshot is the stored one with the changes it keeps since: those are all an
+  // exchange has to write.
+  if (keptOne && keptIsStored(space, uiState, spaceId)) {
+    try {
+      if (storeChangesOnly(space, *uiState, spaceId)) return;
+    } catch (...) {
+      // Its changes are taken: only a reading tells again what is stored.
+      space.snapshot.reset();
+      throw;
+    }
+  }
+  std::string text = snapshotText(snapshot);
+  const std::size_t wholeBytes = text.size();
+  try {
+    storeWholeSnapshot(*uiState, spaceId, std::move(text));
+  } catch (...) {
+    if (keptOne) space.snapshot.reset();
+    throw;
+  }
   // The kept snapshot stays when it is the one stored; another one stored replaces it on the
   // next reading.
-  if (keptOne && space.uiState.lock() == uiState) {
+  if (keptOne) {
+    space.snapshot->keepUnstored();
     space.uiStateWrites = store::writesOf(*uiState).count();
     space.storedAtChanges = snapshot.changes();
+    space.changeTexts = 0;
+    space.wholeBytes = wholeBytes;
+    space.changeBytes = 0;
   } else {
     space.snapshot.reset();
     space.storedAtChanges.reset();
   }
 }
 
-Fingerprint SyncEngine::loadSyncSnapshot(const std::string& spaceId) const {
-  const std::optional<std::string> text = readText(*uiStateBox(), syncSnapshotKey(spaceId));
-  if (!text) return {};
-  try {
-    return Fingerprint::fromJsonText(*text);
-  } catch (const std::exception& error) {
-    logError("Sync-Stand von " + spaceId + " unlesbar", error);
-    return {};
+bool SyncEngine::storeChangesOnly(KeptSpace& space, store::Box& uiState, const std::string& spaceId) {
+  Fingerprint& snapshot = *space.snapshot;
+  // An exchange that changed nothing in the kept snapshot (a pass with nothing to push or pull)
+  // writes nothing.
+  if (space.storedAtChanges == snapshot.changes()) return true;
+  std::string changes = snapshot.takeChangesJsonText();
+  space.storedAtChanges = snapshot.changes();
+  if (changes == "{}") return true;  // changed and changed back
+  // Past half the whole text, or past a few dozen exchanges, the whole text is written again:
+  // a reading then applies few changes, and the box holds about what the space holds.
+  if (space.changeTexts >= kMaxSnapshotChangeTexts || space.changeBytes + changes.size() > space.wholeBytes / 2) {
+    return false;
   }
+  space.changeBytes += changes.size();
+  storeSnapshotChanges(uiState, spaceId, ++space.changeTexts, std::move(changes));
+  space.uiStateWrites = store::writesOf(uiState).count();
+  return true;
+}
+
+Fingerprint SyncEngine::loadSyncSnapshot(const std::string& spaceId) const {
+  return std::move(readSnapshot(spaceId).fingerprint);
+}
+
+StoredSnapshot SyncEngine::readSnapshot(const std::string& spaceId) const {
+  StoredSnapshot stored = readStoredSnapshot(*uiStateBox(), spaceId);
+  if (stored.unreadable) logError("Sync-Stand von " + spaceId + " unlesbar", *stored.unreadable);
+  return stored;
 }
 
 std::int64_t SyncEngine::readSyncVersion(const std::string& spaceId) const {

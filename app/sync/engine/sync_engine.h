@@ -19,6 +19,7 @@
 #include "app/sync/engine/space_diff.h"
 #include "app/sync/engine/space_exchange_turns.h"
 #include "app/sync/engine/space_fingerprint.h"
+#include "app/sync/engine/stored_snapshot.h"
 #include "app/sync/engine/sync_entity.h"
 
 namespace velmora {
@@ -130,7 +131,17 @@ class SyncEngine : public std::enable_shared_from_this<SyncEngine> {
     // known and the diff looks at every id.
     std::vector<std::pair<std::string, std::string>> differing;
     bool differingKnown = false;
+    // How ui_state holds `snapshot` (StoredSnapshot): the change texts behind its whole text.
+    std::size_t changeTexts = 0;
+    std::size_t wholeBytes = 0;
+    std::size_t changeBytes = 0;
   };
+  // More change texts than this and the snapshot is stored whole again.
+  static constexpr std::size_t kMaxSnapshotChangeTexts = 64;
+  // Stores what the kept snapshot changed since it was stored, unless the whole text is due;
+  // false then.
+  static bool storeChangesOnly(KeptSpace& space, store::Box& uiState, const std::string& spaceId);
+  StoredSnapshot readSnapshot(const std::string& spaceId) const;
   KeptSpace& kept(const std::string& spaceId) const;
   // The kept snapshot, read again from ui_state when it is not known to be the stored one.
   std::shared_ptr<Fingerprint> keptSnapshot(const std::string& spaceId) const;

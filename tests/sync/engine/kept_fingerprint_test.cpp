@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,9 +25,11 @@
 #include "app/data/repositories/deletion_notes.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
+#include "app/data/store/box_file.h"
 #include "app/data/store/write_journal.h"
 #include "app/platform/log_file.h"
 #include "app/sync/engine/space_diff.h"
+#include "app/sync/engine/stored_snapshot.h"
 #include "app/sync/engine/sync_engine.h"
 #include "app/model/service/sync_server_client.h"
 #include "tests/fakes/fake_sync_server.h"
@@ -223,7 +226,8 @@ TEST_F(KeptFingerprintTest, OnlyAnExchangeThatChangedTheSnapshotStoresIt) {
     const std::uint64_t before = store::writesOf(*uiStateBox()).count();
     exchange();
     const std::vector<store::Key> written = *store::writesOf(*uiStateBox()).keysSince(before);
-    return std::find(written.begin(), written.end(), snapshotKey) != written.end();
+    return std::any_of(written.begin(), written.end(),
+                       [](const store::Key& key) { return isSnapshotKeyOf(store::toString(key), kTeam); });
   };
   struct Case {
     const char* what;
@@ -262,6 +266,59 @@ TEST_F(KeptFingerprintTest, OnlyAnExchangeThatChangedTheSnapshotStoresIt) {
   }
   EXPECT_EQ(server.space(kRemote).record("tasks", "t1")->at("title"), "edited");
   EXPECT_EQ(tasksBox().get("t2")->title(), "theirs");
+}
+
+// A team space's snapshot holds all its records: an exchange appends what it changed to ui_state,
+// not the whole space, and what is stored reads back as the kept snapshot at every step.
+TEST_F(KeptFingerprintTest, AnExchangeStoresWhatItChangedAndTheStoredSnapshotReadsBackWhole) {
+  boardsBox().put(board("b1", kTeam));
+  for (int i = 0; i < 2000; ++i) tasksBox().put(task("t" + std::to_string(i), "b1"));
+  sync();
+  const std::size_t whole = readText(*uiStateBox(), syncSnapshotKey(kTeam))->size();
+  const auto uiStateBytes = [] { return std::filesystem::file_size(uiStateBox()->file().path()); };
+  // What a profile opened anew would send: nothing, when the stored snapshot is the kept one.
+  const auto storedMatchesKept = [&](const std::string& step) {
+    SCOPED_TRACE(step);
+    expectKeptDiffIsFull(step);
+    EXPECT_TRUE(diffInFull().empty());
+  };
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Step> steps = {
+      {"a card edited here", [] { tasksBox().put(task("t7", "b1", "edited")); }},
+      {"a card deleted here", [] { tasksBox().remove("t8"); }},
+      {"a card made by another member",
+       [&] { server.space(kRemote).upsert("tasks", taskToJson(task("theirs", "b1", "theirs"))); }},
+      {"a card deleted by another member", [&] { server.space(kRemote).remove("tasks", "t9"); }},
+  };
+  for (const Step& step : steps) {
+    const auto before = uiStateBytes();
+    step.change();
+    sync();
+    EXPECT_LT(uiStateBytes() - before, whole / 20) << step.what << ": the whole snapshot was written";
+    storedMatchesKept(step.what);
+  }
+  EXPECT_FALSE(tasksBox().get("t9"));
+  EXPECT_EQ(tasksBox().get("theirs")->title(), "theirs");
+
+  // After enough exchanges the whole text is written again, and no change text stays behind it.
+  for (int round = 0; round < 70; ++round) {
+    tasksBox().put(task("t1", "b1", "round " + std::to_string(round)));
+    sync();
+  }
+  std::size_t changeTexts = 0;
+  while (readText(*uiStateBox(), syncSnapshotChangesKey(kTeam, changeTexts + 1))) ++changeTexts;
+  EXPECT_LT(changeTexts, 64u);
+  storedMatchesKept("after many exchanges");
+
+  // A fresh engine, as after a restart, reads the whole text and its changes.
+  engine->dispose();
+  engine = std::make_shared<SyncEngine>(StoreHandle{});
+  EXPECT_TRUE(engine->pendingDiff(kTeam).empty());
+  EXPECT_THAT(*engine->loadSyncSnapshot(kTeam).text("tasks", "t1"), ::testing::HasSubstr("round 69"));
 }
 
 }  // namespace
