@@ -237,5 +237,37 @@ TEST_F(ProfileStorageTest, ALinkInPlaceOfItsOwnFileIsNeverWrittenThrough) {
   fs::remove_all(outside);
 }
 
+// One flipped bit in the first frame of a box: the records behind it are kept, the damaged bytes
+// lie beside the box, and whoever tells the user hears of it once, with where the copy lies.
+TEST_F(ProfileStorageTest, ADamagedFirstFrameKeepsTheLaterRecordsAndIsToldOnce) {
+  std::vector<std::vector<store::DamageReport>> told;
+  setProfileDamageListener([&](const std::vector<store::DamageReport>& reports) { told.push_back(reports); });
+  openProfileStorage("p");
+  for (int i = 0; i < 20; ++i) {
+    const std::string id = "e" + std::to_string(i);
+    cask().findOpenBox("events")->putValue(id, storedValue(event(id)));
+  }
+  closeProfileStorage();
+  const std::string events = dataFolder.file("profiles/p/events.cask");
+  std::string bytes = readFile(events);
+  bytes[8] ^= 0x04;
+  writeFile(events, bytes);
+
+  openProfileStorage("p");
+  EXPECT_EQ(cask().findOpenBox("events")->length(), 19u);
+  EXPECT_EQ(titleIn(cask().findOpenBox("events"), "e19"), "Review");
+  ASSERT_EQ(told.size(), 1u);
+  ASSERT_EQ(told[0].size(), 1u);
+  EXPECT_EQ(told[0][0].framesLost, 1);
+  EXPECT_TRUE(fs::exists(events + ".damaged"));
+  EXPECT_EQ(damagedRecordsMessage(told[0]), "Some events could not be read because their file was damaged. "
+                                            "A copy of the damaged part is kept in " + events + ".damaged.");
+
+  closeProfileStorage();
+  openProfileStorage("p");
+  EXPECT_EQ(told.size(), 1u) << "told again about a box that is whole now";
+  setProfileDamageListener(nullptr);
+}
+
 }  // namespace
 }  // namespace velmora::testing

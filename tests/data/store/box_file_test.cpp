@@ -169,6 +169,26 @@ TEST_F(BoxFileTest, OneBadFrameBetweenGoodOnesIsCutOutKeptAsideAndLogged) {
   EXPECT_EQ(readFile(damagedCopy + ".2"), "torn");
 }
 
+// The first frame damaged: recovery finds its way to the next frame that proves itself, so only
+// that frame's record is lost, not every record behind it.
+TEST_F(BoxFileTest, AFlippedBitInTheFirstFrameLosesOnlyItsRecord) {
+  openLogFile(dataFolder.path());
+  const std::vector<long long> starts = writeThreeFrames();
+  std::string bytes = readFile(boxPath());
+  bytes[starts[0] + 8] ^= 0x01;
+  writeFile(boxPath(), bytes);
+
+  TestCask cask(folder());
+  std::shared_ptr<Box> box;
+  EXPECT_EQ(reopenCapturing(box, cask), "Recovering corrupted box.\n");
+  EXPECT_EQ(box->getValue("a", "gone"), Value("gone"));
+  EXPECT_EQ(box->getValue("b"), Value("value of b"));
+  EXPECT_EQ(box->getValue("c"), Value("value of c"));
+  EXPECT_EQ(readFile(boxPath() + ".damaged"), bytes.substr(starts[0], starts[1] - starts[0]));
+  EXPECT_THAT(readFile(dataFolder.file("velmora.log")),
+              HasSubstr("WARN  Box notes beschädigt ab Byte " + std::to_string(starts[0]) + ": 2 Einträge gelesen, 1 verloren"));
+}
+
 // A box of a, b, then the batch {a, b, c} with new values, then d: each row damages one frame
 // of the batch (its opening mark, a frame, its closing mark) or cuts the file inside it.
 TEST_F(BoxFileTest, ABatchComesBackWholeOrNotAtAll) {
