@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/platform/file_paths.h"
+#include "app/platform/log_text.h"
 #include "app/platform/own_file.h"
 
 #ifdef _WIN32
@@ -140,10 +141,30 @@ void holdLogLinesUntilOpen() {
 
 std::optional<std::string> logFilePath() { return logTarget(); }
 
-void writeLogLine(std::string_view level, std::string_view message) {
+namespace {
+
+// Messages and error texts carry text from outside (a server's answer, a file, a peer): a CR or
+// LF in it would start a line that reads like one of the program's own, so every control
+// character is escaped here, whatever the caller did.
+std::string oneLine(std::string_view text) { return logExcerpt(text, text.size()); }
+
+// Each line of the text escaped on its own; the LFs between them stay.
+std::string linesEscaped(std::string_view text) {
+  std::string out;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    out += oneLine(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+    if (end == std::string_view::npos) return out;
+    out += '\n';
+    start = end + 1;
+  }
+}
+
+// `record` holds no CR; the parts of an ERROR record are joined by LF.
+void writeLogRecord(std::string_view level, std::string_view record) {
   try {
     std::string line = formatLogTime(nowMicroseconds());
-    line.append("  ").append(level).append("  ").append(message).append("\r\n");
+    line.append("  ").append(level).append("  ").append(record).append("\r\n");
     HeldLines& held = heldLines();
     if (held.holding) {
       // A start that never opens the log must not grow this without bound.
@@ -156,6 +177,15 @@ void writeLogLine(std::string_view level, std::string_view message) {
   }
 }
 
+}  // namespace
+
+void writeLogLine(std::string_view level, std::string_view message) {
+  try {
+    writeLogRecord(level, oneLine(message));
+  } catch (...) {
+  }
+}
+
 void logInfo(std::string_view message) { writeLogLine("INFO", message); }
 
 void logWarning(std::string_view message) { writeLogLine("WARN", message); }
@@ -163,10 +193,11 @@ void logWarning(std::string_view message) { writeLogLine("WARN", message); }
 void logError(std::string_view message, std::optional<std::string_view> errorText,
               std::optional<std::string_view> stackTrace) {
   try {
-    std::string record(message);
-    record.append("\n").append(errorText ? *errorText : std::string_view("null"));
-    if (stackTrace) record.append("\n").append(*stackTrace);
-    writeLogLine("ERROR", record);
+    std::string record = oneLine(message);
+    record.append("\n").append(errorText ? oneLine(*errorText) : std::string("null"));
+    // The program's own, one frame to a line: the LFs between frames stay.
+    if (stackTrace) record.append("\n").append(linesEscaped(*stackTrace));
+    writeLogRecord("ERROR", record);
   } catch (...) {
   }
 }

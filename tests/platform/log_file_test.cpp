@@ -17,6 +17,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing::readFile;
 using testing::writeFile;
 
@@ -73,6 +74,21 @@ TEST_F(LogFileTest, ErrorRecordJoinsItsPartsWithSingleLineFeeds) {
   EXPECT_THAT(text, HasSubstr("  ERROR  Fehler beim Laden\nboom\n#0 main\n#1 start\r\n"));
   EXPECT_THAT(text, HasSubstr("  ERROR  Ohne Fehler\nnull\r\n"));
   EXPECT_THAT(text, HasSubstr("  ERROR  Mit Ausnahme\nkaputt\r\n"));
+}
+
+// Text from outside that holds line breaks cannot forge a line of its own.
+TEST_F(LogFileTest, LineBreaksInMessagesAndErrorTextsStayInsideTheirRecord) {
+  openLogFile(dataFolder.path());
+  const std::string forged = "not-a-date\r\n2026-01-01T00:00:00.000  INFO  FAKE LOG LINE";
+  logWarning("Versionsantwort: Ablauf " + forged);
+  logInfo("bell\x07 and\nbreak");
+  logError("Antwort " + forged, std::string_view(forged), std::string_view("#0 main\n#1 start\r"));
+  const std::string text = logText();
+  EXPECT_THAT(text, Not(HasSubstr("\r\n2026-01-01")));
+  EXPECT_THAT(text, HasSubstr("  WARN  Versionsantwort: Ablauf not-a-date\\r\\n2026-01-01T00:00:00.000  INFO  FAKE LOG LINE\r\n"));
+  EXPECT_THAT(text, HasSubstr("  INFO  bell\\x07 and\\nbreak\r\n"));
+  EXPECT_THAT(text, HasSubstr("  ERROR  Antwort not-a-date\\r\\n2026-01-01T00:00:00.000  INFO  FAKE LOG LINE\n"
+                              "not-a-date\\r\\n2026-01-01T00:00:00.000  INFO  FAKE LOG LINE\n#0 main\n#1 start\\r\r\n"));
 }
 
 TEST_F(LogFileTest, RotatesOnlyALogLargerThanOneMebibyte) {
