@@ -103,6 +103,25 @@ class SearchFieldTest : public testing::ProfileTest {
   std::string roadmap, teamPlan;
 };
 
+// A pasted query of any length is quoted on one line that stays inside the panel and the window.
+TEST_F(SearchFieldTest, ALongQueryIsQuotedOnOneLineInsideTheWindow) {
+  container->notifier(searchOpenRequestProvider).update([](int n) { return n + 1; });
+  settle();
+  type(QStringLiteral("q"));
+  ASSERT_NE(field->panel(), nullptr);
+  const QSize shortQuery = field->panel()->size();
+
+  field->lineEdit()->setText(QString(20'000, u'q') + QStringLiteral("\nzzz"));
+  settle();
+  ASSERT_NE(field->panel(), nullptr);
+  const QString message = field->panel()->message();
+  EXPECT_TRUE(message.startsWith(QStringLiteral("Nothing named \u201Cqqq"))) << message.left(40).toStdString();
+  EXPECT_LE(message.size(), 240);
+  EXPECT_FALSE(message.contains(u'\n'));
+  EXPECT_EQ(field->panel()->size(), shortQuery);
+  EXPECT_LE(field->panel()->mapTo(window.get(), QPoint(field->panel()->width(), 0)).x(), window->width());
+}
+
 TEST_F(SearchFieldTest, NothingFoundOffersToCreateABrainstormOrABoard) {
   container->notifier(searchOpenRequestProvider).update([](int n) { return n + 1; });
   settle();
