@@ -331,7 +331,7 @@ void printSummary() {
   const auto rate = [&](const std::string& name) { return kRecords / t(name) / 1000.0; };  // k ops/s
   std::printf("\nCask against its targets (median of the iterations unless said)\n");
   printWritePhase("put", "puts:  ");
-  std::printf("  gets:   cask %.0f k/s, leveldb %.0f k/s, sqlite %.0f k/s; cask/leveldb %.2f (target >= 2), "
+  std::printf("  gets:   cask %.0f k/s, leveldb %.0f k/s, sqlite %.0f k/s; cask/leveldb %.2f (target >= 2.5), "
               "cask/sqlite %.2f (target >= 3)\n",
               rate("get/cask"), rate("get/leveldb"), rate("get/sqlite"), t("get/leveldb") / t("get/cask"),
               t("get/sqlite") / t("get/cask"));
