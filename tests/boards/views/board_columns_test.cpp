@@ -1,5 +1,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "app/api/api_router.h"
 #include "app/api/build_api_router.h"
 #include "app/boards/views/board_view.h"
+#include "app/boards/views/column_header.h"
 #include "app/boards/views/column_view.h"
 #include "app/boards/views/task_card.h"
 #include "app/boards/views/tasks_page.h"
@@ -144,6 +146,49 @@ TEST_F(BoardColumnsTest, ALongColumnMakesCardsForItsViewportAsItScrollsAndAChang
   EXPECT_EQ(todo->cards().front().id(), "c0798");
   EXPECT_EQ(tasksBox().get("c0000")->order(), 1);
   expectColumnAgrees("todo");
+}
+
+// A list's name being typed keeps its text, selection and focus while team members change the
+// board around it (cards in that list, another list renamed, a list added), and Enter stores
+// what was typed.
+TEST_F(BoardColumnsTest, AListNameBeingTypedKeepsItsTextSelectionAndFocusThroughChangesOfTheBoard) {
+  fill(30, 5);
+  openPage();
+  show();
+  settle();
+  QApplication::setActiveWindow(&window);
+  ColumnHeader* header = column("todo")->header();
+  header->startRename();
+  settle();
+  QLineEdit* field = header->renameField();
+  field->setText(QStringLiteral("Next up"));
+  field->setSelection(5, 2);  // "up"
+  ASSERT_EQ(QApplication::focusWidget(), field);
+
+  tasks().createTask("b", "todo", "Theirs in the list");
+  tasks().updateTask(tasksBox().get("c0002")->copyWith({.title = std::string("changed by a teammate")}));
+  container.notifier(boardsProvider).renameColumn("b", "doing", "In progress");
+  container.notifier(boardsProvider).addColumn("b", "Later");
+  paint();
+  settle();
+
+  ASSERT_EQ(column("todo")->header(), header) << "the header being typed in was made again";
+  EXPECT_EQ(field->text(), QStringLiteral("Next up"));
+  EXPECT_EQ(field->selectedText(), QStringLiteral("up"));
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, QStringLiteral(" soon"));
+  QTest::keyClick(field, Qt::Key_Return);
+  settle();
+  std::vector<BoardColumn> columns;
+  for (const Board& board : container.read(boardsProvider)) {
+    if (board.id() == "b") columns = board.columns();
+  }
+  std::map<std::string, std::string> names;
+  for (const BoardColumn& each : columns) names[each.id()] = each.name();
+  EXPECT_EQ(names["todo"], "Next up soon");
+  EXPECT_EQ(names["doing"], "In progress");
+  EXPECT_EQ(columns.size(), 4u);
 }
 
 // The board follows deletes and changes of its cards at any moment: before its first frame,

@@ -275,10 +275,16 @@ TEST_F(SidebarRecordChangesTest, MenusAndDialogsOfARowFollowTheirRecordAndBringN
     EXPECT_FALSE(each.recordStored()) << "nothing brings it back";
   }
 
-  // Renamed while the API files the record into a folder: both changes are kept.
+  // Renamed while the API files the record into a folder: the name being typed keeps its text
+  // and selection through the change, and both changes are kept.
   QPointer<LibraryDialog> boardRename = showRenameBoardDialog(frame.get(), container, *findBoard(boards[153]));
   QPointer<LibraryDialog> mapRename = showRenameBrainstormDialog(frame.get(), container, *findMap(maps[153]));
   settle();
+  for (LibraryDialog* dialog : {mapRename.data(), boardRename.data()}) {
+    QLineEdit* field = dialog->findChild<QLineEdit*>();
+    field->setText("Kept nam");
+    field->setSelection(5, 3);  // "nam"
+  }
   step([&] {
     boardHolder.updateBoard(findBoard(boards[153])->copyWith({.folderId = boardFolders[0]}));
     EXPECT_EQ(api("PATCH", "/brainstorms/" + maps[153] + "/folder", {{"folderId", mapFolders[0]}}), 200);
@@ -286,7 +292,10 @@ TEST_F(SidebarRecordChangesTest, MenusAndDialogsOfARowFollowTheirRecordAndBringN
   for (LibraryDialog* dialog : {mapRename.data(), boardRename.data()}) {
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->isVisible());
-    dialog->findChild<QLineEdit*>()->setText("Kept name");
+    QLineEdit* field = dialog->findChild<QLineEdit*>();
+    EXPECT_EQ(field->text(), "Kept nam");
+    EXPECT_EQ(field->selectedText(), "nam");
+    field->setText("Kept name");
     // The confirming button is the dialog's last.
     click(dialog->findChildren<QPushButton*>().back());
     settle();

@@ -84,12 +84,22 @@ TEST_F(EventLifetimeTest, ThePlanAndItsDialogsFollowDeletesAndChangesAtAnyMoment
   ASSERT_TRUE(staying);
   EventDialog* stayingDialog = openEventDialog(screen, container, staying);
   settle();
-  stayingDialog->titleField()->setFocus();
-  QTest::keyClicks(stayingDialog->titleField(), " kept");
+  QLineEdit* title = stayingDialog->titleField();
+  QApplication::setActiveWindow(stayingDialog);
+  title->setFocus();
+  QTest::keyClicks(title, " kept");
+  title->setSelection(title->text().size() - 1, -3);  // "kep", the caret inside the word
+  // The edited event itself changes elsewhere (its colour), its neighbours come and go, and the categories
+  // that the dialog shows as chips change: the field being typed in stays as the user left it.
+  container.notifier(eventsProvider).saveEditedEvent(staying->copyWith({.colorIndex = 5}));
+  container.notifier(categoriesProvider).addCategory(2, "Travel");
   churn(150, 300);
   settle();
   ASSERT_TRUE(stayingDialog->isVisible());
-  EXPECT_EQ(stayingDialog->titleField()->text(), QString::fromStdString(staying->title()) + " kept");
+  EXPECT_EQ(title->text(), QString::fromStdString(staying->title()) + " kept");
+  EXPECT_EQ(title->selectedText(), "kep");
+  EXPECT_EQ(title->cursorPosition(), title->text().size() - 4);
+  EXPECT_EQ(QApplication::focusWidget(), title);
   click(stayingDialog->saveButton());
   ASSERT_TRUE(findEvent(staying->id()));
   EXPECT_EQ(findEvent(staying->id())->title(), staying->title() + " kept");
