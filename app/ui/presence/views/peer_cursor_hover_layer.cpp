@@ -17,7 +17,7 @@ bool PeerCursorHoverPad::event(QEvent* event) {
     case QEvent::Resize:
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-      if (auto* layer = qobject_cast<PeerCursorHoverLayer*>(parentWidget())) layer->refreshMask();
+      if (auto* layer = qobject_cast<PeerCursorHoverLayer*>(parentWidget())) layer->refreshMaskSoon();
       break;
     default:
       break;
@@ -43,6 +43,20 @@ void PeerCursorHoverLayer::setActive(bool active) {
 void PeerCursorHoverLayer::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   refreshMask();
+}
+
+// Every pointer's pad moves on each step of its glide: with many pointers, a mask made anew per
+// move costs their number squared per frame. One mask per turn of the event loop follows them all.
+void PeerCursorHoverLayer::refreshMaskSoon() {
+  if (maskQueued_) return;
+  maskQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        maskQueued_ = false;
+        refreshMask();
+      },
+      Qt::QueuedConnection);
 }
 
 void PeerCursorHoverLayer::refreshMask() {

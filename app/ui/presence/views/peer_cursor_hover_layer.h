@@ -36,6 +36,8 @@ class PeerCursorHoverLayer : public QWidget {
   void setActive(bool active);
   // Recomputes the mask from the pads on show.
   void refreshMask();
+  // The same once the event loop turns, for all the pads that moved until then.
+  void refreshMaskSoon();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +45,7 @@ class PeerCursorHoverLayer : public QWidget {
  private:
   bool active_ = false;
   bool refreshing_ = false;
+  bool maskQueued_ = false;
 };
 
 }  // namespace velmora
