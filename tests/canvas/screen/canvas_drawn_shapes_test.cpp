@@ -7,6 +7,7 @@
 
 #include "app/canvas/painters/pen_geometry.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_shape_recognition.h"
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "tests/canvas/screen/canvas_page_test.h"
@@ -112,15 +113,21 @@ class CanvasDrawnShapesTest : public testing::CanvasPageTest {
  protected:
   QWidget* viewport() { return page->canvasView()->viewport(); }
 
-  // Draws the stroke and returns the pen node it stored, read back from the nodes' box.
+  // Draws the stroke and returns the pen node it stored, read back from the nodes' box. A stroke
+  // that the machine stalled for as long as a hold mid-way was a held pen to the page: it is
+  // drawn again, a few times at most.
   std::optional<MindMapNode> drawAndStore(const DrawnStroke& stroke, const std::function<void()>& beforeRelease = {}) {
-    std::set<std::string> before;
-    for (const MindMapNode& node : nodesBox().values()) before.insert(node.id());
-    testing::drawStroke(viewport(), stroke, beforeRelease);
-    testing::runCanvasFrame();
     std::optional<MindMapNode> stored;
-    for (const MindMapNode& node : nodesBox().values()) {
-      if (!before.contains(node.id()) && isPenNode(node)) stored = node;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      std::set<std::string> before;
+      for (const MindMapNode& node : nodesBox().values()) before.insert(node.id());
+      const qint64 longestGap = testing::drawStroke(viewport(), stroke, beforeRelease);
+      testing::runCanvasFrame();
+      stored.reset();
+      for (const MindMapNode& node : nodesBox().values()) {
+        if (!before.contains(node.id()) && isPenNode(node)) stored = node;
+      }
+      if (longestGap < CanvasShapeRecognition::kHoldMs * 3 / 4) break;
     }
     return stored;
   }

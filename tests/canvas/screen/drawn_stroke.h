@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QPointF>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -80,8 +82,14 @@ inline std::vector<QPoint> strokeEvents(const DrawnStroke& stroke) {
 
 // Presses, moves, rests and releases on `widget`, waiting in real time between the events so
 // the page's timers run as they would for a user. `beforeRelease` runs at the end of the rest.
-inline void drawStroke(QWidget* widget, const DrawnStroke& stroke, const std::function<void()>& beforeRelease = {}) {
+// Returns the longest time (ms) that passed between two events before the rest: a machine that
+// stalled the test for as long as a hold takes made the page see the pen held still mid-stroke,
+// as it would for a user whose computer stalled.
+inline qint64 drawStroke(QWidget* widget, const DrawnStroke& stroke, const std::function<void()>& beforeRelease = {}) {
   const std::vector<QPoint> events = strokeEvents(stroke);
+  QElapsedTimer sinceEvent;
+  qint64 longestGap = 0;
+  sinceEvent.start();
   // QTest only stamps the events with the delay; the waits let the page's timers see it too.
   QTest::mousePress(widget, Qt::LeftButton, {}, events.front(), stroke.eventMs);
   std::mt19937 merging(stroke.seed);
@@ -92,6 +100,7 @@ inline void drawStroke(QWidget* widget, const DrawnStroke& stroke, const std::fu
     QTest::qWait(stroke.eventMs);
     if (++sinceLast < untilNext) continue;
     QTest::mouseMove(widget, events[i], stroke.eventMs * sinceLast);
+    longestGap = std::max(longestGap, sinceEvent.restart());
     sinceLast = 0;
     untilNext = merged(merging);
   }
@@ -106,6 +115,7 @@ inline void drawStroke(QWidget* widget, const DrawnStroke& stroke, const std::fu
   }
   if (beforeRelease) beforeRelease();
   QTest::mouseRelease(widget, Qt::LeftButton, {}, end, stroke.eventMs);
+  return longestGap;
 }
 
 // Paths of the shapes, in widget pixels, sampled every pixel or so.
