@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -69,6 +70,24 @@ TEST_F(DetailControlsTest, PropertyChipIsGreenWhenSelectedEvenUnderThePointerAnd
   QTest::mouseClick(selected, Qt::LeftButton);
   EXPECT_EQ(clicked.count(), 1);
   testing::saveScreenshot(window, "detail-property-chips");
+}
+
+// The detail's chips and small buttons are Tab stops that act on Space and Enter; a click acts
+// without taking the keys from where the user had them.
+TEST_F(DetailControlsTest, ChipsAndSmallButtonsTakeTabAndActOnSpaceAndEnter) {
+  auto* field = add(new QLineEdit);
+  auto* chip = add(new PropertyChip(icons::calendar, "date", false));
+  showWindow();
+  QSignalSpy clicks(chip, &HoverControl::clicked);
+  field->setFocus();
+  QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), field);
+  QTest::keyClick(field, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), chip);
+  QTest::keyClick(chip, Qt::Key_Space);
+  QTest::keyClick(chip, Qt::Key_Enter);
+  EXPECT_EQ(clicks.count(), 3);
 }
 
 TEST_F(DetailControlsTest, LabelChipReadsOnItsColourAndOnlyTheIconRemoves) {

@@ -3,6 +3,8 @@
 #include "app/canvas/toolbar/views/canvas_toolbar.h"
 
 #include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QApplication>
 
 #include <QTest>
 #include <map>
@@ -90,6 +92,33 @@ TEST_F(CanvasToolbarTest, ADisabledButtonIgnoresClicksAndKeepsItsTooltipWithTheB
   container.notifier(testBindings)
       .set(effectiveBindings(std::map<std::string, std::string>{{"brainstorm.undo", encodeBinding(ctrlShiftU)}}));
   EXPECT_EQ(undo->toolTip(), "Undo (Ctrl+Shift+U)");
+}
+
+// Tab walks the tools that can act, Space or Enter uses the focused one, and a click leaves the
+// keyboard where it was (with the canvas).
+TEST_F(CanvasToolbarTest, TabReachesTheToolsThatCanActAndTheKeysUseThem) {
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* toolbar = new CanvasToolbar(container, inputs(), &window);
+  toolbar->move(0, 40);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  before->setFocus();
+  ToolbarButton* undo = toolbar->button(Button::undoButton);
+  ToolbarButton* redo = toolbar->button(Button::redoButton);
+  EXPECT_EQ(undo->focusPolicy(), Qt::NoFocus) << "a tool that cannot act is no stop";
+  EXPECT_EQ(redo->focusPolicy(), Qt::TabFocus);
+
+  click(redo);
+  EXPECT_EQ(redos, 1);
+  EXPECT_EQ(QApplication::focusWidget(), before) << "a click took the keys";
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), redo);
+  QTest::keyClick(redo, Qt::Key_Space);
+  QTest::keyClick(redo, Qt::Key_Return);
+  EXPECT_EQ(redos, 3);
+  QTest::keyClick(redo, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(redos, 3) << "a combination is a shortcut, not a press";
 }
 
 TEST_F(CanvasToolbarTest, WhileASpreadRunsNeitherSpreadNorTidyStartsAnother) {

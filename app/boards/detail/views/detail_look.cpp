@@ -6,6 +6,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -67,6 +68,11 @@ QColor ColorFade::color(std::size_t index) const {
   const auto mix = [this](float x, float y) { return x + (y - x) * static_cast<float>(progress_); };
   return QColor::fromRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
                           mix(a.alphaF(), b.alphaF()));
+}
+
+HoverControl::HoverControl(QWidget* parent) : HoverAwareWidget(parent) {
+  activateByKeys(this, [this] { emit clicked(); });
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void HoverControl::mouseReleaseEvent(QMouseEvent* event) {

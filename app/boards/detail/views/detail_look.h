@@ -66,12 +66,13 @@ class ColorFade : public QObject {
 };
 
 // A small control of the detail that changes its look under the pointer and reports a left
-// click released inside it.
+// click released inside it, or Space or Enter once Tab has brought the keyboard to it (a click
+// leaves the focus where it was, so the keys of the dialog stay where the user had them).
 class HoverControl : public HoverAwareWidget {
   Q_OBJECT
 
  public:
-  using HoverAwareWidget::HoverAwareWidget;
+  explicit HoverControl(QWidget* parent = nullptr);
 
  signals:
   void clicked();

@@ -8,6 +8,7 @@
 #include "app/model/shortcuts/bindings/shortcut_bindings_provider.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -21,6 +22,10 @@ ToolbarButton::ToolbarButton(StateContainer& container, Inputs inputs, QWidget* 
   bindingsSubscription_ = container_.listen(shortcutBindingsProvider, [this](const ShortcutBindings&) { refresh(); });
   connect(&ApplicationTheme::instance(), &ApplicationTheme::changed, this, &ToolbarButton::refresh);
   background_.jumpTo(targetBackground());
+  // Tab reaches the tools and Space or Enter uses one; a click leaves the keys with the canvas.
+  activateByKeys(this, [this] {
+    if (inputs_.enabled) callHeld(inputs_.onPress);
+  });
   refresh();
 }
 
@@ -34,6 +39,7 @@ void ToolbarButton::refresh() {
   setToolTip(QString::fromStdString(
       toolbarTooltip(inputs_.label, inputs_.shortcutId, container_.read(shortcutBindingsProvider))));
   setCursor(inputs_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  setFocusPolicy(inputs_.enabled ? Qt::TabFocus : Qt::NoFocus);
   background_.animateTo(targetBackground());
   update();
 }
