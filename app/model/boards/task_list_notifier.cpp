@@ -137,8 +137,9 @@ void TaskListNotifier::moveTask(std::string_view taskId, std::string_view column
   if (boards_ && sourceColumnId != columnId) {
     try {
       stampDoneColumn(taskId, sourceColumnId, columnId);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
       // The card stays moved; a failed stamping must not undo the drop.
+      logWarning("Erledigt-Zeit der Karte " + std::string(taskId) + " nicht gesetzt: " + error.what());
     }
   }
   refreshTasks();
