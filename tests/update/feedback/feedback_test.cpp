@@ -197,6 +197,14 @@ TEST_F(FeedbackTest, SendsTheTrimmedTextWithTheReplyFlagAndThanksThenCloses) {
   type(dialog, QStringLiteral("Great planner  "));
   QTest::mouseClick(dialog->replyToggle(), Qt::LeftButton, {}, QPoint(100, 5));
   EXPECT_EQ(dialog->replyToggle()->text(), QStringLiteral("Send without my name \u2014 no reply possible"));
+  EXPECT_TRUE(dialog->field()->hasFocus()) << "the click took the keys from the text";
+  // By keys: Tab reaches the box and Space flips it, there and back.
+  EXPECT_EQ(dialog->replyToggle()->focusPolicy(), Qt::TabFocus);
+  dialog->replyToggle()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(dialog->replyToggle(), Qt::Key_Space);
+  EXPECT_EQ(dialog->replyToggle()->text(), QStringLiteral("You may reply to me"));
+  QTest::keyClick(dialog->replyToggle(), Qt::Key_Space);
+  EXPECT_EQ(dialog->replyToggle()->text(), QStringLiteral("Send without my name \u2014 no reply possible"));
   testing::saveScreenshot(*dialog, QStringLiteral("feedback_dialog_schreiben_dunkel"));
 
   QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);

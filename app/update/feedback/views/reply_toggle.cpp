@@ -7,6 +7,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 namespace {
@@ -20,6 +21,9 @@ QFont toggleFont() { return themeFont(FontFace::body, 400, kToggleTextSize); }
 }  // namespace
 
 ReplyToggle::ReplyToggle(QWidget* parent) : QWidget(parent) {
+  // A box: Tab reaches it and Space flips it; a click flips it and leaves the keys in the text.
+  activateByKeys(this, [this] { emit flipped(); }, ActivationKeys::space);
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
