@@ -7,11 +7,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimeEdit>
 #include <QToolButton>
 
 #include "app/ui/theme/application_theme.h"
+#include "app/weekplan/screen/views/date_field.h"
+#include "app/weekplan/screen/views/time_field.h"
 #include "tests/ui/theme/theme_test_support.h"
 
 namespace velmora {
@@ -46,6 +49,40 @@ class EventPickersTest : public ::testing::Test {
   QWidget window;
   QWidget* anchor;
 };
+
+// The dialog's day and time fields are Tab stops whose picker Space or Enter opens, as a click
+// does; what is picked is the field's value.
+TEST_F(EventPickersTest, TabReachesTheDayAndTimeFieldsAndTheKeysOpenTheirPickers) {
+  auto* before = new QLineEdit(&window);
+  before->setGeometry(20, 100, 100, 24);
+  int dayPicks = 0, timePicks = 0;
+  auto* day = new DateField(DateTime::fromMillisecondsSinceEpoch(0, true), [](const DateTime&) {}, &window);
+  day->setGeometry(20, 140, 160, 32);
+  day->setPicker([&](QDate, QWidget*) {
+    ++dayPicks;
+    return std::optional<QDate>(QDate(2026, 12, 24));
+  });
+  auto* time = new TimeField(std::nullopt, [](const std::string&) {}, &window);
+  time->setGeometry(200, 140, 120, 32);
+  time->setPicker([&](QWidget*) {
+    ++timePicks;
+    return std::optional<QTime>(QTime(9, 30));
+  });
+  for (QWidget* each : std::initializer_list<QWidget*>{before, day, time}) each->show();
+  QApplication::setActiveWindow(&window);
+  before->setFocus();
+
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), day);
+  QTest::keyClick(day, Qt::Key_Space);
+  EXPECT_EQ(dayPicks, 1);
+  EXPECT_EQ(day->text(), "12/24/2026");
+  QTest::keyClick(day, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), time);
+  QTest::keyClick(time, Qt::Key_Return);
+  EXPECT_EQ(timePicks, 1);
+  EXPECT_EQ(time->text(), "09:30");
+}
 
 TEST_F(EventPickersTest, TheTimeTypedWithTheKeyboardIsTheTimePicked) {
   struct Case {

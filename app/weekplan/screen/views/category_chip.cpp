@@ -11,6 +11,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
 #include "app/ui/widgets/color_button.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -28,6 +29,11 @@ QFont chipNameFont(bool selected) { return themeFont(FontFace::body, selected ? 
 CategoryChip::CategoryChip(StateContainer& container, Category category, bool selected, Actions actions,
                            QWidget* parent)
     : HoverAwareWidget(parent), category_(std::move(category)), selected_(selected), actions_(std::move(actions)) {
+  // Tab reaches the chip and Space or Enter picks its category, as a click on it does.
+  activateByKeys(this, [this] {
+    if (actions_.select) actions_.select();
+  });
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   colorButton_ = new ColorButton(container, category_.colorIndex(), std::nullopt, kChipSwatch, this);

@@ -12,6 +12,7 @@
 #include "app/ui/theme/icon_painter.h"
 #include "app/model/weekplan/calendar/calendar_date.h"
 #include "app/weekplan/screen/views/event_pickers.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -51,6 +52,9 @@ void paintPickerFieldBox(QWidget& field, const QString& text, const QColor& text
 DateField::DateField(DateTime date, Changed onChange, QWidget* parent)
     : HoverAwareWidget(parent), date_(date), onChange_(std::move(onChange)), picker_(pickEventDay) {
   setObjectName("dateField");
+  // Tab reaches the field and Space or Enter opens its calendar, as a click does.
+  activateByKeys(this, [this] { openPicker(); });
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

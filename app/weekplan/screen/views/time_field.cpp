@@ -6,6 +6,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/weekplan/screen/views/date_field.h"
 #include "app/weekplan/screen/views/event_pickers.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -20,6 +21,9 @@ std::optional<QTime> pickEventTime(QWidget* anchor) {
 TimeField::TimeField(std::optional<std::string> time, Changed onChange, QWidget* parent)
     : HoverAwareWidget(parent), time_(std::move(time)), onChange_(std::move(onChange)), picker_(pickEventTime) {
   setObjectName("timeField");
+  // Tab reaches the field and Space or Enter opens its time picker, as a click does.
+  activateByKeys(this, [this] { openPicker(); });
+  setFocusPolicy(Qt::TabFocus);
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
