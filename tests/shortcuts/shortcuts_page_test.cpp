@@ -163,11 +163,15 @@ TEST_F(ShortcutsPageTest, RecordsASwapResetsAndStoresEachStep) {
   testing::saveScreenshot(window, "shortcuts_page");
 
   showScope(ShortcutScope::home);
-  QTest::mouseClick(copy->resetButton(), Qt::LeftButton);
+  // By keys: Tab reaches the row's reset, and Space resets.
+  EXPECT_TRUE(copy->resetButton()->focusPolicy() & Qt::TabFocus);
+  copy->resetButton()->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(copy->resetButton(), Qt::Key_Space);
   EXPECT_FALSE(copy->isCapturing());
   EXPECT_EQ(stored(), (Overrides{{"global.search", "ctrl|458758|C|99"}}));
   EXPECT_EQ(copy->chipTexts(), (QStringList{"Ctrl", "C"}));
 
+  EXPECT_TRUE(page->resetAllButton()->focusPolicy() & Qt::TabFocus);
   QTest::mouseClick(page->resetAllButton(), Qt::LeftButton);
   EXPECT_TRUE(stored().empty());
   EXPECT_EQ(container.read(shortcutBindingsProvider), ShortcutBindings());

@@ -104,7 +104,8 @@ ShortcutRow::ShortcutRow(StateContainer& container, const ShortcutDefinition& de
   resetButton_->setToolTip(QStringLiteral("Reset to default"));
   resetButton_->setFont(iconFont(13));
   resetButton_->setCursor(Qt::PointingHandCursor);
-  resetButton_->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches it; a click leaves the focus alone, so it never ends a capture under way.
+  resetButton_->setFocusPolicy(Qt::TabFocus);
   connect(resetButton_, &QPushButton::clicked, this, [this] {
     try {
       container_.notifier(appSettingsProvider).resetShortcut(definition_.id);

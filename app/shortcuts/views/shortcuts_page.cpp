@@ -93,7 +93,8 @@ ShortcutsPage::ShortcutsPage(StateContainer& container, QWidget* parent)
 
   resetAll_ = new QPushButton;
   resetAll_->setCursor(Qt::PointingHandCursor);
-  resetAll_->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches it; a click leaves the focus alone, so it never ends a capture under way.
+  resetAll_->setFocusPolicy(Qt::TabFocus);
   resetAll_->setAccessibleName(QStringLiteral("Reset all"));
   resetAll_->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; }"));
   auto* resetLayout = new QHBoxLayout(resetAll_);
