@@ -169,6 +169,17 @@ TEST_F(DetailSectionsTest, DescriptionSavesTrimmedTextClearsOnBlanksAndCancelsWi
   EXPECT_EQ(host.section()->header()->removeButton(), nullptr);
 }
 
+TEST_F(DetailSectionsTest, TheDescriptionOpensByKeysOnceTabReachedIt) {
+  DescriptionHost host(*this, window);
+  host.rebuild(task());
+  followTask([&](const Task& task) { host.rebuild(task); });
+  QWidget* box = host.section()->box();
+  EXPECT_TRUE(box->focusPolicy() & Qt::TabFocus);
+  box->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(box, Qt::Key_Return);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host.section()->field() && host.section()->field()->hasFocus(); }));
+}
+
 TEST_F(DetailSectionsTest, ADescriptionOfOneBlankIsShownAndCanBeRemoved) {
   store(task().copyWith({.description = " "}));
   DescriptionHost host(*this, window);

@@ -15,6 +15,7 @@
 #include "app/model/boards/task_list_notifier.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/widgets/user_write.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -24,6 +25,9 @@ namespace {
 class DescriptionBox : public QWidget {
  public:
   DescriptionBox(RichTextView* text, std::function<void()> onClick) : onClick_(std::move(onClick)) {
+    // Tab reaches it and Space or Enter opens the editor, as a click does.
+    activateByKeys(this, [this] { onClick_(); });
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(120);
     auto* layout = new QVBoxLayout(this);
