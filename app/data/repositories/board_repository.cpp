@@ -5,6 +5,8 @@
 #include "app/data/repositories/box_accessors.h"
 
 namespace velmora {
+
+RecordBox<Board> BoardRepository::box() const { return boardsBox(); }
 namespace {
 
 const std::map<std::string, std::string, std::less<>>& legacyColumnNames() {

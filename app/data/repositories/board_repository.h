@@ -8,6 +8,7 @@
 
 #include "app/data/records/board.h"
 #include "app/data/records/board_column.h"
+#include "app/data/repositories/record_box.h"
 #include "app/data/repositories/repository_base.h"
 
 namespace velmora {
@@ -16,6 +17,9 @@ namespace velmora {
 class BoardRepository : public RepositoryBase {
  public:
   using RepositoryBase::RepositoryBase;
+
+  // The box itself, for what its list holder reads by key or lists; the holder goes no other way.
+  RecordBox<Board> box() const;
 
   void saveBoard(const Board& board) const;
   std::optional<Board> findBoard(std::string_view id) const;

@@ -24,4 +24,9 @@ DailyStats DailyStatsRepository::getOrCreateDailyStats(const DateTime& date) con
   return stats;
 }
 
+void DailyStatsRepository::countCompletedTask(const DateTime& date) const {
+  const DailyStats day = getOrCreateDailyStats(date);
+  statsBox().put(day.copyWith({.tasksCompleted = day.tasksCompleted() + 1}));
+}
+
 }  // namespace velmora

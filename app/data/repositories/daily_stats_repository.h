@@ -20,6 +20,8 @@ class DailyStatsRepository : public RepositoryBase {
   std::optional<DailyStats> statsOfDay(const DateTime& date) const;
   // The record of that day, made (dated local midnight, every count 0) and stored when none is.
   DailyStats getOrCreateDailyStats(const DateTime& date) const;
+  // One more task completed on that day.
+  void countCompletedTask(const DateTime& date) const;
 };
 
 }  // namespace velmora

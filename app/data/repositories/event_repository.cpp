@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+RecordBox<Event> EventRepository::box() const { return eventsBox(); }
+
 void EventRepository::saveEvent(const Event& event) const { eventsBox().put(event); }
 
 std::vector<Event> EventRepository::loadAllEvents() const { return eventsBox().values(); }

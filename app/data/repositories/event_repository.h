@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/data/records/event.h"
+#include "app/data/repositories/record_box.h"
 #include "app/data/repositories/repository_base.h"
 
 namespace velmora {
@@ -12,6 +13,9 @@ namespace velmora {
 class EventRepository : public RepositoryBase {
  public:
   using RepositoryBase::RepositoryBase;
+
+  // The box itself, for what its list holder reads by key or lists; the holder goes no other way.
+  RecordBox<Event> box() const;
 
   void saveEvent(const Event& event) const;
   // Every event of every space, in the order in which the box yields them.

@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+RecordBox<Folder> FolderRepository::box() const { return foldersBox(); }
+
 Folder FolderRepository::createFolder(std::string name, std::string area, std::int64_t colorIndex,
                                       std::optional<std::string> parentFolderId) const {
   Folder folder({.id = newId(),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/data/records/folder.h"
+#include "app/data/repositories/record_box.h"
 #include "app/data/repositories/repository_base.h"
 
 namespace velmora {
@@ -15,6 +16,9 @@ namespace velmora {
 class FolderRepository : public RepositoryBase {
  public:
   using RepositoryBase::RepositoryBase;
+
+  // The box itself, for what its list holder reads by key or lists; the holder goes no other way.
+  RecordBox<Folder> box() const;
 
   // area: "brainstorm" or "board". A new id, created now, no space; stored before it is returned.
   Folder createFolder(std::string name, std::string area, std::int64_t colorIndex,

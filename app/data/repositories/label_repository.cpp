@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+RecordBox<Label> LabelRepository::box() const { return labelsBox(); }
+
 Label LabelRepository::createLabel(std::string name, std::int64_t colorValue,
                                    std::optional<std::string> boardId) const {
   Label label({.id = newId(),

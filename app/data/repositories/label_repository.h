@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/data/records/label.h"
+#include "app/data/repositories/record_box.h"
 #include "app/data/repositories/repository_base.h"
 
 namespace velmora {
@@ -13,6 +14,9 @@ namespace velmora {
 class LabelRepository : public RepositoryBase {
  public:
   using RepositoryBase::RepositoryBase;
+
+  // The box itself, for what its list holder reads by key or lists; the holder goes no other way.
+  RecordBox<Label> box() const;
 
   // A new id and colour index 0; stored before it is returned.
   Label createLabel(std::string name, std::int64_t colorValue,

@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+RecordBox<MindMapNode> MindMapNodeRepository::box() const { return nodesBox(); }
+
 void MindMapNodeRepository::saveNode(const MindMapNode& node) const { nodesBox().put(node); }
 
 void MindMapNodeRepository::saveNodes(const std::vector<MindMapNode>& nodes) const { nodesBox().putAll(nodes); }

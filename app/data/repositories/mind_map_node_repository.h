@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/data/records/mind_map_node.h"
+#include "app/data/repositories/record_box.h"
 #include "app/data/repositories/repository_base.h"
 
 namespace velmora {
@@ -41,6 +42,9 @@ struct NewNode {
 class MindMapNodeRepository : public RepositoryBase {
  public:
   using RepositoryBase::RepositoryBase;
+
+  // The box itself, for what its list holder reads by key or lists; the holder goes no other way.
+  RecordBox<MindMapNode> box() const;
 
   void saveNode(const MindMapNode& node) const;
   // In one write.

@@ -6,6 +6,8 @@
 
 namespace velmora {
 
+RecordBox<Task> TaskRepository::box() const { return tasksBox(); }
+
 void TaskRepository::saveTask(const Task& task) const { tasksBox().put(task); }
 
 std::optional<Task> TaskRepository::findTaskById(std::string_view id) const {

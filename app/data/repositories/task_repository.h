@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/data/records/task.h"
+#include "app/data/repositories/record_box.h"
 #include "app/data/repositories/repository_base.h"
 
 namespace velmora {
@@ -13,6 +14,9 @@ namespace velmora {
 class TaskRepository : public RepositoryBase {
  public:
   using RepositoryBase::RepositoryBase;
+
+  // The box itself, for what its list holder reads by key or lists; the holder goes no other way.
+  RecordBox<Task> box() const;
 
   void saveTask(const Task& task) const;
   std::optional<Task> findTaskById(std::string_view id) const;

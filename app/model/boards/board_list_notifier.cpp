@@ -10,7 +10,7 @@
 #include "app/core/uuid_generator.h"
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/data/repositories/box_accessors.h"
+#include "app/data/providers/repository_providers.h"
 #include "app/platform/log_file.h"
 
 namespace velmora {
@@ -88,15 +88,15 @@ void BoardListNotifier::updateBoard(const Board& board) {
 
 void BoardListNotifier::deleteBoard(std::string_view boardId) {
   if (isReadOnly(*container_)) return;
-  const RecordBox<Task> tasks = tasksBox();
+  const RecordBox<Task> tasks = container_->read(taskRepositoryProvider).box();
   for (const Task& task : tasks.values()) {
     if (task.boardId() == boardId) tasks.remove(task.id());
   }
-  const RecordBox<Label> labels = labelsBox();
+  const RecordBox<Label> labels = container_->read(labelRepositoryProvider).box();
   for (const Label& label : labels.values()) {
     if (label.boardId() == boardId) labels.remove(label.id());
   }
-  boardsBox().remove(boardId);
+  repository_.box().remove(boardId);
   reloadBoards();
   container_->notifier(tasksProvider).reloadTasks();
   container_->notifier(labelsProvider).reloadLabels();

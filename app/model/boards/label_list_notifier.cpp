@@ -7,13 +7,12 @@
 #include "app/model/boards/label_boards.h"
 #include "app/model/boards/task_list_notifier.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/data/repositories/box_accessors.h"
 #include "app/platform/log_file.h"
 #include "app/model/weekplan/events/events_provider.h"
 
 namespace velmora {
 
-void LabelListNotifier::reloadLabels() { setState(labelsBox().values()); }
+void LabelListNotifier::reloadLabels() { setState(repository_.box().values()); }
 
 std::optional<Label> LabelListNotifier::addLabel(std::optional<std::string> boardId, std::int64_t colorValue,
                                                  std::string name) {

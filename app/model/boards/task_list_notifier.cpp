@@ -10,7 +10,6 @@
 #include "app/model/boards/orphan_tasks.h"
 #include "app/model/boards/undo/task_undo_history.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/data/repositories/box_accessors.h"
 #include "app/platform/log_file.h"
 #include "app/model/usage/usage_counter.h"
 
@@ -21,16 +20,11 @@ namespace {
 // boxes) or a missing one is looked for among all.
 std::optional<Task> cardAsStored(const TaskRepository& tasks, std::string_view id) {
   try {
-    if (std::optional<Task> task = tasksBox().get(id); task && task->id() == id) return task;
+    if (std::optional<Task> task = tasks.box().get(id); task && task->id() == id) return task;
   } catch (...) {
     return std::nullopt;
   }
   return tasks.findTaskById(id);
-}
-
-void addCompletedTask(const DailyStatsRepository& stats, const DateTime& date) {
-  const DailyStats day = stats.getOrCreateDailyStats(date);
-  statsBox().put(day.copyWith({.tasksCompleted = day.tasksCompleted() + 1}));
 }
 
 }  // namespace
@@ -45,18 +39,18 @@ const Task* TaskListNotifier::findTask(std::string_view taskId) const {
 }
 
 void TaskListNotifier::catchUp() {
-  if (listing_.isBehind(tasksBox())) refreshTasks();
+  if (listing_.isBehind(tasks_.box())) refreshTasks();
 }
 
 void TaskListNotifier::reloadTasks() {
-  std::vector<Task> all = listing_.readAll(tasksBox(), kEveryTask);
+  std::vector<Task> all = listing_.readAll(tasks_.box(), kEveryTask);
   columnOrders_.clear();
   for (const Task& task : all) columnOrders_.put(task);
   setState(std::move(all));
 }
 
 void TaskListNotifier::refreshTasks() {
-  std::optional<std::vector<BoxListing<Task>::Entry>> written = listing_.readWritten(tasksBox(), kEveryTask);
+  std::optional<std::vector<BoxListing<Task>::Entry>> written = listing_.readWritten(tasks_.box(), kEveryTask);
   if (!written) {
     reloadTasks();
     return;
@@ -155,7 +149,7 @@ void TaskListNotifier::stampDoneColumn(std::string_view taskId, const std::strin
   if (!doneColumnId) return;
   if (*doneColumnId == targetColumnId) {
     const DateTime now = DateTime::now();
-    addCompletedTask(stats_, now);
+    stats_.countCompletedTask(now);
     storeCard(task->copyWith({.completedAt = now, .previousColumnId = sourceColumnId}));
   } else if (*doneColumnId == sourceColumnId) {
     storeCard(task->copyWith({.clearCompletedAt = true, .clearPreviousColumnId = true}));
@@ -183,7 +177,7 @@ void TaskListNotifier::toggleComplete(std::string_view taskId) {
     storeCard(task->copyWith({.clearCompletedAt = true}));
   } else {
     const DateTime now = DateTime::now();
-    addCompletedTask(stats_, now);
+    stats_.countCompletedTask(now);
     storeCard(task->copyWith({.completedAt = now}));
   }
   refreshTasks();
@@ -221,7 +215,7 @@ void TaskListNotifier::storeCard(const Task& task) const {
 
 void TaskListNotifier::removeCard(std::string_view taskId) const {
   if (journal_->recording()) journal_->note(std::string(taskId), cardAsStored(tasks_, taskId), std::nullopt);
-  tasksBox().remove(taskId);
+  tasks_.box().remove(taskId);
 }
 
 void TaskListNotifier::convertLegacySubtasks() noexcept {
@@ -249,7 +243,7 @@ void TaskListNotifier::removeOrphanTasks() noexcept {
       return;
     }
     if (orphans->empty()) return;
-    const RecordBox<Task> box = tasksBox();
+    const RecordBox<Task> box = tasks_.box();
     for (const std::string& id : *orphans) box.remove(id);
     logInfo(std::to_string(orphans->size()) + " Aufgaben ohne Board entfernt");
     reloadTasks();

@@ -3,7 +3,7 @@
 #include "app/model/boards/task_list_notifier.h"
 #include "app/model/boards/undo/task_undo_history_provider.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/data/repositories/box_accessors.h"
+#include "app/data/providers/repository_providers.h"
 
 namespace velmora {
 namespace {
@@ -17,7 +17,7 @@ void step(StateContainer& container, UndoDirection direction) {
   if (isReadOnly(container)) return;
   const std::shared_ptr<TaskUndoHistory> history = container.read(taskUndoHistoryProvider);
   // The box, not the list: a card that sync stored since the last reload is taken as it is.
-  const RecordBox<Task> box = tasksBox();
+  const RecordBox<Task> box = container.read(taskRepositoryProvider).box();
   auto writes = history->reverse(direction, container.read(currentSpaceIdProvider),
                                  [&box](const std::string& id) { return box.get(id); });
   if (writes) container.notifier(tasksProvider).restoreTasks(*writes);

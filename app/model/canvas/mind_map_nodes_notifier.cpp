@@ -7,21 +7,18 @@
 
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/data/repositories/box_accessors.h"
 #include "app/model/usage/usage_counter.h"
 
 namespace velmora {
-
-std::vector<MindMapNode> MindMapNodesNotifier::readAllNodes() const { return nodesBox().values(); }
 
 namespace {
 constexpr auto kEveryNode = [](const MindMapNode&) { return true; };
 }  // namespace
 
-void MindMapNodesNotifier::reloadNodes() { setState(listing_.readAll(nodesBox(), kEveryNode)); }
+void MindMapNodesNotifier::reloadNodes() { setState(listing_.readAll(repository_.box(), kEveryNode)); }
 
 void MindMapNodesNotifier::refreshNodes() {
-  std::optional<std::vector<BoxListing<MindMapNode>::Entry>> written = listing_.readWritten(nodesBox(), kEveryNode);
+  std::optional<std::vector<BoxListing<MindMapNode>::Entry>> written = listing_.readWritten(repository_.box(), kEveryNode);
   if (!written) {
     reloadNodes();
     return;
@@ -37,16 +34,13 @@ const MindMapNode* MindMapNodesNotifier::findNode(std::string_view id) const {
 
 void MindMapNodesNotifier::replaceInList(const MindMapNode& node) { replaceNodesInMemory({node}); }
 
-namespace {
-// The node as the box holds it; any failure of the read counts as not found.
-std::optional<MindMapNode> findStoredNode(const std::string& id) {
+std::optional<MindMapNode> MindMapNodesNotifier::storedNode(const std::string& id) const {
   try {
-    return nodesBox().get(id);
+    return repository_.box().get(id);
   } catch (...) {
     return std::nullopt;
   }
 }
-}  // namespace
 
 void MindMapNodesNotifier::updateNode(MindMapNode node) {
   if (isReadOnly(container())) return;
@@ -186,7 +180,7 @@ void MindMapNodesNotifier::moveNodes(const std::vector<NodePosition>& positions)
     const auto [found, inserted] = at.try_emplace(position.id, moved.size());
     if (!inserted) {
       moved[found->second] = moved[found->second].copyWith({.x = position.x, .y = position.y});
-    } else if (const std::optional<MindMapNode> stored = findStoredNode(position.id)) {
+    } else if (const std::optional<MindMapNode> stored = storedNode(position.id)) {
       moved.push_back(stored->copyWith({.x = position.x, .y = position.y}));
     } else {
       at.erase(found);
@@ -197,7 +191,7 @@ void MindMapNodesNotifier::moveNodes(const std::vector<NodePosition>& positions)
 }
 
 void MindMapNodesNotifier::persistNodeMove(const std::string& id, double x, double y) const {
-  if (const std::optional<MindMapNode> stored = findStoredNode(id)) {
+  if (const std::optional<MindMapNode> stored = storedNode(id)) {
     storeNode(stored->copyWith({.x = x, .y = y}));
   }
 }
@@ -235,18 +229,18 @@ void MindMapNodesNotifier::restoreNodes(const std::vector<RecordChange<MindMapNo
     }
   }
   if (!stored.empty()) storeNodesAsOne(stored);
-  nodesBox().removeAll(removed);
+  repository_.box().removeAll(removed);
   refreshNodes();
 }
 
 void MindMapNodesNotifier::storeNode(const MindMapNode& node) const {
-  if (journal_->recording()) journal_->note(node.id(), findStoredNode(node.id()), node);
+  if (journal_->recording()) journal_->note(node.id(), storedNode(node.id()), node);
   repository().saveNode(node);
 }
 
 void MindMapNodesNotifier::storeNodesAsOne(const std::vector<MindMapNode>& nodes) const {
   if (journal_->recording()) {
-    for (const MindMapNode& node : nodes) journal_->note(node.id(), findStoredNode(node.id()), node);
+    for (const MindMapNode& node : nodes) journal_->note(node.id(), storedNode(node.id()), node);
   }
   repository().saveNodes(nodes);
 }
@@ -256,7 +250,7 @@ void MindMapNodesNotifier::deleteTree(const std::string& id) const {
     repository().deleteNodeTree(id);
     return;
   }
-  const RecordBox<MindMapNode> box = nodesBox();
+  const RecordBox<MindMapNode> box = repository_.box();
   for (const std::string& gone : repository().nodeTreeIds(id)) {
     journal_->note(gone, box.get(gone), std::nullopt);
     box.remove(gone);
@@ -265,12 +259,12 @@ void MindMapNodesNotifier::deleteTree(const std::string& id) const {
 
 bool MindMapNodesNotifier::undoCanvas() {
   if (isReadOnly(container())) return false;
-  return restoreStep(container().notifier(canvasUndoProvider).takeUndoStep(findStoredNode));
+  return restoreStep(container().notifier(canvasUndoProvider).takeUndoStep([this](const std::string& id) { return storedNode(id); }));
 }
 
 bool MindMapNodesNotifier::redoCanvas() {
   if (isReadOnly(container())) return false;
-  return restoreStep(container().notifier(canvasUndoProvider).takeRedoStep(findStoredNode));
+  return restoreStep(container().notifier(canvasUndoProvider).takeRedoStep([this](const std::string& id) { return storedNode(id); }));
 }
 
 bool MindMapNodesNotifier::restoreStep(const std::optional<std::vector<RecordChange<MindMapNode>>>& writes) {

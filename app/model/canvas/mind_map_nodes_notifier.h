@@ -26,9 +26,8 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   MindMapNodesNotifier(MindMapNodeRepository repository, StateContainer& container)
       : repository_(std::move(repository)), container_(&container) {}
 
-  // The values of the open box; raises the store's error when it is not open or closed.
-  std::vector<MindMapNode> readAllNodes() const;
-  // Replaces the whole list with readAllNodes(); its error reaches the caller.
+  // Replaces the whole list with the values of the open box; the store's error when it is not
+  // open or closed reaches the caller.
   void reloadNodes();
   // Brings in the nodes written since the list was read, or reloads when it cannot.
   void refreshNodes();
@@ -118,6 +117,8 @@ class MindMapNodesNotifier : public Notifier<std::vector<MindMapNode>> {
   StateContainer& container() const { return *container_; }
 
  private:
+  // The node as the box holds it; any failure of the read counts as not found.
+  std::optional<MindMapNode> storedNode(const std::string& id) const;
   // The new position onto the node as the box holds it; nothing when it cannot be read.
   void persistNodeMove(const std::string& id, double x, double y) const;
   // The node replaced in the list only, as a preview before its store; the next refresh reads

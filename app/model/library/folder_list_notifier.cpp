@@ -5,7 +5,6 @@
 #include "app/platform/unicode_text.h"
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/data/repositories/box_accessors.h"
 #include "app/model/library/folder_tree.h"
 
 namespace velmora {
@@ -28,7 +27,7 @@ Folder withParent(const Folder& folder, std::optional<std::string> parentFolderI
 }  // namespace
 
 void FolderListNotifier::reloadFolders() {
-  std::vector<Folder> folders = foldersBox().values();
+  std::vector<Folder> folders = repository_.box().values();
   std::stable_sort(folders.begin(), folders.end(),
                    [](const Folder& a, const Folder& b) { return toLowerCase(a.name()) < toLowerCase(b.name()); });
   setState(filterToCurrentSpace(std::move(folders), spaceIdOfFolder, *container_));

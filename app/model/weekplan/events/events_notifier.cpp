@@ -7,7 +7,6 @@
 #include "app/data/providers/core_providers.h"
 #include "app/data/providers/current_space_filter.h"
 #include "app/data/providers/derived_providers.h"
-#include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/event_repository.h"
 #include "app/model/usage/usage_counter.h"
 #include "app/model/weekplan/calendar/day_order.h"
@@ -15,7 +14,6 @@
 namespace velmora {
 
 bool EventsNotifier::mayEdit() const { return !isReadOnly(container_); }
-
 
 std::optional<Event> EventsNotifier::findEvent(const std::string& id) const {
   const std::optional<std::size_t> at = listing_.indexOf(state(), id);
@@ -32,13 +30,13 @@ bool inSpace(const Event& event, const std::string& spaceId) {
 
 void EventsNotifier::reloadEvents() {
   const std::string space = container_.read(currentSpaceIdProvider);
-  setState(listing_.readAll(eventsBox(), [&space](const Event& event) { return inSpace(event, space); }));
+  setState(listing_.readAll(repository_.box(), [&space](const Event& event) { return inSpace(event, space); }));
 }
 
 void EventsNotifier::refreshEvents() {
   const std::string space = container_.read(currentSpaceIdProvider);
   std::optional<std::vector<BoxListing<Event>::Entry>> written =
-      listing_.readWritten(eventsBox(), [&space](const Event& event) { return inSpace(event, space); });
+      listing_.readWritten(repository_.box(), [&space](const Event& event) { return inSpace(event, space); });
   if (!written) {
     reloadEvents();
     return;
@@ -87,12 +85,12 @@ void EventsNotifier::restoreEvents(const std::vector<RecordChange<Event>>& write
 }
 
 void EventsNotifier::storeEvent(const Event& event) const {
-  if (journal_->recording()) journal_->note(event.id(), eventsBox().get(event.id()), event);
+  if (journal_->recording()) journal_->note(event.id(), repository_.box().get(event.id()), event);
   repository_.saveEvent(event);
 }
 
 void EventsNotifier::removeEvent(const std::string& id) const {
-  if (journal_->recording()) journal_->note(id, eventsBox().get(id), std::nullopt);
+  if (journal_->recording()) journal_->note(id, repository_.box().get(id), std::nullopt);
   repository_.deleteEventRecord(id);
 }
 
