@@ -223,8 +223,6 @@ CardDropSlot* ColumnView::slotAt(std::size_t index) const {
   return found == slots_.end() ? nullptr : found->second;
 }
 
-PeerDropMarker* ColumnView::peerMarker() const { return marker_->isVisibleTo(list_) ? marker_ : nullptr; }
-
 QWidget* ColumnView::listArea() const { return list_; }
 
 NewTaskField* ColumnView::newTaskField() const { return newTaskField_.data(); }

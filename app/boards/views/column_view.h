@@ -80,7 +80,6 @@ class ColumnView : public QWidget, public DropTarget {
   ColumnHeader* header() const { return header_; }
   TaskCard* cardOf(const std::string& taskId) const;
   CardDropSlot* slotAt(std::size_t index) const;
-  PeerDropMarker* peerMarker() const;
   NewTaskField* newTaskField() const;
   QWidget* listArea() const;
 

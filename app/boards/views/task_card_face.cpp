@@ -172,10 +172,6 @@ void TaskCardFace::setLook(TaskCardFaceLook look) {
   followLook(true);
 }
 
-void TaskCardFace::setOnToggleComplete(std::function<void()> onToggleComplete) {
-  onToggleComplete_ = std::move(onToggleComplete);
-}
-
 void TaskCardFace::followLook(bool animate) {
   const QColor border = look_.borderColor.value_or(look_.hovered ? palette_.preset.borderStrong : palette_.preset.border);
   const qreal margin = look_.lifted ? 0 : kBottomMargin;

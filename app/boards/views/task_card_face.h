@@ -45,7 +45,6 @@ class TaskCardFace : public QWidget {
   void setTask(Task task);
   void setPalette(ThemePalette palette);
   void setLook(TaskCardFaceLook look);
-  void setOnToggleComplete(std::function<void()> onToggleComplete);
 
   const Task& task() const { return task_; }
   const TaskCardFaceLook& look() const { return look_; }

@@ -81,10 +81,4 @@ void MinimapPainter::paintVisible(QPainter& painter, const QPointF& origin) cons
   painter.restore();
 }
 
-bool MinimapPainter::minimapNeedsRepaint(const MinimapPainter& old) const {
-  return nodes != old.nodes || worldBounds != old.worldBounds || viewOffset != old.viewOffset || zoom != old.zoom ||
-         viewportSize.width() != old.viewportSize.width() || viewportSize.height() != old.viewportSize.height() ||
-         accentColor != old.accentColor;
-}
-
 }  // namespace velmora

@@ -36,7 +36,6 @@ struct MinimapPainter {
   // Where the node's box lands in the map, with the pixel its antialiased edge may colour.
   QRectF mapReachOf(const MindMapNode& node, const QPointF& origin) const;
   void paintVisible(QPainter& painter, const QPointF& origin) const;
-  bool minimapNeedsRepaint(const MinimapPainter& old) const;
 };
 
 }  // namespace velmora

@@ -293,10 +293,6 @@ void BrainstormCanvasState::showPlainMessage(const std::string& text) const {
   if (shown_ && hooks_.showPlainMessage) hooks_.showPlainMessage(text);
 }
 
-bool BrainstormCanvasState::hasImage(const MindMapNode& node) {
-  return node.imagePath() && !node.imagePath()->empty();
-}
-
 std::vector<MindMapNode> displayedNodesOf(const std::vector<MindMapNode>& allNodes,
                                           const std::optional<std::string>& brainstormId,
                                           const std::map<std::string, ItemDraft>& drafts) {

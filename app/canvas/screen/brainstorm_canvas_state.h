@@ -215,7 +215,6 @@ class BrainstormCanvasState : public QObject {
   // Short notices for the user, for 4 seconds; dropped once the screen is gone.
   void showCanvasMessage(const std::string& text) const;
   void showPlainMessage(const std::string& text) const;
-  static bool hasImage(const MindMapNode& node);
   // The state's timers, for tests that fire them by hand.
   QTimer* saveTimer() const { return saveTimer_; }
   QTimer* zoomDelayTimer() const { return zoomDelayTimer_; }

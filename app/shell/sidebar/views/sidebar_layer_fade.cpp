@@ -27,8 +27,6 @@ SidebarLayerFade::SidebarLayerFade(QWidget* child, QSize size, bool visible, QWi
   child_->setVisible(visible_);
 }
 
-qreal SidebarLayerFade::childOpacity() const { return effect_->opacity(); }
-
 void SidebarLayerFade::applyOpacity(qreal opacity) {
   effect_->setOpacity(opacity);
   // Fully shown, the child paints straight onto the box instead of through the effect's buffer.

@@ -23,7 +23,6 @@ class SidebarLayerFade : public QWidget {
   bool isLayerVisible() const { return visible_; }
   void setLayerSize(QSize size);
   QWidget* child() const { return child_; }
-  qreal childOpacity() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

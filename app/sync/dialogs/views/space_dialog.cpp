@@ -112,8 +112,6 @@ SpaceDialog::SpaceDialog(Setup setup, QWidget* parent) : QDialog(parent), setup_
 QAbstractButton* SpaceDialog::actionButton() const { return action_; }
 QAbstractButton* SpaceDialog::cancelButton() const { return cancel_; }
 QString SpaceDialog::explanation() const { return explanation_->text(); }
-void SpaceDialog::setExplanation(const QString& text) { explanation_->setText(text); }
-
 std::optional<QString> SpaceDialog::error() const {
   if (error_ == nullptr || error_->isHidden()) return std::nullopt;
   return error_->text();

@@ -40,7 +40,6 @@ class SpaceDialog : public QDialog {
   QAbstractButton* actionButton() const;
   QAbstractButton* cancelButton() const;
   QString explanation() const;
-  void setExplanation(const QString& text);
   bool isBusy() const { return busy_; }
   // The red line under the field; none while it is hidden.
   std::optional<QString> error() const;

@@ -59,11 +59,6 @@ DateField::DateField(DateTime date, Changed onChange, QWidget* parent)
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-void DateField::setDate(DateTime date) {
-  date_ = date;
-  update();
-}
-
 QString DateField::text() const { return qDateOf(date_).toString("MM/dd/yyyy"); }
 
 QSize DateField::sizeHint() const { return {200, kPickerFieldHeight}; }

@@ -30,7 +30,6 @@ class DateField : public HoverAwareWidget {
 
   DateField(DateTime date, Changed onChange, QWidget* parent = nullptr);
 
-  void setDate(DateTime date);
   QString text() const;
   void setPicker(Picker picker) { picker_ = std::move(picker); }
   void openPicker();

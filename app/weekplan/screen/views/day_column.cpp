@@ -140,8 +140,6 @@ QColor DayColumn::borderColor() const {
   return palette.preset.border;
 }
 
-bool DayColumn::showsHint() const { return !hint_->isHidden(); }
-
 void DayColumn::rebuild() {
   const std::set<std::string> dragged = dragSet();
   gapTitles_.clear();

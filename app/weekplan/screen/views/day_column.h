@@ -64,7 +64,6 @@ class DayColumn : public QWidget, public DropTarget {
   // The gap's place among the shown tiles while a drag is over the column.
   std::optional<int> gapIndex() const { return gapIndex_; }
   QStringList gapTitles() const { return gapTitles_; }
-  bool showsHint() const;
 
   EventTile* tileOf(const std::string& eventId) const;
   std::vector<EventTile*> shownTiles() const;
