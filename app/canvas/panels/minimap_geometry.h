@@ -19,9 +19,6 @@ inline constexpr double kMinimapBoundsMargin = 100;
 QRectF minimapBounds(const std::vector<MindMapNode>& nodes, QPointF viewOffset, double zoom, QSizeF canvasSize);
 // The same from the nodes' box (nodesBounds), which a pan leaves as it is; none without nodes.
 QRectF minimapBounds(const std::optional<QRectF>& nodeBounds, QPointF viewOffset, double zoom, QSizeF canvasSize);
-// The box around every node's unrotated box; the nodes must not be empty.
-QRectF nodesBounds(const std::vector<MindMapNode>& nodes);
-
 // The canvas point under a point of the 180 × 120 map, whose content is scaled to fit and
 // centred.
 QPointF minimapToCanvas(QPointF mapPoint, const QRectF& bounds);

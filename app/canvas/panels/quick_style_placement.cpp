@@ -1,6 +1,6 @@
 #include "app/canvas/panels/quick_style_placement.h"
 
-#include <algorithm>
+#include "app/canvas/nodes/nodes_bounds.h"
 
 namespace velmora {
 
@@ -12,21 +12,12 @@ constexpr double kQuickStyleGapView = 8;
 std::optional<QuickStylePlacement> placeQuickStyleBar(const std::vector<MindMapNode>& selected, double scale,
                                                       QPointF viewOffset) {
   if (selected.empty()) return std::nullopt;
-  double left = selected.front().x();
-  double top = selected.front().y();
-  double right = left + selected.front().width();
-  double bottom = top + selected.front().height();
-  for (const MindMapNode& node : selected) {
-    left = std::min(left, node.x());
-    top = std::min(top, node.y());
-    right = std::max(right, node.x() + node.width());
-    bottom = std::max(bottom, node.y() + node.height());
-  }
-  const double centreX = (left + right) / 2 * scale + viewOffset.x();
-  const double above = scale * (top - kQuickStyleGapCanvas) + viewOffset.y() - kQuickStyleGapView;
+  const QRectF box = nodesBounds(selected);
+  const double centreX = box.center().x() * scale + viewOffset.x();
+  const double above = scale * (box.top() - kQuickStyleGapCanvas) + viewOffset.y() - kQuickStyleGapView;
   if (above >= kQuickStyleRoomAbove) return QuickStylePlacement{{centreX, above}, false};
   return QuickStylePlacement{
-      {centreX, (bottom + kQuickStyleGapCanvas) * scale + viewOffset.y() + kQuickStyleGapView}, true};
+      {centreX, (box.bottom() + kQuickStyleGapCanvas) * scale + viewOffset.y() + kQuickStyleGapView}, true};
 }
 
 }  // namespace velmora

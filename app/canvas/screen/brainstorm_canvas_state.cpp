@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include "app/canvas/nodes/nodes_bounds.h"
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
@@ -219,22 +220,13 @@ std::optional<std::int64_t> BrainstormCanvasState::zoomKeyOf(const std::string& 
 
 void BrainstormCanvasState::zoomToFit(const std::vector<MindMapNode>& nodes) {
   if (nodes.empty()) return;
-  double minX = nodes.front().x();
-  double minY = nodes.front().y();
-  double maxX = nodes.front().x() + nodes.front().width();
-  double maxY = nodes.front().y() + nodes.front().height();
-  for (const MindMapNode& node : nodes) {
-    minX = std::min(minX, node.x());
-    minY = std::min(minY, node.y());
-    maxX = std::max(maxX, node.x() + node.width());
-    maxY = std::max(maxY, node.y() + node.height());
-  }
+  const QRectF box = nodesBounds(nodes);
   // A fixed 800 × 600 box with a margin of 100, not the area's size: the fit looks the same
   // whatever the window.
-  const double s = std::clamp(std::min(800 / (maxX - minX + 100), 600 / (maxY - minY + 100)), kMinZoom, kMaxFitZoom);
+  const double s = std::clamp(std::min(800 / (box.width() + 100), 600 / (box.height() + 100)), kMinZoom, kMaxFitZoom);
   update([&] {
     scale = s;
-    viewOffset = QPointF(-minX * s + 130, -minY * s + 50);
+    viewOffset = QPointF(-box.left() * s + 130, -box.top() * s + 50);
   });
 }
 

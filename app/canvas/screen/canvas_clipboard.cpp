@@ -1,7 +1,6 @@
 #include "app/canvas/screen/canvas_clipboard.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 #include <unordered_map>
 
@@ -12,6 +11,7 @@
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/nodes/node_image_store.h"
+#include "app/canvas/nodes/nodes_bounds.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_image_import.h"
 #include "app/canvas/screen/canvas_system_clipboard.h"
@@ -21,20 +21,6 @@
 namespace velmora {
 
 namespace {
-
-QRectF groupBoxOf(const std::vector<MindMapNode>& nodes) {
-  double left = std::numeric_limits<double>::infinity();
-  double top = left;
-  double right = -left;
-  double bottom = -left;
-  for (const MindMapNode& node : nodes) {
-    left = std::min(left, node.x());
-    top = std::min(top, node.y());
-    right = std::max(right, node.x() + node.width());
-    bottom = std::max(bottom, node.y() + node.height());
-  }
-  return {QPointF(left, top), QPointF(right, bottom)};
-}
 
 bool endsWithPng(const std::string& path) {
   return QString::fromStdString(path).toLower().endsWith(QLatin1String(".png"));
@@ -140,7 +126,7 @@ std::vector<MindMapNode> CanvasClipboard::pasteNodes(const std::vector<MindMapNo
   const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
   if (!state_.readCanEdit() || nodes.empty() || !brainstormId) return {};
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
-  const QRectF group = groupBoxOf(nodes);
+  const QRectF group = nodesBounds(nodes);
   QPointF shift;
   if (at) {
     shift = *at - group.topLeft();
@@ -212,7 +198,7 @@ void CanvasClipboard::duplicateSelection() {
     if (node.mindmapId() == *brainstormId && state_.selectedIds.contains(node.id())) selected.push_back(node);
   }
   if (selected.empty()) return;
-  const QRectF group = groupBoxOf(selected);
+  const QRectF group = nodesBounds(selected);
   pasteNodes(selected, group.topLeft() + QPointF(kDuplicateOffset, kDuplicateOffset));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/canvas/nodes/nodes_bounds.h"
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/painters/pen_geometry.h"
@@ -38,7 +39,7 @@ CanvasPen::~CanvasPen() = default;
 bool CanvasPen::pointerOverSelection(const QPointF& p) const {
   const std::vector<MindMapNode> selected = selectedNodes(container_, state_);
   if (selected.empty()) return false;
-  const QRectF bounds = selectionBounds(selected);
+  const QRectF bounds = nodesBounds(selected);
   const QRectF onScreen(state_.toScreen(bounds.topLeft()), state_.toScreen(bounds.bottomRight()));
   return onScreen.adjusted(-kSelectionMargin, -kSelectionMargin, kSelectionMargin, kSelectionMargin).contains(p);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "app/canvas/nodes/nodes_bounds.h"
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/canvas/painters/curve_edit_handles.h"
@@ -30,19 +31,6 @@ bool selectionIsAllPen(StateContainer& container, const BrainstormCanvasState& s
          std::all_of(nodes.begin(), nodes.end(), [](const MindMapNode& node) { return node.shape() == "pen"; });
 }
 
-QRectF selectionBounds(const std::vector<MindMapNode>& nodes) {
-  if (nodes.empty()) return {};
-  double left = nodes.front().x(), top = nodes.front().y();
-  double right = left + nodes.front().width(), bottom = top + nodes.front().height();
-  for (const MindMapNode& node : nodes) {
-    left = std::min(left, node.x());
-    top = std::min(top, node.y());
-    right = std::max(right, node.x() + node.width());
-    bottom = std::max(bottom, node.y() + node.height());
-  }
-  return QRectF(QPointF(left, top), QPointF(right, bottom));
-}
-
 bool selectionFrameShown(StateContainer& container, const BrainstormCanvasState& state) {
   if (state.selectedIds.size() > 1) return true;
   return selectionIsAllPen(container, state) && !selectedPenCurve(state.selectedIds, container.read(nodesProvider));
@@ -50,7 +38,7 @@ bool selectionFrameShown(StateContainer& container, const BrainstormCanvasState&
 
 bool selectionFrameCovers(StateContainer& container, const BrainstormCanvasState& state, const QPointF& screenPoint) {
   if (!selectionFrameShown(container, state)) return false;
-  const QRectF box = selectionBounds(selectedNodes(container, state));
+  const QRectF box = nodesBounds(selectedNodes(container, state));
   if (box.isNull()) return false;
   // The 8 px margin and the handles reaching 6 px beyond it.
   const QRectF onScreen(box.topLeft() * state.scale + state.viewOffset, box.size() * state.scale);
@@ -59,7 +47,7 @@ bool selectionFrameCovers(StateContainer& container, const BrainstormCanvasState
 
 std::vector<MindMapNode> scaledAboutCentre(const std::vector<MindMapNode>& nodes, double factor) {
   if (nodes.empty()) return {};
-  const QPointF centre = selectionBounds(nodes).center();
+  const QPointF centre = nodesBounds(nodes).center();
   const double cx = centre.x();
   const double cy = centre.y();
   const double s = std::clamp(factor, 0.2, 5.0);

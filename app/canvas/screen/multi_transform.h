@@ -23,9 +23,6 @@ bool selectionFrameShown(StateContainer& container, const BrainstormCanvasState&
 // The frame box with its handles covers the screen point.
 bool selectionFrameCovers(StateContainer& container, const BrainstormCanvasState& state, const QPointF& screenPoint);
 
-// The smallest box (canvas units, rotation ignored) that holds every node; empty for none.
-QRectF selectionBounds(const std::vector<MindMapNode>& nodes);
-
 // The nodes of a multi-selection scaled by `factor` (clamped to 0.2..5) about the centre of
 // their bounding box. Sizes stay within 40..800 × 30..600 (pen strokes 1..800 × 1..600); positions
 // are not clamped.

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/canvas/nodes/nodes_bounds.h"
 #include "app/canvas/painters/minimap_painter.h"
 #include "app/canvas/panels/minimap_geometry.h"
 #include "app/core/held_call.h"

@@ -20,6 +20,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/decorations.h"
 #include "app/ui/widgets/panel_shadow.h"
+#include "app/ui/widgets/layout_emptying.h"
 
 namespace velmora {
 
@@ -160,10 +161,7 @@ void NodeInspector::buildRows() {
   // A slider dragged while the rows change kind (another member added a picture) ends its drag
   // as it goes.
   for (auto& [field, slider] : sliders_) slider->hide();
-  while (QLayoutItem* item = row_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
+  emptyLayout(*row_, LeavingWidgets::deletedLater);
   sliders_.clear();
   steppers_.clear();
   actions_.clear();

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "app/canvas/nodes/nodes_bounds.h"
 #include "app/canvas/screen/multi_transform.h"
 #include "app/theme/color_rules.h"
 
@@ -46,7 +47,7 @@ void SelectionFrame::setPalette(const ThemePalette& palette) {
 QRectF SelectionFrame::frameBoxInScene() const {
   if (inputs_.nodes.empty()) return {};
   const double margin = kMargin / inputs_.zoom;
-  return selectionBounds(inputs_.nodes).adjusted(-margin, -margin, margin, margin);
+  return nodesBounds(inputs_.nodes).adjusted(-margin, -margin, margin, margin);
 }
 
 QRectF SelectionFrame::frameBoxOnScreen() const {
