@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "app/canvas/nodes/connection_side.h"
+
 namespace velmora {
 
 namespace {
@@ -46,16 +48,6 @@ class NodeGrid {
 };
 
 
-QPointF outwardOf(ConnectionSide side) {
-  switch (side) {
-    case ConnectionSide::top: return {0, -1};
-    case ConnectionSide::right: return {1, 0};
-    case ConnectionSide::bottom: return {0, 1};
-    case ConnectionSide::left: return {-1, 0};
-  }
-  return {0, 0};
-}
-
 std::vector<std::string> splitConnectionEntry(const std::string& entry) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -78,16 +70,6 @@ bool sameSpreadGroup(const std::optional<std::map<std::string, int>>& groups, co
   return groupA == groupB;
 }
 
-const char* connectionSideName(ConnectionSide side) {
-  switch (side) {
-    case ConnectionSide::top: return "top";
-    case ConnectionSide::right: return "right";
-    case ConnectionSide::bottom: return "bottom";
-    case ConnectionSide::left: return "left";
-  }
-  return "";
-}
-
 std::optional<std::int64_t> readableColourPart(const std::string& text) {
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -96,14 +78,6 @@ std::optional<std::int64_t> readableColourPart(const std::string& text) {
 }
 
 }  // namespace
-
-std::optional<ConnectionSide> connectionSideNamed(const std::string& name) {
-  if (name == "top") return ConnectionSide::top;
-  if (name == "right") return ConnectionSide::right;
-  if (name == "bottom") return ConnectionSide::bottom;
-  if (name == "left") return ConnectionSide::left;
-  return std::nullopt;
-}
 
 QPointF sideAnchorPoint(QPointF topLeft, QSizeF size, ConnectionSide side) {
   const double x = topLeft.x();
@@ -119,8 +93,8 @@ QPointF sideAnchorPoint(QPointF topLeft, QSizeF size, ConnectionSide side) {
 
 std::vector<QPointF> routeSamples(QPointF a, ConnectionSide sideA, QPointF b, ConnectionSide sideB) {
   const double handle = std::max(0.4 * QLineF(a, b).length(), 60.0);
-  const QPointF c1 = a + outwardOf(sideA) * handle;
-  const QPointF c2 = b + outwardOf(sideB) * handle;
+  const QPointF c1 = a + sideDirection(sideA) * handle;
+  const QPointF c2 = b + sideDirection(sideB) * handle;
   std::vector<QPointF> samples;
   for (int i = 1; i <= kRouteSampleCount; ++i) {
     const double t = i / 16.0;
@@ -208,8 +182,8 @@ SpreadIteration spreadIteration(const std::vector<MindMapNode>& nodes, const std
     for (const std::string& entry : source.connections()) {
       const std::vector<std::string> parts = splitConnectionEntry(entry);
       if (parts.size() < 3 || !byId.contains(parts[0])) continue;
-      const std::optional<ConnectionSide> fromSide = connectionSideNamed(parts[1]);
-      const std::optional<ConnectionSide> toSide = connectionSideNamed(parts[2]);
+      const std::optional<ConnectionSide> fromSide = sideFromName(parts[1]);
+      const std::optional<ConnectionSide> toSide = sideFromName(parts[2]);
       if (!fromSide || !toSide) continue;
       const MindMapNode& target = *byId.at(parts[0]);
       const std::vector<QPointF> samples = routeSamples(
@@ -287,8 +261,8 @@ std::vector<MindMapNode> optimizedNodes(const std::vector<MindMapNode>& nodes, c
       const QSizeF half((source.width() + target.width()) / 2, (source.height() + target.height()) / 2);
       const QPointF sourceCentre(source.x() + source.width() / 2, source.y() + source.height() / 2);
       const QPointF targetCentre(target.x() + target.width() / 2, target.y() + target.height() / 2);
-      std::string rewritten = target.id() + ":" + connectionSideName(sideToward(sourceCentre, half, targetCentre)) +
-                              ":" + connectionSideName(sideToward(targetCentre, half, sourceCentre));
+      std::string rewritten = target.id() + ":" + sideName(sideToward(sourceCentre, half, targetCentre)) +
+                              ":" + sideName(sideToward(targetCentre, half, sourceCentre));
       if (parts.size() >= 4) {
         if (const std::optional<std::int64_t> colour = readableColourPart(parts[3])) {
           rewritten += ":" + std::to_string(*colour);

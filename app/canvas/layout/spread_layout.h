@@ -21,8 +21,6 @@ inline constexpr double kSpreadStepFactor = 0.18;
 inline constexpr int kSpreadMaxIterations = 40;
 inline constexpr int kRouteSampleCount = 15;
 
-// The side of a connection entry's part, by its exact name.
-std::optional<ConnectionSide> connectionSideNamed(const std::string& name);
 // The middle of a side of the box at `topLeft` of `size`.
 QPointF sideAnchorPoint(QPointF topLeft, QSizeF size, ConnectionSide side);
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/canvas/nodes/connection_side.h"
 #include "app/data/records/mind_map_node.h"
 
 namespace velmora {
@@ -58,9 +59,6 @@ struct LocalPoint {
 };
 LocalPoint resizeHandleTopLeft(ResizeHandleId handle, double w, double h);
 
-enum class ConnectionSide { top, right, bottom, left };
-inline constexpr ConnectionSide kConnectionSides[] = {ConnectionSide::top, ConnectionSide::right,
-                                                      ConnectionSide::bottom, ConnectionSide::left};
 // The middle of the body's side in the local box.
 LocalPoint anchorCentre(ConnectionSide side, double w, double h);
 

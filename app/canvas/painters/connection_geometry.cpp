@@ -30,36 +30,9 @@ std::optional<std::int64_t> decimalInteger(std::string_view text) {
   return value;
 }
 
-QPointF sideDirection(ConnectionSide side) {
-  switch (side) {
-    case ConnectionSide::top: return {0, -1};
-    case ConnectionSide::right: return {1, 0};
-    case ConnectionSide::bottom: return {0, 1};
-    case ConnectionSide::left: return {-1, 0};
-  }
-  return {0, 0};
-}
-
 double anchorDistance(const QPointF& a, const QPointF& b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
 
 }  // namespace
-
-const char* sideName(ConnectionSide side) {
-  switch (side) {
-    case ConnectionSide::top: return "top";
-    case ConnectionSide::right: return "right";
-    case ConnectionSide::bottom: return "bottom";
-    case ConnectionSide::left: return "left";
-  }
-  return "";
-}
-
-std::optional<ConnectionSide> sideFromName(std::string_view text) {
-  for (const ConnectionSide side : kConnectionSides) {
-    if (text == sideName(side)) return side;
-  }
-  return std::nullopt;
-}
 
 std::optional<ConnectionEntry> readConnectionEntry(std::string_view entry) {
   const std::vector<std::string_view> parts = splitEntryParts(entry);

@@ -12,6 +12,7 @@
 #include <QSizeF>
 
 #include "app/canvas/nodes/connection_route.h"
+#include "app/canvas/nodes/connection_side.h"
 #include "app/canvas/nodes/node_geometry.h"
 #include "app/data/records/mind_map_node.h"
 
@@ -19,11 +20,6 @@ namespace velmora {
 
 // One end of a connection: a node and one of its sides.
 using NodeAnchor = std::pair<std::string, ConnectionSide>;
-
-// "top", "right", "bottom" or "left".
-const char* sideName(ConnectionSide side);
-// Exactly one of the four names, letter case included; anything else is no side.
-std::optional<ConnectionSide> sideFromName(std::string_view text);
 
 // One well-formed entry of a node's `connections`: "<target>:<from side>:<to side>[:<colour>]".
 struct ConnectionEntry {
