@@ -30,6 +30,7 @@
 #include "app/ui/drag/drop_target.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/widgets/animated_value.h"
+#include "app/ui/widgets/widgets_by_id.h"
 
 namespace velmora {
 
@@ -399,19 +400,10 @@ int BoardView::boardScrollOffset() const { return scroll_->horizontalScrollBar()
 
 void BoardView::rebuild() {
   sorted_ = sortedColumns(board_.columns());
-  for (auto it = targets_.begin(); it != targets_.end();) {
-    const bool kept = std::any_of(sorted_.begin(), sorted_.end(), [&](const BoardColumn& c) { return c.id() == it->first; });
-    if (kept && it->second) {
-      ++it;
-      continue;
-    }
-    // Removed later: the column's own header may be telling us about itself.
-    if (it->second) {
-      it->second->hide();
-      it->second->deleteLater();
-    }
-    it = targets_.erase(it);
-  }
+  // A column's own header may be telling us about itself: keepWidgetsById deletes later.
+  keepWidgetsById(targets_, [this](const std::string& id, const ColumnTarget&) {
+    return std::any_of(sorted_.begin(), sorted_.end(), [&id](const BoardColumn& c) { return c.id() == id; });
+  });
   for (std::size_t i = 0; i < sorted_.size(); ++i) {
     const BoardColumn& column = sorted_[i];
     QPointer<ColumnTarget>& target = targets_[column.id()];

@@ -27,6 +27,7 @@
 #include "app/model/presence/presence_sender.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/widgets_by_id.h"
 
 namespace velmora {
 
@@ -427,23 +428,15 @@ void ColumnView::keepInRange(std::size_t first, std::size_t last) {
   std::unordered_set<std::string> wanted;
   for (std::size_t j = first; j < last && j < cards_.size(); ++j) wanted.insert(cards_[j].cardId);
   std::vector<QPointer<TaskCard>> draggedAway;
-  for (auto it = widgets_.begin(); it != widgets_.end();) {
-    TaskCard* card = it->second;
-    const bool inColumn = orderOf_.count(it->first) > 0;
-    const bool held = card && (card->isHovered() || card->isDragged() || card->hasFocus() ||
-                               draggingTaskId_ == it->first);
-    if (card && inColumn && (wanted.count(it->first) || held)) {
-      ++it;
-      continue;
-    }
-    // Removed later: a card may be telling us about itself from inside its own event.
-    if (card) {
-      card->hide();
-      card->deleteLater();
-      if (card->isDragged()) draggedAway.emplace_back(card);
-    }
-    it = widgets_.erase(it);
-  }
+  keepWidgetsById(
+      widgets_,
+      [&](const std::string& id, const TaskCard& card) {
+        const bool held = card.isHovered() || card.isDragged() || card.hasFocus() || draggingTaskId_ == id;
+        return orderOf_.count(id) > 0 && (wanted.count(id) > 0 || held);
+      },
+      [&draggedAway](const std::string&, TaskCard* card) {
+        if (card && card->isDragged()) draggedAway.emplace_back(card);
+      });
   // A card whose record went ends its drag now, not when its widget is freed.
   for (const QPointer<TaskCard>& card : draggedAway) {
     if (WindowDrag* drag = WindowDrag::current(); card && drag && drag->source() == card) drag->cancel();

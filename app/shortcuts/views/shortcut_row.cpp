@@ -26,6 +26,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/layout_emptying.h"
 
 namespace velmora {
 namespace {
@@ -74,12 +75,6 @@ class CapturePill : public QWidget {
 
 bool isEnter(const ShortcutKeyEvent& event) {
   return event.logicalKey == Qt::Key_Return || event.logicalKey == Qt::Key_Enter;
-}
-
-// Takes every item out of a layout; the widgets stay alive (and visible) for the next
-// arrangement, so a widget that stays in the row is never hidden and shown again.
-void clearLayout(QHBoxLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) delete item;
 }
 
 }  // namespace
@@ -176,7 +171,9 @@ void ShortcutRow::rebuild() {
   followHover();
   setCursor(capturing_ ? Qt::ArrowCursor : Qt::PointingHandCursor);
 
-  clearLayout(layout_);
+  // The widgets stay alive (and visible) for the next arrangement, so a widget that stays in the
+  // row is never hidden and shown again.
+  emptyLayout(*layout_, LeavingWidgets::kept);
   std::vector<QWidget*> shown;
   const auto add = [this, &shown](QWidget* widget, int stretch = 0) {
     layout_->addWidget(widget, stretch, Qt::AlignVCenter);
@@ -224,10 +221,7 @@ void ShortcutRow::rebuild() {
 void ShortcutRow::fillChips(QWidget* box, const ShortcutBinding& binding,
                             std::optional<QColor> color) {
   auto* boxLayout = static_cast<QHBoxLayout*>(box->layout());
-  while (QLayoutItem* item = boxLayout->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  emptyLayout(*boxLayout, LeavingWidgets::deleted);
   for (const std::string& part : bindingParts(binding)) {
     boxLayout->addWidget(new KeyChip(toQString(part), color));
   }

@@ -10,6 +10,7 @@
 
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/widgets/layout_emptying.h"
 #include "app/update/views/update_text.h"
 
 namespace velmora {
@@ -102,10 +103,7 @@ DataSafetyNote::DataSafetyNote(QString dataFolder, DataSafetyNoteState& state, Q
 void DataSafetyNote::fillPathRow() {
   const ThemePalette& palette = paletteOf(this);
   auto* row = static_cast<QHBoxLayout*>(pathRow_->layout());
-  while (QLayoutItem* item = row->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  emptyLayout(*row, LeavingWidgets::deleted);
   row->setContentsMargins(6, 5, 6, 5);
   row->setSpacing(8);
   if (state_.copied) {

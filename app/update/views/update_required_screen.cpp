@@ -6,6 +6,7 @@
 
 #include "app/platform/data_folder.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/layout_emptying.h"
 #include "app/update/views/update_button.h"
 #include "app/update/views/update_pages.h"
 #include "app/update/views/update_text.h"
@@ -25,14 +26,7 @@ UpdateRequiredScreen::UpdateRequiredScreen(QString minimumVersion, QString dataF
 
 void UpdateRequiredScreen::rebuild() {
   QLayout* outer = layout();
-  while (QLayoutItem* item = outer->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      // Out of sight at once; deleted later, since a click of one of its buttons may be running.
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  emptyLayout(*outer, LeavingWidgets::deletedLater);
   const ThemePalette& palette = paletteOf(this);
   auto* column = new QWidget;
   column->setObjectName(QStringLiteral("updateRequiredColumn"));

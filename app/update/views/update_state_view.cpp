@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/layout_emptying.h"
 #include "app/update/update_controller_provider.h"
 
 namespace velmora {
@@ -23,14 +24,7 @@ void UpdateStateView::start() {
 UpdateController& UpdateStateView::controller() { return container_.notifier(updateControllerProvider); }
 
 void UpdateStateView::rebuild() {
-  while (QLayoutItem* item = layout_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      // Out of sight at once; deleted later, since a click of one of its buttons may be running.
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  emptyLayout(*layout_, LeavingWidgets::deletedLater);
   setVisible(build(*layout_, container_.read(updateControllerProvider)));
 }
 

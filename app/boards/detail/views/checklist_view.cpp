@@ -14,6 +14,7 @@
 #include "app/boards/detail/views/detail_look.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/widgets/plain_text_input.h"
+#include "app/ui/widgets/layout_emptying.h"
 
 namespace velmora {
 
@@ -111,13 +112,7 @@ void ChecklistView::rebuild() {
   barRow_->setVisible(total > 0);
   bar_->setProgress(done, total);
 
-  while (QLayoutItem* row = items_->takeAt(0)) {
-    if (QWidget* widget = row->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete row;
-  }
+  emptyLayout(*items_, LeavingWidgets::deletedLater);
   for (const ChecklistItem& item : checklist_.items()) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);

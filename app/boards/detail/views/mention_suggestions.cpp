@@ -11,6 +11,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/avatar.h"
 #include "app/ui/widgets/hover_aware_widget.h"
+#include "app/ui/widgets/layout_emptying.h"
 
 namespace velmora {
 
@@ -78,10 +79,7 @@ MentionSuggestions::MentionSuggestions(std::function<void(const QString&)> onPic
 
 void MentionSuggestions::setCandidates(const std::vector<SpaceMember>& candidates,
                                        const std::optional<Space>& activeSpace) {
-  while (QLayoutItem* item = layout_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  emptyLayout(*layout_, LeavingWidgets::deleted);
   names_.clear();
   for (const SpaceMember& member : candidates) {
     const QString name = QString::fromStdString(member.name());

@@ -41,6 +41,7 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/avatar.h"
 #include "app/ui/widgets/user_write.h"
+#include "app/ui/widgets/layout_emptying.h"
 #include "engine/app_engine.h"
 
 namespace velmora {
@@ -121,10 +122,7 @@ void runAsRoot(engine::AppEngine& engine, QWidget* root) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
   }
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
+  emptyLayout(*layout, LeavingWidgets::deleted);
   layout->addWidget(root);
   if (view->isVisible()) root->show();
 }

@@ -7,6 +7,7 @@
 
 #include "app/ui/icons.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/layout_emptying.h"
 #include "app/update/feedback/feedback_prompt.h"
 #include "app/update/feedback/views/feedback_dialog.h"
 #include "app/update/update_controller_provider.h"
@@ -33,16 +34,7 @@ FeedbackPromptCard::FeedbackPromptCard(StateContainer& container, QWidget* paren
 
 void FeedbackPromptCard::build() {
   auto* column = static_cast<QVBoxLayout*>(layout());
-  while (QLayoutItem* item = column->takeAt(0)) {
-    if (QLayout* row = item->layout()) {
-      while (QLayoutItem* inner = row->takeAt(0)) {
-        delete inner->widget();
-        delete inner;
-      }
-    }
-    delete item->widget();
-    delete item;
-  }
+  emptyLayout(*column, LeavingWidgets::deleted);
   const ThemePalette& palette = paletteOf(this);
   const QColor accent = resolveAccentColor(palette);
   auto* header = new QHBoxLayout;

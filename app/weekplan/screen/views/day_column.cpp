@@ -17,6 +17,8 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/providers/theme_providers.h"
 #include "app/ui/widgets/add_button.h"
+#include "app/ui/widgets/layout_emptying.h"
+#include "app/ui/widgets/widgets_by_id.h"
 #include "app/model/weekplan/calendar/day_item_key.h"
 #include "app/model/weekplan/calendar/day_order.h"
 #include "app/model/weekplan/events/events_provider.h"
@@ -159,31 +161,26 @@ void DayColumn::rebuild() {
 void DayColumn::placeContent() {
   // Tiles and cards stay the same widgets across rebuilds; gone ones are removed later, since a
   // tile may be telling us about itself from inside its own event.
-  for (auto it = tiles_.begin(); it != tiles_.end();) {
-    const bool kept = std::any_of(inputs_.events.begin(), inputs_.events.end(),
-                                  [&](const Event& event) { return event.id() == it->first; });
-    if (kept && it->second) {
-      ++it;
-      continue;
-    }
-    if (it->second) {
-      it->second->hide();
-      it->second->deleteLater();
-    }
-    if (auto gap = gaps_.find(it->first); gap != gaps_.end()) {
-      gap->second->hide();
-      gap->second->deleteLater();
-      gaps_.erase(gap);
-    }
-    it = tiles_.erase(it);
-  }
+  keepWidgetsById(
+      tiles_,
+      [this](const std::string& id, const EventTile&) {
+        return std::any_of(inputs_.events.begin(), inputs_.events.end(),
+                           [&id](const Event& event) { return event.id() == id; });
+      },
+      [this](const std::string& id, EventTile*) {
+        if (auto gap = gaps_.find(id); gap != gaps_.end()) {
+          gap->second->hide();
+          gap->second->deleteLater();
+          gaps_.erase(gap);
+        }
+      });
   for (const QPointer<DeadlineCard>& card : cards_) {
     if (!card) continue;
     card->hide();
     card->deleteLater();
   }
   cards_.clear();
-  while (contentLayout_->count() > 0) delete contentLayout_->takeAt(0);
+  emptyLayout(*contentLayout_, LeavingWidgets::kept);
 
   for (const Task& task : inputs_.deadlineTasks) {
     auto* card = new DeadlineCard(task, inputs_.now, content_);
