@@ -251,6 +251,32 @@ TEST_F(BrainstormLibraryViewTest, ShowsNestedAndCollapsedFoldersWithTheSelection
   EXPECT_NE(shot.pixelColor(inSelected * shot.devicePixelRatio()), shot.pixelColor(2, window->height() - 4));
 }
 
+TEST_F(BrainstormLibraryViewTest, TabReachesTheRowsAndTheKeysOpenFoldersAndBrainstormsWithoutLosingTheRow) {
+  const std::string work = container->notifier(foldersProvider).addFolder("Work")->id();
+  const std::string inside = container->notifier(brainstormsProvider).addBrainstorm("Inside", std::nullopt, work)->id();
+  showLibrary();
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+  QTest::keyClick(window.get(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), folderRowOf(work)) << "the folder row is the first Tab stop";
+  ASSERT_TRUE(rowOf(inside));
+  // Space closes and opens the folder; each time the rows are made anew, and the keys stay on it.
+  for (const bool shown : {false, true}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    settle();
+    EXPECT_EQ(rowOf(inside) != nullptr, shown);
+    EXPECT_EQ(QApplication::focusWidget(), folderRowOf(work)) << (shown ? "opened" : "closed");
+  }
+
+  QTest::keyClick(window.get(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), rowOf(inside));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(container->read(selectedBrainstormIdProvider), std::optional<std::string>(inside));
+  EXPECT_EQ(QApplication::focusWidget(), rowOf(inside)) << "the chosen row keeps the keys through the rebuild";
+}
+
 TEST_F(BrainstormLibraryViewTest, TheMembersOnABrainstormShowAtTheRowsEndUntilThePointerBringsTheMenu) {
   testing::followTestActiveSpace(*container);
   container->notifier(testing::testActiveSpace).set(testing::teamSpace("r1"));

@@ -121,6 +121,15 @@ void BrainstormLibrary::rebuild() {
                             .selectedBrainstormId = container_.read(selectedBrainstormIdProvider),
                             .filterText = filterText_.toStdString(),
                             .mayEdit = container_.read(canEditProvider)});
+  // The keys stay on the row they were on, made anew (a folder opened by Space). The old row
+  // lets go first, so that hiding it does not pass the focus on to whatever follows the list.
+  std::string focusedKey;
+  for (LibraryRowView* view : rowViews_) {
+    if (!view->hasFocus()) continue;
+    focusedKey = view->rowKey();
+    view->clearFocus();
+  }
+  LibraryRowView* refocus = nullptr;
   // The old rows may be the ones whose event caused this change: they go once it is handled.
   if (content_) {
     content_->hide();
@@ -145,11 +154,16 @@ void BrainstormLibrary::rebuild() {
         row);
     layout_->addWidget(view);
     rowViews_.push_back(view);
+    if (!focusedKey.empty() && view->rowKey() == focusedKey) refocus = view;
   }
   layout_->addStretch(1);
   scroll_->setWidget(content_);
   content_->setAutoFillBackground(false);  // setWidget turns it on; the rows lie on the panel's own surface
   layout_->activate();
+  if (refocus) {
+    refocus->setFocus(Qt::TabFocusReason);
+    scroll_->ensureWidgetVisible(refocus);
+  }
 }
 
 void BrainstormLibrary::rowPressed(LibraryRowView& row, const QPoint& globalPos, int delayMs, std::string data,

@@ -15,11 +15,19 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 namespace {
 
 constexpr int kRowHeight = 32;
+
+// Space or Enter on a focused row acts as its tap. Tab only: a click leaves the keys with the
+// page it opens (the canvas of the brainstorm chosen).
+void takeKeysAsATap(LibraryRowView& row) {
+  activateByKeys(&row, [&row] { row.tap(); });
+  row.setFocusPolicy(Qt::TabFocus);
+}
 constexpr int kIndentPerDepth = 12;
 constexpr int kRowPadding = 8;
 constexpr int kIconSize = 15;
@@ -92,6 +100,7 @@ BrainstormFolderRowView::BrainstormFolderRowView(BrainstormLibrary& library, Bra
     : LibraryRowView(library, parent), row_(std::move(row)) {
   setFixedHeight(kRowHeight);
   setCursor(Qt::PointingHandCursor);
+  takeKeysAsATap(*this);
 }
 
 bool BrainstormFolderRowView::acceptsDrop(const std::string& data) const { return data != folderDragData(row_.folder.id()); }
@@ -106,6 +115,8 @@ void BrainstormFolderRowView::drop(const std::string& data) {
 void BrainstormFolderRowView::tap() {
   library_.container().notifier(collapsedFoldersProvider).toggleFolderCollapsed(row_.folder.id());
 }
+
+std::string BrainstormFolderRowView::rowKey() const { return "folder:" + row_.folder.id(); }
 
 QRect BrainstormFolderRowView::addButtonRect() const { return QRect(width() - kRowPadding - 20, (height() - 20) / 2, 20, 20); }
 
@@ -173,6 +184,7 @@ BrainstormRowView::BrainstormRowView(BrainstormLibrary& library, BrainstormRow r
       peerDots_(new PeerDots(library.container(), row_.brainstorm.id(), this)) {
   setFixedHeight(kRowHeight);
   setCursor(Qt::PointingHandCursor);
+  takeKeysAsATap(*this);
   placePeerDots();
 }
 
@@ -201,6 +213,8 @@ void BrainstormRowView::hoverChanged() {
 void BrainstormRowView::tap() {
   if (!dragging_) library_.select(row_.brainstorm.id());
 }
+
+std::string BrainstormRowView::rowKey() const { return "brainstorm:" + row_.brainstorm.id(); }
 
 void BrainstormRowView::setDragSource(bool dragging) {
   dragging_ = dragging;

@@ -30,8 +30,11 @@ class LibraryRowView : public HoverAwareWidget {
   // While this row's own drag lasts.
   virtual void setDragSource(bool dragging);
 
-  // A press that no long press turned into a drag.
+  // A press that no long press turned into a drag, or Space or Enter on the focused row.
   virtual void tap() {}
+  // What the row stands for, the same for its view made anew by the next rebuild; empty for rows
+  // that take no focus.
+  virtual std::string rowKey() const { return {}; }
 
  protected:
   // The drag this row starts on a long press, none when it cannot be dragged.
@@ -62,6 +65,7 @@ class BrainstormFolderRowView : public LibraryRowView {
   bool acceptsDrop(const std::string& data) const override;
   void drop(const std::string& data) override;
   void tap() override;
+  std::string rowKey() const override;
   // The add button's area, shown only to an editor while the pointer is over the row.
   QRect addButtonRect() const;
   bool showsAddButton() const;
@@ -83,6 +87,7 @@ class BrainstormRowView : public LibraryRowView {
 
   const BrainstormRow& row() const { return row_; }
   void tap() override;
+  std::string rowKey() const override;
   void setDragSource(bool dragging) override;
   bool isDragSource() const { return dragging_; }
   // The menu icon's area, shown while the pointer is over the row.
