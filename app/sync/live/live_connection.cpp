@@ -2,7 +2,6 @@
 
 #include <QEventLoop>
 #include <QTimer>
-#include <QWebSocket>
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -13,6 +12,7 @@
 #include "app/platform/log_text.h"
 #include "app/sync/live/live_address.h"
 #include "app/sync/live/live_messages.h"
+#include "app/sync/live/live_socket.h"
 
 namespace velmora {
 namespace {
@@ -51,11 +51,9 @@ void LiveConnection::openLiveSocket() {
   }
   logInfo("Live-Verbindung wird aufgebaut: " + address->toString().toStdString());
   try {
-    auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest);
-    // Notices and presence are small; a server sending more would only fill the memory. Qt
-    // closes the connection on such a message, and the connection comes back as after any drop.
-    socket->setMaxAllowedIncomingMessageSize(kLiveMaxIncomingMessageBytes);
-    socket->setMaxAllowedIncomingFrameSize(kLiveMaxIncomingMessageBytes);
+    // Notices and presence are small; a server sending more would only fill the memory. The
+    // socket closes the connection on such a message, and it comes back as after any drop.
+    auto* socket = new LiveSocket(kLiveMaxIncomingMessageBytes);
     socket_ = socket;
     waitingFrames_.clear();
     // Listening comes first: an address the socket cannot use fails inside open() already.
@@ -73,19 +71,19 @@ void LiveConnection::openLiveSocket() {
   }
 }
 
-void LiveConnection::listenToSocket(QWebSocket* socket) {
-  subscription_.push_back(connect(socket, &QWebSocket::textMessageReceived, this, &LiveConnection::handleLiveMessage));
+void LiveConnection::listenToSocket(LiveSocket* socket) {
+  subscription_.push_back(connect(socket, &LiveSocket::textMessageReceived, this, &LiveConnection::handleLiveMessage));
   // Any frame counts as a sign of life, also one this client cannot read.
-  subscription_.push_back(connect(socket, &QWebSocket::binaryMessageReceived, this, [this] { attempts_ = 0; }));
+  subscription_.push_back(connect(socket, &LiveSocket::binaryMessageReceived, this, [this] { attempts_ = 0; }));
   // The connection is up once the handshake is over, not when the opening was asked for.
-  subscription_.push_back(connect(socket, &QWebSocket::connected, this, [this] {
+  subscription_.push_back(connect(socket, &LiveSocket::connected, this, [this] {
     logInfo("Live-Verbindung steht");
     flushWaitingFrames();
   }));
   // One failure may come as an error and a disconnect; the first one ends the subscription, so
   // it plans one reconnect. The server closing the socket is no fault of the connection: it
   // comes back with the back-off and no log line.
-  subscription_.push_back(connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+  subscription_.push_back(connect(socket, &LiveSocket::error, this,
                                   [this, socket](QAbstractSocket::SocketError error) {
                                     if (error != QAbstractSocket::RemoteHostClosedError) {
                                       logWarning("Live-Verbindung gestört: " +
@@ -93,7 +91,7 @@ void LiveConnection::listenToSocket(QWebSocket* socket) {
                                     }
                                     scheduleReconnect();
                                   }));
-  subscription_.push_back(connect(socket, &QWebSocket::disconnected, this, [this] { scheduleReconnect(); }));
+  subscription_.push_back(connect(socket, &LiveSocket::disconnected, this, [this] { scheduleReconnect(); }));
 }
 
 void LiveConnection::cancelSubscription() {
@@ -131,7 +129,7 @@ void LiveConnection::writeFrame(const QString& frame) {
 }
 
 void LiveConnection::flushWaitingFrames() {
-  QWebSocket* const socket = socket_;
+  LiveSocket* const socket = socket_;
   std::vector<QString> frames = std::exchange(waitingFrames_, {});
   for (const QString& frame : frames) {
     if (socket_ != socket) return;  // a write failed and dropped the socket
@@ -214,21 +212,21 @@ void LiveConnection::closeLive(std::chrono::milliseconds waitForServer) {
   cancelSubscription();
   waitingFrames_.clear();
   if (socket_) {
-    QWebSocket* socket = std::exchange(socket_, nullptr);
+    LiveSocket* socket = std::exchange(socket_, nullptr);
     const bool connected = socket->state() == QAbstractSocket::ConnectedState;
-    socket->close(QWebSocketProtocol::CloseCodeNormal);
+    socket->close(webSocketClose::normal);
     if (connected && waitForServer > std::chrono::milliseconds::zero()) waitForClose(*socket, waitForServer);
     socket->deleteLater();
   }
 }
 
-void LiveConnection::waitForClose(QWebSocket& socket, std::chrono::milliseconds wait) {
+void LiveConnection::waitForClose(LiveSocket& socket, std::chrono::milliseconds wait) {
   if (socket.state() == QAbstractSocket::UnconnectedState) return;
   QEventLoop loop;
   QTimer timer;
   timer.setSingleShot(true);
   connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-  connect(&socket, &QWebSocket::disconnected, &loop, &QEventLoop::quit);
+  connect(&socket, &LiveSocket::disconnected, &loop, &QEventLoop::quit);
   timer.start(wait);
   loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -17,9 +17,9 @@
 #include "app/model/presence/live_timers.h"
 #include "app/model/presence/presence_state.h"
 
-class QWebSocket;
-
 namespace velmora {
+
+class LiveSocket;
 
 // The largest message the server may send over the live connection (a presence list of many
 // peers stays far below).
@@ -86,7 +86,7 @@ class LiveConnection : public QObject, public LiveSenders {
   const std::vector<std::string>& watchedSpaces() const { return watchedSpaces_; }
 
  private:
-  void listenToSocket(QWebSocket* socket);
+  void listenToSocket(LiveSocket* socket);
   void cancelSubscription();
   void dropSocket();
   void flushWaitingFrames();
@@ -94,14 +94,14 @@ class LiveConnection : public QObject, public LiveSenders {
   void dispatchNotice(const QString& text);
   void offerThrottled(LiveThrottleSlot& slot, PresenceJson message);
   void sendEndMessage(LiveThrottleSlot& slot, const PresenceJson& message);
-  static void waitForClose(QWebSocket& socket, std::chrono::milliseconds wait);
+  static void waitForClose(LiveSocket& socket, std::chrono::milliseconds wait);
 
   const std::string serverAddress_;
   const std::string token_;
   const LiveCallbacks callbacks_;
   const LiveTimerFactory timers_;
   const std::function<DateTime()> clock_;
-  QWebSocket* socket_ = nullptr;
+  LiveSocket* socket_ = nullptr;
   std::vector<QMetaObject::Connection> subscription_;
   std::unique_ptr<LiveTimer> reconnectTimer_;
   std::unique_ptr<LiveTimer> pingTimer_;
