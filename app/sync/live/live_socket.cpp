@@ -3,8 +3,8 @@
 #include <QPointer>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <array>
 #include <openssl/rand.h>
-#include <stdexcept>
 #include <utility>
 
 #include "app/sync/live/web_socket_handshake.h"
@@ -60,7 +60,10 @@ void LiveSocket::open(const QUrl& url) {
   }
   QByteArray key(16, '\0');
   if (!fillSecureRandom(key.data(), static_cast<int>(key.size()))) {
-    throw std::runtime_error("The secure random source gave no bytes.");
+    // Called from the reconnect timer too, where an exception would end the program.
+    errorString_ = "the secure random source gave no bytes for the handshake key";
+    emit error(QAbstractSocket::UnknownSocketError);
+    return;
   }
   key_ = key.toBase64();
   const QByteArray request = webSocketOpeningRequest(url, key_);
