@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/boards/views/board_view.h"
+#include "app/boards/views/column_header.h"
 #include "app/boards/views/task_card.h"
 #include "app/data/providers/current_space_notifier.h"
 #include "app/data/repositories/ui_state_keys.h"
@@ -127,6 +128,40 @@ TEST_F(BoardLivePointerTest, ACardDraggedAcrossTheColumnsSendsThePointerAtEveryS
   EXPECT_EQ(member->docId, "b");
   EXPECT_EQ(member->activity, PeerActivity::dragging);
   EXPECT_EQ(member->activeItemIds, std::vector<std::string>{"t1"});
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(kSteps * 8, kSteps * 2));
+}
+
+// A column's drag runs in the same window drag as a card's, and its pointer follows as closely.
+TEST_F(BoardLivePointerTest, AColumnDraggedByItsGripSendsThePointerAtEveryStepAndTheOtherMemberSeesItFollow) {
+  auto* view = new BoardView(container, *boardsBox().get("b"), &window);
+  view->setGeometry(window.rect());
+  show();
+  settle();
+  presenceSender(container).setPresence("boards", "b");
+  auto* header = view->findChild<ColumnHeader*>();
+  ASSERT_NE(header, nullptr);
+  QTest::mouseMove(header, QPoint(20, 10));  // the grip shows under the pointer
+  settle();
+  QWidget* grip = header->grip();
+
+  const QPoint start = grip->mapTo(&window, QPoint(8, 8));
+  QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(8, 8));
+  QTest::mouseMove(grip, QPoint(14, 8));
+  ASSERT_NE(WindowDrag::current(), nullptr);
+  const std::size_t before = cursorsSentByTheDragger();
+  constexpr int kSteps = 40;
+  for (int step = 1; step <= kSteps; ++step) {
+    const QPoint at = start + QPoint(step * 8, step * 2);
+    QTest::mouseMove(&window, at);
+    for (int i = 0; i < 4 && timers.fire(40ms); ++i) {
+    }
+    const PresencePoint expected{double(at.x() + view->boardScrollOffset()), double(at.y())};
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      const std::optional<PeerPresence> member = draggingMember();
+      return member && member->cursor == expected;
+    }, 5000)) << "step " << step;
+  }
+  EXPECT_GE(cursorsSentByTheDragger() - before, std::size_t(kSteps));
   QTest::mouseRelease(&window, Qt::LeftButton, {}, start + QPoint(kSteps * 8, kSteps * 2));
 }
 

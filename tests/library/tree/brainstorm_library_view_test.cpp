@@ -19,6 +19,7 @@
 #include "tests/support/screenshot.h"
 #include "tests/ui/presence/views/presence_views_fixture.h"
 #include "app/ui/presence/views/peer_dots.h"
+#include "app/ui/drag/drag_pointer_report.h"
 
 namespace velmora {
 namespace {
@@ -303,6 +304,22 @@ TEST_F(BrainstormLibraryViewTest, TheMembersOnABrainstormShowAtTheRowsEndUntilTh
   settle();
   ASSERT_NE(rowOf(id), nullptr);
   EXPECT_FALSE(rowOf(id)->peerDots()->isVisible()) << "nothing in the personal space";
+}
+
+// The library's own drag tells the surfaces that show this member's pointer where it goes, as a
+// window drag does: a brainstorm carried from the sidebar over a shared canvas shows there.
+TEST_F(BrainstormLibraryViewTest, ADraggedRowTellsThePointerToTheSurfacesUnderIt) {
+  const std::vector<std::string> ids = addRootBrainstorms({"First", "Second"});
+  showLibrary();
+  std::vector<std::optional<QPoint>> reported;
+  new DragPointerReport(window.get(), [&reported](std::optional<QPoint> at) { reported.push_back(at); });
+
+  BrainstormRowView* to = rowOf(ids[1]);
+  const QPoint at(20, 6);
+  const QPoint inWindow = to->mapTo(window.get(), at);
+  longPressDrag(rowOf(ids[0]), to, at);
+  ASSERT_FALSE(reported.empty());
+  EXPECT_EQ(reported.back(), std::optional<QPoint>(inWindow));
 }
 
 }  // namespace
