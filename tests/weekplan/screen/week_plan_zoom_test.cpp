@@ -303,5 +303,41 @@ TEST_F(WeekPlanZoomTest, TheSwitchGlidesToTheNewLevelAndItsTooltipWaitsForSixHun
   QApplication::sendEvent(glide, &leave);
 }
 
+// The header's controls by keys: the switch steps its level with Left and Right, the period
+// buttons act on Space and Enter, and the keys stay on the control through the header it remakes.
+TEST_F(WeekPlanZoomTest, TheHeaderControlsTakeTheKeysAndKeepThemThroughTheirOwnRebuild) {
+  container.notifier(weekStartProvider).set(atLocalTime({2026, 3, 2}, 0, 0));
+  showPage();
+  page().zoomSwitch()->setFocus(Qt::TabFocusReason);
+  const auto press = [this](int key) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    settle();
+  };
+
+  press(Qt::Key_Right);
+  EXPECT_EQ(page().headerSection(), "weekplan/month");
+  EXPECT_EQ(QApplication::focusWidget(), page().zoomSwitch()) << "the new switch has the keys";
+  press(Qt::Key_Right);
+  EXPECT_EQ(page().headerSection(), "weekplan/year");
+  press(Qt::Key_Right);
+  EXPECT_EQ(page().headerSection(), "weekplan/year") << "no level beyond the year";
+  press(Qt::Key_Left);
+  EXPECT_EQ(page().headerSection(), "weekplan/month");
+  const QString month = page().headerItem();
+
+  QTest::keyClick(frame.get(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), page().previousButton());
+  press(Qt::Key_Space);
+  EXPECT_NE(page().headerItem(), month);
+  EXPECT_EQ(QApplication::focusWidget(), page().previousButton());
+  QTest::keyClick(frame.get(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), page().todayButton());
+  QTest::keyClick(frame.get(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), page().nextButton());
+  press(Qt::Key_Return);
+  EXPECT_EQ(page().headerItem(), month) << "back where it started";
+  EXPECT_EQ(QApplication::focusWidget(), page().nextButton());
+}
+
 }  // namespace
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/key_activation.h"
 
 namespace velmora {
 
@@ -28,6 +29,9 @@ void paintCalendarButtonGround(QWidget& button, bool hovered) {
 CalendarArrowButton::CalendarArrowButton(icons::Icon icon, QWidget* parent) : HoverAwareWidget(parent), icon_(icon) {
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  // Tab only: a click leaves the keys with the week, where the arrow keys move the days.
+  activateByKeys(this, [this] { emit tapped(); });
+  setFocusPolicy(Qt::TabFocus);
 }
 
 QSize CalendarArrowButton::sizeHint() const {

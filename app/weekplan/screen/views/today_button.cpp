@@ -6,6 +6,7 @@
 
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
+#include "app/ui/widgets/key_activation.h"
 #include "app/weekplan/screen/views/calendar_arrow_button.h"
 
 namespace velmora {
@@ -17,6 +18,8 @@ QFont todayButtonFont() { return themeFont(FontFace::body, 400, 14); }
 TodayButton::TodayButton(QWidget* parent) : HoverAwareWidget(parent) {
   setCursor(Qt::PointingHandCursor);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  activateByKeys(this, [this] { emit tapped(); });
+  setFocusPolicy(Qt::TabFocus);
 }
 
 QSize TodayButton::sizeHint() const {

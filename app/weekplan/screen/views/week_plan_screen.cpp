@@ -123,6 +123,15 @@ QString WeekPlanScreen::headerItem() const {
 }
 
 void WeekPlanScreen::rebuildHeader() {
+  // The keys stay on the header control they were on, made anew with the header. The old one
+  // lets go first, so that hiding it does not pass the focus on to the next control.
+  std::optional<std::size_t> focused;
+  const std::array<QWidget*, 4> before = headerControls();
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    if (!before[i] || !before[i]->hasFocus()) continue;
+    focused = i;
+    before[i]->clearFocus();
+  }
   auto* trailing = new QWidget;
   auto* controls = new QHBoxLayout(trailing);
   controls->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +176,10 @@ void WeekPlanScreen::rebuildHeader() {
   header_ = header;
   headerLayout_->addWidget(header_);
   header_->show();
+  if (focused) headerControls()[*focused]->setFocus(Qt::TabFocusReason);
 }
+
+std::array<QWidget*, 4> WeekPlanScreen::headerControls() const { return {zoomSwitch_, previous_, today_, next_}; }
 
 void WeekPlanScreen::showBodyView() {
   const std::string key = calendarViewKey(zoom_, focusedMonth_);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -85,6 +86,8 @@ class WeekPlanScreen : public QWidget {
  private:
   void rebuild();
   void rebuildHeader();
+  // The header's Tab stops, in their order; null before the first header.
+  std::array<QWidget*, 4> headerControls() const;
   void showBodyView();
   void openDialogForDay(CalendarDate day);
 

@@ -1,6 +1,7 @@
 #include "app/weekplan/screen/views/zoom_switch.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,6 +38,7 @@ ZoomSwitch::ZoomSwitch(CalendarZoom zoom, std::function<void(CalendarZoom)> onCh
   setToolTip(tr("Shift + scroll to zoom"));
   setMouseTracking(true);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void ZoomSwitch::glideFrom(qreal position) {
@@ -100,6 +102,17 @@ void ZoomSwitch::mouseMoveEvent(QMouseEvent* event) {
   bool overSegment = false;
   for (int i = 0; i < 3; ++i) overSegment |= segmentRect(static_cast<CalendarZoom>(i)).contains(event->position().toPoint());
   setCursor(overSegment ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void ZoomSwitch::keyPressEvent(QKeyEvent* event) {
+  const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+  if (step == 0 || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const int level = static_cast<int>(zoom_) + step;
+  if (level >= 0 && level <= 2 && onChanged_) onChanged_(static_cast<CalendarZoom>(level));
+  event->accept();
 }
 
 void ZoomSwitch::mouseReleaseEvent(QMouseEvent* event) {

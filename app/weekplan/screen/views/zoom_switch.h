@@ -14,7 +14,7 @@
 namespace velmora {
 
 // The "week | month | year" segments in the page header. A click on a segment reports its level;
-// the current one does nothing. A new level glides in over 150 ms. Its tooltip shows once the
+// the current one does nothing. A Tab stop, where Left and Right step the level. A new level glides in over 150 ms. Its tooltip shows once the
 // pointer has rested on it for 600 ms (Qt's own tooltips wait as long as the style says).
 class ZoomSwitch : public QWidget {
   Q_OBJECT
@@ -45,6 +45,8 @@ class ZoomSwitch : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // Left and Right pick the level beside the current one, as a click on its segment does.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QRectF selectionRect() const;
