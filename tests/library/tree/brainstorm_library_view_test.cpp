@@ -259,6 +259,8 @@ TEST_F(BrainstormLibraryViewTest, TabReachesTheRowsAndTheKeysOpenFoldersAndBrain
   window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
+  // The window gave its first stop the keys when it became active; from nothing, Tab does.
+  if (QWidget* first = QApplication::focusWidget()) first->clearFocus();
   QTest::keyClick(window.get(), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), folderRowOf(work)) << "the folder row is the first Tab stop";
   ASSERT_TRUE(rowOf(inside));
@@ -272,6 +274,13 @@ TEST_F(BrainstormLibraryViewTest, TabReachesTheRowsAndTheKeysOpenFoldersAndBrain
 
   QTest::keyClick(window.get(), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), rowOf(inside));
+  // The arrows go row by row too, and stop at the ends.
+  for (const auto& [key, row] : {std::pair<Qt::Key, QWidget*>{Qt::Key_Up, folderRowOf(work)},
+                                 {Qt::Key_Up, folderRowOf(work)},
+                                 {Qt::Key_Down, rowOf(inside)}}) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(QApplication::focusWidget(), row);
+  }
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   settle();
   EXPECT_EQ(container->read(selectedBrainstormIdProvider), std::optional<std::string>(inside));

@@ -39,6 +39,7 @@
 #include "app/shell/frame/views/new_menu_button.h"
 #include "app/shell/sidebar/sidebar_areas.h"
 #include "app/shell/sidebar/views/sidebar_area_button.h"
+#include "app/shell/sidebar/views/sidebar_area_tabs.h"
 #include "app/shell/sidebar/views/sidebar_icon_button.h"
 #include "app/shell/sidebar/views/sidebar_panel.h"
 #include "app/shell/sidebar/views/sidebar_rail.h"
@@ -46,6 +47,8 @@
 #include "app/ui/settings/views/settings_button.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/providers/theme_providers.h"
+#include "app/ui/widgets/sidebar_row.h"
+#include "app/weekplan/calendar/views/calendar_range_list.h"
 #include "app/weekplan/screen/views/event_dialog.h"
 #include "app/weekplan/screen/views/week_plan_screen.h"
 #include "tests/shell/frame/shell_fixture.h"
@@ -268,6 +271,43 @@ TEST_F(FrameKeyboardTest, TabFollowsTopBarRailAndPageAndArrowsMoveWithinTheRail)
   EXPECT_EQ(focused(), railButtons.front()) << "the group's ends do not wrap";
   press(Qt::Key_Shift);
   EXPECT_TRUE(wearsRing(railButtons.front()));
+}
+
+// In the open sidebar the area tabs take Left and Right and the calendar's rows Up and Down.
+TEST_F(FrameKeyboardTest, TheOpenSidebarsTabsAndCalendarRowsTakeTheArrowsOfTheirDirection) {
+  rail()->areaButton(SidebarArea::weekplan)->setFocus(Qt::TabFocusReason);
+  press(Qt::Key_Space);
+  auto* tabs = frame->findChild<SidebarAreaTabs*>();
+  auto* ranges = frame->findChild<CalendarRangeList*>();
+  ASSERT_TRUE(tabs && tabs->isVisible() && ranges && ranges->isVisible()) << "the calendar panel opened";
+
+  struct Step {
+    int key;
+    QWidget* expected;
+  };
+  struct Group {
+    QWidget* start;
+    std::vector<Step> steps;
+  };
+  QWidget* brainstormTab = tabs->tab(SidebarArea::brainstorm);
+  QWidget* boardsTab = tabs->tab(SidebarArea::boards);
+  const std::vector<SidebarRow*>& rows = ranges->rows();
+  ASSERT_EQ(rows.size(), 3u);
+  const std::vector<Group> groups{
+      {brainstormTab,
+       {{Qt::Key_Right, boardsTab}, {Qt::Key_Left, brainstormTab}, {Qt::Key_Left, brainstormTab},
+        {Qt::Key_Down, brainstormTab}}},
+      {rows[0],
+       {{Qt::Key_Down, rows[1]}, {Qt::Key_Down, rows[2]}, {Qt::Key_Down, rows[2]}, {Qt::Key_Up, rows[1]},
+        {Qt::Key_Right, rows[1]}}},
+  };
+  for (const auto& [start, steps] : groups) {
+    start->setFocus(Qt::TabFocusReason);
+    for (const Step& step : steps) {
+      press(step.key);
+      EXPECT_EQ(focused(), step.expected) << "key " << step.key << " from " << start->metaObject()->className();
+    }
+  }
 }
 
 TEST_F(FrameKeyboardTest, TheSettingsOpenFromTheRailByKeysKeepTabInsideAndEscapeGivesTheFocusBack) {

@@ -18,6 +18,7 @@
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 namespace {
@@ -89,6 +90,10 @@ BrainstormLibrary::BrainstormLibrary(StateContainer& container, Callbacks callba
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->viewport()->setAutoFillBackground(false);
   outer->addWidget(scroll_);
+  // Tab, Up and Down go row by row, over the rows of every rebuild; the list follows the
+  // focused row, so the scroll area is no stop of its own.
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  setArrowKeyGroup(this, Qt::Vertical);
 
   const auto changed = [this](const auto&) { rebuild(); };
   subscriptions_.push_back(container_.listen(brainstormsProvider, changed));

@@ -4,6 +4,7 @@
 
 #include "app/shell/sidebar/sidebar_areas.h"
 #include "app/shell/sidebar/views/sidebar_area_button.h"
+#include "app/ui/widgets/focus_order.h"
 
 namespace velmora {
 
@@ -22,6 +23,8 @@ SidebarAreaTabs::SidebarAreaTabs(StateContainer& container, QWidget* parent) : Q
   collapse_ = new SidebarIconButton(icons::collapse, QStringLiteral("Collapse"), 32,
                                     [&container] { container.notifier(sidebarOpenProvider).set(false); });
   row->addWidget(collapse_, 0, Qt::AlignVCenter);
+  // Left and Right go from tab to tab, as along the rail's buttons Up and Down do.
+  setArrowKeyGroup(this, Qt::Horizontal);
   areaSubscription_ = container.listen(sidebarAreaProvider, [this](SidebarArea area) { showArea(area); });
   showArea(container.read(sidebarAreaProvider));
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/ui/icons.h"
+#include "app/ui/widgets/focus_order.h"
 #include "app/ui/widgets/sidebar_row.h"
 
 namespace velmora {
@@ -29,6 +30,7 @@ CalendarRangeList::CalendarRangeList(OnSelect onSelect, QWidget* parent)
   layout_->setContentsMargins(8, 0, 8, 0);
   layout_->setSpacing(0);
   layout_->addStretch(1);
+  setArrowKeyGroup(this, Qt::Vertical);
   rebuild();
 }
 
