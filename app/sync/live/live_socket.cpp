@@ -22,8 +22,17 @@ bool fillSecureRandom(char* bytes, int count) {
 
 }  // namespace
 
-LiveSocket::LiveSocket(std::int64_t maxIncomingMessageBytes, QObject* parent)
-    : QObject(parent), maxIncomingMessageBytes_(maxIncomingMessageBytes), reader_(maxIncomingMessageBytes) {}
+LiveSocket::LiveSocket(std::int64_t maxIncomingMessageBytes, std::chrono::milliseconds openingDeadline, QObject* parent)
+    : QObject(parent), maxIncomingMessageBytes_(maxIncomingMessageBytes), reader_(maxIncomingMessageBytes) {
+  openingDeadline_.setSingleShot(true);
+  openingDeadline_.setInterval(openingDeadline);
+  connect(&openingDeadline_, &QTimer::timeout, this, [this] {
+    if (state_ != QAbstractSocket::ConnectingState) return;
+    failOpening(QAbstractSocket::SocketTimeoutError,
+                QStringLiteral("the server did not finish the opening handshake within %1 ms")
+                    .arg(openingDeadline_.interval()));
+  });
+}
 
 LiveSocket::~LiveSocket() {
   if (!transport_) return;
@@ -68,6 +77,7 @@ void LiveSocket::open(const QUrl& url) {
   key_ = key.toBase64();
   const QByteArray request = webSocketOpeningRequest(url, key_);
   state_ = QAbstractSocket::ConnectingState;
+  openingDeadline_.start();
 
   QSslSocket* tls = secure ? new QSslSocket(this) : nullptr;
   transport_ = tls ? tls : new QTcpSocket(this);
@@ -126,6 +136,7 @@ void LiveSocket::readHandshakeAnswer() {
     return;
   }
   received_.remove(0, answer.headBytes);
+  openingDeadline_.stop();
   handshakeDone_ = true;
   state_ = QAbstractSocket::ConnectedState;
   const QPointer<LiveSocket> alive(this);
@@ -210,6 +221,7 @@ void LiveSocket::transportFailed(QAbstractSocket::SocketError socketError) {
 }
 
 void LiveSocket::transportGone() {
+  openingDeadline_.stop();
   if (state_ == QAbstractSocket::UnconnectedState) return;
   state_ = QAbstractSocket::UnconnectedState;
   emit disconnected();

@@ -3,8 +3,10 @@
 #include <QAbstractSocket>
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 #include <QString>
 #include <QUrl>
+#include <chrono>
 #include <cstdint>
 
 #include "app/sync/live/web_socket_frames.h"
@@ -12,6 +14,11 @@
 class QTcpSocket;
 
 namespace velmora {
+
+// How long a server may take from the connect to the end of its handshake answer. Without a
+// bound, a server that takes the connection and never answers would hold the live connection
+// forever, with no reconnect.
+inline constexpr std::chrono::milliseconds kLiveOpeningDeadline{10000};
 
 // The WebSocket client of the live connection (RFC 6455, no extensions, no subprotocol) over a
 // TCP socket, or a TLS one for wss:// addresses. It is written here rather than taken from the
@@ -22,13 +29,15 @@ namespace velmora {
 // Signals: connected once the server accepted the opening handshake; error before a failure
 // ends the socket (ConnectionRefusedError for a refused handshake, UnknownSocketError for a
 // server that broke the protocol, else the TCP or TLS socket's own error, RemoteHostClosedError
-// when the server went without a close frame); disconnected once the socket has ended, after a
+// when the server went without a close frame, SocketTimeoutError for an opening handshake not
+// done within its deadline); disconnected once the socket has ended, after a
 // failure as after a closing handshake. A closing handshake emits no error.
 class LiveSocket : public QObject {
   Q_OBJECT
 
  public:
-  explicit LiveSocket(std::int64_t maxIncomingMessageBytes, QObject* parent = nullptr);
+  explicit LiveSocket(std::int64_t maxIncomingMessageBytes, std::chrono::milliseconds openingDeadline = kLiveOpeningDeadline,
+                      QObject* parent = nullptr);
   ~LiveSocket() override;
   LiveSocket(const LiveSocket&) = delete;
   LiveSocket& operator=(const LiveSocket&) = delete;
@@ -65,6 +74,7 @@ class LiveSocket : public QObject {
   void sendClose(std::uint16_t code);
 
   const std::int64_t maxIncomingMessageBytes_;
+  QTimer openingDeadline_;
   QTcpSocket* transport_ = nullptr;  // a child, so it goes with this socket
   QAbstractSocket::SocketState state_ = QAbstractSocket::UnconnectedState;
   bool handshakeDone_ = false;

@@ -41,8 +41,8 @@ constexpr std::array<char, 4> kServerMask{'\x12', '\x34', '\x56', '\x78'};
 // Everything a socket tells, in order.
 class LiveSocketTest : public ::testing::Test {
  protected:
-  void open(const QUrl& url) {
-    socket = std::make_unique<LiveSocket>(kLiveMaxIncomingMessageBytes);
+  void open(const QUrl& url, std::chrono::milliseconds openingDeadline = kLiveOpeningDeadline) {
+    socket = std::make_unique<LiveSocket>(kLiveMaxIncomingMessageBytes, openingDeadline);
     QObject::connect(socket.get(), &LiveSocket::connected, [this] { events.push_back("connected"); });
     QObject::connect(socket.get(), &LiveSocket::disconnected, [this] { events.push_back("disconnected"); });
     QObject::connect(socket.get(), &LiveSocket::error, [this](QAbstractSocket::SocketError error) {
@@ -328,6 +328,18 @@ TEST(LiveConnectionOverLiveSocketTest, AMaskedNoticeIsNotHandledAndTheConnection
   server.send(rawServerFrame(kFinText, R"({"type":"changed","spaceId":"r2"})"));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !changed.empty(); }, 5000));
   EXPECT_THAT(changed, ElementsAre("r2"));
+}
+
+// A server that takes the connection and never answers the handshake must not hold the client
+// forever: the opening fails at its deadline, and the connection's reconnect takes over.
+TEST_F(LiveSocketTest, AServerThatNeverAnswersTheHandshakeFailsTheOpeningAtItsDeadline) {
+  server.setAnswer([](const QByteArray&) { return QByteArray(); });
+  open(server.url(), 200ms);
+  ASSERT_TRUE(server.waitForHandshake());
+  ASSERT_TRUE(waitForEnd());
+  EXPECT_THAT(events, ElementsAre("error", "disconnected"));
+  EXPECT_THAT(errors, ElementsAre(QAbstractSocket::SocketTimeoutError));
+  EXPECT_TRUE(socket->errorString().contains("opening handshake")) << socket->errorString().toStdString();
 }
 
 }  // namespace
