@@ -27,7 +27,7 @@
 //   container.notifier(storageGenerationProvider).update([](int g) { return g + 1; });
 //   Subscription s = container.listen(nodesProvider, [](const auto& list) { ... });
 //   if (!container.read(canEditProvider)) return;                // the right at this moment
-//   testContainer.override(currentAccountProvider, [](Ref&) { return std::optional(account); });
+//   container.override(currentAccountProvider, [](Ref&) { return std::optional(account); });  // links, tests
 //
 // Rules:
 // - A provider is computed at its first read. `ref.watch(p)` inside a computation makes it
@@ -133,8 +133,9 @@ class StateContainer {
     });
   }
 
-  // For tests: computes the provider with another recipe in this container. Only before
-  // the provider's first read.
+  // Computes the provider with another recipe in this container, only before its first read.
+  // Two uses: the feature links put the feature that stands behind an interface (linkFeatures,
+  // once per container before anything reads it), and tests put stand-ins.
   template <class T>
   void override(const Provider<T>& provider, typename Provider<T>::Compute compute) {
     overrideMaker(provider, Provider<T>::erase(std::move(compute)));
