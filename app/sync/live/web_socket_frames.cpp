@@ -112,16 +112,23 @@ bool isValidUtf8(QByteArrayView bytes) {
 
 std::optional<WebSocketMessage> WebSocketFrameReader::next(QByteArray& buffer) {
   while (!fault_) {
-    if (buffer.size() < 2) return std::nullopt;
-    const auto first = static_cast<std::uint8_t>(buffer[0]);
-    const auto second = static_cast<std::uint8_t>(buffer[1]);
+    const qsizetype available = buffer.size() - read_;
+    if (available < 2) {
+      dropReadBytes(buffer);
+      return std::nullopt;
+    }
+    const auto first = static_cast<std::uint8_t>(buffer[read_]);
+    const auto second = static_cast<std::uint8_t>(buffer[read_ + 1]);
     const bool masked = (second & kMaskBit) != 0;
     qsizetype headerSize = 2;
     std::uint64_t length = second & kLengthBits;
     if (length == 126 || length == 127) {
       const int extended = length == 126 ? 2 : 8;
-      if (buffer.size() < headerSize + extended) return std::nullopt;
-      length = webSocketBigEndian(buffer, headerSize, extended);
+      if (available < headerSize + extended) {
+        dropReadBytes(buffer);
+        return std::nullopt;
+      }
+      length = webSocketBigEndian(buffer, read_ + headerSize, extended);
       headerSize += extended;
       if (extended == 8 && (length >> 63) != 0) {
         return failWith(webSocketClose::protocolError, "the server sent a frame length with its highest bit set");
@@ -134,15 +141,23 @@ std::optional<WebSocketMessage> WebSocketFrameReader::next(QByteArray& buffer) {
     }
     // Only reached for unmasked frames, so no masking key follows the length.
     const qsizetype frameSize = headerSize + static_cast<qsizetype>(length);
-    if (buffer.size() < frameSize) return std::nullopt;
-    QByteArray payload = buffer.mid(headerSize, static_cast<qsizetype>(length));
-    buffer.remove(0, frameSize);
+    if (available < frameSize) {
+      dropReadBytes(buffer);
+      return std::nullopt;
+    }
+    QByteArray payload = buffer.mid(read_ + headerSize, static_cast<qsizetype>(length));
+    read_ += frameSize;
     if (std::optional<WebSocketMessage> message =
             completeFrame((first & kFinBit) != 0, static_cast<WebSocketOpcode>(opcode), std::move(payload))) {
       return message;
     }
   }
   return std::nullopt;
+}
+
+void WebSocketFrameReader::dropReadBytes(QByteArray& buffer) {
+  buffer.remove(0, read_);
+  read_ = 0;
 }
 
 std::optional<WebSocketFault> WebSocketFrameReader::checkHeader(bool fin, std::uint8_t reserved, std::uint8_t opcode,

@@ -58,8 +58,10 @@ class WebSocketFrameReader {
  public:
   explicit WebSocketFrameReader(std::int64_t maxMessageBytes) : maxMessageBytes_(maxMessageBytes) {}
 
-  // Takes the next message or control frame off the front of `buffer`; nothing while more bytes
-  // are needed or once fault() is set.
+  // Reads the next message or control frame of `buffer`; nothing while more bytes are needed or
+  // once fault() is set. The bytes read leave the front of `buffer` only when more are needed, so
+  // a read full of small frames moves the rest of the buffer once, not once for each frame; until
+  // then the caller may only append to it.
   std::optional<WebSocketMessage> next(QByteArray& buffer);
   const std::optional<WebSocketFault>& fault() const { return fault_; }
 
@@ -68,8 +70,11 @@ class WebSocketFrameReader {
   std::optional<WebSocketFault> checkHeader(bool fin, std::uint8_t reserved, std::uint8_t opcode, bool masked,
                                             std::uint64_t length) const;
   std::optional<WebSocketMessage> completeFrame(bool fin, WebSocketOpcode opcode, QByteArray payload);
+  void dropReadBytes(QByteArray& buffer);
 
   std::int64_t maxMessageBytes_;
+  // How much of the front of the buffer has been read already.
+  qsizetype read_ = 0;
   // The fragments of a message that has not seen its final frame yet.
   std::optional<WebSocketOpcode> fragmentedOpcode_;
   QByteArray fragments_;

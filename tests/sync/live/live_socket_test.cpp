@@ -172,6 +172,21 @@ TEST_F(LiveSocketTest, FragmentsAreJoinedPingsAnsweredAndEveryClientFrameIsMaske
   EXPECT_THAT(events, ElementsAre("connected"));
 }
 
+TEST_F(LiveSocketTest, ABurstOfSmallFramesArrivesWholeAndInOrderWithAFrameSplitInItsHeader) {
+  openAndConnect();
+  QByteArray burst;
+  for (int i = 0; i < 5000; ++i) burst += rawServerFrame(kFinText, QByteArray::number(i));
+  const QByteArray tail = rawServerFrame(kFinText, QByteArray(300, 't'));  // the 16-bit length form
+  // The burst ends inside the tail's length field; its rest comes only once the burst was read.
+  server.send(burst + tail.left(3));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == 5000; }, 5000));
+  server.send(tail.mid(3));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == 5001; }, 5000));
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(texts[static_cast<std::size_t>(i)], std::to_string(i));
+  EXPECT_EQ(texts.back(), std::string(300, 't'));
+  EXPECT_THAT(events, ElementsAre("connected"));
+}
+
 struct BadFrame {
   const char* name;
   QByteArray bytes;
