@@ -20,6 +20,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/api/api_request.h"
@@ -250,6 +251,11 @@ void benchCreateCard(benchmark::State& run, int count) {
       [](std::int64_t) {});
 }
 
+// An event is made in tens of microseconds: 20 of them would be decided by one tick of the
+// scheduler, so this case takes more steps (the list grows by them, 100 to 300 at its smallest).
+constexpr int kCreateEventSteps = 200;
+constexpr int kEventWarmUps = 3;
+
 Event eventNumbered(int i) {
   return eventFromJson({{"id", numbered("event-", i)}, {"title", "Meeting " + std::to_string(i)},
                         {"startDate", "2026-01-05T09:00:00.000"}, {"endDate", "2026-01-05T10:00:00.000"},
@@ -267,6 +273,8 @@ void benchCreateEvent(benchmark::State& run, int count) {
   // space one, which is no cost of a create.
   (void)container.read(canEditProvider);
   EventsNotifier& holder = container.notifier(eventsProvider);
+  // The first creates after loading meet cold caches; what grows with the list is the steady cost.
+  for (int i = 0; i < kEventWarmUps; ++i) holder.createEvent(eventNumbered(count + kCreateEventSteps + i));
   timeSteps(
       run, [&](std::int64_t steps) { holder.createEvent(eventNumbered(count + static_cast<int>(steps))); },
       [](std::int64_t) {});
@@ -342,7 +350,7 @@ int main(int argc, char** argv) {
     for (const int count : kCounts) {
       benchmark::RegisterBenchmark((std::string(kind) + "/" + std::to_string(count)).c_str(), function, count)
           ->UseManualTime()
-          ->Iterations(20)
+          ->Iterations(std::string_view(kind) == "create_event" ? kCreateEventSteps : 20)
           ->Unit(benchmark::kMicrosecond);
     }
   }
