@@ -122,7 +122,7 @@ CaskListPtr ByteReader::readCaskList() {
   keys.reserve(count);
   for (std::size_t i = 0; i < count; ++i) keys.push_back(readKey());
   return std::make_shared<CaskList>(std::string(name, nameLength), std::move(keys),
-                                    registry_.store());
+                                    registry_.boxes());
 }
 
 Key ByteReader::readKey() {

@@ -7,7 +7,7 @@
 
 namespace velmora::store {
 
-TypeRegistry::TypeRegistry(Cask* store) : store_(store) {
+TypeRegistry::TypeRegistry(BoxDirectory* boxes) : boxes_(boxes) {
   byTypeByte_.fill(-1);
   registerAdapter(std::make_shared<DateTimeAdapter>(), HandledType::of<DateTime>(), true);
   registerAdapter(std::make_shared<PlainDateTimeAdapter>(), HandledType::of<PlainDateTime>(), true);

@@ -12,7 +12,7 @@
 
 namespace velmora::store {
 
-class Cask;
+class BoxDirectory;
 
 // The C++ type an adapter handles: matched exactly by type, or as a base of a value's type.
 struct HandledType {
@@ -36,7 +36,7 @@ struct RegisteredAdapter {
 // in this order: DateTimeAdapter (18), PlainDateTimeAdapter (16), BigIntAdapter (17).
 class TypeRegistry {
  public:
-  explicit TypeRegistry(Cask* store = nullptr);
+  explicit TypeRegistry(BoxDirectory* boxes = nullptr);
   TypeRegistry(const TypeRegistry&) = delete;
   TypeRegistry& operator=(const TypeRegistry&) = delete;
 
@@ -52,13 +52,13 @@ class TypeRegistry {
   // The entry whose type is exactly the value's; else the first that accepts it as a base.
   const RegisteredAdapter* findAdapterForValue(const Value& value) const;
 
-  // The store that CaskLists read through this registry resolve against (may be null).
-  Cask* store() const { return store_; }
+  // The open boxes that CaskLists read through this registry resolve against (may be null).
+  BoxDirectory* boxes() const { return boxes_; }
 
  private:
   std::vector<RegisteredAdapter> entries_;
   std::array<std::int16_t, 256> byTypeByte_;  // index into entries_, -1 when free
-  Cask* store_;
+  BoxDirectory* boxes_;
 };
 
 template <class T>
