@@ -15,7 +15,7 @@ namespace velmora::store {
 
 const WriteJournal& writesOf(const Box& box) { return box.writes(); }
 
-Box::Box(PrivateTag, std::string name, const TypeRegistry& registry, BoxDirectory& directory,
+Box::Box(PrivateTag, std::string name, const AdapterTable& registry, BoxDirectory& directory,
          HandledType valueType, std::unique_ptr<BoxFile> file)
     : name_(std::move(name)),
       registry_(registry),

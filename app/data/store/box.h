@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "app/data/store/adapter_table.h"
 #include "app/data/store/byte_writer.h"
 #include "app/data/store/damage_report.h"
 #include "app/data/store/frame.h"
 #include "app/data/store/key_index.h"
 #include "app/data/store/referenced_box.h"
-#include "app/data/store/type_registry.h"
 #include "app/data/store/write_journal.h"
 
 namespace velmora::store {
@@ -30,7 +30,7 @@ class Box : public std::enable_shared_from_this<Box>, public ReferencedBox {
  public:
   // Opened by Cask::openBox, which is the registry and the directory.
   struct PrivateTag {};
-  Box(PrivateTag, std::string name, const TypeRegistry& registry, BoxDirectory& directory,
+  Box(PrivateTag, std::string name, const AdapterTable& registry, BoxDirectory& directory,
       HandledType valueType, std::unique_ptr<BoxFile> file);
   ~Box() override;
   Box(const Box&) = delete;
@@ -131,7 +131,7 @@ class Box : public std::enable_shared_from_this<Box>, public ReferencedBox {
   bool holdsObject(const CaskObject& object) const override;
 
   std::string name_;
-  const TypeRegistry& registry_;
+  const AdapterTable& registry_;
   BoxDirectory* directory_;  // null once closed
   HandledType valueType_;
   std::unique_ptr<BoxFile> file_;
