@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check passes on a tree whose includes and library links point down and fails, naming
-# the file, on each kind of upward or sideways include or link.
+# the file, on each kind of upward or sideways include or link, and on a circle of includes
+# among the units (x.h with x.cpp) of the box store.
 set -uo pipefail
 check=$1
 work=$(mktemp -d)
@@ -15,6 +16,7 @@ make_tree() {
            "$work/tree/app/sync" "$work/tree/app/canvas/screen" "$work/tree/app/gadgets" \
            "$work/tree/engine" "$work/tree/app/canvas/nodes"
   echo '#include "app/platform/log_file.h"' > "$work/tree/app/data/store/box_file.cpp"
+  printf '#include "app/data/store/box.h"\n#include "app/data/store/box_file.h"\n' > "$work/tree/app/data/store/box.cpp"
   echo '#include "app/platform/log_file.h"' > "$work/tree/app/theme/color_rules.cpp"
   echo '#include "app/theme/color_rules.h"' > "$work/tree/app/ui/widgets/avatar.cpp"
   echo '#include "app/ui/widgets/avatar.h"' > "$work/tree/app/shell/startup/app_main.cpp"
@@ -56,6 +58,7 @@ cases=(
   'app/platform/log_file.cpp|#include "app/data/store/box.h"'
   'app/theme/color_rules.cpp|#include "app/ui/widgets/avatar.h"'
   'app/data/store/box_file.cpp|#include "app/data/records/task.h"'
+  'app/data/store/box_file.cpp|#include "app/data/store/box.h"'
   'app/sync/sync_controller.cpp|#include "app/boards/board_layout.h"'
   'app/canvas/screen/views.cpp|#include "app/library/tree/library_tree.h"'
   'app/data/records/task.h|#include "app/account/password/password_hash.h"'

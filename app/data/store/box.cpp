@@ -1,9 +1,9 @@
 #include "app/data/store/box.h"
 
 #include "app/data/store/batch_marks.h"
+#include "app/data/store/box_directory.h"
 #include "app/data/store/box_file.h"
 #include "app/data/store/byte_writer.h"
-#include "app/data/store/cask.h"
 #include "app/data/store/cask_error.h"
 #include "app/data/store/cask_object.h"
 #include "app/data/store/compaction_job.h"
@@ -15,23 +15,35 @@ namespace velmora::store {
 
 const WriteJournal& writesOf(const Box& box) { return box.writes(); }
 
-Box::Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::unique_ptr<BoxFile> file)
+Box::Box(PrivateTag, std::string name, const AdapterTable& registry, BoxDirectory& directory,
+         HandledType valueType, std::unique_ptr<BoxFile> file)
     : name_(std::move(name)),
-      store_(&store),
+      registry_(registry),
+      directory_(&directory),
       valueType_(std::move(valueType)),
       file_(std::move(file)),
-      writer_(store) {}
+      writer_(registry) {}
 
 Box::~Box() = default;
 
 void Box::load() {
   index_.setOwner(weak_from_this());
-  damageAtOpen_ = file_->load(name_, *store_, index_);
+  damageAtOpen_ = file_->load(name_, registry_, index_);
 }
 
 void Box::checkBoxOpen() const {
   if (!open_) throw CaskError("Box has already been closed.");
 }
+
+std::optional<std::shared_ptr<const CaskObject>> Box::referencedObject(KeyView key) const {
+  const IndexEntry* entry = index_.find(key);
+  if (!entry) return std::nullopt;
+  const Value* value = entry->heldValue();
+  const RecordPtr* record = value ? value->getIf<RecordPtr>() : nullptr;
+  return record ? std::dynamic_pointer_cast<const CaskObject>(*record) : nullptr;
+}
+
+bool Box::holdsObject(const CaskObject& object) const { return object.box().get() == this; }
 
 Value Box::getValue(KeyView key, Value defaultValue) const {
   checkBoxOpen();
@@ -174,8 +186,8 @@ void Box::close() {
     // Closing goes on: the old box file holds every frame.
   }
   open_ = false;
-  if (store_) store_->forget(*this);
-  store_ = nullptr;
+  if (directory_) directory_->forgetBox(*this);
+  directory_ = nullptr;
   file_->close();
 }
 

@@ -8,28 +8,31 @@
 #include <utility>
 #include <vector>
 
+#include "app/data/store/adapter_table.h"
 #include "app/data/store/byte_writer.h"
 #include "app/data/store/damage_report.h"
 #include "app/data/store/frame.h"
 #include "app/data/store/key_index.h"
-#include "app/data/store/type_registry.h"
+#include "app/data/store/referenced_box.h"
 #include "app/data/store/write_journal.h"
 
 namespace velmora::store {
 
+class BoxDirectory;
 class BoxFile;
-class Cask;
 
 // One open box: its key index in memory and its file on disk. Every call is synchronous and
 // made on the UI thread: a write returns once its frames are in the file (one pwrite for the
 // whole write, nothing flushed to disk). A compaction that a write sets off copies the live
 // frames on a thread of its own; a later write, or closing, puts the compacted file in place.
-class Box : public std::enable_shared_from_this<Box> {
+// It knows the store that opened it only as the directory of open boxes it leaves on closing.
+class Box : public std::enable_shared_from_this<Box>, public ReferencedBox {
  public:
-  // Opened by Cask::openBox.
+  // Opened by Cask::openBox, which is the registry and the directory.
   struct PrivateTag {};
-  Box(PrivateTag, std::string name, Cask& store, HandledType valueType, std::unique_ptr<BoxFile> file);
-  ~Box();
+  Box(PrivateTag, std::string name, const AdapterTable& registry, BoxDirectory& directory,
+      HandledType valueType, std::unique_ptr<BoxFile> file);
+  ~Box() override;
   Box(const Box&) = delete;
   Box& operator=(const Box&) = delete;
 
@@ -108,8 +111,6 @@ class Box : public std::enable_shared_from_this<Box> {
   // settled first; if it fails, the box file stays as it was.
   void close();
 
-  // The store that opened it; null once closed.
-  Cask* store() const { return store_; }
   const KeyIndex& keyIndex() const { return index_; }
   // The keys of the latest writes since the box opened.
   const WriteJournal& writes() const { return writes_; }
@@ -123,8 +124,15 @@ class Box : public std::enable_shared_from_this<Box> {
   void checkRecordPlacement(std::span<const FrameToWrite> frames) const;
   void maybeCompact();
 
+  // What the CaskLists of its records reach it by.
+  const std::string& referencedName() const override { return name_; }
+  void checkOpenForReferences() const override { checkBoxOpen(); }
+  std::optional<std::shared_ptr<const CaskObject>> referencedObject(KeyView key) const override;
+  bool holdsObject(const CaskObject& object) const override;
+
   std::string name_;
-  Cask* store_;
+  const AdapterTable& registry_;
+  BoxDirectory* directory_;  // null once closed
   HandledType valueType_;
   std::unique_ptr<BoxFile> file_;
   KeyIndex index_;

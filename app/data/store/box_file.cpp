@@ -126,7 +126,7 @@ std::unique_ptr<BoxFile> BoxFile::open(const std::string& name, const std::strin
   return file;
 }
 
-std::optional<DamageReport> BoxFile::load(const std::string& boxName, const TypeRegistry& registry, KeyIndex& index) {
+std::optional<DamageReport> BoxFile::load(const std::string& boxName, const AdapterTable& registry, KeyIndex& index) {
   const LoadedFrames loaded = loadFrames(fd_, writeOffset_, registry, index);
   if (loaded.lost.empty()) return std::nullopt;
   std::cout << "Recovering corrupted box." << std::endl;

@@ -17,9 +17,9 @@
 
 namespace velmora::store {
 
+class AdapterTable;
 class KeyIndex;
 struct LostStretch;
-class TypeRegistry;
 
 // The file of one open box, "<name>.cask" in the store's folder, held under an exclusive
 // lock on "<name>.lock"; "<name>.caskc" exists only while a compaction writes it, or when
@@ -44,7 +44,7 @@ class BoxFile {
   // file anew without it. Prints "Recovering corrupted box." and logs a WARN line with the
   // box, the offset and the frames kept and lost. Damage inside a frame whose CRC is right is
   // raised and the file is left untouched. Returns what was cut out, if anything.
-  std::optional<DamageReport> load(const std::string& boxName, const TypeRegistry& registry, KeyIndex& index);
+  std::optional<DamageReport> load(const std::string& boxName, const AdapterTable& registry, KeyIndex& index);
 
   // Writes whole frames in one call at the write offset and returns where they begin. A
   // failed or short write is cut back off, so the file stays as it was, and is raised.

@@ -7,12 +7,12 @@
 #include "app/data/store/cask_error.h"
 #include "app/data/store/cask_list.h"
 #include "app/data/store/crc32.h"
-#include "app/data/store/type_registry.h"
+#include "app/data/store/adapter_table.h"
 #include "app/data/store/utf8.h"
 
 namespace velmora::store {
 
-ByteReader::ByteReader(std::span<const std::uint8_t> bytes, const TypeRegistry& registry)
+ByteReader::ByteReader(std::span<const std::uint8_t> bytes, const AdapterTable& registry)
     : bytes_(bytes), registry_(registry), limit_(bytes.size()) {}
 
 const std::uint8_t* ByteReader::take(std::size_t count) {
@@ -122,7 +122,7 @@ CaskListPtr ByteReader::readCaskList() {
   keys.reserve(count);
   for (std::size_t i = 0; i < count; ++i) keys.push_back(readKey());
   return std::make_shared<CaskList>(std::string(name, nameLength), std::move(keys),
-                                    registry_.store());
+                                    registry_.boxes());
 }
 
 Key ByteReader::readKey() {

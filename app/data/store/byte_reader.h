@@ -12,7 +12,7 @@
 
 namespace velmora::store {
 
-class TypeRegistry;
+class AdapterTable;
 
 // Reads the format from one byte array. Invariant: position <= limit <= size. A read that
 // would pass the limit throws ByteRangeError, a count that the bytes left cannot hold throws
@@ -20,7 +20,7 @@ class TypeRegistry;
 // makes the reader crash or allocate more than the input could hold.
 class ByteReader {
  public:
-  ByteReader(std::span<const std::uint8_t> bytes, const TypeRegistry& registry);
+  ByteReader(std::span<const std::uint8_t> bytes, const AdapterTable& registry);
 
   std::uint8_t readByte();
   std::uint32_t readUint32();
@@ -53,14 +53,14 @@ class ByteReader {
   std::size_t limit() const { return limit_; }
   std::size_t size() const { return bytes_.size(); }
   std::size_t remaining() const { return limit_ - position_; }
-  const TypeRegistry& registry() const { return registry_; }
+  const AdapterTable& registry() const { return registry_; }
 
  private:
   const std::uint8_t* take(std::size_t count);
   std::size_t readCount(std::size_t minBytesEach);
 
   std::span<const std::uint8_t> bytes_;
-  const TypeRegistry& registry_;
+  const AdapterTable& registry_;
   std::size_t position_ = 0;
   std::size_t limit_;
   int depth_ = 0;

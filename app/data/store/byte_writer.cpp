@@ -8,14 +8,14 @@
 #include "app/data/store/cask_list.h"
 #include "app/data/store/crc32.h"
 #include "app/data/store/frame.h"
-#include "app/data/store/type_registry.h"
+#include "app/data/store/adapter_table.h"
 #include "app/data/store/utf8.h"
 
 namespace velmora::store {
 
 static_assert(std::endian::native == std::endian::little, "the format is little-endian");
 
-ByteWriter::ByteWriter(const TypeRegistry& registry, std::size_t initialCapacity)
+ByteWriter::ByteWriter(const AdapterTable& registry, std::size_t initialCapacity)
     : registry_(registry),
       buffer_(new std::uint8_t[initialCapacity]),
       capacity_(initialCapacity) {}

@@ -11,16 +11,16 @@
 
 namespace velmora::store {
 
+class AdapterTable;
 class CaskList;
 struct Frame;
-class TypeRegistry;
 
 // A growable little-endian byte buffer: what one box write hands to the file in one piece.
 // Invariant: bytes [0, position) are written; capacity only grows, by powers of two, to at
 // least twice what a write needs, so appends are amortised.
 class ByteWriter {
  public:
-  explicit ByteWriter(const TypeRegistry& registry, std::size_t initialCapacity = 4096);
+  explicit ByteWriter(const AdapterTable& registry, std::size_t initialCapacity = 4096);
   ByteWriter(const ByteWriter&) = delete;
   ByteWriter& operator=(const ByteWriter&) = delete;
 
@@ -62,7 +62,7 @@ class ByteWriter {
   void put(const void* bytes, std::size_t count);
   void writeCount(std::size_t count);
 
-  const TypeRegistry& registry_;
+  const AdapterTable& registry_;
   std::unique_ptr<std::uint8_t[]> buffer_;
   std::size_t capacity_;
   std::size_t position_ = 0;

@@ -40,6 +40,8 @@ std::shared_ptr<Box> Cask::findOpenBox(std::string_view name) const {
   return nullptr;
 }
 
+std::shared_ptr<ReferencedBox> Cask::findReferencedBox(std::string_view name) const { return findOpenBox(name); }
+
 bool Cask::isBoxOpen(std::string_view name) const { return findOpenBox(name) != nullptr; }
 
 std::shared_ptr<Box> Cask::openedBox(std::string_view name, const HandledType& valueType) const {
@@ -58,11 +60,12 @@ std::shared_ptr<Box> Cask::openBox(std::string_view name, const HandledType& val
   if (!folder_) throw CaskError("You need to initialize Cask or provide a path to store the box.");
   // Calls are synchronous, so no other opening of this name can be under way: the first
   // open of a name is the one that every later open shares.
-  auto box = std::make_shared<Box>(Box::PrivateTag{}, lower, *this, valueType, BoxFile::open(lower, *folder_, flusher_));
+  auto box = std::make_shared<Box>(Box::PrivateTag{}, lower, *this, *this, valueType,
+                                    BoxFile::open(lower, *folder_, flusher_));
   try {
     box->load();
   } catch (...) {
-    box->store_ = nullptr;  // never registered
+    box->directory_ = nullptr;  // never registered
     box->close();
     throw;
   }
@@ -70,7 +73,7 @@ std::shared_ptr<Box> Cask::openBox(std::string_view name, const HandledType& val
   return box;
 }
 
-void Cask::forget(const Box& box) {
+void Cask::forgetBox(const Box& box) {
   std::erase_if(openBoxes_, [&](const std::shared_ptr<Box>& open) { return open.get() == &box; });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/data/store/box.h"
+#include "app/data/store/box_directory.h"
 #include "app/data/store/box_flusher.h"
 #include "app/data/store/type_registry.h"
 
@@ -17,11 +18,11 @@ namespace velmora::store {
 // The box store: the type registry, the folder of the box files and the open boxes by name.
 // Box names are case-insensitive: every name is lower-cased first, and the files use that
 // form ("<name>.cask"). The program uses one store, Cask::instance(); tests make their own.
-class Cask : public TypeRegistry {
+class Cask : public TypeRegistry, public BoxDirectory {
  public:
   // A box's appends reach the disk flushDelay after its first write since its last flush.
   explicit Cask(std::chrono::milliseconds flushDelay = std::chrono::milliseconds(1000));
-  ~Cask();  // closes every open box
+  ~Cask() override;  // closes every open box
   Cask(const Cask&) = delete;
   Cask& operator=(const Cask&) = delete;
 
@@ -61,8 +62,8 @@ class Cask : public TypeRegistry {
   static std::string lowerCase(std::string_view name);
 
  private:
-  friend class Box;
-  void forget(const Box& box);
+  std::shared_ptr<ReferencedBox> findReferencedBox(std::string_view name) const override;
+  void forgetBox(const Box& box) override;
 
   BoxFlusher flusher_;  // outlives every box it flushes: the boxes close in the destructor
   std::optional<std::string> folder_;

@@ -3,31 +3,31 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/data/store/box.h"
-#include "app/data/store/cask.h"
+#include "app/data/store/box_directory.h"
 #include "app/data/store/cask_error.h"
 #include "app/data/store/cask_object.h"
+#include "app/data/store/referenced_box.h"
 
 namespace velmora::store {
 
-CaskList::CaskList(std::string boxName, std::vector<Key> keys, Cask* store)
-    : boxName_(std::move(boxName)), keys_(std::move(keys)), store_(store) {}
+CaskList::CaskList(std::string boxName, std::vector<Key> keys, BoxDirectory* boxes)
+    : boxName_(std::move(boxName)), keys_(std::move(keys)), boxes_(boxes) {}
 
-CaskList::CaskList(const std::shared_ptr<Box>& box)
-    : boxName_(box->name()), store_(box->store()), box_(box), objects_(std::vector<Object>()) {}
+CaskList::CaskList(const std::shared_ptr<ReferencedBox>& box)
+    : boxName_(box->referencedName()), box_(box), objects_(std::vector<Object>()) {}
 
 CaskList::~CaskList() {
   if (!objects_) return;
   for (const Object& object : *objects_) object->unlinkCaskList(this);
 }
 
-std::shared_ptr<Box> CaskList::box() {
+std::shared_ptr<ReferencedBox> CaskList::box() {
   if (!box_) {
-    std::shared_ptr<Box> open = store_ ? store_->findOpenBox(boxName_) : nullptr;
+    std::shared_ptr<ReferencedBox> open = boxes_ ? boxes_->findReferencedBox(boxName_) : nullptr;
     if (!open) throw CaskError("To use this list, you have to open the box \"" + boxName_ + "\" first.");
     box_ = open;
   }
-  std::shared_ptr<Box> found = box_->lock();
+  std::shared_ptr<ReferencedBox> found = box_->lock();
   if (!found) throw CaskError("Box has already been closed.");
   return found;
 }
@@ -36,19 +36,17 @@ const std::vector<CaskList::Object>& CaskList::resolveObjects() { return objects
 
 std::vector<CaskList::Object>& CaskList::objects() {
   if (invalidated_) {
-    std::erase_if(*objects_, [this](const Object& object) { return !object->isLinkedTo(this); });
+    if (objects_) std::erase_if(*objects_, [this](const Object& object) { return !object->isLinkedTo(this); });
     invalidated_ = false;
   }
   if (objects_) return *objects_;
-  const std::shared_ptr<Box> owner = box();
-  owner->checkBoxOpen();
+  const std::shared_ptr<ReferencedBox> owner = box();
+  owner->checkOpenForReferences();
   std::vector<Object> resolved;
   for (const Key& key : keys_) {
-    const IndexEntry* entry = owner->keyIndex().find(key);
-    if (!entry) continue;
-    const Value* value = entry->heldValue();
-    const RecordPtr* record = value ? value->getIf<RecordPtr>() : nullptr;
-    auto object = record ? std::dynamic_pointer_cast<const CaskObject>(*record) : nullptr;
+    std::optional<Object> found = owner->referencedObject(key);
+    if (!found) continue;
+    Object object = std::move(*found);
     if (!object || !object->isInBox()) throw CaskError("This object is currently not in a box.");
     object->linkCaskList(this);
     resolved.push_back(std::move(object));
@@ -70,7 +68,7 @@ std::ptrdiff_t CaskList::indexOf(const Object& object) {
 }
 
 void CaskList::checkInBox(const Object& object) {
-  if (!object || object->box() != box()) {
+  if (!object || !box()->holdsObject(*object)) {
     throw CaskError("CaskObjects needs to be in the box \"" + boxName_ + "\".");
   }
 }
@@ -143,10 +141,6 @@ void CaskList::setRange(std::size_t start, std::size_t end, const std::vector<Ob
   if (source.size() < skip || source.size() - skip < end - start) throw std::logic_error("Too few elements");
   const std::vector<Object> copy(source.begin() + static_cast<std::ptrdiff_t>(skip), source.end());
   for (std::size_t m = 0; m < end - start; ++m) set(start + m, copy[m]);
-}
-
-void CaskList::invalidate() {
-  if (objects_) invalidated_ = true;
 }
 
 }  // namespace velmora::store

@@ -6,26 +6,29 @@
 #include <vector>
 
 #include "app/data/store/key.h"
+#include "app/data/store/record_holder.h"
 
 namespace velmora::store {
 
-class Box;
-class Cask;
+class BoxDirectory;
 class CaskObject;
+class ReferencedBox;
 
 // A list of the records of one box, stored by reference: the box name and the records' keys
 // (type 12). In memory it resolves the keys to the records that the box holds now, and each
 // record knows the lists that hold it, so a record that leaves its box drops out of them.
+// A list reaches its box only through ReferencedBox, and the store's open boxes through
+// BoxDirectory: a list is a value, and values lie below the boxes that hold them.
 //
 // Invariant: every resolved record is linked to this list once per position it holds.
-class CaskList {
+class CaskList : public RecordHolder {
  public:
   using Object = std::shared_ptr<const CaskObject>;
 
-  // As read from a box file: resolved against the open box of that name in the store.
-  CaskList(std::string boxName, std::vector<Key> keys, Cask* store);
+  // As read from a box file: resolved against the open box of that name among the boxes.
+  CaskList(std::string boxName, std::vector<Key> keys, BoxDirectory* boxes);
   // A new, empty list of the records of an open box.
-  explicit CaskList(const std::shared_ptr<Box>& box);
+  explicit CaskList(const std::shared_ptr<ReferencedBox>& box);
   ~CaskList();
   CaskList(const CaskList&) = delete;
   CaskList& operator=(const CaskList&) = delete;
@@ -58,20 +61,16 @@ class CaskList {
   // Puts source[skip + m] at start + m for every m below end - start.
   void setRange(std::size_t start, std::size_t end, const std::vector<Object>& source, std::size_t skip = 0);
 
-  // A record it resolved has left its box: the next use drops such records.
-  void invalidate();
-
  private:
-  std::shared_ptr<Box> box();
+  std::shared_ptr<ReferencedBox> box();
   void checkInBox(const Object& object);
   std::vector<Object>& objects();
 
   std::string boxName_;
   std::vector<Key> keys_;
-  Cask* store_;
-  std::optional<std::weak_ptr<Box>> box_;  // set when first found
+  BoxDirectory* boxes_ = nullptr;
+  std::optional<std::weak_ptr<ReferencedBox>> box_;  // set when first found
   std::optional<std::vector<Object>> objects_;
-  bool invalidated_ = false;
 };
 
 }  // namespace velmora::store

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/data/store/cask_list.h"
-
 namespace velmora::store {
 
 void CaskObject::enterBox(std::weak_ptr<Box> box, Key key) const {
@@ -18,7 +16,7 @@ void CaskObject::leaveBox() const {
   key_.reset();
 }
 
-void CaskObject::linkCaskList(CaskList* list) const {
+void CaskObject::linkCaskList(RecordHolder* list) const {
   for (auto& [linked, count] : links_) {
     if (linked == list) {
       ++count;
@@ -28,12 +26,12 @@ void CaskObject::linkCaskList(CaskList* list) const {
   links_.emplace_back(list, 1);
 }
 
-void CaskObject::unlinkCaskList(CaskList* list) const {
+void CaskObject::unlinkCaskList(RecordHolder* list) const {
   auto it = std::find_if(links_.begin(), links_.end(), [&](const auto& link) { return link.first == list; });
   if (it != links_.end() && --it->second <= 0) links_.erase(it);
 }
 
-bool CaskObject::isLinkedTo(const CaskList* list) const {
+bool CaskObject::isLinkedTo(const RecordHolder* list) const {
   return std::any_of(links_.begin(), links_.end(), [&](const auto& link) { return link.first == list; });
 }
 

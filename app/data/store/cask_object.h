@@ -7,11 +7,11 @@
 
 #include "app/data/store/key.h"
 #include "app/data/store/record.h"
+#include "app/data/store/record_holder.h"
 
 namespace velmora::store {
 
 class Box;
-class CaskList;
 
 // Base of every record that a box holds directly. The store notes which box holds an
 // instance and under which key: one instance lives in one box under one key at most, so a
@@ -36,14 +36,14 @@ class CaskObject : public Record {
   void enterBox(std::weak_ptr<Box> box, Key key) const;
   // Leaves the box: every CaskList that resolved this instance drops it at its next use.
   void leaveBox() const;
-  void linkCaskList(CaskList* list) const;
-  void unlinkCaskList(CaskList* list) const;
-  bool isLinkedTo(const CaskList* list) const;
+  void linkCaskList(RecordHolder* list) const;
+  void unlinkCaskList(RecordHolder* list) const;
+  bool isLinkedTo(const RecordHolder* list) const;
 
   // The attachment is the store's bookkeeping, not part of the record's value.
   mutable std::weak_ptr<Box> box_;
   mutable std::optional<Key> key_;
-  mutable std::vector<std::pair<CaskList*, int>> links_;  // list, how often it holds this
+  mutable std::vector<std::pair<RecordHolder*, int>> links_;  // list, how often it holds this
 };
 
 }  // namespace velmora::store

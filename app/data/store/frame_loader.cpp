@@ -17,7 +17,7 @@ constexpr std::size_t kLoadChunk = 1 << 20;
 
 class FrameLoader {
  public:
-  FrameLoader(int fd, std::int64_t fileSize, const TypeRegistry& registry, KeyIndex& index)
+  FrameLoader(int fd, std::int64_t fileSize, const AdapterTable& registry, KeyIndex& index)
       : reader_(fd, kLoadChunk), fileSize_(fileSize), registry_(registry), index_(index) {}
 
   LoadedFrames run();
@@ -46,7 +46,7 @@ class FrameLoader {
 
   ChunkReader reader_;
   std::int64_t fileSize_;
-  const TypeRegistry& registry_;
+  const AdapterTable& registry_;
   KeyIndex& index_;
   LoadedFrames result_;
   Wait wait_ = Wait::nothing;
@@ -189,7 +189,7 @@ LoadedFrames FrameLoader::run() {
 
 }  // namespace
 
-LoadedFrames loadFrames(int fd, std::int64_t fileSize, const TypeRegistry& registry, KeyIndex& index) {
+LoadedFrames loadFrames(int fd, std::int64_t fileSize, const AdapterTable& registry, KeyIndex& index) {
   return FrameLoader(fd, fileSize, registry, index).run();
 }
 

@@ -5,8 +5,8 @@
 
 namespace velmora::store {
 
+class AdapterTable;
 class KeyIndex;
-class TypeRegistry;
 
 // A stretch of a box file that recovery could not take: unreadable bytes, or the whole frames
 // of a batch that is not all there. [from, to) in the file.
@@ -27,6 +27,6 @@ struct LoadedFrames {
 // end of the file or another such frame follows it. A batch (see batch_marks.h) goes into the
 // index whole or not at all. Damage inside a frame whose CRC is right (a key or type byte this
 // version does not know) is raised: that file is not damaged, it is newer.
-LoadedFrames loadFrames(int fd, std::int64_t fileSize, const TypeRegistry& registry, KeyIndex& index);
+LoadedFrames loadFrames(int fd, std::int64_t fileSize, const AdapterTable& registry, KeyIndex& index);
 
 }  // namespace velmora::store
