@@ -1,9 +1,13 @@
 #include "tests/journeys/journey.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 #include "app/data/accounts/account_store.h"
@@ -25,6 +29,13 @@ void holdOn(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms))
 bool near(QColor a, QColor b, int tolerance) {
   return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
          std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// A rectangle of the control map: "left top width height".
+QRect mapRectangle(const QString& text) {
+  const QStringList parts = text.split(' ');
+  if (parts.size() != 4) return {};
+  return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()};
 }
 
 QString screensFolder() {
@@ -76,6 +87,11 @@ void Journey::launchProgram() {
   environment.insert("DISPLAY", QString::fromStdString(screen_->displayVariable().substr(8)));
   environment.insert("VELMORA_DATA_DIR", QString::fromStdString(dataFolder_->path()));
   environment.insert("VELMORA_SERVICE_BASE_ADDRESS", QString::fromStdString(serviceAddress_));
+  // The map of the window's controls, by which the journeys find what they click; the last
+  // run's map must not stand in for this one's.
+  const QString map = controlMapFolder_.filePath("controls.tsv");
+  QFile::remove(map);
+  environment.insert("VELMORA_CONTROL_MAP", map);
   program_.setProcessEnvironment(environment);
   program_.setProcessChannelMode(QProcess::ForwardedChannels);
   // VELMORA_JOURNEY_PROGRAM runs the journeys against another build of the program.
@@ -160,8 +176,91 @@ QImage Journey::grab(const std::string& name) {
   if (!name.empty()) {
     QDir().mkpath(screensFolder());
     image.save(screensFolder() + "/" + QString::fromStdString(name) + ".png");
+    // The controls of the moment beside the picture, for a journey that went astray.
+    const QString map = screensFolder() + "/" + QString::fromStdString(name) + ".tsv";
+    QFile::remove(map);
+    QFile::copy(controlMapFolder_.filePath("controls.tsv"), map);
   }
   return image;
+}
+
+std::vector<Journey::Control> Journey::readControlMap() const {
+  QFile file(controlMapFolder_.filePath("controls.tsv"));
+  std::vector<Control> found;
+  if (!file.open(QIODevice::ReadOnly)) return found;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+    if (line.startsWith('#')) continue;
+    const QStringList fields = line.split('\t');
+    if (fields.size() != 8) continue;
+    found.push_back({.objectName = fields[0].toStdString(),
+                     .accessibleName = fields[1].toStdString(),
+                     .text = fields[2].toStdString(),
+                     .className = fields[7].toStdString(),
+                     .rect = mapRectangle(fields[3]),
+                     .shown = mapRectangle(fields[4]),
+                     .focused = fields[5] == "1",
+                     .enabled = fields[6] == "1"});
+  }
+  return found;
+}
+
+std::vector<Journey::Control> Journey::controls(const std::string& name) {
+  std::vector<Control> named;
+  for (Control& control : readControlMap()) {
+    if (control.named(name)) named.push_back(std::move(control));
+  }
+  return named;
+}
+
+Journey::Control Journey::awaitControl(const std::string& name, const std::function<bool(const Control&)>& accept,
+                                       int timeoutMs) {
+  // The program looks at its window every 150 ms: a map that has stood for longer than that, or
+  // a control found in the same place on two looks, is the window as it is now.
+  const QString map = controlMapFolder_.filePath("controls.tsv");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::optional<Control> candidate;
+  auto candidateSince = std::chrono::steady_clock::now();
+  std::size_t count = 0;
+  while (true) {
+    std::vector<Control> matching;
+    for (Control& control : controls(name)) {
+      if (accept(control)) matching.push_back(std::move(control));
+    }
+    count = matching.size();
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 1) {
+      const bool mapStood = QFileInfo(map).lastModified().msecsTo(QDateTime::currentDateTime()) >= 200;
+      if (!candidate || candidate->shown != matching[0].shown) {
+        candidate = matching[0];
+        candidateSince = now;
+      }
+      if (mapStood || now - candidateSince >= std::chrono::milliseconds(160)) return matching[0];
+    } else {
+      candidate.reset();
+    }
+    if (now >= deadline) break;
+    holdOn(40);
+  }
+  grab("control_missing");
+  const std::string what = count == 0 ? "did not show" : std::to_string(count) + " controls of that name showed, not one,";
+  // Thrown rather than asserted: the journey cannot go on without the control, and gtest ends
+  // the test with this text.
+  throw std::runtime_error("the control \"" + name + "\" " + what + " within " + std::to_string(timeoutMs) +
+                           " ms (the map and the picture of the window are kept as control_missing.*)");
+}
+
+Journey::Control Journey::control(const std::string& name, int timeoutMs) {
+  return awaitControl(name, [](const Control&) { return true; }, timeoutMs);
+}
+
+Journey::Control Journey::control(const std::string& name, const Control& container, int timeoutMs) {
+  return awaitControl(name, [&](const Control& found) { return container.shown.contains(found.shown.center()); },
+                      timeoutMs);
+}
+
+void Journey::click(const std::string& name) {
+  const QPoint at = control(name).centre();
+  click(at.x(), at.y());
 }
 
 QImage Journey::waitForScreen(const std::function<bool(const QImage&)>& ready, int timeoutMs) {
