@@ -22,7 +22,6 @@ namespace {
 const QPoint kWindowOrigin(10, 10);
 const int kTopBarHeight = 52;
 const QRect kRailArea(12, kTopBarHeight + 12, 56, 203);
-const QPoint kTermsBox(470, 520);
 
 void holdOn(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -212,29 +211,43 @@ std::vector<Journey::Control> Journey::controls(const std::string& name) {
   return named;
 }
 
-Journey::Control Journey::awaitControl(const std::string& name, const std::function<bool(const Control&)>& accept,
-                                       int timeoutMs) {
+std::vector<Journey::Control> Journey::awaitSteadyControls(const std::string& name,
+                                                           const std::function<bool(const Control&)>& accept,
+                                                           bool onlyOne, int timeoutMs) {
   // The program looks at its window every 150 ms: a map that has stood for longer than that, or
-  // a control found in the same place on two looks, is the window as it is now.
+  // controls found in the same places on two looks, are the window as it is now.
   const QString map = controlMapFolder_.filePath("controls.tsv");
+  const auto places = [](const std::vector<Control>& found) {
+    std::vector<QRect> shown;
+    for (const Control& control : found) shown.push_back(control.shown);
+    return shown;
+  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  std::optional<Control> candidate;
+  std::optional<std::vector<QRect>> candidate;
   auto candidateSince = std::chrono::steady_clock::now();
   std::size_t count = 0;
+  std::size_t disabled = 0;
   while (true) {
     std::vector<Control> matching;
+    disabled = 0;
     for (Control& control : controls(name)) {
-      if (accept(control)) matching.push_back(std::move(control));
+      if (!accept(control)) continue;
+      // A disabled control (one under a dialog's barrier, say) is no control the user can use.
+      if (control.enabled) {
+        matching.push_back(std::move(control));
+      } else {
+        ++disabled;
+      }
     }
     count = matching.size();
     const auto now = std::chrono::steady_clock::now();
-    if (count == 1) {
+    if (onlyOne ? count == 1 : count > 0) {
       const bool mapStood = QFileInfo(map).lastModified().msecsTo(QDateTime::currentDateTime()) >= 200;
-      if (!candidate || candidate->shown != matching[0].shown) {
-        candidate = matching[0];
+      if (!candidate || *candidate != places(matching)) {
+        candidate = places(matching);
         candidateSince = now;
       }
-      if (mapStood || now - candidateSince >= std::chrono::milliseconds(160)) return matching[0];
+      if (mapStood || now - candidateSince >= std::chrono::milliseconds(160)) return matching;
     } else {
       candidate.reset();
     }
@@ -242,11 +255,22 @@ Journey::Control Journey::awaitControl(const std::string& name, const std::funct
     holdOn(40);
   }
   grab("control_missing");
-  const std::string what = count == 0 ? "did not show" : std::to_string(count) + " controls of that name showed, not one,";
+  const std::string what = count > 1      ? std::to_string(count) + " controls of that name showed, not one,"
+                           : disabled > 0 ? "showed only disabled"
+                                          : "did not show";
   // Thrown rather than asserted: the journey cannot go on without the control, and gtest ends
   // the test with this text.
   throw std::runtime_error("the control \"" + name + "\" " + what + " within " + std::to_string(timeoutMs) +
                            " ms (the map and the picture of the window are kept as control_missing.*)");
+}
+
+Journey::Control Journey::awaitControl(const std::string& name, const std::function<bool(const Control&)>& accept,
+                                       int timeoutMs) {
+  return awaitSteadyControls(name, accept, true, timeoutMs).front();
+}
+
+std::vector<Journey::Control> Journey::awaitControls(const std::string& name, int timeoutMs) {
+  return awaitSteadyControls(name, [](const Control&) { return true; }, false, timeoutMs);
 }
 
 Journey::Control Journey::control(const std::string& name, int timeoutMs) {
@@ -313,11 +337,22 @@ bool Journey::signedInFrameShown(const QImage& image) {
   return pixelsOtherThan(image, kRailArea, page, 6) > 400 && pixelsOtherThan(image, QRect(300, kTopBarHeight - 1, 600, 2), page, 3) > 300;
 }
 
+bool Journey::signedInFrameOnScreen(const QImage& image) {
+  const std::vector<Control> rail = controls("sidebarRail");
+  const std::vector<Control> bar = controls("topBar");
+  if (image.isNull() || rail.size() != 1 || bar.size() != 1) return false;
+  const QRect railArea = rail[0].shown;
+  const QRect barArea = bar[0].shown;
+  const QColor page = image.pixelColor(railArea.center().x(), railArea.bottom() + 24);
+  // The rail's buttons differ from the page; the top bar's line runs along its bottom edge.
+  return pixelsOtherThan(image, railArea, page, 6) > 400 &&
+         pixelsOtherThan(image, QRect(barArea.left(), barArea.bottom(), barArea.width(), 1), page, 3) > barArea.width() / 2;
+}
+
 void Journey::signUp() {
   const QColor accent("#8B5CF6");
-  const QRect column(460, 40, 360, 640);
-  const QImage form = waitForScreen([&](const QImage& image) { return pixelsNear(image, column, accent, 24) > 2000; });
-  ASSERT_FALSE(form.isNull()) << "no sign-up form";
+  // The form is there once its first field has the keyboard.
+  awaitControl("Name", [](const Control& field) { return field.focused; }, 10000);
   // The name field has the focus; the whole form is done with keys: Tab walks it in screen
   // order (the password's eye, the two boxes and the two links are stops of their own), Space
   // ticks the terms box and Enter on the button submits.
@@ -334,17 +369,16 @@ void Journey::signUp() {
   key("space");
   const QImage ticked = settle();
   grab("sign_up_form");
-  EXPECT_GT(pixelsNear(ticked, QRect(kTermsBox - QPoint(8, 8), QSize(16, 16)), accent, 24), 100) << "the terms box is ticked";
+  const QRect terms = control("I agree to the terms").rect;
+  EXPECT_GT(pixelsNear(ticked, terms, accent, 24), terms.width() * terms.height() / 2) << "the terms box is ticked";
   for (int link = 0; link < 3; ++link) key("Tab");
   key("Return");
   // The code screen replaces the form once the service made the account, which takes longer on
   // a slow build or a busy machine; six digits confirm on their own.
-  const QRect fields(460, 160, 360, 320);
-  const QImage code = waitForScreen([&](const QImage& image) { return image.copy(fields) != ticked.copy(fields); }, 20000);
-  ASSERT_FALSE(code.isNull()) << "the code screen did not show";
+  awaitControl("emailCode", [](const Control& field) { return field.focused; }, 20000);
   grab("sign_up_code");
   type(kCode);
-  const QImage frame = waitForScreen(signedInFrameShown, 20000);
+  const QImage frame = waitForScreen([&](const QImage& image) { return signedInFrameOnScreen(image); }, 20000);
   ASSERT_FALSE(frame.isNull()) << "the signed-in frame did not show";
   grab("sign_up_done");
 }

@@ -78,7 +78,11 @@ class Journey : public ::testing::Test {
   // The middle of the pixels of that colour in the area; none when there are none.
   static std::optional<QPoint> centreOf(const QImage& image, const QRect& area, QColor colour, int tolerance = 16);
   // The signed-in frame: the top bar across the window and the sidebar rail at its left edge.
+  // Looks at the places where they were; signedInFrameOnScreen finds them.
   static bool signedInFrameShown(const QImage& image);
+  // The same, with the top bar and the rail found in the control map: both listed, and drawn in
+  // the picture.
+  bool signedInFrameOnScreen(const QImage& image);
 
   // A control of the program's windows as its control map lists it (the program keeps the map
   // while VELMORA_CONTROL_MAP names a file; see app/shell/startup/views/control_map.h).
@@ -95,12 +99,17 @@ class Journey : public ::testing::Test {
     QPoint centre() const { return shown.center(); }
     bool named(const std::string& name) const { return objectName == name || accessibleName == name || text == name; }
   };
-  // Waits (a few seconds at most) until exactly one control on screen has that name (its object
-  // name, its accessible name or its button's text) and returns it. When none, or more than one,
-  // shows in time, the journey ends there with a failure that names the control.
+  // Waits (a few seconds at most) until exactly one enabled control on screen has that name (its
+  // object name, its accessible name or its button's text) and returns it. When none, or more
+  // than one, shows in time, the journey ends there with a failure that names the control.
   Control control(const std::string& name, int timeoutMs = 5000);
   // The same among the controls that lie within the container's shown rectangle.
   Control control(const std::string& name, const Control& container, int timeoutMs = 5000);
+  // The same among the controls for which accept is true (one with the keyboard focus, say).
+  Control awaitControl(const std::string& name, const std::function<bool(const Control&)>& accept, int timeoutMs = 5000);
+  // Waits as control does until at least one enabled control of that name shows, and returns all
+  // of them, in the map's order.
+  std::vector<Control> awaitControls(const std::string& name, int timeoutMs = 5000);
   // The controls of that name on screen now, in the map's order (the window's before other
   // windows', parents before their children); none when there are none.
   std::vector<Control> controls(const std::string& name);
@@ -119,7 +128,8 @@ class Journey : public ::testing::Test {
  private:
   void startService();
   std::vector<Control> readControlMap() const;
-  Control awaitControl(const std::string& name, const std::function<bool(const Control&)>& accept, int timeoutMs);
+  std::vector<Control> awaitSteadyControls(const std::string& name, const std::function<bool(const Control&)>& accept,
+                                           bool onlyOne, int timeoutMs);
 
   std::unique_ptr<VirtualScreen> screen_;
   std::unique_ptr<XInput> input_;
