@@ -20,7 +20,7 @@ struct TemplateCase {
   std::vector<std::string> columns;
 };
 
-// In the order of the new-board dialog's chips.
+// Each template the new-board dialog offers, by its chip's name.
 const std::vector<TemplateCase> kTemplates{
     {"kanban", {"todo", "in Progress", "done"}},
     {"simple", {"todo", "done"}},

@@ -110,8 +110,8 @@ class Journey : public ::testing::Test {
   // Waits as control does until at least one enabled control of that name shows, and returns all
   // of them, in the map's order.
   std::vector<Control> awaitControls(const std::string& name, int timeoutMs = 5000);
-  // The controls of that name on screen now, in the map's order (the window's before other
-  // windows', parents before their children); none when there are none.
+  // The controls of that name on screen now, enabled or not, in the map's order (the window's
+  // before other windows', parents before their children); none when there are none.
   std::vector<Control> controls(const std::string& name);
   // Clicks the middle of the control of that name, once it shows.
   void click(const std::string& name);
