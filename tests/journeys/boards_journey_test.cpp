@@ -20,7 +20,7 @@ struct TemplateCase {
   std::vector<std::string> columns;
 };
 
-// In the order of the new-board dialog's chips.
+// Each template the new-board dialog offers, by its chip's name.
 const std::vector<TemplateCase> kTemplates{
     {"kanban", {"todo", "in Progress", "done"}},
     {"simple", {"todo", "done"}},
@@ -33,85 +33,73 @@ const std::vector<TemplateCase> kTemplates{
 class BoardsJourney : public Journey {
  protected:
   // The top bar's "New" menu leads to the new-board dialog: a name, a template chip, "create board".
-  void makeBoard(const TemplateCase& board, std::size_t index) {
-    click(newButton.x(), newButton.y());
-    settle();
-    key("Down");
-    key("Down");
-    key("Return");
-    settle();
+  void makeBoard(const TemplateCase& board) {
+    click("New");
+    click("New board");
+    // The dialog opens with the name field focused.
+    awaitControl("Board name", [](const Control& field) { return field.focused; });
     type(board.name + " board");
-    click(chips[index].x(), chips[index].y());
+    const Control dialog = control("newBoardDialog");
+    const QPoint chip = control(board.name, dialog).centre();
+    click(chip.x(), chip.y());
     settle();
-    click(createButton.x(), createButton.y());
+    click("create board");
     settle();
   }
-
-  // Columns are 284 px wide, 300 px apart from x = 80 below the top bar; the header is 42 px high.
-  static int columnLeft(int i) { return 80 + i * 300; }
-  static constexpr int headerY = 98;
 
   // The sidebar's boards list opens the kanban board. The list's order is not the order of
   // making: its search field narrows it to the one board.
   void openKanbanBoard() {
-    click(boardsRail.x(), boardsRail.y());
-    settle();
-    click(150, 171);
+    click("Boards");
+    click("Search files");
     type("kanban");
-    settle();
-    click(100, 213);
+    click("kanban board");
     settle();
   }
 
-  // A card's face in the first place of column i differs from the column's own colour beside it.
-  static bool cardShown(const QImage& image, int i) {
-    const QRect face(columnLeft(i) + 24, 140, 200, 50);
-    return pixelsOtherThan(image, face, image.pixelColor(columnLeft(i) + 6, 135), 30) > 100;
+  // A card's face differs from the column's own colour beside it.
+  static bool cardDrawn(const QImage& image, const Control& card) {
+    return pixelsOtherThan(image, card.shown, image.pixelColor(card.shown.left() - 6, card.shown.center().y()), 30) > 100;
   }
-  static QPoint addButton(int i) { return {columnLeft(i) + 232, headerY}; }
 
-  // The middle of the "+" glyph of column i: the header's pixels that stand out from its background.
-  static std::optional<QPoint> addGlyphCentre(const QImage& image, int i) {
-    const QRect area(addButton(i) - QPoint(14, 12), QSize(28, 24));
-    const QColor background = image.pixelColor(columnLeft(i) + 8, headerY - 14);
-    const QColor glyph = image.pixelColor(addButton(i));
+  // The middle of the "+" glyph in the area: the pixels that stand out from the header's background.
+  static std::optional<QPoint> glyphCentre(const QImage& image, const QRect& area, const Control& header) {
+    const QColor background = image.pixelColor(header.rect.topLeft() + QPoint(8, 6));
+    const QColor glyph = image.pixelColor(area.center());
     if (pixelsOtherThan(image, area, background, 30) < 8) return std::nullopt;
     return centreOf(image, area, glyph, 40);
   }
-
-  const QPoint newButton{953, 26};
-  const QPoint chips[6]{{487, 344}, {562, 344}, {637, 344}, {715, 344}, {787, 344}, {484, 379}};
-  const QPoint createButton{762, 461};
-  const QPoint boardsRail{39, 135};
-  const QPoint firstCard{220, 160};
-  const QPoint addChip{354, 316};
-  const QPoint itemField{475, 370};
 };
 
 TEST_F(BoardsJourney, TemplatesCardsDoneListAndChecklistAreStored) {
   ASSERT_NO_FATAL_FAILURE(startProgram());
   ASSERT_NO_FATAL_FAILURE(signUp());
-  for (std::size_t i = 0; i < kTemplates.size(); ++i) makeBoard(kTemplates[i], i);
+  for (const TemplateCase& board : kTemplates) makeBoard(board);
 
   openKanbanBoard();
   grab("boards_kanban");
 
   // "+" of the first column stays where it is while the pointer moves onto the header.
-  moveTo(640, 500);
-  const std::optional<QPoint> before = addGlyphCentre(settle(), 0);
+  const Control todo = control("todo");
+  const Control header = control("columnHeader", todo);
+  const Control page = control("/tasks");
+  moveTo(page.centre().x(), page.rect.bottom() - 200);
+  const Control add = control("New task", todo);
+  const std::optional<QPoint> before = glyphCentre(settle(), add.rect, header);
   ASSERT_TRUE(before.has_value());
-  glideTo(columnLeft(0) + 60, headerY + 30);
-  glideTo(columnLeft(0) + 60, headerY);
-  glideTo(addButton(0).x(), headerY);
+  glideTo(header.rect.left() + 60, header.rect.bottom() + 30);
+  glideTo(header.rect.left() + 60, header.rect.center().y());
+  glideTo(add.centre().x(), header.rect.center().y());
   wait(300);
   const QImage hovered = settle();
   grab("boards_header_hovered");
-  const std::optional<QPoint> after = addGlyphCentre(hovered, 0);
+  EXPECT_EQ(control("New task", todo).rect, add.rect) << "the add button moved when the header was hovered";
+  const std::optional<QPoint> after = glyphCentre(hovered, add.rect, header);
   ASSERT_TRUE(after.has_value());
-  EXPECT_LE((*after - *before).manhattanLength(), 1) << "the add button moved when the header was hovered";
+  EXPECT_LE((*after - *before).manhattanLength(), 1) << "the add button's glyph moved when the header was hovered";
 
   // Two titles with Enter between them make two cards; the field stays open for the second.
-  click(addButton(0).x(), addButton(0).y());
+  click(add.centre().x(), add.centre().y());
   settle();
   type("First card");
   key("Return");
@@ -124,25 +112,34 @@ TEST_F(BoardsJourney, TemplatesCardsDoneListAndChecklistAreStored) {
   grab("boards_two_cards");
 
   // The first card dragged into "done"; the second moves up in "todo" and opens its detail.
-  drag(firstCard, {columnLeft(2) + 140, 150});
+  const Control firstCard = control("First card", todo);
+  const Control doneList = control("columnList", control("done"));
+  drag(firstCard.centre(), {doneList.centre().x(), doneList.rect.top() + 30});
   settle();
   grab("boards_card_done");
-  click(firstCard.x() + 40, firstCard.y() + 20);
+  const Control secondCard = control("Second card", todo);
+  EXPECT_EQ(secondCard.rect.topLeft(), firstCard.rect.topLeft()) << "the second card takes the first place";
+  click(secondCard.centre().x(), secondCard.centre().y());
   wait(800);
   settle();
   grab("boards_detail");
-  click(addChip.x(), addChip.y());
+  click("add");
   settle();
   grab("boards_add_menu");
-  key("Down");
-  key("Return");
+  click("Checklist");
   settle();
-  // The new checklist lies below the description: the wheel brings it into view.
-  for (int i = 0; i < 6; ++i) click(475, 450, 5);
-  settle();
+  // The new checklist lies below the description: the wheel over the detail's left column brings
+  // its field into view.
+  const QPoint wheelAt(control("properties").centre().x(), control("taskDetailDialog").centre().y());
+  for (int i = 0; i < 12; ++i) {
+    const std::vector<Control> field = controls("Add an item");
+    if (field.size() == 1 && field[0].shown == field[0].rect) break;
+    click(wheelAt.x(), wheelAt.y(), 5);
+    settle();
+  }
   grab("boards_checklist_added");
   // Two items with Enter between them: the field empties and keeps the keyboard.
-  click(itemField.x(), itemField.y());
+  click("Add an item");
   type("Milk");
   key("Return");
   wait(300);
@@ -187,15 +184,18 @@ TEST_F(BoardsJourney, TemplatesCardsDoneListAndChecklistAreStored) {
   EXPECT_EQ(items, (std::vector<std::string>{"Milk", "Bread"})) << "two items typed with Enter between them";
   closeStoredProfile();
 
-  // Started again, the board shows one card in "todo" and one in "done".
+  // Started again, the board shows one card in "todo" and one in "done", and none in between.
   ASSERT_NO_FATAL_FAILURE(startProgram());
   openKanbanBoard();
-  // A slow build draws the cards after the board first holds still: wait for any card.
-  waitForScreen([](const QImage& image) { return cardShown(image, 0) || cardShown(image, 2); }, 20000);
-  const QImage again = grab("boards_after_restart");
-  EXPECT_TRUE(cardShown(again, 0)) << "the open card is in todo after a restart";
-  EXPECT_FALSE(cardShown(again, 1));
-  EXPECT_TRUE(cardShown(again, 2)) << "the completed card is in done after a restart";
+  // A slow build draws the cards after the board first holds still.
+  const Control open = control("Second card", 20000);
+  const Control completed = control("First card", 20000);
+  const QImage again = settle();
+  grab("boards_after_restart");
+  EXPECT_TRUE(control("todo").shown.contains(open.shown)) << "the open card is in todo after a restart";
+  EXPECT_TRUE(control("done").shown.contains(completed.shown)) << "the completed card is in done after a restart";
+  EXPECT_TRUE(cardDrawn(again, open));
+  EXPECT_TRUE(cardDrawn(again, completed));
 }
 
 }  // namespace

@@ -13,35 +13,46 @@ namespace {
 
 class CanvasJourney : public Journey {
  protected:
-  // Window points. The canvas fills the window below the top bar; new nodes are 140 × 60 and
-  // centred where they are made, at a scale of 1.
-  const QPoint alpha{420, 330};
-  const QPoint beta{820, 330};
-  // Where the connection from Alpha's bottom to Beta's left side curves across; the grid's dots
-  // are within the tolerance of the page colour, the line is not.
-  const QRect between{560, 330, 140, 80};
-  const QPoint penButton{394, 88};
+  // The canvas fills the window below the top bar; new nodes are 140 × 60 and centred where they
+  // are made, at a scale of 1. Places on it are taken from its middle, which the first space's
+  // canvas shows at the origin of its units.
+  void findCanvas() {
+    const Control canvas = control("/brainstorm");
+    origin = canvas.rect.topLeft();
+    const QPoint middle = canvas.rect.center();
+    alpha = middle + QPoint(-220, -56);
+    beta = middle + QPoint(180, -56);
+    // Where the connection from Alpha's bottom to Beta's left side curves across; the grid's
+    // dots are within the tolerance of the page colour, the line is not.
+    between = QRect(middle + QPoint(-80, -56), QSize(140, 80));
+    // Clear of the nodes, the toolbars and the minimap.
+    empty = middle + QPoint(0, 234);
+  }
 
   // A node's face is lighter than the canvas around it.
-  static bool nodeDrawnAt(const QImage& image, QPoint at) {
-    return pixelsOtherThan(image, QRect(at.x() - 50, at.y() - 4, 100, 8), image.pixelColor(640, 620), 12) > 400;
+  bool nodeDrawnAt(const QImage& image, QPoint at) const {
+    return pixelsOtherThan(image, QRect(at.x() - 50, at.y() - 4, 100, 8), image.pixelColor(empty), 12) > 400;
   }
 
-  int linePixels(const QImage& image) const {
-    return pixelsOtherThan(image, between, image.pixelColor(640, 620), 40);
-  }
+  int linePixels(const QImage& image) const { return pixelsOtherThan(image, between, image.pixelColor(empty), 40); }
 
   void addNode(QPoint at, const std::string& label) {
     doubleClick(at.x(), at.y());
     // The first node also makes the first brainstorm, which a slow build shows after the page
     // first holds still: keys typed before the node is there are lost.
-    waitForScreen([at](const QImage& image) { return nodeDrawnAt(image, at); }, 20000);
+    waitForScreen([&](const QImage& image) { return nodeDrawnAt(image, at); }, 20000);
     settle();
     type(label);
     // A press on the empty canvas ends the editing and keeps the label.
-    click(640, 620);
+    click(empty.x(), empty.y());
     settle();
   }
+
+  QPoint origin;
+  QPoint alpha;
+  QPoint beta;
+  QRect between;
+  QPoint empty;
 };
 
 const MindMapNode* nodeLabelled(const std::vector<MindMapNode>& nodes, const std::string& label) {
@@ -52,6 +63,7 @@ const MindMapNode* nodeLabelled(const std::vector<MindMapNode>& nodes, const std
 TEST_F(CanvasJourney, NodesConnectionAndPenStrokesAreStoredAfterUndoAndRedo) {
   ASSERT_NO_FATAL_FAILURE(startProgram());
   ASSERT_NO_FATAL_FAILURE(signUp());
+  findCanvas();
 
   // A space without brainstorms: a double-click starts the first one with its first node.
   addNode(alpha, "Alpha");
@@ -68,27 +80,30 @@ TEST_F(CanvasJourney, NodesConnectionAndPenStrokesAreStoredAfterUndoAndRedo) {
   grab("canvas_connected");
   EXPECT_GT(linePixels(connected), 20) << "the connection is drawn between the nodes";
 
-  moveTo(640, 620);
+  moveTo(empty.x(), empty.y());
   key("ctrl+z");
   EXPECT_EQ(linePixels(settle()), 0) << "undo takes the connection away";
   key("ctrl+shift+z");
   EXPECT_GT(linePixels(settle()), 20) << "redo brings it back";
 
   // A press on the empty canvas clears the selection, so no inspector covers the toolbar.
-  click(640, 620);
+  click(empty.x(), empty.y());
   settle();
-  // The pen: a quick zigzag stays a free curve; a box drawn and held still becomes a rectangle.
-  click(penButton.x(), penButton.y());
+  // The pen: a quick zigzag stays a free curve; a box drawn and held still becomes a rectangle,
+  // both below the nodes.
+  click("penButton");
   settle();
-  moveTo(300, 500);
+  const QPoint zigzag = alpha + QPoint(-120, 170);
+  moveTo(zigzag.x(), zigzag.y());
   press();
   for (int i = 1; i <= 12; ++i) {
-    moveTo(300 + i * 15, 500 + (i % 2 == 0 ? 0 : 30));
+    moveTo(zigzag.x() + i * 15, zigzag.y() + (i % 2 == 0 ? 0 : 30));
     wait(12);
   }
   release();
   settle();
-  const QPoint corners[] = {{700, 460}, {900, 460}, {900, 600}, {700, 600}, {700, 462}};
+  const QPoint box = beta + QPoint(-120, 130);
+  const QPoint corners[] = {box, box + QPoint(200, 0), box + QPoint(200, 140), box + QPoint(0, 140), box + QPoint(0, 2)};
   moveTo(corners[0].x(), corners[0].y());
   press();
   for (std::size_t c = 1; c < std::size(corners); ++c) glideTo(corners[c].x(), corners[c].y());
@@ -111,7 +126,7 @@ TEST_F(CanvasJourney, NodesConnectionAndPenStrokesAreStoredAfterUndoAndRedo) {
   const MindMapNode* b = nodeLabelled(nodes, "Beta");
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  EXPECT_NEAR(a->x() + a->width() / 2, alpha.x(), 40);
+  EXPECT_NEAR(a->x() + a->width() / 2, alpha.x() - origin.x(), 40);
   EXPECT_LT(a->x() + a->width(), b->x()) << "Beta lies right of Alpha";
   ASSERT_EQ(a->connections().size(), 1u);
   EXPECT_EQ(a->connections()[0].substr(0, b->id().size() + 8), b->id() + ":bottom:");

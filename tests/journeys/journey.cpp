@@ -1,9 +1,13 @@
 #include "tests/journeys/journey.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <chrono>
 #include <cstdlib>
+#include <stdexcept>
 #include <thread>
 
 #include "app/data/accounts/account_store.h"
@@ -18,13 +22,19 @@ namespace {
 const QPoint kWindowOrigin(10, 10);
 const int kTopBarHeight = 52;
 const QRect kRailArea(12, kTopBarHeight + 12, 56, 203);
-const QPoint kTermsBox(470, 520);
 
 void holdOn(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 bool near(QColor a, QColor b, int tolerance) {
   return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
          std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// A rectangle of the control map: "left top width height".
+QRect mapRectangle(const QString& text) {
+  const QStringList parts = text.split(' ');
+  if (parts.size() != 4) return {};
+  return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()};
 }
 
 QString screensFolder() {
@@ -76,6 +86,11 @@ void Journey::launchProgram() {
   environment.insert("DISPLAY", QString::fromStdString(screen_->displayVariable().substr(8)));
   environment.insert("VELMORA_DATA_DIR", QString::fromStdString(dataFolder_->path()));
   environment.insert("VELMORA_SERVICE_BASE_ADDRESS", QString::fromStdString(serviceAddress_));
+  // The map of the window's controls, by which the journeys find what they click; the last
+  // run's map must not stand in for this one's.
+  const QString map = controlMapFolder_.filePath("controls.tsv");
+  QFile::remove(map);
+  environment.insert("VELMORA_CONTROL_MAP", map);
   program_.setProcessEnvironment(environment);
   program_.setProcessChannelMode(QProcess::ForwardedChannels);
   // VELMORA_JOURNEY_PROGRAM runs the journeys against another build of the program.
@@ -160,8 +175,116 @@ QImage Journey::grab(const std::string& name) {
   if (!name.empty()) {
     QDir().mkpath(screensFolder());
     image.save(screensFolder() + "/" + QString::fromStdString(name) + ".png");
+    // The controls of the moment beside the picture, for a journey that went astray.
+    const QString map = screensFolder() + "/" + QString::fromStdString(name) + ".tsv";
+    QFile::remove(map);
+    QFile::copy(controlMapFolder_.filePath("controls.tsv"), map);
   }
   return image;
+}
+
+std::vector<Journey::Control> Journey::readControlMap() const {
+  QFile file(controlMapFolder_.filePath("controls.tsv"));
+  std::vector<Control> found;
+  if (!file.open(QIODevice::ReadOnly)) return found;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
+    if (line.startsWith('#')) continue;
+    const QStringList fields = line.split('\t');
+    if (fields.size() != 8) continue;
+    found.push_back({.objectName = fields[0].toStdString(),
+                     .accessibleName = fields[1].toStdString(),
+                     .text = fields[2].toStdString(),
+                     .className = fields[7].toStdString(),
+                     .rect = mapRectangle(fields[3]),
+                     .shown = mapRectangle(fields[4]),
+                     .focused = fields[5] == "1",
+                     .enabled = fields[6] == "1"});
+  }
+  return found;
+}
+
+std::vector<Journey::Control> Journey::controls(const std::string& name) {
+  std::vector<Control> named;
+  for (Control& control : readControlMap()) {
+    if (control.named(name)) named.push_back(std::move(control));
+  }
+  return named;
+}
+
+std::vector<Journey::Control> Journey::awaitSteadyControls(const std::string& name,
+                                                           const std::function<bool(const Control&)>& accept,
+                                                           bool onlyOne, int timeoutMs) {
+  // The program looks at its window every 150 ms: a map that has stood for longer than that, or
+  // controls found in the same places on two looks, are the window as it is now.
+  const QString map = controlMapFolder_.filePath("controls.tsv");
+  const auto places = [](const std::vector<Control>& found) {
+    std::vector<QRect> shown;
+    for (const Control& control : found) shown.push_back(control.shown);
+    return shown;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::optional<std::vector<QRect>> candidate;
+  auto candidateSince = std::chrono::steady_clock::now();
+  std::size_t count = 0;
+  std::size_t disabled = 0;
+  while (true) {
+    std::vector<Control> matching;
+    disabled = 0;
+    for (Control& control : controls(name)) {
+      if (!accept(control)) continue;
+      // A disabled control (one under a dialog's barrier, say) is no control the user can use.
+      if (control.enabled) {
+        matching.push_back(std::move(control));
+      } else {
+        ++disabled;
+      }
+    }
+    count = matching.size();
+    const auto now = std::chrono::steady_clock::now();
+    if (onlyOne ? count == 1 : count > 0) {
+      const bool mapStood = QFileInfo(map).lastModified().msecsTo(QDateTime::currentDateTime()) >= 200;
+      if (!candidate || *candidate != places(matching)) {
+        candidate = places(matching);
+        candidateSince = now;
+      }
+      if (mapStood || now - candidateSince >= std::chrono::milliseconds(160)) return matching;
+    } else {
+      candidate.reset();
+    }
+    if (now >= deadline) break;
+    holdOn(40);
+  }
+  grab("control_missing");
+  const std::string what = count > 1      ? std::to_string(count) + " controls of that name showed, not one,"
+                           : disabled > 0 ? "showed only disabled"
+                                          : "did not show";
+  // Thrown rather than asserted: the journey cannot go on without the control, and gtest ends
+  // the test with this text.
+  throw std::runtime_error("the control \"" + name + "\" " + what + " within " + std::to_string(timeoutMs) +
+                           " ms (the map and the picture of the window are kept as control_missing.*)");
+}
+
+Journey::Control Journey::awaitControl(const std::string& name, const std::function<bool(const Control&)>& accept,
+                                       int timeoutMs) {
+  return awaitSteadyControls(name, accept, true, timeoutMs).front();
+}
+
+std::vector<Journey::Control> Journey::awaitControls(const std::string& name, int timeoutMs) {
+  return awaitSteadyControls(name, [](const Control&) { return true; }, false, timeoutMs);
+}
+
+Journey::Control Journey::control(const std::string& name, int timeoutMs) {
+  return awaitControl(name, [](const Control&) { return true; }, timeoutMs);
+}
+
+Journey::Control Journey::control(const std::string& name, const Control& container, int timeoutMs) {
+  return awaitControl(name, [&](const Control& found) { return container.shown.contains(found.shown.center()); },
+                      timeoutMs);
+}
+
+void Journey::click(const std::string& name) {
+  const QPoint at = control(name).centre();
+  click(at.x(), at.y());
 }
 
 QImage Journey::waitForScreen(const std::function<bool(const QImage&)>& ready, int timeoutMs) {
@@ -214,11 +337,22 @@ bool Journey::signedInFrameShown(const QImage& image) {
   return pixelsOtherThan(image, kRailArea, page, 6) > 400 && pixelsOtherThan(image, QRect(300, kTopBarHeight - 1, 600, 2), page, 3) > 300;
 }
 
+bool Journey::signedInFrameOnScreen(const QImage& image) {
+  const std::vector<Control> rail = controls("sidebarRail");
+  const std::vector<Control> bar = controls("topBar");
+  if (image.isNull() || rail.size() != 1 || bar.size() != 1) return false;
+  const QRect railArea = rail[0].shown;
+  const QRect barArea = bar[0].shown;
+  const QColor page = image.pixelColor(railArea.center().x(), railArea.bottom() + 24);
+  // The rail's buttons differ from the page; the top bar's line runs along its bottom edge.
+  return pixelsOtherThan(image, railArea, page, 6) > 400 &&
+         pixelsOtherThan(image, QRect(barArea.left(), barArea.bottom(), barArea.width(), 1), page, 3) > barArea.width() / 2;
+}
+
 void Journey::signUp() {
   const QColor accent("#8B5CF6");
-  const QRect column(460, 40, 360, 640);
-  const QImage form = waitForScreen([&](const QImage& image) { return pixelsNear(image, column, accent, 24) > 2000; });
-  ASSERT_FALSE(form.isNull()) << "no sign-up form";
+  // The form is there once its first field has the keyboard.
+  awaitControl("Name", [](const Control& field) { return field.focused; }, 10000);
   // The name field has the focus; the whole form is done with keys: Tab walks it in screen
   // order (the password's eye, the two boxes and the two links are stops of their own), Space
   // ticks the terms box and Enter on the button submits.
@@ -235,17 +369,16 @@ void Journey::signUp() {
   key("space");
   const QImage ticked = settle();
   grab("sign_up_form");
-  EXPECT_GT(pixelsNear(ticked, QRect(kTermsBox - QPoint(8, 8), QSize(16, 16)), accent, 24), 100) << "the terms box is ticked";
+  const QRect terms = control("I agree to the terms").rect;
+  EXPECT_GT(pixelsNear(ticked, terms, accent, 24), terms.width() * terms.height() / 2) << "the terms box is ticked";
   for (int link = 0; link < 3; ++link) key("Tab");
   key("Return");
   // The code screen replaces the form once the service made the account, which takes longer on
   // a slow build or a busy machine; six digits confirm on their own.
-  const QRect fields(460, 160, 360, 320);
-  const QImage code = waitForScreen([&](const QImage& image) { return image.copy(fields) != ticked.copy(fields); }, 20000);
-  ASSERT_FALSE(code.isNull()) << "the code screen did not show";
+  awaitControl("emailCode", [](const Control& field) { return field.focused; }, 20000);
   grab("sign_up_code");
   type(kCode);
-  const QImage frame = waitForScreen(signedInFrameShown, 20000);
+  const QImage frame = waitForScreen([&](const QImage& image) { return signedInFrameOnScreen(image); }, 20000);
   ASSERT_FALSE(frame.isNull()) << "the signed-in frame did not show";
   grab("sign_up_done");
 }

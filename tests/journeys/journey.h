@@ -7,10 +7,12 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/journeys/x_input.h"
 #include "tests/runner/virtual_screen.h"
@@ -76,7 +78,43 @@ class Journey : public ::testing::Test {
   // The middle of the pixels of that colour in the area; none when there are none.
   static std::optional<QPoint> centreOf(const QImage& image, const QRect& area, QColor colour, int tolerance = 16);
   // The signed-in frame: the top bar across the window and the sidebar rail at its left edge.
+  // Looks at the places where they were; signedInFrameOnScreen finds them.
   static bool signedInFrameShown(const QImage& image);
+  // The same, with the top bar and the rail found in the control map: both listed, and drawn in
+  // the picture.
+  bool signedInFrameOnScreen(const QImage& image);
+
+  // A control of the program's windows as its control map lists it (the program keeps the map
+  // while VELMORA_CONTROL_MAP names a file; see app/shell/startup/views/control_map.h).
+  struct Control {
+    std::string objectName;
+    std::string accessibleName;
+    std::string text;
+    std::string className;
+    QRect rect;   // in window coordinates
+    QRect shown;  // the part of it on screen
+    bool focused = false;
+    bool enabled = false;
+    // Where a pointer aims at it: the middle of what is on screen.
+    QPoint centre() const { return shown.center(); }
+    bool named(const std::string& name) const { return objectName == name || accessibleName == name || text == name; }
+  };
+  // Waits (a few seconds at most) until exactly one enabled control on screen has that name (its
+  // object name, its accessible name or its button's text) and returns it. When none, or more
+  // than one, shows in time, the journey ends there with a failure that names the control.
+  Control control(const std::string& name, int timeoutMs = 5000);
+  // The same among the controls that lie within the container's shown rectangle.
+  Control control(const std::string& name, const Control& container, int timeoutMs = 5000);
+  // The same among the controls for which accept is true (one with the keyboard focus, say).
+  Control awaitControl(const std::string& name, const std::function<bool(const Control&)>& accept, int timeoutMs = 5000);
+  // Waits as control does until at least one enabled control of that name shows, and returns all
+  // of them, in the map's order.
+  std::vector<Control> awaitControls(const std::string& name, int timeoutMs = 5000);
+  // The controls of that name on screen now, enabled or not, in the map's order (the window's
+  // before other windows', parents before their children); none when there are none.
+  std::vector<Control> controls(const std::string& name);
+  // Clicks the middle of the control of that name, once it shows.
+  void click(const std::string& name);
 
   std::string log() const;
   const std::string& dataFolderPath() const { return dataFolder_->path(); }
@@ -89,10 +127,14 @@ class Journey : public ::testing::Test {
 
  private:
   void startService();
+  std::vector<Control> readControlMap() const;
+  std::vector<Control> awaitSteadyControls(const std::string& name, const std::function<bool(const Control&)>& accept,
+                                           bool onlyOne, int timeoutMs);
 
   std::unique_ptr<VirtualScreen> screen_;
   std::unique_ptr<XInput> input_;
   std::unique_ptr<TempDataFolder> dataFolder_;
+  QTemporaryDir controlMapFolder_;
   QProcess service_;
   QProcess program_;
   std::string serviceAddress_;

@@ -10,28 +10,35 @@ namespace {
 
 class SettingsJourney : public Journey {
  protected:
-  // The open sidebar panel is 280 px wide at the left edge; closed, only the 56 px rail shows.
-  bool sidebarPanelOpen(const QImage& image) const {
-    // Sampled clear of the empty space's illustration, whose lines cross the middle of the page.
-    const QColor page = image.pixelColor(1000, 600);
-    return pixelsOtherThan(image, QRect(120, 300, 150, 8), page, 6) > 600;
+  // The open sidebar's panel; closed, only the rail shows.
+  bool sidebarPanelOpen() { return !controls("sidebarPanel").empty(); }
+  bool sidebarPanelOpens() {
+    return !waitForScreen([&](const QImage&) { return sidebarPanelOpen(); }, 4000).isNull();
   }
 
   // The rail's gear opens the settings dialog; its navigation lists the sections on the left.
-  void openSettingsSection(QPoint section) {
-    click(39, 236);
+  void openSettingsSection(const std::string& section) {
+    click("Settings");
     settle();
-    click(section.x(), section.y());
+    click(section);
     settle();
   }
 
-  const QPoint appearanceSection{226, 198};
-  const QPoint shortcutsSection{223, 234};
-  const QPoint globalTab{701, 155};
-  const QPoint brainstormTab{904, 155};
-  const QPoint paperTile{677, 408};
-  const int rowsX = 649;
-  const int toggleSidebarRowY = 218;
+  // The pointer passes over every row of the list shown, slowly enough for each enter and leave.
+  void hoverShortcutRows() {
+    const std::vector<Control> rows = awaitControls("shortcutRow");
+    const int x = rows.front().shown.center().x();
+    for (int y = rows.front().shown.top(); y <= rows.back().shown.bottom(); y += 8) {
+      glideTo(x, y);
+      wait(30);
+      ASSERT_TRUE(programRunning()) << "the program ended while the pointer was over the shortcut list at y " << y;
+    }
+  }
+
+  // The theme's page colour fills the middle of the page.
+  static bool pageTakes(const QImage& image, const Control& page, QColor colour) {
+    return pixelsNear(image, QRect(page.rect.center() - QPoint(100, 100), QSize(200, 200)), colour, 6) > 30000;
+  }
 };
 
 const QColor kPaperPage(0xC9, 0xC0, 0xAE);
@@ -39,51 +46,46 @@ const QColor kPaperPage(0xC9, 0xC0, 0xAE);
 TEST_F(SettingsJourney, ShortcutRebindAndThemeOutliveARestart) {
   ASSERT_NO_FATAL_FAILURE(startProgram());
   ASSERT_NO_FATAL_FAILURE(signUp());
+  // Found before the dialog disables it.
+  const Control page = control("/brainstorm");
 
-  openSettingsSection(shortcutsSection);
-  // The pointer passes over every row of the global and the brainstorm lists, slowly enough
-  // for each enter and leave, and clicks the brainstorm list's "Fit size to text" row.
-  const auto hoverRows = [&](int bottom) {
-    for (int y = 200; y <= bottom; y += 8) {
-      glideTo(rowsX, y);
-      wait(30);
-      ASSERT_TRUE(programRunning()) << "the program ended while the pointer was over the shortcut list at y " << y;
-    }
-  };
-  ASSERT_NO_FATAL_FAILURE(hoverRows(284));
-  click(brainstormTab.x(), brainstormTab.y());
+  openSettingsSection("Shortcuts");
+  // Every row of the global and the brainstorm lists hovered, and the brainstorm list's "Fit
+  // size to text (selection)" row clicked.
+  ASSERT_NO_FATAL_FAILURE(hoverShortcutRows());
+  click("Brainstorm");
   settle();
-  ASSERT_NO_FATAL_FAILURE(hoverRows(640));
-  click(rowsX, 264);
+  ASSERT_NO_FATAL_FAILURE(hoverShortcutRows());
+  click("Fit size to text (selection)");
   settle();
   key("Escape");
   ASSERT_TRUE(programRunning()) << "the program ended after a click on a shortcut row";
   grab("settings_shortcuts_hovered");
-  click(globalTab.x(), globalTab.y());
+  click("Global");
   settle();
-  // "Toggle sidebar" is the first row: click it and press the new combination.
-  click(rowsX, toggleSidebarRowY);
+  // "Toggle sidebar": click its row and press the new combination.
+  click("Toggle sidebar");
   settle();
   key("ctrl+j");
   settle();
   grab("settings_shortcut_rebound");
 
   // The dialog is still open: its navigation goes to the theme tiles.
-  click(appearanceSection.x(), appearanceSection.y());
+  click("Appearance");
   settle();
-  click(paperTile.x(), paperTile.y());
+  click("Paper");
   settle();
   key("Escape");
   // The theme fades in over the page.
-  const QImage themed = waitForScreen(
-      [](const QImage& image) { return pixelsNear(image, QRect(600, 300, 200, 200), kPaperPage, 6) > 30000; });
+  const QImage themed = waitForScreen([&](const QImage& image) { return pageTakes(image, page, kPaperPage); });
   grab("settings_paper_theme");
   EXPECT_FALSE(themed.isNull()) << "the page takes the paper colour";
 
-  click(1100, 600);  // the main window has the keyboard again
+  // A click on the page gives the main window the keyboard again.
+  const QPoint onPage = page.rect.bottomRight() - QPoint(180, 120);
+  click(onPage.x(), onPage.y());
   key("ctrl+j");
-  const auto panelOpens = [&] { return !waitForScreen([&](const QImage& image) { return sidebarPanelOpen(image); }, 4000).isNull(); };
-  EXPECT_TRUE(panelOpens()) << "the new combination opens the sidebar";
+  EXPECT_TRUE(sidebarPanelOpens()) << "the new combination opens the sidebar";
   grab("settings_new_combination");
   key("ctrl+j");
   settle();
@@ -101,16 +103,17 @@ TEST_F(SettingsJourney, ShortcutRebindAndThemeOutliveARestart) {
 
   ASSERT_NO_FATAL_FAILURE(startProgram());
   // The profile's settings are read once the session is restored, a moment after the window shows.
-  const QImage again = waitForScreen(
-      [](const QImage& image) { return pixelsNear(image, QRect(600, 300, 200, 200), kPaperPage, 6) > 30000; });
+  const Control pageAgain = control("/brainstorm");
+  const QImage again = waitForScreen([&](const QImage& image) { return pageTakes(image, pageAgain, kPaperPage); });
   grab("settings_after_restart");
   EXPECT_FALSE(again.isNull()) << "the theme is kept";
-  moveTo(700, 400);
+  moveTo(pageAgain.centre().x(), pageAgain.centre().y());
   key("ctrl+b");
   wait(500);
-  EXPECT_FALSE(sidebarPanelOpen(settle())) << "the old combination no longer opens the sidebar";
+  settle();
+  EXPECT_FALSE(sidebarPanelOpen()) << "the old combination no longer opens the sidebar";
   key("ctrl+j");
-  EXPECT_TRUE(panelOpens()) << "the new combination is kept";
+  EXPECT_TRUE(sidebarPanelOpens()) << "the new combination is kept";
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ TEST_F(SignUpJourney, CreatesAConfirmedAccountThatStaysSignedInAfterARestart) {
 
   // Started again, the program skips the form and opens the signed-in frame.
   ASSERT_NO_FATAL_FAILURE(startProgram());
-  EXPECT_TRUE(signedInFrameShown(grab("sign_up_restart"))) << "the start after a sign-up shows the form again";
+  const QImage again = waitForScreen([&](const QImage& image) { return signedInFrameOnScreen(image); }, 5000);
+  grab("sign_up_restart");
+  EXPECT_FALSE(again.isNull()) << "the start after a sign-up shows the form again";
 }
 
 }  // namespace

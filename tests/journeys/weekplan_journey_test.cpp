@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -15,44 +17,50 @@
 namespace velmora::testing {
 namespace {
 
+const QLocale kUsEnglish(QLocale::English, QLocale::UnitedStates);
+
 class WeekPlanJourney : public Journey {
  protected:
-  // The rail floats at 12..68 px from the left, 64..267 px from the top. A view's content that
-  // reached under it would cross the band between the rail and x = 80, or the strip below it.
+  // No part of a view reaches under the rail: the band between the rail and the views stays
+  // the page's colour down to the window's bottom, and so does the strip below the rail.
   void expectClearOfTheRail(const QImage& image, const std::string& view) {
-    const QColor page = pageColour(image);
-    EXPECT_EQ(pixelsOtherThan(image, QRect(71, 60, 8, 650), page, 6), 0) << view << ": content beside the rail";
-    EXPECT_EQ(pixelsOtherThan(image, QRect(12, 280, 66, 430), page, 6), 0) << view << ": content below the rail";
+    const QRect rail = control("sidebarRail").rect;
+    const QRect page = control("/home").rect;
+    const QColor colour = pageColour(image, page);
+    const int bottom = page.bottom() - 10;
+    const QRect beside(QPoint(rail.right() + 4, page.top() + 8), QPoint(rail.right() + 11, bottom));
+    const QRect below(QPoint(rail.left(), rail.bottom() + 14), QPoint(rail.right() + 10, bottom));
+    EXPECT_EQ(pixelsOtherThan(image, beside, colour, 6), 0) << view << ": content beside the rail";
+    EXPECT_EQ(pixelsOtherThan(image, below, colour, 6), 0) << view << ": content below the rail";
   }
 
-  static QColor pageColour(const QImage& image) { return image.pixelColor(640, 713); }
-
-  // The week view's day columns, Monday first, found on a row through them: today's is wider.
-  static std::vector<std::pair<int, int>> dayColumns(const QImage& image) {
-    std::vector<std::pair<int, int>> columns;
-    const QColor page = pageColour(image);
-    const int y = 650;
-    int start = -1;
-    for (int x = 70; x < image.width(); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      const bool onPage = std::abs(c.red() - page.red()) <= 4 && std::abs(c.green() - page.green()) <= 4 &&
-                          std::abs(c.blue() - page.blue()) <= 4;
-      if (!onPage && start < 0) start = x;
-      if ((onPage || x == image.width() - 1) && start >= 0) {
-        if (x - start > 60) columns.emplace_back(start, x - 1);
-        start = -1;
-      }
-    }
-    return columns;
+  // The page's own colour, just above the window's bottom edge in the middle.
+  static QColor pageColour(const QImage& image, const QRect& page) {
+    return image.pixelColor(page.center().x(), page.bottom() - 6);
   }
 
-  // The month grid: seven columns 168 px apart from x = 83, rows 92 px apart from y = 148; it
-  // starts on the Monday of the week of the month's first day.
-  static QPoint monthCell(const QDate& shownMonth, const QDate& day, QPoint inCell = {80, 50}) {
-    const QDate first(shownMonth.year(), shownMonth.month(), 1);
-    const QDate gridStart = first.addDays(1 - first.dayOfWeek());
-    const qint64 index = gridStart.daysTo(day);
-    return {83 + static_cast<int>(index % 7) * 168 + inCell.x(), 148 + static_cast<int>(index / 7) * 92 + inCell.y()};
+  // Where the pointer rests on the page, over no view.
+  QPoint offTheViews() {
+    const QRect page = control("/home").rect;
+    return {page.center().x(), page.bottom() - 6};
+  }
+
+  // A day's column of the week view is titled with its weekday and day, "Tue 15".
+  Control dayColumn(const QDate& day) { return control(kUsEnglish.toString(day, "ddd d").toStdString()); }
+
+  // A month view's cell is named with its month and day, "December 17".
+  Control monthCell(const QDate& day) { return control(kUsEnglish.toString(day, "MMMM d").toStdString()); }
+
+  // The year view's month boxes are named "December 2026". A box's days lie in a grid of seven
+  // columns (Monday first) by six rows, 16 px in from its sides and bottom and 39 px from its
+  // top, below the month's name.
+  QPoint yearDayOf(const QDate& day) {
+    const QRect box = control(kUsEnglish.toString(day, "MMMM yyyy").toStdString()).rect;
+    const QRect grid = box.adjusted(16, 39, -16, -16);
+    const QDate first(day.year(), day.month(), 1);
+    const int row = (first.dayOfWeek() - 1 + day.day() - 1) / 7;
+    const int column = day.dayOfWeek() - 1;
+    return {grid.left() + grid.width() * (2 * column + 1) / 14, grid.top() + grid.height() * (2 * row + 1) / 12};
   }
 
   // A new event's dialog opens with the title field focused; an opened one's takes a click.
@@ -60,24 +68,24 @@ class WeekPlanJourney : public Journey {
   void fillEventDialog(const std::string& title, bool replace, const std::string& shot) {
     settle();
     if (replace) {
-      click(titleField.x(), titleField.y());
+      click("eventTitle");
       key("ctrl+a");
+    } else {
+      awaitControl("eventTitle", [](const Control& field) { return field.focused; });
     }
     type(title);
     grab(shot);
-    click(saveButton.x(), saveButton.y());
+    click("saveEvent");
     settle();
   }
 
-  void openView(QPoint entry) {
-    // The sidebar with the views opens over the page right of the rail; a slow build shows it
-    // after the page first holds still, and a click before that lands on the page.
-    const QRect besideTheRail(80, 100, 200, 500);
-    const QImage before = grab();
-    click(calendarRail.x(), calendarRail.y());
-    waitForScreen([&](const QImage& image) { return image.copy(besideTheRail) != before.copy(besideTheRail); }, 20000);
-    click(entry.x(), entry.y());
-    moveTo(640, 713);
+  // The rail's calendar opens the sidebar with the views; a slow build shows it after the page
+  // first holds still, and the entry is waited for.
+  void openView(const std::string& entry) {
+    click("Calendar");
+    click(entry);
+    const QPoint away = offTheViews();
+    moveTo(away.x(), away.y());
     settle();
   }
 
@@ -88,27 +96,15 @@ class WeekPlanJourney : public Journey {
         .toStdString();
   }
 
-  // A slow build may show the view before its columns are laid out, and hold that picture still
-  // for longer than settle looks: wait for the seven columns themselves.
-  QImage waitForWeekColumns() {
-    return waitForScreen([](const QImage& image) { return dayColumns(image).size() == 7; }, 20000);
-  }
-
-  const QPoint calendarRail{39, 179};
-  const QPoint weekEntry{89, 213};
-  const QPoint monthEntry{92, 248};
-  const QPoint yearEntry{69, 283};
-  const QPoint saveButton{820, 528};
-  const QPoint titleField{615, 218};
-  static constexpr int firstTileY = 189;
-
-  // The year view: four months a row, boxes 294 × 191 px from 86,128; a box's days in rows
-  // 23 px apart, columns 37.6 px apart, Monday first.
-  static QPoint yearDayOf(const QDate& day) {
-    const int m = day.month() - 1;
-    const QDate first(day.year(), day.month(), 1);
-    const int row = (first.dayOfWeek() - 1 + day.day() - 1) / 7;
-    return {86 + 294 * (m % 4) + 28 + static_cast<int>(37.6 * (day.dayOfWeek() - 1)), 128 + 191 * (m / 4) + 41 + 23 * row};
+  // The week view's seven day columns, Monday first, once they are all laid out.
+  std::vector<Control> waitForWeekColumns() {
+    std::vector<Control> columns;
+    waitForScreen([&](const QImage&) {
+      columns = controls("dayColumn");
+      return columns.size() == 7;
+    }, 20000);
+    std::sort(columns.begin(), columns.end(), [](const Control& a, const Control& b) { return a.rect.left() < b.rect.left(); });
+    return columns;
   }
 };
 
@@ -118,36 +114,38 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   const QDate today = QDate::currentDate();
   const QDate monday = today.addDays(1 - today.dayOfWeek());
 
-  openView(weekEntry);
-  waitForWeekColumns();
+  openView("This week");
+  const std::vector<Control> days = waitForWeekColumns();
+  ASSERT_EQ(days.size(), 7u);
   const QImage week = grab("weekplan_week");
   expectClearOfTheRail(week, "week");
-  const std::vector<std::pair<int, int>> days = dayColumns(week);
-  ASSERT_EQ(days.size(), 7u);
-  const auto dayX = [&](int weekday) { return (days[weekday - 1].first + days[weekday - 1].second) / 2; };
+  EXPECT_EQ(days[1].rect, dayColumn(monday.addDays(1)).rect) << "Tuesday is the second column";
 
   // Shift+A over Tuesday's column adds an event there.
-  moveTo(dayX(2), 400);
+  const Control tuesday = dayColumn(monday.addDays(1));
+  moveTo(tuesday.centre().x(), tuesday.centre().y());
   wait(100);
   key("shift+A");
   fillEventDialog("Dentist", false, "weekplan_week_dialog");
   // A double-click on its tile opens it again; a drag takes it to Friday.
-  doubleClick(dayX(2), firstTileY);
+  const QPoint tile = control("Dentist", tuesday).centre();
+  doubleClick(tile.x(), tile.y());
   fillEventDialog("Dentist at nine", true, "weekplan_week_edit");
-  drag({dayX(2), firstTileY}, {dayX(5), firstTileY});
-  moveTo(640, 713);
+  drag(tile, {dayColumn(monday.addDays(4)).centre().x(), tile.y()});
+  QPoint away = offTheViews();
+  moveTo(away.x(), away.y());
   grab("weekplan_week_moved");
 
-  openView(monthEntry);
+  openView("This month");
   const QImage month = grab("weekplan_month");
   expectClearOfTheRail(month, "month");
-  const QPoint cell = monthCell(today, monday.addDays(3));
+  const QPoint cell = monthCell(monday.addDays(3)).centre();
   doubleClick(cell.x(), cell.y());
   fillEventDialog("Market", false, "weekplan_month_dialog");
-  moveTo(640, 713);
+  moveTo(away.x(), away.y());
   grab("weekplan_month_added");
 
-  openView(yearEntry);
+  openView("Year");
   const QImage year = grab("weekplan_year");
   expectClearOfTheRail(year, "year");
   // A click on the Tuesday two weeks on (or back, near the year's end) opens its week, where
@@ -155,12 +153,11 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
   const QDate later = monday.addDays(15).year() == today.year() ? monday.addDays(15) : monday.addDays(-13);
   const QPoint yearDay = yearDayOf(later);
   click(yearDay.x(), yearDay.y());
-  moveTo(640, 713);
-  waitForWeekColumns();
-  const QImage laterWeek = grab("weekplan_year_to_week");
-  const std::vector<std::pair<int, int>> laterDays = dayColumns(laterWeek);
-  ASSERT_EQ(laterDays.size(), 7u);
-  moveTo((laterDays[1].first + laterDays[1].second) / 2, 400);
+  moveTo(away.x(), away.y());
+  ASSERT_EQ(waitForWeekColumns().size(), 7u);
+  grab("weekplan_year_to_week");
+  const Control laterTuesday = dayColumn(later);
+  moveTo(laterTuesday.centre().x(), laterTuesday.centre().y());
   wait(100);
   key("shift+A");
   fillEventDialog("Haircut", false, "weekplan_year_week_dialog");
@@ -181,14 +178,14 @@ TEST_F(WeekPlanJourney, EventsAddedEditedAndMovedAreStoredOnTheirDays) {
 
   // Started again, this week shows the moved event in Friday's column.
   ASSERT_NO_FATAL_FAILURE(startProgram());
-  openView(weekEntry);
-  waitForWeekColumns();
-  const QImage again = grab("weekplan_after_restart");
-  const std::vector<std::pair<int, int>> daysAgain = dayColumns(again);
-  ASSERT_EQ(daysAgain.size(), 7u);
-  const QRect fridayTile(daysAgain[4].first + 12, firstTileY - 6, daysAgain[4].second - daysAgain[4].first - 24, 12);
-  EXPECT_GT(pixelsOtherThan(again, fridayTile, again.pixelColor(daysAgain[4].first + 12, 400), 30), 20)
-      << "the event is on Friday after a restart";
+  openView("This week");
+  ASSERT_EQ(waitForWeekColumns().size(), 7u);
+  const Control friday = dayColumn(monday.addDays(4));
+  const Control moved = control("Dentist at nine", friday);
+  const QImage again = settle();
+  grab("weekplan_after_restart");
+  const QColor column = again.pixelColor(friday.rect.left() + 12, friday.rect.center().y());
+  EXPECT_GT(pixelsOtherThan(again, moved.shown, column, 30), 20) << "the event is drawn on Friday after a restart";
 }
 
 }  // namespace

@@ -283,6 +283,7 @@ ColumnHeader::ColumnHeader(StateContainer& container, std::string boardId, Board
       cardCount_(cardCount),
       callbacks_(std::move(callbacks)),
       highlight_(this, kHoverMs, QEasingCurve::Linear, 0, [this] { update(); }) {
+  setObjectName("columnHeader");
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   grip_ = new ColumnGrip(this, container, boardId_, callbacks_.dragStarted, callbacks_.dragEnded);
   name_ = new ColumnName(this, [this] { startRename(); });

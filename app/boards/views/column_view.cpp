@@ -94,6 +94,7 @@ ColumnView::ColumnView(StateContainer& container, BoardColumn column, std::strin
       column_(std::move(column)),
       boardId_(std::move(boardId)),
       callbacks_(std::move(callbacks)) {
+  setAccessibleName(QString::fromStdString(column_.name()));
   panel_ = new ColumnPanel(this);
   header_ = new ColumnHeader(container, boardId_, column_, 0,
                              ColumnHeader::Callbacks{.addCard = [this] { setAddingTask(true); },
@@ -143,6 +144,7 @@ ColumnView::~ColumnView() = default;
 
 void ColumnView::setColumn(BoardColumn column) {
   column_ = std::move(column);
+  setAccessibleName(QString::fromStdString(column_.name()));
   header_->setColumn(column_, static_cast<int>(cards_.size()));
   rebuild();
 }

@@ -53,6 +53,7 @@ class TemplateChip : public QWidget {
     const QFontMetrics metrics(themeFont(FontFace::body, 400, 12));
     setFixedSize(metrics.horizontalAdvance(name_) + 24, metrics.height() + 12);
     setProperty(kFocusMarkRadius, 8);
+    setAccessibleName(name_);
     activateByKeys(this, [this] {
       if (picked_) picked_();
     });
@@ -134,6 +135,7 @@ NewBoardDialogButton::NewBoardDialogButton(QString label, bool primary, std::fun
     : HoverAwareWidget(parent), label_(std::move(label)), primary_(primary), action_(std::move(action)),
       highlight_(this, 150, QEasingCurve::Linear, 0, [this] { update(); }) {
   setCursor(Qt::PointingHandCursor);
+  setAccessibleName(label_);
   setFixedSize(sizeHint());
   activateByKeys(this, [this] { click(); });
 }
@@ -197,6 +199,7 @@ NewBoardDialog::NewBoardDialog(StateContainer& container, std::optional<std::str
   name_ = new QLineEdit(QString::fromStdString(initialName.value_or("")), this);
   keepTextFieldPlain(name_);
   name_->setPlaceholderText(tr("Board name"));
+  name_->setAccessibleName(tr("Board name"));
   name_->setFont(themeFont(FontFace::heading, 600, 16));
   name_->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
                                " padding: 10px 12px; } QLineEdit:focus { border-color: %4; }")

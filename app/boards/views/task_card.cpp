@@ -49,6 +49,7 @@ TaskCard::TaskCard(StateContainer& container, Task task, std::function<void()> o
       onDragEnded_(std::move(onDragEnded)) {
   // In the Tab chain too: Enter or Space opens the card as a click does.
   activateByKeys(this, [this] { openDetailFromClick(); });
+  setAccessibleName(QString::fromStdString(task_.title()));
   setCursor(Qt::OpenHandCursor);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
@@ -80,6 +81,7 @@ TaskCard::~TaskCard() {
 
 void TaskCard::setTask(Task task) {
   task_ = std::move(task);
+  setAccessibleName(QString::fromStdString(task_.title()));
   face_->setTask(task_);
   refreshFace();
 }

@@ -86,6 +86,8 @@ ShortcutRow::ShortcutRow(StateContainer& container, const ShortcutDefinition& de
       definition_(definition),
       binding_(definition.defaultBinding),
       background_(std::make_unique<ColorTransition>([this] { update(); })) {
+  setObjectName("shortcutRow");
+  setAccessibleName(toQString(definition.label));
   setFocusPolicy(Qt::ClickFocus);
   setMinimumHeight(44);
   setCursor(Qt::PointingHandCursor);

@@ -17,6 +17,7 @@ constexpr int kIconPadding = 4;
 
 AddButton::AddButton(const QString& tooltip, QWidget* parent) : HoverAwareWidget(parent) {
   setToolTip(tooltip);
+  setAccessibleName(tooltip);
   setCursor(Qt::PointingHandCursor);
   setFixedSize(sizeHint());
   activateByKeys(this, [this] { emit tapped(); });

@@ -36,6 +36,7 @@ SidebarRow::SidebarRow(Content content, QWidget* trailing, QWidget* parent)
     : HoverAwareWidget(parent), content_(std::move(content)), trailing_(trailing) {
   setCursor(Qt::PointingHandCursor);
   setFixedHeight(kBoxHeight + kGapBelow);
+  setAccessibleName(content_.label);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   if (trailing_) {
     trailing_->setParent(this);
@@ -50,6 +51,7 @@ QSize SidebarRow::minimumSizeHint() const { return {0, kBoxHeight + kGapBelow}; 
 
 void SidebarRow::setContent(Content content) {
   content_ = std::move(content);
+  setAccessibleName(content_.label);
   update();
 }
 

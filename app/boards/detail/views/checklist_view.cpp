@@ -91,6 +91,7 @@ ChecklistView::ChecklistView(Checklist checklist, std::function<void(const Check
   addField_ = new QLineEdit;
   keepTextFieldPlain(addField_);
   DetailFieldStyle::apply(addField_, "Add an item");
+  addField_->setAccessibleName(QStringLiteral("Add an item"));
   connect(addField_, &QLineEdit::returnPressed, this, &ChecklistView::addChecklistItem);
   column->addWidget(addField_);
   rebuild();

@@ -78,6 +78,7 @@ class TaskDetailPointerFilter : public QObject {
 
 TaskDetailDialog::TaskDetailDialog(StateContainer& container, std::string taskId, QWidget* parent)
     : QDialog(parent), container_(container), taskId_(std::move(taskId)) {
+  setObjectName(QStringLiteral("taskDetailDialog"));
   setAttribute(Qt::WA_TranslucentBackground);
   setFixedWidth(kWidth);
   setMaximumHeight(kMaxHeight);

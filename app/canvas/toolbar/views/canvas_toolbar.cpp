@@ -45,6 +45,7 @@ CanvasToolbar::CanvasToolbar(StateContainer& container, Inputs inputs, QWidget* 
   for (int i = 0; i < kButtonCount; ++i) {
     buttons_.push_back(new ToolbarButton(container, {.icon = icons::undo}));
   }
+  buttons_[penButton]->setObjectName("penButton");
   zoomLabel_ = new ZoomLabel(inputs_.zoom, [this] { callToolbarInput(inputs_.resetZoom)(); });
   row->addWidget(buttons_[undoButton]);
   row->addWidget(buttons_[redoButton]);

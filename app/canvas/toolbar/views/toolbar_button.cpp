@@ -36,6 +36,7 @@ void ToolbarButton::setInputs(Inputs inputs) {
 }
 
 void ToolbarButton::refresh() {
+  setAccessibleName(QString::fromStdString(inputs_.label));
   setToolTip(QString::fromStdString(
       toolbarTooltip(inputs_.label, inputs_.shortcutId, container_.read(shortcutBindingsProvider))));
   setCursor(inputs_.enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -29,6 +29,7 @@ QFont labelFont() { return themeFont(FontFace::body, 600, 13); }
 NewMenuButton::NewMenuButton(StateContainer& container, bool showLabel, QWidget* parent)
     : QWidget(parent), container_(container), showLabel_(showLabel) {
   setCursor(Qt::PointingHandCursor);
+  setAccessibleName(kLabel);
   canEdit_ = container_.read(canEditProvider);
   canEditSubscription_ = container_.listen(canEditProvider, [this](bool canEdit) {
     canEdit_ = canEdit;

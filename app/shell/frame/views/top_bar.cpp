@@ -25,6 +25,7 @@ TopBar::TopBar(StateContainer& container, QWidget* parent)
       // The search field takes this box once it exists.
       searchSlot_(new QWidget(this)),
       newButton_(new NewMenuButton(container, false, this)) {
+  setObjectName("topBar");
   setFixedHeight(TopBarLayout::kHeight);
   searchSlot_->setObjectName("searchSlot");
   connect(newButton_, &NewMenuButton::sizeChanged, this, &TopBar::layOut);

@@ -26,6 +26,7 @@ SidebarIconButton::SidebarIconButton(icons::Icon icon, QString label, int size, 
   setFixedSize(size_, size_);
   setCursor(Qt::PointingHandCursor);
   setToolTip(label_);
+  setAccessibleName(label_);
   new RestingTooltip(this, kTooltipDelayMs);
   activateByKeys(this, [this] {
     if (onTap_) onTap_();

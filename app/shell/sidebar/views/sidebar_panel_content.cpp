@@ -44,6 +44,7 @@ class SidebarPanelDivider : public QWidget {
 SidebarPanelContent::SidebarPanelContent(StateContainer& container, AppRouter& router, SidebarActions actions,
                                          QWidget* parent)
     : QWidget(parent), container_(container), router_(router), actions_(std::move(actions)) {
+  setObjectName("sidebarPanel");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);

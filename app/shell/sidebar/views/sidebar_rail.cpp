@@ -25,6 +25,7 @@ class SidebarRailDivider : public QWidget {
 
 SidebarRail::SidebarRail(StateContainer& container, AppRouter& router, SidebarActions actions, QWidget* parent)
     : QWidget(parent), router_(router) {
+  setObjectName("sidebarRail");
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(0);

@@ -34,6 +34,7 @@ SidebarSearchField::SidebarSearchField(std::function<void(const QString&)> onCha
   edit_->setFrame(false);
   edit_->setFont(themeFont(FontFace::body, 400, 12));
   edit_->setPlaceholderText(QStringLiteral("Search files"));
+  edit_->setAccessibleName(QStringLiteral("Search files"));
   applyColours();
   edit_->installEventFilter(this);
   connect(edit_, &QLineEdit::textChanged, this, [onChange = std::move(onChange)](const QString& text) {

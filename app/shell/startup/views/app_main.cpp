@@ -36,6 +36,7 @@
 #include "app/shell/startup/start_gate.h"
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
+#include "app/shell/startup/views/control_map.h"
 #include "app/sync/images/avatar_cache.h"
 #include "app/sync/images/node_image_sync.h"
 #include "app/ui/theme/bundled_fonts.h"
@@ -218,6 +219,7 @@ void main() {
 
   // 15. The root view inside the container's scope.
   runAsRoot(engine, appRoot(engine, container, std::move(startGate)));
+  keepControlMapWhenAsked(engine.view());
 }
 
 }  // namespace velmora

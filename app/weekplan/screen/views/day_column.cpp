@@ -50,6 +50,7 @@ DayColumn::DayColumn(StateContainer& container, DayColumnInputs inputs, Callback
       callbacks_(std::move(callbacks)),
       border_(this, 200, easeOutCurve(), QColor(), [this] { update(); }) {
   setObjectName("dayColumn");
+  setAccessibleName(dayColumnTitle(inputs_.day));
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
   setMinimumWidth(0);
   header_ = new DayColumnHeader(inputs_.day, inputs_.isToday, this);
@@ -97,6 +98,7 @@ DayColumn::~DayColumn() = default;
 
 void DayColumn::setInputs(DayColumnInputs inputs) {
   inputs_ = std::move(inputs);
+  setAccessibleName(dayColumnTitle(inputs_.day));
   header_->setDay(inputs_.day, inputs_.isToday);
   peerDots_->setItemId(dayItemKey(inputs_.day));
   rebuild();

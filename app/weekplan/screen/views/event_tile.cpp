@@ -71,6 +71,7 @@ EventTile::EventTile(StateContainer& container, Event event, QWidget* parent)
       scale_(this, kTileHoverMs, easeOutCurve(), 1.0, [this] { update(); }),
       shown_(this, kTileCollapseMs, easeOutCurve(), 1.0, [this] { updateGeometry(); }) {
   setCursor(Qt::OpenHandCursor);
+  setAccessibleName(QString::fromStdString(event_.title()));
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -89,6 +90,7 @@ EventTile::~EventTile() {
 
 void EventTile::setEvent(Event event) {
   event_ = std::move(event);
+  setAccessibleName(QString::fromStdString(event_.title()));
   updateGeometry();
   update();
 }

@@ -31,6 +31,7 @@ MiniMonth::MiniMonth(CalendarDate month, CalendarDate today, std::set<CalendarDa
       onMonthTap_(std::move(onMonthTap)),
       onDayTap_(std::move(onDayTap)) {
   setMouseTracking(true);
+  setAccessibleName(QLocale(QLocale::English, QLocale::UnitedStates).toString(QDate(month_.year, month_.month, 1), "MMMM yyyy"));
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
 }
 

@@ -1,7 +1,9 @@
 #include "app/weekplan/screen/views/month_day_cell.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFontMetrics>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -62,6 +64,8 @@ bool MonthDayCell::event(QEvent* event) {
 
 void MonthDayCell::setInputs(Inputs inputs) {
   inputs_ = std::move(inputs);
+  setAccessibleName(QLocale(QLocale::English, QLocale::UnitedStates)
+                        .toString(QDate(inputs_.day.year, inputs_.day.month, inputs_.day.day), "MMMM d"));
   update();
 }
 

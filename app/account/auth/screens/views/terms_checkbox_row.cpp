@@ -53,6 +53,7 @@ TermsCheckboxRow::TermsCheckboxRow(bool checked, std::string serviceBase, std::f
   across->setSpacing(8);
   box_ = new AuthCheckbox(checked);
   box_->setCursor(Qt::PointingHandCursor);
+  box_->setAccessibleName(QStringLiteral("I agree to the terms"));
   const ThemePalette& palette = paletteOf(this);
   words_ = new TermsWords(termsRowText(palette.preset.textSecondary, resolveAccentColor(palette)));
   words_->setTextFormat(Qt::RichText);

@@ -44,6 +44,7 @@ class ThemeKindIcon : public QWidget {
 
 ThemeTile::ThemeTile(ThemePreset preset, bool selected, QWidget* parent)
     : QWidget(parent), preset_(std::move(preset)), selected_(selected) {
+  setAccessibleName(preset_.name);
   setFixedWidth(kWidth);
   setCursor(Qt::PointingHandCursor);
   auto* layout = new QVBoxLayout(this);

@@ -26,6 +26,7 @@ QFont navGroupFont() {
 
 SettingsNavRow::SettingsNavRow(const QString& label, icons::Icon icon, bool selected, QWidget* parent)
     : HoverAwareWidget(parent), label_(label), icon_(icon), selected_(selected) {
+  setAccessibleName(label_);
   setFixedHeight(kHeight);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
