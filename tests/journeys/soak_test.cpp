@@ -113,12 +113,10 @@ class SoakJourney : public Journey {
 
   // The boards area of the sidebar, its search narrowed to the board, and the board opened.
   void showBoard() {
-    click(39, 135);
-    settle();
-    click(150, 171);
+    click("Boards");
+    click("Search files");
     type("Soak");
-    settle();
-    click(100, 213);
+    click("Soak board");
     settle();
   }
 
