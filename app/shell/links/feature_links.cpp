@@ -8,6 +8,7 @@
 #include "app/sync/sync_links.h"
 #include "app/ui/hosted/hosted_views.h"
 #include "app/ui/widgets/blurred_dialog_route.h"
+#include "app/ui/widgets/desktop_file_chooser.h"
 #include "app/update/feedback/views/feedback_dialog.h"
 
 namespace velmora {
@@ -16,6 +17,7 @@ void linkFeatures(StateContainer& container) {
   linkSync(container);
   linkAccount(container);
   linkLocalApi(container);
+  linkDesktopFileChooser(container);
   container.override(hostedViewsProvider, [](Ref&) {
     return HostedViews{
         .shortcutsPage = [](StateContainer& state) -> QWidget* { return new ShortcutsPage(state); },

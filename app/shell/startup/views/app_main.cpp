@@ -22,7 +22,6 @@
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/library/open_file/open_file_channel_handler.h"
-#include "app/library/transfer/views/desktop_file_chooser.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/fatal_signal_log.h"
 #include "app/platform/instance_lock.h"
@@ -179,7 +178,6 @@ void main() {
   if (QWidget* host = engine.view()) {
     QObject::connect(host, &QObject::destroyed, [openFileHandler] { delete openFileHandler; });
   }
-  useDesktopFileDialogs();
   registerOpenFileChannel(*openFileHandler);
   // Server profile pictures come from the avatar cache, or from the sync server of the profile
   // open at that moment.
