@@ -8,8 +8,8 @@
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/model/interfaces/file_chooser.h"
+#include "app/model/interfaces/node_image_transfer.h"
 #include "app/canvas/nodes/node_image_store.h"
-#include "app/canvas/nodes/node_image_transfer.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/image_file_reader.h"
 #include "app/data/providers/selection_providers.h"
@@ -94,7 +94,7 @@ std::optional<std::string> CanvasImageImport::storeImage(const QByteArray& bytes
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  uploadNodeImage(reference, bytes);
+  nodeImageTransfer(container_).upload(reference, bytes);
   return reference;
 }
 

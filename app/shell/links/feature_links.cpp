@@ -2,6 +2,7 @@
 
 #include "app/account/auth/controller/account_links.h"
 #include "app/api/local_api_links.h"
+#include "app/shell/links/node_image_transfer_link.h"
 #include "app/shortcuts/views/shortcuts_page.h"
 #include "app/sync/dialogs/views/join_space_dialog.h"
 #include "app/sync/dialogs/views/new_space_dialog.h"
@@ -18,6 +19,7 @@ void linkFeatures(StateContainer& container) {
   linkAccount(container);
   linkLocalApi(container);
   linkDesktopFileChooser(container);
+  linkNodeImageTransfer(container);
   container.override(hostedViewsProvider, [](Ref&) {
     return HostedViews{
         .shortcutsPage = [](StateContainer& state) -> QWidget* { return new ShortcutsPage(state); },

@@ -17,8 +17,6 @@
 #include <vector>
 
 #include "app/api/local_api_server.h"
-#include "app/canvas/nodes/node_image_store.h"
-#include "app/canvas/nodes/node_image_transfer.h"
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/library/open_file/open_file_channel_handler.h"
@@ -36,7 +34,6 @@
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/sync/images/avatar_cache.h"
-#include "app/sync/images/node_image_sync.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/avatar.h"
 #include "app/ui/widgets/user_write.h"
@@ -46,19 +43,6 @@
 namespace velmora {
 
 namespace {
-
-// The storing step of a downloaded node image: into the cache under its own name, then its file.
-// A cache that cannot be written gives none; the node shows its placeholder.
-std::optional<QString> cacheVerifiedNodeImage(const std::string& reference, const QByteArray& bytes) {
-  const std::size_t dot = reference.rfind('.');
-  try {
-    storeImageBytes(bytes, dot == std::string::npos ? std::string_view{} : std::string_view(reference).substr(dot + 1));
-  } catch (const std::exception& error) {
-    logInfo(std::string("Bild konnte nicht geholt werden: ") + error.what());
-    return std::nullopt;
-  }
-  return localNodeImageFile(reference);
-}
 
 // A state container that lives until the process ends: nothing disposes it.
 StateContainer& containerForTheProcess() {
@@ -185,10 +169,6 @@ void main() {
                                    std::function<void(std::optional<QString>)> done) {
     loadAvatarImage(container, userId, hash, std::move(done));
   });
-  // Node images of team spaces travel through the sync server; the bytes reach the image
-  // cache only after their hash matched the image id.
-  setNodeImageTransfer({.download = nodeImageDownloadHook(container, cacheVerifiedNodeImage),
-                        .upload = nodeImageUploadHook(container)});
 
   // Damaged box files are cut out at open and kept aside; the user hears of it once, here.
   // Every box's writes reach the disk before the program ends.
