@@ -33,9 +33,7 @@
 #include "app/shell/startup/start_gate.h"
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
-#include "app/sync/images/avatar_cache.h"
 #include "app/ui/theme/bundled_fonts.h"
-#include "app/ui/widgets/avatar.h"
 #include "app/ui/widgets/user_write.h"
 #include "app/ui/widgets/layout_emptying.h"
 #include "engine/app_engine.h"
@@ -163,12 +161,6 @@ void main() {
     QObject::connect(host, &QObject::destroyed, [openFileHandler] { delete openFileHandler; });
   }
   registerOpenFileChannel(*openFileHandler);
-  // Server profile pictures come from the avatar cache, or from the sync server of the profile
-  // open at that moment.
-  setAvatarFileLoader([&container](const QString& userId, const QString& hash,
-                                   std::function<void(std::optional<QString>)> done) {
-    loadAvatarImage(container, userId, hash, std::move(done));
-  });
 
   // Damaged box files are cut out at open and kept aside; the user hears of it once, here.
   // Every box's writes reach the disk before the program ends.

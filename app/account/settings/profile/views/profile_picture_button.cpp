@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/data/providers/spaces_notifier.h"
+#include "app/model/interfaces/avatar_images.h"
 #include "app/model/interfaces/file_chooser.h"
 #include "app/model/service/image_content_type.h"
 #include "app/model/session/server_session.h"
@@ -50,6 +51,7 @@ ProfilePictureButton::ProfilePictureButton(StateContainer& container, Account ac
   wash.setAlphaF(0.12);
   avatar_ = new Avatar(QString::fromStdString(account_.name()), QString::fromStdString(account_.email()),
                        ownAvatarValue(container_, account_), QString::fromStdString(account_.id()), wash, accent, 48);
+  avatar_->setServerPictures(avatarImages(container_));
   avatar_->setFixedSize(48, 48);
   avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
   message_ = new QLabel;
