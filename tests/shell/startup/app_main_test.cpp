@@ -56,7 +56,8 @@ class AppMainTest : public testing::TempDataFolderTest {
     core = std::make_unique<engine::EngineCore>(project, &view);
     engine::setAppEngine(core.get());
     // The root's version check asks a port that nobody serves instead of the service.
-    setContainerSetUpForTests([](StateContainer& container) {
+    setContainerSetUpForTests([this](StateContainer& container) {
+      linked = &container;
       container.override(updateControllerProvider, [](Ref&) {
         UpdateSettings settings = builtInUpdateSettings();
         settings.serviceBaseAddress = "http://127.0.0.1:9";
@@ -73,6 +74,7 @@ class AppMainTest : public testing::TempDataFolderTest {
 
   QWidget view;
   std::unique_ptr<engine::EngineCore> core;
+  StateContainer* linked = nullptr;  // the container of the root, once linked
 };
 
 // The usage timers that start-ups of this process made, oldest first.
@@ -91,8 +93,9 @@ TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
   EXPECT_EQ(view.findChild<AlreadyRunningApp*>(), nullptr);
   EXPECT_EQ(QLocale().name(), "en_US");
   // The local API's server object is there, and stopped until a profile opens with the API on.
-  ASSERT_NE(localApiServer(), nullptr);
-  EXPECT_FALSE(localApiServer()->isRunning());
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(localApiServer(*linked), nullptr);
+  EXPECT_FALSE(localApiServer(*linked)->isRunning());
   EXPECT_FALSE(fontFamily(FontFace::body).isEmpty());
   EXPECT_TRUE(QFontDatabase::families().contains(fontFamily(FontFace::heading)));
 
@@ -179,7 +182,6 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   ASSERT_TRUE(acquireInstanceLock(dataFolder.path()));  // the running instance
   const std::string runningLog = log();
   installUsageReporter(nullptr);
-  installLocalApiServer(nullptr);
   const qsizetype timersBefore = usageTimers().size();
 
   velmora::main();
@@ -191,7 +193,7 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   EXPECT_EQ(view.findChild<StartupSkeleton*>(), nullptr);
   // No usage reporting, and no exit handler: closing the window ends the process at once.
   EXPECT_EQ(usageReporter(), nullptr);
-  EXPECT_EQ(localApiServer(), nullptr);
+  EXPECT_EQ(linked, nullptr) << "no container is linked, so there is no local API";
   EXPECT_EQ(usageTimers().size(), timersBefore);
   EXPECT_FALSE(core->requestExit([] {}));
   // The error handler is installed here too.

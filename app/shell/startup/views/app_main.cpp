@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/api/local_api_server.h"
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/library/open_file/open_file_channel_handler.h"
@@ -148,8 +147,8 @@ void main() {
   // 8. The application's one state container.
   StateContainer& container = containerForTheProcess();
 
-  // 9. The local API server object; it stays stopped until a profile opens with the API on.
-  installLocalApiServer(std::make_unique<LocalApiServer>(container));
+  // 9. The local API server object comes with the container's links (linkLocalApi, step 15);
+  // it stays stopped until a profile opens with the API on.
 
   // 10. Files that the operating system hands over; the first pull runs on by itself. An
   // import opens the brainstorm page, where the imported brainstorm is selected.
