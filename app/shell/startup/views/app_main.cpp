@@ -18,6 +18,7 @@
 
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"
+#include "app/data/repositories/deletion_notes.h"
 #include "app/library/open_file/open_file_channel_handler.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/fatal_signal_log.h"
@@ -171,6 +172,10 @@ void main() {
       box->setAttribute(Qt::WA_DeleteOnClose);
       box->open();
     });
+  });
+  // Deletion notes of a bulk delete are written together, right after the deleting code.
+  deletion_notes::setWriteLater([](std::function<void()> write) {
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(write));
   });
   // Once the event loop has quit, the process ends when the views are gone and the boxes closed.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
