@@ -11,15 +11,15 @@
 
 namespace velmora {
 
-class FileChooser;
+class StateContainer;
 
-// Asks for a target through the chooser and writes the brainstorm's export zip there. None when
-// the dialog was cancelled; throws std::runtime_error with the reason when the export fails.
-std::optional<std::string> exportBrainstorm(FileChooser& chooser, const Brainstorm& brainstorm,
+// Counts the export, asks for a target through the container's file chooser and writes the
+// brainstorm's export zip there. None when the dialog was cancelled; throws std::runtime_error with the reason when the export fails.
+std::optional<std::string> exportBrainstorm(StateContainer& container, const Brainstorm& brainstorm,
                                             const std::vector<MindMapNode>& nodes);
 
 // The same for a folder with everything below it, out of the current space's folders and brainstorms.
-std::optional<std::string> exportFolder(FileChooser& chooser, const std::vector<Folder>& folders,
+std::optional<std::string> exportFolder(StateContainer& container, const std::vector<Folder>& folders,
                                         const std::vector<Brainstorm>& brainstorms, const Folder& folder,
                                         const std::vector<MindMapNode>& nodes);
 

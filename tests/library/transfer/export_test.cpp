@@ -136,20 +136,21 @@ TEST(ExportArchiveTest, ACycleOfParentLinksIsWrittenOnce) {
 class ExportFlowTest : public TempDataFolderTest {
  protected:
   void SetUp() override {
+    testing::AnsweredFileChooser& chooser = testing::answerFileDialogs(container);
     chooser.saveFile = [this](const std::string& title, const std::string& suggested) -> std::optional<std::string> {
       asked.push_back(title + "|" + suggested);
       return answer;
     };
   }
 
-  testing::AnsweredFileChooser chooser;
+  StateContainer container;
   std::optional<std::string> answer;
   std::vector<std::string> asked;
 };
 
 TEST_F(ExportFlowTest, WritesTheZipToTheChosenPathWithTheExtension) {
   answer = dataFolder.file("out.zip");
-  const auto written = exportBrainstorm(chooser, named(testBrainstorm("m", 10), "Plan: Q3"), {testNode("a")});
+  const auto written = exportBrainstorm(container, named(testBrainstorm("m", 10), "Plan: Q3"), {testNode("a")});
 
   ASSERT_EQ(written, dataFolder.file("out.zip.velmora"));
   EXPECT_EQ(asked, (std::vector<std::string>{"Export brainstorm|Plan_ Q3.velmora"}));
@@ -158,7 +159,7 @@ TEST_F(ExportFlowTest, WritesTheZipToTheChosenPathWithTheExtension) {
 }
 
 TEST_F(ExportFlowTest, ACancelledDialogWritesNothing) {
-  EXPECT_EQ(exportFolder(chooser, {testFolder("f")}, {}, testFolder("f"), {}), std::nullopt);
+  EXPECT_EQ(exportFolder(container, {testFolder("f")}, {}, testFolder("f"), {}), std::nullopt);
   EXPECT_EQ(asked, (std::vector<std::string>{"Export folder|f.velmora"}));
 }
 
@@ -181,7 +182,7 @@ TEST_F(ExportFlowTest, AWriteThatFailsPartWayLeavesThePreviousFile) {
   setrlimit(RLIMIT_FSIZE, &capped);
   std::string reason;
   try {
-    exportBrainstorm(chooser, testBrainstorm("m", 10), nodes);
+    exportBrainstorm(container, testBrainstorm("m", 10), nodes);
   } catch (const std::runtime_error& error) {
     reason = error.what();
   }

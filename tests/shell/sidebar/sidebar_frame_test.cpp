@@ -82,7 +82,7 @@ TEST_F(SidebarFrameTest, AnImportSummaryStaysOverTheOpenedBrainstormForItsFourSe
   const std::string file = dataFolder.file("marktplan");
   testing::AnsweredFileChooser& chooser = testing::answerFileDialogs(container);
   chooser.saveFile = [&](const std::string&, const std::string&) { return std::optional<std::string>(file); };
-  const std::optional<std::string> written = exportBrainstorm(chooser, walk, container.read(nodesProvider));
+  const std::optional<std::string> written = exportBrainstorm(container, walk, container.read(nodesProvider));
   ASSERT_TRUE(written.has_value());
   chooser.openFiles = [&](const std::string&, const std::string&) {
     return std::vector<std::string>{*written, dataFolder.file("missing.velmora")};

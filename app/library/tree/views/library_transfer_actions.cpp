@@ -97,14 +97,14 @@ void runImport(BrainstormLibrary& library, const std::optional<std::string>& tar
 void exportFolderFromLibrary(BrainstormLibrary& library, const Folder& folder) {
   StateContainer& container = library.container();
   reportExport(library, [&] {
-    return exportFolder(fileChooser(container), container.read(brainstormFoldersProvider), container.read(brainstormsProvider), folder,
+    return exportFolder(container, container.read(brainstormFoldersProvider), container.read(brainstormsProvider), folder,
                         container.read(nodesProvider));
   });
 }
 
 void exportBrainstormFromLibrary(BrainstormLibrary& library, const Brainstorm& brainstorm) {
   StateContainer& container = library.container();
-  reportExport(library, [&] { return exportBrainstorm(fileChooser(container), brainstorm, container.read(nodesProvider)); });
+  reportExport(library, [&] { return exportBrainstorm(container, brainstorm, container.read(nodesProvider)); });
 }
 
 }  // namespace velmora

@@ -185,7 +185,7 @@ void main() {
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.
-  startUsageReporting(engine);
+  startUsageReporting(engine, container);
 
   // 14. The minimum-version gate from the stored deadline record; a failure counts as ok.
   VersionGate startGate = evaluateGuardedStartGate();
