@@ -15,8 +15,7 @@ bool loadHttpApiEnabled() {
   return stored.get<bool>();
 }
 
-void applyHttpApiSetting(const HttpApiSettingNotifier& setting) {
-  LocalApiServer* server = localApiServer();
+void applyHttpApiSetting(const HttpApiSettingNotifier& setting, LocalApiServer* server) {
   if (server == nullptr) return;
   if (setting.enabled()) {
     startHttpApi(*server);

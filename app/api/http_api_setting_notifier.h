@@ -33,8 +33,9 @@ inline const NotifierProvider<HttpApiSettingNotifier> httpApiEnabledProvider{[](
   return std::make_unique<HttpApiSettingNotifier>(loadHttpApiEnabled());
 }};
 
-// Starts or stops the process's local API after the setting; nothing while there is no
-// server object.
-void applyHttpApiSetting(const HttpApiSettingNotifier& setting);
+class LocalApiServer;
+
+// Starts or stops the local API's server after the setting; nothing without a server object.
+void applyHttpApiSetting(const HttpApiSettingNotifier& setting, LocalApiServer* server);
 
 }  // namespace velmora

@@ -16,9 +16,11 @@ class HttpApiSwitch final : public LocalApiSwitch {
 
   // The setting of the open profile's generation: a profile without the flag stops the
   // previous one's API.
-  void applySetting() override { applyHttpApiSetting(container_.notifier(httpApiEnabledProvider)); }
+  void applySetting() override {
+    applyHttpApiSetting(container_.notifier(httpApiEnabledProvider), localApiServer(container_));
+  }
   void stop() override {
-    if (LocalApiServer* server = localApiServer()) stopHttpApi(*server);
+    if (LocalApiServer* server = localApiServer(container_)) stopHttpApi(*server);
   }
 
  private:
@@ -27,7 +29,9 @@ class HttpApiSwitch final : public LocalApiSwitch {
 
 }  // namespace
 
-void linkLocalApi(StateContainer& container) {
+void linkLocalApi(StateContainer& container, quint16 port) {
+  container.override(localApiServerProvider,
+                     [port](Ref& ref) { return std::make_shared<LocalApiServer>(ref.container(), port); });
   container.override(localApiSwitchProvider, [](Ref& ref) -> std::shared_ptr<LocalApiSwitch> {
     return std::make_shared<HttpApiSwitch>(ref.container());
   });

@@ -9,16 +9,6 @@
 #include "app/platform/log_file.h"
 
 namespace velmora {
-namespace {
-
-// Never destroyed on the way out: the process ends with it, after the event loop is gone.
-LocalApiServer*& processServer() {
-  static LocalApiServer* server = nullptr;
-  return server;
-}
-
-}  // namespace
-
 LocalApiServer::LocalApiServer(StateContainer& container, quint16 port)
     : container_(&container), requestedPort_(port) {}
 
@@ -45,13 +35,6 @@ void stopHttpApi(LocalApiServer& server) {
   server.running_->closeNow();
   // Later, as a request of this server may be on the stack when it is stopped.
   server.running_.release()->deleteLater();
-}
-
-LocalApiServer* localApiServer() { return processServer(); }
-
-void installLocalApiServer(std::unique_ptr<LocalApiServer> server) {
-  delete processServer();
-  processServer() = server.release();
 }
 
 }  // namespace velmora

@@ -4,17 +4,17 @@
 #include <memory>
 
 #include "app/api/api_connection_limits.h"
+#include "app/core/state_container.h"
 
 namespace velmora {
 
 class ApiHttpServer;
-class StateContainer;
 
 inline constexpr quint16 kLocalApiPort = 8788;
 
 // The local API of this process: the state container that its routes read and change, and the
-// HTTP server while it runs. It is made once at start and stays stopped until a profile opens
-// with the API enabled.
+// HTTP server while it runs. It is made once for the container and stays stopped until a
+// profile opens with the API enabled.
 class LocalApiServer {
  public:
   // The port is a parameter so that tests can take a free one (0).
@@ -47,9 +47,12 @@ void startHttpApi(LocalApiServer& server);
 // Closes the running server, if any, and cuts its open connections at once.
 void stopHttpApi(LocalApiServer& server);
 
-// The process's one server object, or none before start-up made it. Installing another one
-// destroys the one before; the last one lives until the process ends.
-LocalApiServer* localApiServer();
-void installLocalApiServer(std::unique_ptr<LocalApiServer> server);
+// The container's server object: linkLocalApi makes it, for the port it names; none in a
+// container without the local API. It lives as long as the container (the program's lives until
+// the process ends).
+inline const Provider<std::shared_ptr<LocalApiServer>> localApiServerProvider{
+    [](Ref&) { return std::shared_ptr<LocalApiServer>(); }};
+
+inline LocalApiServer* localApiServer(StateContainer& container) { return container.read(localApiServerProvider).get(); }
 
 }  // namespace velmora

@@ -2,14 +2,12 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <exception>
 #include <utility>
 
 #include "app/data/providers/derived_providers.h"
 #include "app/data/repositories/box_accessors.h"
-#include "app/data/repositories/deletion_notes.h"
 #include "app/data/repositories/server_session_keys.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
@@ -32,10 +30,6 @@ SyncController::SyncController(StateContainer& container, std::string defaultSer
       defaultServerUrl_(std::move(defaultServerUrl)),
       limits_(limits),
       intervals_(intervals) {
-  // Deletion notes of a bulk delete are written together, right after the deleting code.
-  deletion_notes::setWriteLater([](std::function<void()> write) {
-    QTimer::singleShot(0, QCoreApplication::instance(), std::move(write));
-  });
   // The process ends without disposing its containers: the server still hears the live
   // connection close, at the cost of a moment of the quit at most.
   if (QCoreApplication* application = QCoreApplication::instance()) {

@@ -3,9 +3,11 @@
 #include <memory>
 #include <utility>
 
+#include "app/model/interfaces/avatar_images.h"
 #include "app/model/presence/presence_sender.h"
 #include "app/model/service/sync_server_client.h"
 #include "app/model/session/server_session.h"
+#include "app/sync/images/avatar_cache.h"
 #include "app/sync/sync_providers.h"
 
 namespace velmora {
@@ -64,6 +66,21 @@ class SyncServerSession final : public ServerSession {
   StateContainer& container_;
 };
 
+// Server profile pictures come from the avatar cache, or from the sync server of the profile
+// open at that moment.
+class SyncAvatarImages final : public AvatarImages {
+ public:
+  explicit SyncAvatarImages(StateContainer& container) : container_(container) {}
+
+  void loadServerPicture(const QString& userId, const QString& hash,
+                         std::function<void(std::optional<QString> file)> done) override {
+    loadAvatarImage(container_, userId, hash, std::move(done));
+  }
+
+ private:
+  StateContainer& container_;
+};
+
 }  // namespace
 
 void linkSync(StateContainer& container) {
@@ -72,6 +89,9 @@ void linkSync(StateContainer& container) {
   });
   container.override(serverSessionProvider, [](Ref& ref) -> std::shared_ptr<ServerSession> {
     return std::make_shared<SyncServerSession>(ref.container());
+  });
+  container.override(avatarImagesProvider, [](Ref& ref) -> std::shared_ptr<AvatarImages> {
+    return std::make_shared<SyncAvatarImages>(ref.container());
   });
 }
 

@@ -4,8 +4,8 @@
 
 namespace velmora {
 
-// Puts sync behind the pages' presence sender and the server session of sign-in, the profile
-// page and the feedback. The shell calls it once for each new container, before its first read.
+// Puts sync behind the pages' presence sender, the server session of sign-in, the profile page
+// and the feedback, and the avatar views' server pictures. The shell calls it once for each new container, before its first read.
 void linkSync(StateContainer& container);
 
 }  // namespace velmora

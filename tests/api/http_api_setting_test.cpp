@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "app/api/local_api_links.h"
 #include "app/api/local_api_server.h"
+#include "app/model/session/local_api_switch.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
@@ -17,20 +19,16 @@ class HttpApiSettingTest : public testing::ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
-    installLocalApiServer(std::make_unique<LocalApiServer>(container, 0));
-  }
-  void TearDown() override {
-    installLocalApiServer(nullptr);
-    ProfileTest::TearDown();
+    linkLocalApi(container, 0);
   }
 
   static void storeFlag(store::Value value) { uiStateBox()->putValue(store::Key(kHttpApiEnabledKey), std::move(value)); }
   // A profile open: the generation goes up and the flag is applied.
   void applyAfterOpen() {
     container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
-    applyHttpApiSetting(container.notifier(httpApiEnabledProvider));
+    applyHttpApiSetting(container.notifier(httpApiEnabledProvider), localApiServer(container));
   }
-  bool running() const { return localApiServer()->isRunning(); }
+  bool running() { return localApiServer(container)->isRunning(); }
 
   StateContainer container;
 };
@@ -42,9 +40,9 @@ TEST_F(HttpApiSettingTest, OnlyAStoredTrueRunsTheServerAndEveryOpenReadsTheFlagA
   storeFlag(true);
   applyAfterOpen();
   EXPECT_TRUE(running());
-  const quint16 port = localApiServer()->port();
+  const quint16 port = localApiServer(container)->port();
   applyAfterOpen();  // still on: the same server
-  EXPECT_EQ(localApiServer()->port(), port);
+  EXPECT_EQ(localApiServer(container)->port(), port);
 
   storeFlag(false);
   applyAfterOpen();
@@ -69,12 +67,13 @@ TEST_F(HttpApiSettingTest, AStoredValueThatIsNoBoolIsAnErrorOfTheLoad) {
   EXPECT_FALSE(loadHttpApiEnabled());  // no open ui_state: off
 }
 
-TEST_F(HttpApiSettingTest, WithoutAServerObjectApplyingDoesNothing) {
-  installLocalApiServer(nullptr);
+TEST_F(HttpApiSettingTest, AContainerWithoutTheLocalApiHasNoServerAndItsSwitchDoesNothing) {
+  StateContainer unlinked;
   storeFlag(true);
-  container.notifier(storageGenerationProvider).update([](int generation) { return generation + 1; });
-  EXPECT_NO_THROW(applyHttpApiSetting(container.notifier(httpApiEnabledProvider)));
-  EXPECT_EQ(localApiServer(), nullptr);
+  EXPECT_EQ(localApiServer(unlinked), nullptr);
+  EXPECT_NO_THROW(applyHttpApiSetting(unlinked.notifier(httpApiEnabledProvider), nullptr));
+  EXPECT_NO_THROW(localApiSwitch(unlinked).applySetting());
+  EXPECT_EQ(localApiServer(unlinked), nullptr);
 }
 
 }  // namespace

@@ -10,17 +10,16 @@
 
 namespace velmora::testing {
 
-// A usage reporter in the process's slot for one test, so that trackUsage counts; the slot is
-// empty again afterwards. It points at baseAddress, by default an address that is never served.
+// A usage reporter in the container, as start-up puts the program's there, so that trackUsage
+// counts; made before the container's first read of it. It points at baseAddress, by default an
+// address that is never served.
 class ScopedUsageReporter {
  public:
-  explicit ScopedUsageReporter(std::string baseAddress = "http://127.0.0.1:9/sync",
-                               UsageReporter::Clock clock = &DateTime::now) {
-    auto reporter = std::make_unique<UsageReporter>(std::move(baseAddress), std::move(clock));
-    reporter_ = reporter.get();
-    installUsageReporter(std::move(reporter));
+  explicit ScopedUsageReporter(StateContainer& container, std::string baseAddress = "http://127.0.0.1:9/sync",
+                               UsageReporter::Clock clock = &DateTime::now)
+      : reporter_(std::make_shared<UsageReporter>(std::move(baseAddress), std::move(clock))) {
+    container.override(usageReporterProvider, [reporter = reporter_](Ref&) { return reporter; });
   }
-  ~ScopedUsageReporter() { installUsageReporter(nullptr); }
   ScopedUsageReporter(const ScopedUsageReporter&) = delete;
   ScopedUsageReporter& operator=(const ScopedUsageReporter&) = delete;
 
@@ -35,7 +34,7 @@ class ScopedUsageReporter {
   }
 
  private:
-  UsageReporter* reporter_;
+  std::shared_ptr<UsageReporter> reporter_;
 };
 
 }  // namespace velmora::testing

@@ -27,7 +27,7 @@ std::optional<MindMapNode> addPenStroke(StateContainer& container, const Recogni
   options.strokeWidth = strokeWidth;
   const MindMapNode node = container.notifier(nodesProvider)
                                .addNode(colorIndex, "", *brainstormId, encoded.box.x(), encoded.box.y(), options);
-  trackUsage("action.pen_draw");
+  trackUsage(container, "action.pen_draw");
   return node;
 }
 

@@ -7,8 +7,9 @@
 
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
+#include "app/model/interfaces/file_chooser.h"
+#include "app/model/interfaces/node_image_transfer.h"
 #include "app/canvas/nodes/node_image_store.h"
-#include "app/canvas/nodes/node_image_transfer.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/image_file_reader.h"
 #include "app/data/providers/selection_providers.h"
@@ -93,7 +94,7 @@ std::optional<std::string> CanvasImageImport::storeImage(const QByteArray& bytes
   } catch (const std::exception&) {
     return std::nullopt;
   }
-  uploadNodeImage(reference, bytes);
+  nodeImageTransfer(container_).upload(reference, bytes);
   return reference;
 }
 
@@ -121,9 +122,10 @@ std::optional<MindMapNode> CanvasImageImport::addImageNode(const std::string& re
 }
 
 void CanvasImageImport::pickImageForNode(const MindMapNode& node, bool ownUndoStep) {
-  const std::optional<QString> chosen = chooser_ ? chooser_() : std::nullopt;
-  if (!chosen || chosen->isEmpty()) return;
-  const std::string path = chosen->toStdString();
+  const std::optional<std::string> chosen = fileChooser(container_).chooseOpenFile(
+      dialogParent_, "Choose an image", "Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif)");
+  if (!chosen || chosen->empty()) return;
+  const std::string path = *chosen;
   const std::string nodeId = node.id();
   readImageFilesInBackground({path}, &lifetime_, [this, path, nodeId, ownUndoStep](std::vector<std::optional<ImageFileContent>> contents) {
     if (!contents.front()) return;

@@ -16,6 +16,8 @@
 #include "app/core/state_container.h"
 #include "app/data/records/mind_map_node.h"
 
+class QWidget;
+
 namespace velmora {
 
 class BrainstormCanvasState;
@@ -25,13 +27,12 @@ class BrainstormCanvasState;
 // node stays where it is and is named by its local path.
 class CanvasImageImport {
  public:
-  // The open dialog for one image file; none when cancelled. The page installs the system's.
-  using ImageChooser = std::function<std::optional<QString>()>;
   static constexpr double kDropStep = 24;
 
   CanvasImageImport(StateContainer& container, BrainstormCanvasState& state);
 
-  void setImageChooser(ImageChooser chooser) { chooser_ = std::move(chooser); }
+  // The widget the image file dialog belongs to (the page); none for the active window.
+  void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
   // Files dropped at a point of the canvas area: each image, in order, becomes a node centred
   // on the point, the next one 24 px further right and down. The files are read on a worker
@@ -45,7 +46,7 @@ class CanvasImageImport {
   // A node showing the stored image centred on the screen point (the last pointer position
   // when none), selected alone. None for a viewer or without a brainstorm.
   std::optional<MindMapNode> addImageNode(const std::string& reference, std::optional<QPointF> screenPoint);
-  // Lets the user choose a file and gives the node that picture (at least 180 × 120), once the
+  // Lets the user choose a file (through the container's file chooser) and gives the node that picture (at least 180 × 120), once the
   // file proved a readable picture on a worker thread. With `ownUndoStep` the change is one
   // step of its own, recorded when it is stored; a cancelled or refused choice records none.
   void pickImageForNode(const MindMapNode& node, bool ownUndoStep = false);
@@ -66,7 +67,7 @@ class CanvasImageImport {
 
   StateContainer& container_;
   BrainstormCanvasState& state_;
-  ImageChooser chooser_;
+  QWidget* dialogParent_ = nullptr;
   // Ends the background reads' callbacks with this object.
   QObject lifetime_;
 };

@@ -99,7 +99,7 @@ class Paused {
 };
 
 // How notes taken in memory reach ui_state: `later` runs the given write soon after (a turn of
-// the event loop). Without one, every note is written at once.
+// the event loop); the program's start-up sets it. Without one, every note is written at once.
 void setWriteLater(std::function<void(std::function<void()>)> later);
 // Writes the notes held in memory into the open profile's ui_state now.
 void flush();

@@ -6,7 +6,7 @@
 
 #include "app/library/transfer/export_archive.h"
 #include "app/library/transfer/export_names.h"
-#include "app/library/transfer/transfer_file_chooser.h"
+#include "app/model/interfaces/file_chooser.h"
 #include "app/model/usage/usage_counter.h"
 
 namespace velmora {
@@ -14,11 +14,9 @@ namespace {
 
 constexpr const char* kExportFilter = "Velmora (*.velmora)";
 
-std::optional<std::string> askForTarget(const std::string& title, const std::string& name) {
-  trackUsage("action.export");  // counted before the dialog, so a cancelled export counts too
-  const auto& chooser = transferFileChooser();
-  if (!chooser.saveFile) return std::nullopt;
-  return chooser.saveFile(title, sanitizeFileName(name) + ".velmora", kExportFilter);
+std::optional<std::string> askForTarget(StateContainer& container, const std::string& title, const std::string& name) {
+  trackUsage(container, "action.export");  // counted before the dialog, so a cancelled export counts too
+  return fileChooser(container).chooseSaveFile(nullptr, title, sanitizeFileName(name) + ".velmora", kExportFilter);
 }
 
 }  // namespace
@@ -40,17 +38,19 @@ void writeExportFile(const std::string& path, const QByteArray& bytes) {
   if (!file.commit()) throw std::runtime_error(file.errorString().toStdString());
 }
 
-std::optional<std::string> exportBrainstorm(const Brainstorm& brainstorm, const std::vector<MindMapNode>& nodes) {
-  const auto chosen = askForTarget("Export brainstorm", brainstorm.name());
+std::optional<std::string> exportBrainstorm(StateContainer& container, const Brainstorm& brainstorm,
+                                            const std::vector<MindMapNode>& nodes) {
+  const auto chosen = askForTarget(container, "Export brainstorm", brainstorm.name());
   if (!chosen) return std::nullopt;
   const auto path = ensureExportExtension(*chosen);
   writeExportFile(path, brainstormExportZip(brainstorm, nodes, DateTime::now()));
   return path;
 }
 
-std::optional<std::string> exportFolder(const std::vector<Folder>& folders, const std::vector<Brainstorm>& brainstorms,
-                                        const Folder& folder, const std::vector<MindMapNode>& nodes) {
-  const auto chosen = askForTarget("Export folder", folder.name());
+std::optional<std::string> exportFolder(StateContainer& container, const std::vector<Folder>& folders,
+                                        const std::vector<Brainstorm>& brainstorms, const Folder& folder,
+                                        const std::vector<MindMapNode>& nodes) {
+  const auto chosen = askForTarget(container, "Export folder", folder.name());
   if (!chosen) return std::nullopt;
   const auto path = ensureExportExtension(*chosen);
   writeExportFile(path, folderExportZip(folders, brainstorms, folder, nodes, DateTime::now()));

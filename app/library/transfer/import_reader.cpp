@@ -13,7 +13,7 @@
 #include <set>
 
 #include "app/data/records/bounded_json.h"
-#include "app/library/transfer/transfer_file_chooser.h"
+#include "app/model/interfaces/file_chooser.h"
 
 namespace velmora {
 namespace {
@@ -375,10 +375,8 @@ ImportBatch readImportFiles(const std::vector<std::string>& paths, std::vector<s
   return batch;
 }
 
-std::vector<std::string> pickImportPaths() {
-  const auto& chooser = transferFileChooser();
-  if (!chooser.openFiles) return {};
-  return chooser.openFiles("Import brainstorm or folder", "Velmora (*.velmora *.json *.zip)");
+std::vector<std::string> pickImportPaths(FileChooser& chooser) {
+  return chooser.chooseOpenFiles(nullptr, "Import brainstorm or folder", "Velmora (*.velmora *.json *.zip)");
 }
 
 }  // namespace velmora

@@ -12,6 +12,8 @@ class QIODevice;
 
 namespace velmora {
 
+class FileChooser;
+
 // What one import takes in at most. Bytes are counted as they are inflated (never from the
 // sizes a zip declares), and a parse is bounded by what it builds, not only by the bytes it
 // reads, so a crafted file cannot exhaust memory or time.
@@ -55,7 +57,7 @@ ImportBatch readImportFiles(const std::vector<std::string>& paths, std::vector<s
                             const ImportLimits& limits = {});
 
 // Asks for the files to import through the chooser's open dialog; empty when cancelled.
-std::vector<std::string> pickImportPaths();
+std::vector<std::string> pickImportPaths(FileChooser& chooser);
 
 // The name parts of a zip entry that name folders or files: no empty, hidden, "." or ".." part,
 // and no metadata folder.

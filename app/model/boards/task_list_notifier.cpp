@@ -94,7 +94,7 @@ std::optional<Task> TaskListNotifier::createTask(std::string boardId, std::strin
                                                  std::optional<std::string> description, std::string priority,
                                                  const std::function<Task(const Task&)>& finish) {
   if (isReadOnly(*container_)) return std::nullopt;
-  trackUsage("action.card_create");
+  trackUsage(*container_, "action.card_create");
   catchUp();
   Task created = createTaskRecord(std::move(boardId), std::move(columnId), std::move(title), std::move(deadline),
                                   std::move(description), std::move(priority), std::move(tags), finish);

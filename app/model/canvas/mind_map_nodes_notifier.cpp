@@ -64,13 +64,13 @@ void MindMapNodesNotifier::updateNodes(const std::vector<MindMapNode>& nodes) {
 }
 
 MindMapNode MindMapNodesNotifier::newNode(NewNode fields) const {
-  trackUsage("action.node_create");
+  trackUsage(*container_, "action.node_create");
   return repository().newNode(std::move(fields));
 }
 
 MindMapNode MindMapNodesNotifier::addNode(std::int64_t colorIndex, std::string label, std::string brainstormId,
                                           double x, double y, NodeOptions options) {
-  trackUsage("action.node_create");
+  trackUsage(*container_, "action.node_create");
   MindMapNode node = repository().createNode({.label = std::move(label),
                                               .colorIndex = colorIndex,
                                               .size = std::move(options.size),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/state_container.h"
+#include "app/model/interfaces/unlinked_interface.h"
 #include "app/model/presence/item_draft.h"
 #include "app/model/presence/link_draft.h"
 #include "app/model/presence/peer_activity.h"
@@ -33,21 +34,26 @@ class PresenceSender {
   virtual void sendLinkDraft(const std::optional<LinkDraft>& draft) = 0;
 };
 
-// Sends nothing: a container whose shell linked no sync (a page on its own) stays by itself.
-class NoPresenceSender final : public PresenceSender {
+// Sends nothing (a page on its own stays by itself); see unlinked_interface.h.
+class UnlinkedPresenceSender final : public PresenceSender {
  public:
   void setPresence(std::optional<std::string>, std::optional<std::string>, std::vector<std::string>,
-                   std::optional<PeerActivity>) override {}
-  void publishSelection(std::vector<std::string>, std::optional<PeerActivity>) override {}
-  void sendItemDraft(const ItemDraft&) override {}
-  void sendCursor(std::optional<PresencePoint>, std::optional<PresenceRect>, double) override {}
-  void sendMarquee(const std::optional<PresenceRect>&) override {}
-  void sendLinkDraft(const std::optional<LinkDraft>&) override {}
+                   std::optional<PeerActivity>) override {
+    warning_.warnOnce();
+  }
+  void publishSelection(std::vector<std::string>, std::optional<PeerActivity>) override { warning_.warnOnce(); }
+  void sendItemDraft(const ItemDraft&) override { warning_.warnOnce(); }
+  void sendCursor(std::optional<PresencePoint>, std::optional<PresenceRect>, double) override { warning_.warnOnce(); }
+  void sendMarquee(const std::optional<PresenceRect>&) override { warning_.warnOnce(); }
+  void sendLinkDraft(const std::optional<LinkDraft>&) override { warning_.warnOnce(); }
+
+ private:
+  UnlinkedWarning warning_{"PresenceSender"};
 };
 
-// The shell puts sync's sender here (linkSync); without it nothing leaves.
+// The shell puts sync's sender here (linkSync).
 inline const Provider<std::shared_ptr<PresenceSender>> presenceSenderProvider{
-    [](Ref&) -> std::shared_ptr<PresenceSender> { return std::make_shared<NoPresenceSender>(); }};
+    [](Ref&) -> std::shared_ptr<PresenceSender> { return std::make_shared<UnlinkedPresenceSender>(); }};
 
 inline PresenceSender& presenceSender(StateContainer& container) { return *container.read(presenceSenderProvider); }
 

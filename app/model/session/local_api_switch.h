@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/core/state_container.h"
+#include "app/model/interfaces/unlinked_interface.h"
 
 namespace velmora {
 
@@ -15,16 +16,19 @@ class LocalApiSwitch {
   virtual void stop() = 0;
 };
 
-// Switches nothing: a program without the local API.
-class NoLocalApiSwitch final : public LocalApiSwitch {
+// Switches nothing (a program without the local API); see unlinked_interface.h.
+class UnlinkedLocalApiSwitch final : public LocalApiSwitch {
  public:
-  void applySetting() override {}
-  void stop() override {}
+  void applySetting() override { warning_.warnOnce(); }
+  void stop() override { warning_.warnOnce(); }
+
+ private:
+  UnlinkedWarning warning_{"LocalApiSwitch"};
 };
 
 // The shell puts the API's switch here (linkLocalApi).
 inline const Provider<std::shared_ptr<LocalApiSwitch>> localApiSwitchProvider{
-    [](Ref&) -> std::shared_ptr<LocalApiSwitch> { return std::make_shared<NoLocalApiSwitch>(); }};
+    [](Ref&) -> std::shared_ptr<LocalApiSwitch> { return std::make_shared<UnlinkedLocalApiSwitch>(); }};
 
 inline LocalApiSwitch& localApiSwitch(StateContainer& container) { return *container.read(localApiSwitchProvider); }
 

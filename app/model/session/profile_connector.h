@@ -18,7 +18,8 @@ class ProfileConnector {
   virtual QCoro::Task<std::optional<std::string>> connectProfile(std::string password) = 0;
 };
 
-// The shell puts the sign-in flow here (linkAccount).
+// The shell puts the sign-in flow here (linkAccount). Unlinked, connecting answers that
+// signing in is not available (see unlinked_interface.h).
 std::shared_ptr<ProfileConnector> unlinkedProfileConnector(Ref&);
 inline const Provider<std::shared_ptr<ProfileConnector>> profileConnectorProvider{unlinkedProfileConnector};
 

@@ -40,8 +40,8 @@ class ServerSession {
   virtual QCoro::Task<std::optional<std::string>> uploadOwnAvatar(QByteArray bytes, std::string mimeType) = 0;
 };
 
-// The shell puts sync's session here (linkSync). There is no session without sync, so a
-// container that was never linked fails loudly instead of signing in nowhere.
+// The shell puts sync's session here (linkSync). Unlinked, there is no session: no keys, no
+// change, a sign-in taken nowhere, a client with no address (see unlinked_interface.h).
 std::shared_ptr<ServerSession> unlinkedServerSession(Ref&);
 inline const Provider<std::shared_ptr<ServerSession>> serverSessionProvider{unlinkedServerSession};
 

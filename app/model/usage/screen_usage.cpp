@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-void countScreenView(const std::optional<std::string>& routeName) {
+void countScreenView(StateContainer& container, const std::optional<std::string>& routeName) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kScreens{{
       {"/home", "screen.week"},
       {"/tasks", "screen.boards"},
@@ -18,7 +18,7 @@ void countScreenView(const std::optional<std::string>& routeName) {
   if (!routeName) return;
   for (const auto& [route, usageName] : kScreens) {
     if (*routeName == route) {
-      trackUsage(usageName);
+      trackUsage(container, usageName);
       return;
     }
   }

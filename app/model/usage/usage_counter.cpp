@@ -9,13 +9,6 @@ namespace velmora {
 
 namespace {
 
-// A plain pointer on purpose: the reporter is never destroyed on the way out of the process,
-// when the event loop and the network stack may already be gone.
-UsageReporter*& reporterSlot() {
-  static UsageReporter* reporter = nullptr;
-  return reporter;
-}
-
 QCoro::Task<> flushThenAnswer(QPointer<UsageReporter> reporter, std::function<void(bool)> answer) {
   try {
     if (!reporter.isNull()) co_await reporter->sendUsageCountsBeforeExit();
@@ -27,25 +20,18 @@ QCoro::Task<> flushThenAnswer(QPointer<UsageReporter> reporter, std::function<vo
 
 }  // namespace
 
-void trackUsage(std::string_view name) noexcept {
-  UsageReporter* reporter = reporterSlot();
-  if (reporter == nullptr) return;
+void trackUsage(StateContainer& container, std::string_view name) noexcept {
   try {
-    reporter->recordUsage(name);
+    if (UsageReporter* reporter = usageReporter(container)) reporter->recordUsage(name);
   } catch (...) {
     // Out of memory or a clock failure: the count is lost, the action goes on.
   }
 }
 
-UsageReporter* usageReporter() { return reporterSlot(); }
+UsageReporter* usageReporter(StateContainer& container) { return container.read(usageReporterProvider).get(); }
 
-void installUsageReporter(std::unique_ptr<UsageReporter> reporter) {
-  delete reporterSlot();
-  reporterSlot() = reporter.release();
-}
-
-void flushUsageOnExit(std::function<void(bool mayExit)> answer) {
-  static_cast<void>(flushThenAnswer(reporterSlot(), std::move(answer)));
+void flushUsageOnExit(StateContainer& container, std::function<void(bool mayExit)> answer) {
+  static_cast<void>(flushThenAnswer(usageReporter(container), std::move(answer)));
 }
 
 }  // namespace velmora

@@ -4,6 +4,6 @@
 
 namespace velmora {
 
-void ScreenUsageObserver::didEnter(const std::string& location) const { countScreenView(location); }
+void ScreenUsageObserver::didEnter(const std::string& location) const { countScreenView(container_, location); }
 
 }  // namespace velmora

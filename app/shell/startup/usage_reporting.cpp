@@ -13,19 +13,20 @@
 
 namespace velmora {
 
-void startUsageReporting(engine::AppEngine& engine) {
-  installUsageReporter(std::make_unique<UsageReporter>(builtInUsageAddress()));
+void startUsageReporting(engine::AppEngine& engine, StateContainer& container) {
+  container.override(usageReporterProvider,
+                     [](Ref&) { return std::make_shared<UsageReporter>(builtInUsageAddress()); });
 
   auto* timer = new QTimer(QCoreApplication::instance());
   timer->setObjectName("usageTimer");
   timer->setInterval(kUsageTimerInterval);
-  QObject::connect(timer, &QTimer::timeout, [] {
-    if (UsageReporter* reporter = usageReporter()) static_cast<void>(reporter->sendUsageIfDue());
+  QObject::connect(timer, &QTimer::timeout, [&container] {
+    if (UsageReporter* reporter = usageReporter(container)) static_cast<void>(reporter->sendUsageIfDue());
   });
   timer->start();
 
-  engine.setExitRequestHandler([](std::function<void(bool mayExit)> answer) {
-    flushUsageOnExit([answer = std::move(answer)](bool mayExit) {
+  engine.setExitRequestHandler([&container](std::function<void(bool mayExit)> answer) {
+    flushUsageOnExit(container, [answer = std::move(answer)](bool mayExit) {
       if (mayExit) markExitAllowed();
       answer(mayExit);
     });

@@ -1,5 +1,6 @@
 #include "app/ui/widgets/avatar.h"
 
+#include "app/model/interfaces/avatar_images.h"
 #include "app/ui/theme/bundled_fonts.h"
 
 #include <QCache>
@@ -81,11 +82,6 @@ AvatarImageSource avatarImageFor(const std::optional<QString>& serverFile, const
 
 namespace {
 
-AvatarFileLoader& fileLoader() {
-  static AvatarFileLoader loader;
-  return loader;
-}
-
 QNetworkAccessManager& network() {
   static QNetworkAccessManager* manager = new QNetworkAccessManager;  // lives until the process ends
   return *manager;
@@ -106,8 +102,6 @@ QImage readImageFile(const QString& path) {
 constexpr int kWebTimeoutMs = 15000;
 
 }  // namespace
-
-void setAvatarFileLoader(AvatarFileLoader loader) { fileLoader() = std::move(loader); }
 
 Avatar::Avatar(QString name, QString email, std::optional<QString> avatar, std::optional<QString> userId,
                QColor backgroundColor, QColor textColor, qreal size, QWidget* parent)
@@ -158,11 +152,16 @@ void Avatar::setSize(qreal size) {
 
 qreal Avatar::initialsPixelSize() const { return (initials().size() <= 1 ? 0.41 : 0.36) * size_; }
 
+void Avatar::setServerPictures(std::shared_ptr<AvatarImages> pictures) {
+  serverPictures_ = std::move(pictures);
+  if (!serverFile_) loadServerFile();
+}
+
 void Avatar::loadServerFile() {
-  if (!isServerAvatarHash(avatar_) || !userId_ || !fileLoader()) return;
+  if (!isServerAvatarHash(avatar_) || !userId_ || !serverPictures_) return;
   QPointer<Avatar> self(this);
   const int request = request_;
-  fileLoader()(*userId_, *avatar_, [self, request](std::optional<QString> file) {
+  serverPictures_->loadServerPicture(*userId_, *avatar_, [self, request](std::optional<QString> file) {
     if (!self || self->request_ != request || !file) return;
     self->serverFile_ = std::move(file);
     self->refreshSource();

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace velmora {
+
+class AvatarImages;
 
 // Initials of a person: the first characters (grapheme clusters) of the first two words of the
 // name, or of the e-mail when the name is blank, upper-cased; "?" when there is no word.
@@ -31,12 +33,6 @@ struct AvatarImageSource {
 // Where the picture comes from: the fetched server file, else a web address, else a local file.
 AvatarImageSource avatarImageFor(const std::optional<QString>& serverFile, const std::optional<QString>& avatar);
 
-// Fetches the server picture of a user (cached or downloaded) and calls back with its file, or
-// with none. The sync layer provides it; until then server avatars show initials.
-using AvatarFileLoader =
-    std::function<void(const QString& userId, const QString& hash, std::function<void(std::optional<QString>)> done)>;
-void setAvatarFileLoader(AvatarFileLoader loader);
-
 // The round picture of a person, or their initials when there is no picture.
 class Avatar : public QWidget {
   Q_OBJECT
@@ -51,6 +47,9 @@ class Avatar : public QWidget {
   void setColors(QColor backgroundColor, QColor textColor);
   // A new diameter, for avatars drawn at a zoom; the picture is kept.
   void setSize(qreal size);
+  // Where a server avatar value (isServerAvatarHash) gets its picture: the container's avatar
+  // images. Without them such a value shows the initials.
+  void setServerPictures(std::shared_ptr<AvatarImages> pictures);
 
   QString initials() const { return avatarInitials(name_, email_); }
   qreal initialsPixelSize() const;
@@ -78,6 +77,7 @@ class Avatar : public QWidget {
   QColor background_;
   QColor text_;
   qreal size_;
+  std::shared_ptr<AvatarImages> serverPictures_;
   std::optional<QString> serverFile_;
   AvatarImageSource source_;
   QImage picture_;

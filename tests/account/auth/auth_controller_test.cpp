@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/api/local_api_server.h"
+#include "app/api/local_api_links.h"
 #include "app/data/accounts/account_store.h"
 #include "app/data/profile/profile_storage.h"
 #include "app/data/providers/core_providers.h"
@@ -293,7 +293,7 @@ TEST_F(AuthControllerTest, SignOutShowsTheSignInScreenBeforeTheBoxesClose) {
 }
 
 TEST_F(AuthControllerTest, TheLocalApiRunsWhileAProfileWithItsFlagIsSignedIn) {
-  installLocalApiServer(std::make_unique<LocalApiServer>(container, 0));
+  linkLocalApi(container, 0);
   addAccount("a", true);
   store().writeSessionFile("a");
   storeServerSession("a");
@@ -302,15 +302,15 @@ TEST_F(AuthControllerTest, TheLocalApiRunsWhileAProfileWithItsFlagIsSignedIn) {
   closeProfileStorage();
 
   ASSERT_EQ(started().status, AuthStatus::signedIn);
-  EXPECT_TRUE(localApiServer()->isRunning());
+  LocalApiServer& server = *localApiServer(container);
+  EXPECT_TRUE(server.isRunning());
   // A profile without the flag stops the server that the previous one left running.
   controller().openAccountProfile("b");
-  EXPECT_FALSE(localApiServer()->isRunning());
+  EXPECT_FALSE(server.isRunning());
   controller().openAccountProfile("a");
-  EXPECT_TRUE(localApiServer()->isRunning());
+  EXPECT_TRUE(server.isRunning());
   QCoro::waitFor(controller().signOut());
-  EXPECT_FALSE(localApiServer()->isRunning());
-  installLocalApiServer(nullptr);
+  EXPECT_FALSE(server.isRunning());
 }
 
 TEST_F(AuthControllerTest, SettingAProfileAsideMovesItsFolderWithoutItsServerSession) {

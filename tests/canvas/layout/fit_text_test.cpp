@@ -89,7 +89,7 @@ class FitTextToSelectionTest : public testing::ProfileTest {
   bool canUndo() { return container.notifier(canvasUndoProvider).canUndo(std::string("m")); }
 
   StateContainer container;
-  testing::ScopedUsageReporter usage;
+  testing::ScopedUsageReporter usage{container};
 };
 
 TEST_F(FitTextToSelectionTest, FitsOnlySelectedNodesOfTheShownBrainstormThatAreOffAsOneStep) {

@@ -1,5 +1,5 @@
 // The picture of an image node over a real image cache in a temporary data folder, with the
-// transfer hooks replaced by a download the test answers.
+// transfer replaced by a download the test answers.
 #include "app/canvas/nodes/views/node_image.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "app/canvas/nodes/node_image_store.h"
-#include "app/canvas/nodes/node_image_transfer.h"
 #include "tests/support/temp_data_folder.h"
 
 namespace velmora {
@@ -34,15 +33,12 @@ QByteArray pngBytes(int width, int height) {
 
 class NodeImageTest : public ::testing::Test {
  protected:
-  NodeImageTest() {
-    setNodeImageTransfer({.download =
-                              [this](const std::string& reference, std::function<void(std::optional<QString>)> done) {
-                                downloads.push_back(reference);
-                                pending.push_back(std::move(done));
-                              },
-                          .upload = {}});
+  NodeImage::FetchImage fetch() {
+    return [this](const std::string& reference, std::function<void(std::optional<QString>)> done) {
+      downloads.push_back(reference);
+      pending.push_back(std::move(done));
+    };
   }
-  ~NodeImageTest() override { setNodeImageTransfer({}); }
 
   testing::TempDataFolder dataFolder;
   std::vector<std::string> downloads;
@@ -90,7 +86,7 @@ TEST_F(NodeImageTest, EachPathResolvesToTheRightPictureOrPlaceholder) {
   for (const Row& row : rows) {
     downloads.clear();
     pending.clear();
-    NodeImage image([this] { ++repaints; });
+    NodeImage image([this] { ++repaints; }, fetch());
     image.setPath(row.path);
     EXPECT_EQ(image.state().file.has_value(), row.hasFile) << row.path;
     EXPECT_EQ(!image.picture().isNull(), row.decodes) << row.path;
@@ -106,7 +102,7 @@ TEST_F(NodeImageTest, ADownloadTakesOnlyTheNewestLookupOfALivingView) {
   const std::string first = "bild:" + hash.toStdString() + ".png";
   const std::string second = "bild:" + std::string(64, 'b') + ".png";
   {
-    NodeImage image([this] { ++repaints; });
+    NodeImage image([this] { ++repaints; }, fetch());
     image.setPath(first);
     image.setPath(first);
     ASSERT_EQ(downloads.size(), 1u) << "the same path does not look again";
@@ -133,7 +129,7 @@ TEST_F(NodeImageTest, ADownloadTakesOnlyTheNewestLookupOfALivingView) {
   downloads.clear();
   pending.clear();
   {
-    NodeImage image([this] { ++repaints; });
+    NodeImage image([this] { ++repaints; }, fetch());
     image.setPath(second);
     ASSERT_EQ(pending.size(), 1u);
   }

@@ -34,6 +34,7 @@
 #include "engine/plugins/native_plugins.h"
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/answered_file_chooser.h"
 #include "tests/ui/theme/theme_test_support.h"
 
 namespace velmora {
@@ -397,15 +398,15 @@ TEST_F(CanvasNodeContentTest, FilesThatAreNoReadablePicturesAreSkippedWithoutBlo
   EXPECT_EQ(cacheFileCount(), 1) << "only the picture was stored";
 
   // The image action keeps a node's picture only for a file that is one.
-  std::optional<QString> chosen;
-  p.imageImport().setImageChooser([&] { return chosen; });
+  std::optional<std::string> chosen;
+  testing::answerFileDialogs(container).openFile = [&](const std::string&) { return chosen; };
   for (const std::string& path : {pipe, empty, fake, huge}) {
-    chosen = QString::fromStdString(path);
+    chosen = path;
     p.imageImport().pickImageForNode(*storedNode("n"));
   }
   finishBackgroundReads();
   EXPECT_FALSE(storedNode("n")->imagePath());
-  chosen = QString::fromStdString(good);
+  chosen = good;
   p.imageImport().pickImageForNode(*storedNode("n"));
   finishBackgroundReads();
   EXPECT_EQ(storedNode("n")->imagePath(), good);
@@ -442,8 +443,8 @@ TEST_F(CanvasNodeContentTest, SlashCommandsMakeTasksImagesAndLinks) {
   putNode("n", "b", 100, 100);
   BrainstormCanvas& p = showPage();
   SlashCommands& commands = p.slashCommands();
-  std::optional<QString> chosen;
-  p.imageImport().setImageChooser([&] { return chosen; });
+  std::optional<std::string> chosen;
+  testing::answerFileDialogs(container).openFile = [&](const std::string&) { return chosen; };
 
   EXPECT_TRUE(commands.runSlashCommand("n", "  /task Buy milk "));
   const std::vector<Board>& boards = container.read(boardsProvider);
@@ -476,7 +477,7 @@ TEST_F(CanvasNodeContentTest, SlashCommandsMakeTasksImagesAndLinks) {
   EXPECT_EQ(storedNode("n")->label(), "") << "a cancelled dialog still empties the label";
   EXPECT_FALSE(storedNode("n")->imagePath());
   nodesBox().put(storedNode("n")->copyWith({.label = "x"}));
-  chosen = QString::fromStdString(picture);
+  chosen = picture;
   EXPECT_TRUE(commands.runSlashCommand("n", "/img"));
   finishBackgroundReads();
   const MindMapNode withImage = *storedNode("n");

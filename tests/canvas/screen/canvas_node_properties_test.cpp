@@ -34,6 +34,7 @@
 #include "tests/canvas/screen/canvas_screen_test_support.h"
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
+#include "tests/support/answered_file_chooser.h"
 #include "tests/ui/theme/theme_test_support.h"
 
 namespace velmora {
@@ -329,9 +330,9 @@ TEST_F(NodeInspectorOnPageTest, ActionsFitPictureAndDeleteTheNodeOneStepEach) {
   nodesBox().put(testing::testNodeAt("t", "b", 100, 400).copyWith({.label = "Fit me", .width = 300, .height = 200}));
   nodesBox().put(testing::testNodeAt("img", "b", 500, 400)
                      .copyWith({.imagePath = std::string("/pictures/cat.png"), .width = 300, .height = 200}));
-  BrainstormCanvas& p = showPage();
-  std::optional<QString> chosen;
-  p.imageImport().setImageChooser([&] { return chosen; });
+  showPage();
+  std::optional<std::string> chosen;
+  testing::answerFileDialogs(container).openFile = [&](const std::string&) { return chosen; };
 
   selectNodes({"t"});
   clickAction(NodeAction::fitText);
@@ -348,7 +349,7 @@ TEST_F(NodeInspectorOnPageTest, ActionsFitPictureAndDeleteTheNodeOneStepEach) {
   QImage picture(30, 20, QImage::Format_RGB32);
   picture.fill(Qt::darkCyan);
   ASSERT_TRUE(picture.save(QString::fromStdString(dog)));
-  chosen = QString::fromStdString(dog);
+  chosen = dog;
   clickAction(NodeAction::addImage);
   // The file is read on a worker thread; the picture follows on this one.
   ASSERT_TRUE(QTest::qWaitFor([&] { return storedNode("t")->imagePath().has_value(); }, 5000));

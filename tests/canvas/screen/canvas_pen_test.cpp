@@ -64,7 +64,7 @@ class CanvasPenTest : public testing::CanvasProfileTest {
   }
   std::size_t undoSteps() { return container.notifier(canvasUndoProvider).undoStack().size(); }
 
-  testing::ScopedUsageReporter usage;
+  testing::ScopedUsageReporter usage{container};
   std::unique_ptr<BrainstormCanvasState> state;
   std::unique_ptr<CanvasConnections> connections;
   std::unique_ptr<CanvasPointerHandlers> handlers;

@@ -10,10 +10,10 @@
 #include "app/library/transfer/brainstorm_export.h"
 #include "app/library/transfer/export_archive.h"
 #include "app/library/transfer/export_names.h"
-#include "app/library/transfer/transfer_file_chooser.h"
 #include "tests/data/repositories/test_records.h"
 #include "tests/model/library/library_test_records.h"
 #include "tests/library/transfer/zip_entries.h"
+#include "tests/support/answered_file_chooser.h"
 #include "tests/support/temp_data_folder.h"
 
 namespace velmora {
@@ -136,21 +136,21 @@ TEST(ExportArchiveTest, ACycleOfParentLinksIsWrittenOnce) {
 class ExportFlowTest : public TempDataFolderTest {
  protected:
   void SetUp() override {
-    transferFileChooser().saveFile = [this](const std::string& title, const std::string& suggested,
-                                            const std::string&) -> std::optional<std::string> {
+    testing::AnsweredFileChooser& chooser = testing::answerFileDialogs(container);
+    chooser.saveFile = [this](const std::string& title, const std::string& suggested) -> std::optional<std::string> {
       asked.push_back(title + "|" + suggested);
       return answer;
     };
   }
-  void TearDown() override { transferFileChooser() = {}; }
 
+  StateContainer container;
   std::optional<std::string> answer;
   std::vector<std::string> asked;
 };
 
 TEST_F(ExportFlowTest, WritesTheZipToTheChosenPathWithTheExtension) {
   answer = dataFolder.file("out.zip");
-  const auto written = exportBrainstorm(named(testBrainstorm("m", 10), "Plan: Q3"), {testNode("a")});
+  const auto written = exportBrainstorm(container, named(testBrainstorm("m", 10), "Plan: Q3"), {testNode("a")});
 
   ASSERT_EQ(written, dataFolder.file("out.zip.velmora"));
   EXPECT_EQ(asked, (std::vector<std::string>{"Export brainstorm|Plan_ Q3.velmora"}));
@@ -159,7 +159,7 @@ TEST_F(ExportFlowTest, WritesTheZipToTheChosenPathWithTheExtension) {
 }
 
 TEST_F(ExportFlowTest, ACancelledDialogWritesNothing) {
-  EXPECT_EQ(exportFolder({testFolder("f")}, {}, testFolder("f"), {}), std::nullopt);
+  EXPECT_EQ(exportFolder(container, {testFolder("f")}, {}, testFolder("f"), {}), std::nullopt);
   EXPECT_EQ(asked, (std::vector<std::string>{"Export folder|f.velmora"}));
 }
 
@@ -182,7 +182,7 @@ TEST_F(ExportFlowTest, AWriteThatFailsPartWayLeavesThePreviousFile) {
   setrlimit(RLIMIT_FSIZE, &capped);
   std::string reason;
   try {
-    exportBrainstorm(testBrainstorm("m", 10), nodes);
+    exportBrainstorm(container, testBrainstorm("m", 10), nodes);
   } catch (const std::runtime_error& error) {
     reason = error.what();
   }

@@ -9,12 +9,12 @@
 #include "app/model/library/folder_list_notifier.h"
 #include "app/library/transfer/import_reading.h"
 #include "app/library/transfer/import_summary.h"
-#include "app/library/transfer/transfer_file_chooser.h"
 #include "app/library/tree/views/library_menus.h"
 #include "app/library/tree/views/library_row_views.h"
 #include "app/ui/widgets/toast.h"
 #include "tests/data/repositories/test_records.h"
 #include "tests/library/tree/library_view_fixture.h"
+#include "tests/support/answered_file_chooser.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/screenshot.h"
 
@@ -30,19 +30,15 @@ class LibraryTransferTest : public testing::LibraryViewTest {
     LibraryViewTest::SetUp();
     environment.set("HOME", dataFolder.path());  // imported images go below Documents there
     environment.set("XDG_CONFIG_HOME", std::nullopt);
-    transferFileChooser().saveFile = [this](const std::string& title, const std::string& suggested,
-                                            const std::string&) -> std::optional<std::string> {
+    testing::AnsweredFileChooser& chooser = testing::answerFileDialogs(*container);
+    chooser.saveFile = [this](const std::string& title, const std::string& suggested) -> std::optional<std::string> {
       asked.push_back(title + "|" + suggested);
       return saveAnswer;
     };
-    transferFileChooser().openFiles = [this](const std::string& title, const std::string& filter) {
+    chooser.openFiles = [this](const std::string& title, const std::string& filter) {
       asked.push_back(title + "|" + filter);
       return openAnswer;
     };
-  }
-  void TearDown() override {
-    transferFileChooser() = {};
-    LibraryViewTest::TearDown();
   }
 
   void showWideLibrary() {

@@ -50,8 +50,8 @@ class TaskListNotifierTest : public testing::ProfileTest {
   std::string logText() const { return testing::readFile(*logFilePath()); }
   std::int64_t cardCreations() const { return usage_.count("action.card_create"); }
 
-  testing::ScopedUsageReporter usage_;
   StateContainer container;
+  testing::ScopedUsageReporter usage_{container};
 };
 
 TEST_F(TaskListNotifierTest, CreateTaskCountsAndAppendsAtTheEndOfItsColumn) {

@@ -62,7 +62,7 @@ class NodeOperationsTest : public testing::ProfileTest {
   std::int64_t nodeCreationsToday() const { return usage.count("action.node_create"); }
 
   StateContainer container;
-  testing::ScopedUsageReporter usage;
+  testing::ScopedUsageReporter usage{container};
 };
 
 TEST_F(NodeOperationsTest, AddNodeStoresANewNodeWithItsDefaultsAndCountsItFirst) {

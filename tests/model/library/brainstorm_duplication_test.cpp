@@ -67,7 +67,7 @@ TEST_F(BrainstormDuplicationTest, CopiesEveryNodeWithFreshIdsAndLinksAimedOnlyAt
   StateContainer container;
   container.notifier(currentSpaceIdProvider).selectSpace("team");
   MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
-  const testing::ScopedUsageReporter usage;
+  const testing::ScopedUsageReporter usage(container);
   const std::optional<Brainstorm> copy =
       container.notifier(brainstormsProvider).duplicateBrainstorm("src", nodeOperationsOf(nodes));
 

@@ -1,4 +1,4 @@
-// The process-wide side of the usage counts: trackUsage and the screen views.
+// The container's side of the usage counts: trackUsage and the screen views.
 #include "app/model/usage/usage_counter.h"
 
 #include <gmock/gmock.h>
@@ -14,16 +14,17 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-TEST(UsageCounter, CountsNothingUntilAReporterIsInstalled) {
-  installUsageReporter(nullptr);
-  trackUsage("action.export");  // must neither fail nor keep the count for later
-  EXPECT_EQ(usageReporter(), nullptr);
+TEST(UsageCounter, CountsOnlyInAContainerWithAReporter) {
+  StateContainer without;
+  trackUsage(without, "action.export");  // must neither fail nor keep the count for later
+  EXPECT_EQ(usageReporter(without), nullptr);
 
-  testing::ScopedUsageReporter usage;
-  EXPECT_EQ(usageReporter(), &usage.reporter());
-  trackUsage("action.export");
-  trackUsage("action.node_create");
-  trackUsage("action.export");
+  StateContainer container;
+  testing::ScopedUsageReporter usage(container);
+  EXPECT_EQ(usageReporter(container), &usage.reporter());
+  trackUsage(container, "action.export");
+  trackUsage(container, "action.node_create");
+  trackUsage(container, "action.export");
   EXPECT_THAT(usage.reporter().counts(),
               ElementsAre(UsageCount{"action.export", 2}, UsageCount{"action.node_create", 1}));
 }
@@ -46,8 +47,9 @@ TEST(UsageCounter, ScreenViewsCountOnlyTheFourPagesOfTheShell) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route.value_or("(no name)"));
-    testing::ScopedUsageReporter usage;
-    countScreenView(c.route);
+    StateContainer container;
+    testing::ScopedUsageReporter usage(container);
+    countScreenView(container, c.route);
     if (c.counted) {
       EXPECT_THAT(usage.reporter().counts(), ElementsAre(UsageCount{*c.counted, 1}));
     } else {

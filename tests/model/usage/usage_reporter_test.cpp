@@ -210,22 +210,23 @@ TEST_F(UsageReporterTest, AFullMapDropsNewNamesButStillCountsKnownOnes) {
   EXPECT_EQ(reporter->counts().back(), (UsageCount{"name.63", 1}));
 }
 
-// The exit-request handler works on the process's reporter.
+// The exit-request handler works on the container's reporter.
 class UsageExitTest : public UsageReporterTest {
  protected:
-  testing::ScopedUsageReporter installed{server.address() + "/sync", [this] { return now; }};
+  StateContainer container;
+  testing::ScopedUsageReporter installed{container, server.address() + "/sync", [this] { return now; }};
   UsageReporter& global = installed.reporter();
   std::optional<bool> answer;
   std::function<void(bool)> answerInto = [this](bool mayExit) { answer = mayExit; };
 };
 
 TEST_F(UsageExitTest, WithNothingToSendTheExitIsAllowedAtOnce) {
-  flushUsageOnExit(answerInto);
+  flushUsageOnExit(container, answerInto);
   EXPECT_EQ(answer, true);
 
   answer.reset();
-  installUsageReporter(nullptr);
-  flushUsageOnExit(answerInto);
+  StateContainer without;
+  flushUsageOnExit(without, answerInto);
   EXPECT_EQ(answer, true);
   EXPECT_THAT(server.requests(), IsEmpty());
 }
@@ -233,7 +234,7 @@ TEST_F(UsageExitTest, WithNothingToSendTheExitIsAllowedAtOnce) {
 TEST_F(UsageExitTest, TheExitWaitsForTheUploadAndGoesOnWhateverItsOutcome) {
   global.recordUsage("action.export");
   server.holdAnswers();
-  flushUsageOnExit(answerInto);
+  flushUsageOnExit(container, answerInto);
   ASSERT_TRUE(server.waitForRequests(1));
   QTest::qWait(50);
   EXPECT_EQ(answer, std::nullopt);
@@ -252,7 +253,7 @@ TEST_F(UsageExitTest, AnExitDuringAnUploadWaitsForItThenSendsWhatIsLeft) {
   ASSERT_TRUE(server.waitForRequests(1));
   global.recordUsage("action.card_create");
 
-  flushUsageOnExit(answerInto);
+  flushUsageOnExit(container, answerInto);
   EXPECT_FALSE(server.waitForRequests(2, 150));  // not while the first upload runs
   EXPECT_EQ(answer, std::nullopt);
 
@@ -281,7 +282,8 @@ TEST_F(UsageExitTest, TheWholeExitHasOneDeadline) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.firstUploadEndsAfter.count());
     FakeUsageServer service;
-    testing::ScopedUsageReporter scoped{service.address() + "/sync", [this] { return now; }};
+    StateContainer caseContainer;
+    testing::ScopedUsageReporter scoped{caseContainer, service.address() + "/sync", [this] { return now; }};
     UsageReporter& reporter = scoped.reporter();
     now = at(14, 10);
     reporter.recordUsage("action.export");
@@ -291,7 +293,7 @@ TEST_F(UsageExitTest, TheWholeExitHasOneDeadline) {
     reporter.recordUsage("action.card_create");
 
     answer.reset();
-    flushUsageOnExit(answerInto);
+    flushUsageOnExit(caseContainer, answerInto);
     now = DateTime::fromMicrosecondsSinceEpoch(
         now.microsecondsSinceEpoch() + c.firstUploadEndsAfter.count() * 1'000, false);
     service.releaseHeld(200);
@@ -306,7 +308,7 @@ TEST_F(UsageExitTest, TheWholeExitHasOneDeadline) {
 TEST_F(UsageExitTest, AServiceThatNeverAnswersHoldsTheExitOnlyForTheBudget) {
   global.recordUsage("action.export");
   server.holdAnswers();
-  flushUsageOnExit(answerInto);
+  flushUsageOnExit(container, answerInto);
   ASSERT_TRUE(server.waitForRequests(1));
   EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 3000)) << "the exit still waits for the service";
   EXPECT_EQ(answer, true);

@@ -21,7 +21,7 @@
 #include "app/account/settings/window/views/settings_nav_row.h"
 #include "app/account/settings/window/views/settings_navigation.h"
 #include "app/account/settings/window/views/settings_view.h"
-#include "app/api/local_api_server.h"
+#include "app/api/local_api_links.h"
 #include "app/data/repositories/box_accessors.h"
 #include "app/data/repositories/ui_state_keys.h"
 #include "app/data/store/box.h"
@@ -55,7 +55,7 @@ class AccountDeletionTest : public testing::ShellTest {
     server.on("GET", "/sync/health").status = 200;
     server.addServerAccount(kDeletedAccountEmail, kDeletedAccountPassword, "Ada Lovelace");
     server.addSession(kToken, kDeletedAccountEmail);
-    installLocalApiServer(std::make_unique<LocalApiServer>(container, 0));
+    linkLocalApi(container, 0);
     const AccountStore files(dataFolder.path());
     ada = files.upsertAccountWithPassword(kDeletedAccountEmail, "Ada Lovelace", kDeletedAccountPassword).id();
     // The profile as an earlier run left it: connected to the server, its local API on.
@@ -69,7 +69,6 @@ class AccountDeletionTest : public testing::ShellTest {
   ~AccountDeletionTest() override {
     root.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    installLocalApiServer(nullptr);
     appRouter().go("/brainstorm");  // the process-wide router as the other tests expect it
   }
 
@@ -101,8 +100,8 @@ TEST_F(AccountDeletionTest, TheDialogDeletesTheAccountAndNothingOfTheProfileTalk
   ASSERT_TRUE(QTest::qWaitFor([&] { return root->screen() == AppRoot::Screen::routed; }, 5000));
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.live().openConnectionCount() == 1; }, 5000))
       << "sync is connected with the profile's session";
-  ASSERT_TRUE(localApiServer()->isRunning());
-  const quint16 apiPort = localApiServer()->port();
+  ASSERT_TRUE(localApiServer(container)->isRunning());
+  const quint16 apiPort = localApiServer(container)->port();
   ASSERT_TRUE(apiAnswersOn(apiPort));
 
   QPointer<AppFrame> frame = qobject_cast<AppFrame*>(root->content());
@@ -146,7 +145,7 @@ TEST_F(AccountDeletionTest, TheDialogDeletesTheAccountAndNothingOfTheProfileTalk
   QTest::qWait(1500);  // longer than a watch's limit and the first live reconnect
   EXPECT_EQ(server.requests().size(), requestsAfter);
   EXPECT_EQ(server.live().connectionCount(), liveConnectionsAfter);
-  EXPECT_FALSE(localApiServer()->isRunning());
+  EXPECT_FALSE(localApiServer(container)->isRunning());
   EXPECT_FALSE(apiAnswersOn(apiPort));
 
   EXPECT_THAT(testing::readFile(dataFolder.file("velmora.log")), HasSubstr("Konto gelöscht, Daten liegen unter: "));

@@ -55,8 +55,8 @@ class ShellTest : public TempDataFolderTest {
   }
 
   FakeSyncServer server;
-  ScopedUsageReporter usage;
   LinkedContainer container;
+  ScopedUsageReporter usage{container};
 };
 
 }  // namespace velmora::testing

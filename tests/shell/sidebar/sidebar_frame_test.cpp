@@ -24,7 +24,6 @@
 #include "app/shell/frame/views/shell_pages.h"
 #include "app/library/tree/views/library_transfer_actions.h"
 #include "app/library/transfer/import_reading.h"
-#include "app/library/transfer/transfer_file_chooser.h"
 #include "app/library/transfer/brainstorm_export.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
 #include "app/data/providers/derived_providers.h"
@@ -50,6 +49,7 @@
 #include "app/model/weekplan/calendar/pending_calendar_zoom.h"
 #include "app/weekplan/calendar/views/calendar_range_list.h"
 #include "tests/shell/sidebar/sidebar_fixture.h"
+#include "tests/support/answered_file_chooser.h"
 #include "tests/support/screenshot.h"
 #include "tests/ui/theme/theme_test_support.h"
 
@@ -80,12 +80,11 @@ TEST_F(SidebarFrameTest, AnImportSummaryStaysOverTheOpenedBrainstormForItsFourSe
   const Brainstorm walk = *container.notifier(brainstormsProvider).addBrainstorm("Marktplan");
   container.notifier(nodesProvider).addNode(0, "Stand", walk.id(), 10, 20);
   const std::string file = dataFolder.file("marktplan");
-  transferFileChooser().saveFile = [&](const std::string&, const std::string&, const std::string&) {
-    return std::optional<std::string>(file);
-  };
-  const std::optional<std::string> written = exportBrainstorm(walk, container.read(nodesProvider));
+  testing::AnsweredFileChooser& chooser = testing::answerFileDialogs(container);
+  chooser.saveFile = [&](const std::string&, const std::string&) { return std::optional<std::string>(file); };
+  const std::optional<std::string> written = exportBrainstorm(container, walk, container.read(nodesProvider));
   ASSERT_TRUE(written.has_value());
-  transferFileChooser().openFiles = [&](const std::string&, const std::string&) {
+  chooser.openFiles = [&](const std::string&, const std::string&) {
     return std::vector<std::string>{*written, dataFolder.file("missing.velmora")};
   };
 
@@ -98,7 +97,6 @@ TEST_F(SidebarFrameTest, AnImportSummaryStaysOverTheOpenedBrainstormForItsFourSe
   EXPECT_TRUE(QTest::qWaitFor([] { return !importReadingRuns(); }, 10000));
   settle();
   settle();
-  transferFileChooser() = {};
   EXPECT_FALSE(isOpen());
   EXPECT_EQ(router->location(), "/brainstorm");
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include <QFontDatabase>
 #include <QLocale>
@@ -56,7 +58,9 @@ class AppMainTest : public testing::TempDataFolderTest {
     core = std::make_unique<engine::EngineCore>(project, &view);
     engine::setAppEngine(core.get());
     // The root's version check asks a port that nobody serves instead of the service.
-    setContainerSetUpForTests([](StateContainer& container) {
+    setContainerSetUpForTests([this](StateContainer& container) {
+      linked = &container;
+      if (alsoSetUp) alsoSetUp(container);
       container.override(updateControllerProvider, [](Ref&) {
         UpdateSettings settings = builtInUpdateSettings();
         settings.serviceBaseAddress = "http://127.0.0.1:9";
@@ -73,6 +77,8 @@ class AppMainTest : public testing::TempDataFolderTest {
 
   QWidget view;
   std::unique_ptr<engine::EngineCore> core;
+  StateContainer* linked = nullptr;  // the container of the root, once linked
+  std::function<void(StateContainer&)> alsoSetUp;  // a test's own stand-ins in that container
 };
 
 // The usage timers that start-ups of this process made, oldest first.
@@ -91,8 +97,9 @@ TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
   EXPECT_EQ(view.findChild<AlreadyRunningApp*>(), nullptr);
   EXPECT_EQ(QLocale().name(), "en_US");
   // The local API's server object is there, and stopped until a profile opens with the API on.
-  ASSERT_NE(localApiServer(), nullptr);
-  EXPECT_FALSE(localApiServer()->isRunning());
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(localApiServer(*linked), nullptr);
+  EXPECT_FALSE(localApiServer(*linked)->isRunning());
   EXPECT_FALSE(fontFamily(FontFace::body).isEmpty());
   EXPECT_TRUE(QFontDatabase::families().contains(fontFamily(FontFace::heading)));
 
@@ -103,28 +110,33 @@ TEST_F(AppMainTest, AFirstStartTakesTheLockAndShowsTheRoot) {
 }
 
 TEST_F(AppMainTest, AFirstStartReportsUsageOnTheTimerAndBeforeTheExit) {
-  installUsageReporter(nullptr);
   velmora::main();
+  ASSERT_NE(linked, nullptr);
+  ASSERT_NE(usageReporter(*linked), nullptr);
+  EXPECT_THAT(usageReporter(*linked)->baseAddress(), EndsWith("/sync"));
+  EXPECT_THAT(usageReporter(*linked)->counts(), IsEmpty());
+  EXPECT_EQ(usageReporter(*linked)->day(), std::nullopt);
+}
 
-  ASSERT_NE(usageReporter(), nullptr);
-  EXPECT_THAT(usageReporter()->baseAddress(), EndsWith("/sync"));
-  EXPECT_THAT(usageReporter()->counts(), IsEmpty());
-  EXPECT_EQ(usageReporter()->day(), std::nullopt);
+TEST_F(AppMainTest, TheUsageTimerAndTheExitSendTheCountsOfTheContainersReporter) {
+  // The container's reporter, put in before its first read, points at the test's service.
+  testing::FakeUsageServer server;
+  std::optional<testing::ScopedUsageReporter> usage;
+  alsoSetUp = [&](StateContainer& container) { usage.emplace(container, server.address() + "/sync"); };
+  velmora::main();
+  ASSERT_TRUE(usage.has_value());
   ASSERT_FALSE(usageTimers().isEmpty());
   QTimer* timer = usageTimers().back();
   EXPECT_EQ(timer->interval(), 900'000);
   EXPECT_TRUE(timer->isActive());
   EXPECT_FALSE(timer->isSingleShot());
 
-  // The timer and the exit handler work on whichever reporter the process holds.
-  testing::FakeUsageServer server;
-  testing::ScopedUsageReporter usage(server.address() + "/sync");
-  trackUsage("action.export");
+  trackUsage(*linked, "action.export");
   QMetaObject::invokeMethod(timer, "timeout");
   ASSERT_TRUE(server.waitForRequests(1));
   EXPECT_THAT(server.requests()[0].body, HasSubstr(R"("events":{"action.export":1})"));
 
-  trackUsage("action.card_create");
+  trackUsage(*linked, "action.card_create");
   server.holdAnswers();
   bool exitAllowed = false;
   ASSERT_TRUE(core->requestExit([&] { exitAllowed = true; }));
@@ -178,8 +190,6 @@ TEST_F(AppMainTest, AWriteFailureThatEscapedTheWindowIsToldToTheUser) {
 TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   ASSERT_TRUE(acquireInstanceLock(dataFolder.path()));  // the running instance
   const std::string runningLog = log();
-  installUsageReporter(nullptr);
-  installLocalApiServer(nullptr);
   const qsizetype timersBefore = usageTimers().size();
 
   velmora::main();
@@ -190,8 +200,7 @@ TEST_F(AppMainTest, ASecondStartShowsOnlyTheAlreadyRunningScreen) {
   EXPECT_NE(view.findChild<AlreadyRunningApp*>(), nullptr);
   EXPECT_EQ(view.findChild<StartupSkeleton*>(), nullptr);
   // No usage reporting, and no exit handler: closing the window ends the process at once.
-  EXPECT_EQ(usageReporter(), nullptr);
-  EXPECT_EQ(localApiServer(), nullptr);
+  EXPECT_EQ(linked, nullptr) << "no container is linked: no usage reporter, no local API";
   EXPECT_EQ(usageTimers().size(), timersBefore);
   EXPECT_FALSE(core->requestExit([] {}));
   // The error handler is installed here too.

@@ -1,5 +1,7 @@
 #include "app/ui/widgets/avatar.h"
 
+#include "app/model/interfaces/avatar_images.h"
+
 #include "tests/ui/theme/theme_test_support.h"
 #include "tests/support/screenshot.h"
 
@@ -16,6 +18,8 @@
 #include <QTest>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #ifndef _WIN32
@@ -128,6 +132,17 @@ class PictureServer : public QTcpServer {
   int requests = 0;
 };
 
+// Server pictures the test answers.
+class AnsweredAvatarImages final : public AvatarImages {
+ public:
+  std::function<void(const QString& userId, const QString& hash, std::function<void(std::optional<QString>)> done)> load;
+
+  void loadServerPicture(const QString& userId, const QString& hash,
+                         std::function<void(std::optional<QString>)> done) override {
+    if (load) load(userId, hash, std::move(done));
+  }
+};
+
 class AvatarViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,16 +152,17 @@ class AvatarViewTest : public ::testing::Test {
     image.fill(QColor(0xF4, 0x72, 0xB6));
     image.save(picture);
   }
-  void TearDown() override { setAvatarFileLoader(nullptr); }
 
-  static std::unique_ptr<Avatar> avatar(std::optional<QString> value, std::optional<QString> userId = std::nullopt) {
+  std::unique_ptr<Avatar> avatar(std::optional<QString> value, std::optional<QString> userId = std::nullopt) {
     auto view = std::make_unique<Avatar>("Ada Lovelace", "ada@example.org", std::move(value), std::move(userId),
                                          QColor(0x52, 0x52, 0x52), Qt::white, 48);
+    view->setServerPictures(pictures);
     view->show();
     return view;
   }
   static QRgb centre(Avatar& view) { return view.grab().toImage().pixel(24, 24); }
 
+  std::shared_ptr<AnsweredAvatarImages> pictures = std::make_shared<AnsweredAvatarImages>();
   QTemporaryDir folder;
   QString picture;
 };
@@ -188,10 +204,10 @@ TEST_F(AvatarViewTest, WebPicturesLoadFromTheirAddress) {
 TEST_F(AvatarViewTest, ServerPicturesAreFetchedOnlyForAHashWithAUserAndOnlyWhenTheyChange) {
   QStringList fetches;
   std::function<void(std::optional<QString>)> pending;
-  setAvatarFileLoader([&](const QString& userId, const QString& hash, std::function<void(std::optional<QString>)> done) {
+  pictures->load = [&](const QString& userId, const QString& hash, std::function<void(std::optional<QString>)> done) {
     fetches << userId + ":" + hash.left(4);
     pending = std::move(done);
-  });
+  };
 
   auto withoutUser = avatar(kHash);
   EXPECT_TRUE(fetches.isEmpty());

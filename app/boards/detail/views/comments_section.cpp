@@ -11,6 +11,7 @@
 #include "app/boards/detail/comment_operations.h"
 #include "app/boards/detail/detail_clock.h"
 #include "app/boards/detail/detail_dates.h"
+#include "app/model/interfaces/avatar_images.h"
 #include "app/model/members/mention_rules.h"
 #include "app/boards/detail/views/comment_field.h"
 #include "app/boards/detail/views/comment_item.h"
@@ -70,7 +71,7 @@ CommentsSection::CommentsSection(StateContainer& container, Task task, QWidget* 
   empty_->setAlignment(Qt::AlignCenter);
   column->addWidget(empty_, 1);
 
-  suggestions_ = new MentionSuggestions([this](const QString& name) { insertMention(name); });
+  suggestions_ = new MentionSuggestions(avatarImages(container_), [this](const QString& name) { insertMention(name); });
   column->addWidget(suggestions_);
 
   auto* input = new InputArea;

@@ -23,7 +23,7 @@ constexpr int kRowHeight = 32;
 class SuggestionRow : public HoverAwareWidget {
  public:
   SuggestionRow(const SpaceMember& member, const std::optional<Space>& activeSpace, bool first,
-                std::function<void()> onClick)
+                const std::shared_ptr<AvatarImages>& pictures, std::function<void()> onClick)
       : onClick_(std::move(onClick)) {
     setCursor(Qt::PointingHandCursor);
     setFixedHeight(kRowHeight);
@@ -34,8 +34,10 @@ class SuggestionRow : public HoverAwareWidget {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 0, 12, 0);
     row->setSpacing(0);
-    row->addWidget(new Avatar(QString::fromStdString(member.name()), QString::fromStdString(member.email()), avatar,
-                              QString::fromStdString(member.id()), background, Qt::white, 20));
+    auto* picture = new Avatar(QString::fromStdString(member.name()), QString::fromStdString(member.email()), avatar,
+                               QString::fromStdString(member.id()), background, Qt::white, 20);
+    picture->setServerPictures(pictures);
+    row->addWidget(picture);
     row->addSpacing(10);
     row->addWidget(new SlotLabel(QString::fromStdString(member.name()), bodyFont(12), slotColor(&ThemePreset::text)));
     row->addStretch(1);
@@ -61,8 +63,9 @@ class SuggestionRow : public HoverAwareWidget {
 
 }  // namespace
 
-MentionSuggestions::MentionSuggestions(std::function<void(const QString&)> onPick, QWidget* parent)
-    : QWidget(parent), onPick_(std::move(onPick)), scroll_(new QScrollArea), rows_(new QWidget) {
+MentionSuggestions::MentionSuggestions(std::shared_ptr<AvatarImages> pictures,
+                                       std::function<void(const QString&)> onPick, QWidget* parent)
+    : QWidget(parent), pictures_(std::move(pictures)), onPick_(std::move(onPick)), scroll_(new QScrollArea), rows_(new QWidget) {
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 1, 0, 0);  // room for the line along the top
   frame->addWidget(scroll_);
@@ -84,7 +87,7 @@ void MentionSuggestions::setCandidates(const std::vector<SpaceMember>& candidate
   for (const SpaceMember& member : candidates) {
     const QString name = QString::fromStdString(member.name());
     names_ << name;
-    layout_->addWidget(new SuggestionRow(member, activeSpace, names_.size() == 1, [this, name] {
+    layout_->addWidget(new SuggestionRow(member, activeSpace, names_.size() == 1, pictures_, [this, name] {
       // The pick rebuilds this list, so it runs after the click has been handled.
       QMetaObject::invokeMethod(this, [this, name] { onPick_(name); }, Qt::QueuedConnection);
     }));

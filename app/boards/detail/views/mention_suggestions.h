@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,13 +15,17 @@ class QVBoxLayout;
 
 namespace velmora {
 
+class AvatarImages;
+
 // The members that match the "@" word being typed, one row each, the first marked "enter".
 // Takes no space while the list is empty; at most 168 px high, then it scrolls.
 class MentionSuggestions : public QWidget {
   Q_OBJECT
 
  public:
-  explicit MentionSuggestions(std::function<void(const QString& name)> onPick, QWidget* parent = nullptr);
+  // `pictures` gives the rows' avatars their server pictures.
+  MentionSuggestions(std::shared_ptr<AvatarImages> pictures, std::function<void(const QString& name)> onPick,
+                     QWidget* parent = nullptr);
 
   void setCandidates(const std::vector<SpaceMember>& candidates, const std::optional<Space>& activeSpace);
   QStringList names() const;
@@ -31,6 +36,7 @@ class MentionSuggestions : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  std::shared_ptr<AvatarImages> pictures_;
   std::function<void(const QString&)> onPick_;
   QScrollArea* scroll_;
   QWidget* rows_;

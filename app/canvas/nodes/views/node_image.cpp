@@ -7,7 +7,6 @@
 
 #include "app/model/canvas/image_reference.h"
 #include "app/canvas/nodes/node_image_store.h"
-#include "app/canvas/nodes/node_image_transfer.h"
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/theme/icon_painter.h"
 
@@ -71,8 +70,8 @@ void paintImagePlaceholder(QPainter& painter, const QRectF& box, bool broken, co
                    Qt::AlignHCenter | Qt::TextWordWrap, *text);
 }
 
-NodeImage::NodeImage(std::function<void()> changed)
-    : changed_(std::move(changed)), alive_(std::make_shared<bool>(true)) {}
+NodeImage::NodeImage(std::function<void()> changed, FetchImage fetch)
+    : changed_(std::move(changed)), fetch_(std::move(fetch)), alive_(std::make_shared<bool>(true)) {}
 
 NodeImage::~NodeImage() { *alive_ = false; }
 
@@ -89,9 +88,9 @@ void NodeImage::loadNodeImage() {
   if (changed_) changed_();
   const std::optional<QString> file = localNodeImageFile(path_);
   // Only the strict form of a reference is fetched; a local path that is not here never is.
-  if (file || !imageReferenceFileName(path_)) return resolved(lookup, file);
+  if (file || !imageReferenceFileName(path_) || !fetch_) return resolved(lookup, file);
   std::weak_ptr<bool> alive = alive_;
-  downloadNodeImage(path_, [this, alive, lookup](std::optional<QString> fetched) {
+  fetch_(path_, [this, alive, lookup](std::optional<QString> fetched) {
     const std::shared_ptr<bool> living = alive.lock();
     if (living && *living) resolved(lookup, std::move(fetched));
   });

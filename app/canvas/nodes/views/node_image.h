@@ -39,8 +39,12 @@ class NodeImage {
   static constexpr const char* kNotHereYet = "Image not here yet";
   static constexpr const char* kOnAnotherComputer = "Image is on another computer";
 
+  // Fetches a referenced image that is not here yet and calls `done` once with its file or
+  // none (the node image transfer); without one such an image is not here.
+  using FetchImage = std::function<void(const std::string& reference, std::function<void(std::optional<QString>)> done)>;
+
   // `changed` repaints the node; it is called only while this object lives.
-  explicit NodeImage(std::function<void()> changed);
+  NodeImage(std::function<void()> changed, FetchImage fetch);
   ~NodeImage();
   NodeImage(const NodeImage&) = delete;
   NodeImage& operator=(const NodeImage&) = delete;
@@ -60,6 +64,7 @@ class NodeImage {
   void resolved(std::uint64_t lookup, std::optional<QString> file);
 
   std::function<void()> changed_;
+  FetchImage fetch_;
   std::string path_;
   bool started_ = false;
   NodeImageState state_;

@@ -126,7 +126,7 @@ void NodeView::refreshContent() {
     image_.reset();
     return;
   }
-  if (!image_) image_ = std::make_unique<NodeImage>([this] { update(); });
+  if (!image_) image_ = std::make_unique<NodeImage>([this] { update(); }, callbacks_.fetchImage);
   image_->setPath(*node.imagePath());
 }
 

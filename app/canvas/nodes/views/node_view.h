@@ -9,6 +9,7 @@
 
 #include <QGraphicsObject>
 #include <QPointF>
+#include <QString>
 
 #include "app/canvas/nodes/node_geometry.h"
 #include "app/data/records/mind_map_node.h"
@@ -72,6 +73,9 @@ struct NodeViewCallbacks {
   std::function<void(bool editing)> onEditingChanged;
   std::function<void(double x, double y)> onCopyDrop;
   std::function<bool(const std::string&)> onTextCommand;
+  // Fetches the referenced picture of an image node that is not here yet; `done` gets its file
+  // or none.
+  std::function<void(const std::string& reference, std::function<void(std::optional<QString>)> done)> fetchImage;
 };
 
 // One node of the open brainstorm on the canvas scene, in canvas units: its local box is the

@@ -34,7 +34,6 @@
 #include "app/canvas/screen/views/drop_overlay.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
 #include "app/canvas/screen/views/empty_canvas_hint.h"
-#include "app/canvas/screen/views/native_image_chooser.h"
 #include "app/canvas/screen/views/pen_toolbar_dock.h"
 #include "app/canvas/screen/views/node_stacks.h"
 #include "app/canvas/screen/views/scene_index_area.h"
@@ -125,7 +124,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   keyHandler_ = std::make_unique<CanvasKeyHandler>(container_, *state_, *connections_,
                                                    [this](std::optional<QPointF> at) { addNodeAt(at); });
   imageImport_ = std::make_unique<CanvasImageImport>(container_, *state_);
-  imageImport_->setImageChooser([this] { return chooseImageFile(this); });
+  imageImport_->setDialogParent(this);
   clipboard_ = std::make_unique<CanvasClipboard>(container_, *state_, *imageImport_);
   clipboard_->setShowMessage([state = state_.get()](const std::string& text) { state->showCanvasMessage(text); });
   keyHandler_->setClipboard(clipboard_.get());

@@ -12,6 +12,7 @@
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/model/canvas/mind_map_nodes_notifier.h"
+#include "app/model/interfaces/node_image_transfer.h"
 #include "app/model/presence/presence_sender.h"
 #include "app/ui/widgets/user_write.h"
 
@@ -36,6 +37,9 @@ NodeViewCallbacks BrainstormCanvas::callbacksFor(const std::string& id) {
   auto undo = [this]() -> CanvasUndoHistory& { return container_.notifier(canvasUndoProvider); };
   auto senders = [this]() -> PresenceSender& { return presenceSender(container_); };
   NodeViewCallbacks callbacks;
+  callbacks.fetchImage = [this](const std::string& reference, std::function<void(std::optional<QString>)> done) {
+    nodeImageTransfer(container_).download(reference, std::move(done));
+  };
   callbacks.onSelect = [this, id] {
     view_->setFocus(Qt::OtherFocusReason);
     const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/model/canvas/mind_map_nodes_notifier.h"
+#include "app/model/interfaces/file_chooser.h"
 #include "app/model/library/brainstorm_list_notifier.h"
 #include "app/model/library/folder_list_notifier.h"
 #include "app/library/transfer/brainstorm_export.h"
@@ -63,7 +64,7 @@ void runImport(BrainstormLibrary& library, const std::optional<std::string>& tar
     showTransferMessage(library, QString::fromUtf8(kImportRunningText));
     return;
   }
-  const std::vector<std::string> paths = pickImportPaths();
+  const std::vector<std::string> paths = pickImportPaths(fileChooser(library.container()));
   if (paths.empty()) return;
   const QPointer<BrainstormLibrary> shown(&library);
   const QPointer<Toast> progress = showTransferMessage(library, QString::fromUtf8(kImportingText), kImportProgressMs);
@@ -96,14 +97,14 @@ void runImport(BrainstormLibrary& library, const std::optional<std::string>& tar
 void exportFolderFromLibrary(BrainstormLibrary& library, const Folder& folder) {
   StateContainer& container = library.container();
   reportExport(library, [&] {
-    return exportFolder(container.read(brainstormFoldersProvider), container.read(brainstormsProvider), folder,
+    return exportFolder(container, container.read(brainstormFoldersProvider), container.read(brainstormsProvider), folder,
                         container.read(nodesProvider));
   });
 }
 
 void exportBrainstormFromLibrary(BrainstormLibrary& library, const Brainstorm& brainstorm) {
   StateContainer& container = library.container();
-  reportExport(library, [&] { return exportBrainstorm(brainstorm, container.read(nodesProvider)); });
+  reportExport(library, [&] { return exportBrainstorm(container, brainstorm, container.read(nodesProvider)); });
 }
 
 }  // namespace velmora

@@ -47,7 +47,7 @@ void EventsNotifier::refreshEvents() {
 
 void EventsNotifier::createEvent(const Event& event) {
   if (!mayEdit()) return;
-  trackUsage("action.event_create");
+  trackUsage(container_, "action.event_create");
   Event::Fields fields = event.fields();
   fields.id = repository_.newEventId();
   fields.tags = {};

@@ -7,7 +7,7 @@
 namespace velmora {
 
 PageHost::PageHost(StateContainer& container, AppRouter& router, PageTable pages, QWidget* parent)
-    : QWidget(parent), container_(container), router_(router), pages_(std::move(pages)) {
+    : QWidget(parent), container_(container), router_(router), pages_(std::move(pages)), observer_(container) {
   connect(&router_, &AppRouter::locationChanged, this, [this] { enter(router_.location()); });
   enter(router_.location());
 }

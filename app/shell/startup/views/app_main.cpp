@@ -16,13 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/api/local_api_server.h"
-#include "app/canvas/nodes/node_image_store.h"
-#include "app/canvas/nodes/node_image_transfer.h"
 #include "app/core/state_container.h"
 #include "app/data/profile/profile_storage.h"
+#include "app/data/repositories/deletion_notes.h"
 #include "app/library/open_file/open_file_channel_handler.h"
-#include "app/library/transfer/views/desktop_file_chooser.h"
 #include "app/platform/data_folder.h"
 #include "app/platform/fatal_signal_log.h"
 #include "app/platform/instance_lock.h"
@@ -37,10 +34,7 @@
 #include "app/shell/startup/usage_reporting.h"
 #include "app/shell/startup/views/already_running_app.h"
 #include "app/shell/startup/views/control_map.h"
-#include "app/sync/images/avatar_cache.h"
-#include "app/sync/images/node_image_sync.h"
 #include "app/ui/theme/bundled_fonts.h"
-#include "app/ui/widgets/avatar.h"
 #include "app/ui/widgets/user_write.h"
 #include "app/ui/widgets/layout_emptying.h"
 #include "engine/app_engine.h"
@@ -48,19 +42,6 @@
 namespace velmora {
 
 namespace {
-
-// The storing step of a downloaded node image: into the cache under its own name, then its file.
-// A cache that cannot be written gives none; the node shows its placeholder.
-std::optional<QString> cacheVerifiedNodeImage(const std::string& reference, const QByteArray& bytes) {
-  const std::size_t dot = reference.rfind('.');
-  try {
-    storeImageBytes(bytes, dot == std::string::npos ? std::string_view{} : std::string_view(reference).substr(dot + 1));
-  } catch (const std::exception& error) {
-    logInfo(std::string("Bild konnte nicht geholt werden: ") + error.what());
-    return std::nullopt;
-  }
-  return localNodeImageFile(reference);
-}
 
 // A state container that lives until the process ends: nothing disposes it.
 StateContainer& containerForTheProcess() {
@@ -168,8 +149,8 @@ void main() {
   // 8. The application's one state container.
   StateContainer& container = containerForTheProcess();
 
-  // 9. The local API server object; it stays stopped until a profile opens with the API on.
-  installLocalApiServer(std::make_unique<LocalApiServer>(container));
+  // 9. The local API server object comes with the container's links (linkLocalApi, step 15);
+  // it stays stopped until a profile opens with the API on.
 
   // 10. Files that the operating system hands over; the first pull runs on by itself. An
   // import opens the brainstorm page, where the imported brainstorm is selected.
@@ -180,18 +161,7 @@ void main() {
   if (QWidget* host = engine.view()) {
     QObject::connect(host, &QObject::destroyed, [openFileHandler] { delete openFileHandler; });
   }
-  useDesktopFileDialogs();
   registerOpenFileChannel(*openFileHandler);
-  // Server profile pictures come from the avatar cache, or from the sync server of the profile
-  // open at that moment.
-  setAvatarFileLoader([&container](const QString& userId, const QString& hash,
-                                   std::function<void(std::optional<QString>)> done) {
-    loadAvatarImage(container, userId, hash, std::move(done));
-  });
-  // Node images of team spaces travel through the sync server; the bytes reach the image
-  // cache only after their hash matched the image id.
-  setNodeImageTransfer({.download = nodeImageDownloadHook(container, cacheVerifiedNodeImage),
-                        .upload = nodeImageUploadHook(container)});
 
   // Damaged box files are cut out at open and kept aside; the user hears of it once, here.
   // Every box's writes reach the disk before the program ends.
@@ -204,6 +174,10 @@ void main() {
       box->open();
     });
   });
+  // Deletion notes of a bulk delete are written together, right after the deleting code.
+  deletion_notes::setWriteLater([](std::function<void()> write) {
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(write));
+  });
   // Once the event loop has quit, the process ends when the views are gone and the boxes closed.
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
     flushProfileStorage();
@@ -212,7 +186,7 @@ void main() {
 
   // 11. to 13. The usage reporter, its 15-minute timer, and the exit request that sends the
   // counts before the application ends.
-  startUsageReporting(engine);
+  startUsageReporting(engine, container);
 
   // 14. The minimum-version gate from the stored deadline record; a failure counts as ok.
   VersionGate startGate = evaluateGuardedStartGate();

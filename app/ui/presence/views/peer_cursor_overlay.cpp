@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "app/model/colours/member_color.h"
+#include "app/model/interfaces/avatar_images.h"
 #include "app/data/providers/derived_providers.h"
 #include "app/model/presence/presence_provider.h"
 #include "app/ui/presence/views/peer_cursor.h"
 #include "app/ui/presence/views/peer_cursor_hover_layer.h"
 #include "app/ui/presence/views/peer_cursor_rules.h"
+#include "app/ui/widgets/avatar.h"
 
 namespace velmora {
 namespace {
@@ -95,6 +97,7 @@ void PeerCursorOverlay::rebuild() {
       cursors_.erase(peer.clientId);
     } else {
       cursor = new PeerCursor(hoverLayer_, this);
+      cursor->view()->avatar()->setServerPictures(avatarImages(container_));
     }
     cursor->setLook(PeerCursorLook{
         .person = peerCursorPersonOf(*space, peer),

@@ -39,6 +39,7 @@
 #include "app/data/providers/spaces_notifier.h"
 #include "app/update/feedback/views/feedback_dialog.h"
 #include "tests/shell/frame/shell_fixture.h"
+#include "tests/support/answered_file_chooser.h"
 #include "tests/support/finish_animations.h"
 #include "tests/support/screenshot.h"
 
@@ -50,6 +51,7 @@ constexpr const char* kAdaPassword = "lovelace-1843";
 class ProfileSettingsPageTest : public testing::ShellTest {
  protected:
   ProfileSettingsPageTest() {
+    chooser = &testing::answerFileDialogs(container);
     // No case here waits for a time limit, and an upload through the fake service can outlast
     // the shell tests' short request limit on a loaded machine or under the sanitizers.
     container.override(serviceSettingsProvider, [this](Ref&) {
@@ -74,7 +76,6 @@ class ProfileSettingsPageTest : public testing::ShellTest {
     settle();
   }
   ~ProfileSettingsPageTest() override {
-    setProfileImageChooser({});
     frame.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -114,6 +115,7 @@ class ProfileSettingsPageTest : public testing::ShellTest {
   }
 
   std::unique_ptr<AppRouter> router;
+  testing::AnsweredFileChooser* chooser = nullptr;
   std::unique_ptr<AppFrame> frame;
 };
 
@@ -125,10 +127,10 @@ TEST_F(ProfileSettingsPageTest, ThePageShowsWhoIsSignedInAndThePictureIsDimmedWi
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->toolTip(), "Sign in to set one");
   int chosen = 0;
-  setProfileImageChooser([&](QWidget*) {
+  chooser->openFile = [&](const std::string&) {
     ++chosen;
-    return std::optional<QString>();
-  });
+    return std::optional<std::string>();
+  };
   click(picture);
   EXPECT_EQ(chosen, 0) << "without a session a click does nothing";
   const QImage dimmed = frame->grab().toImage();
@@ -179,7 +181,7 @@ TEST_F(ProfileSettingsPageTest, AChosenPictureReachesTheServerAndAnUnreadableOne
   };
   for (const Case& c : {Case{dataFolder.file("missing.png"), QString("Could not read the picture.")},
                         Case{png, std::nullopt}}) {
-    setProfileImageChooser([&](QWidget*) { return std::optional(QString::fromStdString(c.path)); });
+    chooser->openFile = [&](const std::string&) { return std::optional(c.path); };
     click(picture);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !picture->isBusy(); }, 5000));
     EXPECT_EQ(picture->message(), c.message) << c.path;

@@ -88,6 +88,8 @@ TEST_F(EventsNotifierTest, ListsTheCurrentSpaceOnlyWithNoSpaceCountingAsPersonal
 // The event creations counted while the test runs.
 class UsageCounts {
  public:
+  explicit UsageCounts(StateContainer& container) : reporter_(container) {}
+
   std::int64_t created() const { return reporter_.count("action.event_create"); }
 
  private:
@@ -95,7 +97,7 @@ class UsageCounts {
 };
 
 TEST_F(EventsNotifierTest, CreateStoresANewRecordInTheCurrentSpaceAndSaveAndDeleteWriteThrough) {
-  UsageCounts usage;
+  UsageCounts usage(container);
   selectSpace("team");
   const Event given = eventAt("ignored", kMonday, 9, 0, "09:00", 7)
                           .copyWith({.tags = std::vector<std::string>{"tag"}, .spaceId = "other"});
@@ -139,7 +141,7 @@ TEST_F(EventsNotifierTest, CreateStoresANewRecordInTheCurrentSpaceAndSaveAndDele
 }
 
 TEST_F(EventsNotifierTest, AViewerChangesPastesAndRestoresNothing) {
-  UsageCounts usage;
+  UsageCounts usage(container);
   container.override(canEditProvider, [](Ref&) { return false; });
   const Event untimed = eventAt("untimed", kMonday, 9, 0);
   eventsBox().put(untimed);

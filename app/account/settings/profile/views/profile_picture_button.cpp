@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
@@ -10,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/data/providers/spaces_notifier.h"
+#include "app/model/interfaces/avatar_images.h"
+#include "app/model/interfaces/file_chooser.h"
 #include "app/model/service/image_content_type.h"
 #include "app/model/session/server_session.h"
 #include "app/theme/theme_palette.h"
@@ -17,29 +18,20 @@
 #include "app/ui/theme/bundled_fonts.h"
 #include "app/ui/widgets/avatar.h"
 #include "app/ui/widgets/key_activation.h"
-#include "app/ui/widgets/file_dialog_start.h"
 
 namespace velmora {
 namespace {
 
-ProfileImageChooser& profileImageChooser() {
-  static ProfileImageChooser chooser;
-  return chooser;
-}
-
-std::optional<QString> chooseProfileImage(QWidget* parent) {
-  if (profileImageChooser()) return profileImageChooser()(parent);
-  const QString path = QFileDialog::getOpenFileName(parent, QString(), fileDialogStartFolder(),
-                                                    QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif)"));
-  if (path.isEmpty()) return std::nullopt;
-  return path;
+std::optional<QString> chooseProfileImage(StateContainer& container, QWidget* parent) {
+  const std::optional<std::string> path =
+      fileChooser(container).chooseOpenFile(parent, {}, "Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp *.heic *.heif)");
+  if (!path) return std::nullopt;
+  return QString::fromStdString(*path);
 }
 
 const QColor kPictureErrorRed = QColor(0xEF, 0x44, 0x44);
 
 }  // namespace
-
-void setProfileImageChooser(ProfileImageChooser chooser) { profileImageChooser() = std::move(chooser); }
 
 std::optional<QString> ownAvatarValue(StateContainer& container, const Account& account) {
   const QString email = QString::fromStdString(account.email()).toLower();
@@ -59,6 +51,7 @@ ProfilePictureButton::ProfilePictureButton(StateContainer& container, Account ac
   wash.setAlphaF(0.12);
   avatar_ = new Avatar(QString::fromStdString(account_.name()), QString::fromStdString(account_.email()),
                        ownAvatarValue(container_, account_), QString::fromStdString(account_.id()), wash, accent, 48);
+  avatar_->setServerPictures(avatarImages(container_));
   avatar_->setFixedSize(48, 48);
   avatar_->setAttribute(Qt::WA_TransparentForMouseEvents);
   message_ = new QLabel;
@@ -134,7 +127,7 @@ void ProfilePictureButton::mouseReleaseEvent(QMouseEvent* event) {
 
 QCoro::Task<> ProfilePictureButton::changeProfilePicture() {
   if (!hasServerSession() || busy_) co_return;
-  const std::optional<QString> path = chooseProfileImage(this);
+  const std::optional<QString> path = chooseProfileImage(container_, this);
   if (!path || path->isEmpty()) co_return;
   QPointer<ProfilePictureButton> self(this);
   busy_ = true;

@@ -3,7 +3,6 @@
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 #include "app/core/state_container.h"
@@ -14,11 +13,6 @@ class QLabel;
 namespace velmora {
 
 class Avatar;
-
-// Asks the user for one image file; none when the dialog was cancelled. Tests answer it.
-using ProfileImageChooser = std::function<std::optional<QString>(QWidget* parent)>;
-// Replaces the native file dialog; an empty chooser restores it.
-void setProfileImageChooser(ProfileImageChooser chooser);
 
 // The avatar of the signed-in account, found by e-mail among the members of every space
 // (letter case ignored); none when no member with a picture matches.
