@@ -2,6 +2,8 @@
 // the sign-up by hand: it listens on 127.0.0.1 at the given port (0: any free one) and prints
 // every code it mails. scripts/run starts it when the build names no real service.
 // VELMORA_FAKE_SERVICE_CODE=123456 makes every mailed code that one, for scripted runs.
+// VELMORA_FAKE_SERVICE_CONTROL=/tmp/fake.sock takes commands for the server's side of other
+// members at that local socket (fake_service_control.h), for checks of live collaboration.
 //
 //   build/bin/velmora_fake_service 8765
 //   VELMORA_SERVICE_BASE_ADDRESS=http://127.0.0.1:8765 scripts/run
@@ -9,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
+#include "tests/fakes/fake_service_control.h"
 #include "tests/fakes/fake_sync_server.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +28,10 @@ int main(int argc, char** argv) {
     velmora::testing::FakeSyncServer server(static_cast<quint16>(port));
     if (const char* code = std::getenv("VELMORA_FAKE_SERVICE_CODE"); code != nullptr && *code != '\0') {
       server.fixedCode = code;
+    }
+    std::unique_ptr<velmora::testing::FakeServiceControl> control;
+    if (const char* path = std::getenv("VELMORA_FAKE_SERVICE_CONTROL"); path != nullptr && *path != '\0') {
+      control = std::make_unique<velmora::testing::FakeServiceControl>(server, QString::fromUtf8(path));
     }
     server.codeMailed = [](const std::string& email, const std::string& code) {
       std::printf("Code for %s: %s\n", email.c_str(), code.c_str());
