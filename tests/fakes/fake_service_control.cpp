@@ -137,21 +137,29 @@ std::string FakeServiceControl::flood(int count, int milliseconds, const std::fu
     return Json{{"type", "presence"}, {"spaceId", presence["spaceId"]}, {"peers", peers}}.dump();
   };
 
+  paced(count, milliseconds, [this, message](int n) { server_.live().sendText(message(n)); },
+        [done](int sent, qint64 elapsed) {
+          done("flood sent " + std::to_string(sent) + " in " + std::to_string(elapsed) + " ms");
+        });
+  return "ok";
+}
+
+void FakeServiceControl::paced(int count, int milliseconds, std::function<void(int)> sendOne,
+                               std::function<void(int, qint64)> finished) {
   auto* timer = new QTimer(this);
   auto clock = std::make_shared<QElapsedTimer>();
   auto sent = std::make_shared<int>(0);
   clock->start();
-  connect(timer, &QTimer::timeout, this, [this, timer, clock, sent, count, milliseconds, message, done] {
+  connect(timer, &QTimer::timeout, this, [this, timer, clock, sent, count, milliseconds, sendOne, finished] {
     const qint64 due = std::min<qint64>(count, count * clock->elapsed() / milliseconds);
-    FakeLiveServer& live = server_.live();
-    for (; *sent < due && live.openConnectionCount() > 0; ++*sent) live.sendText(message(*sent));
+    const FakeLiveServer& live = server_.live();
+    for (; *sent < due && live.openConnectionCount() > 0; ++*sent) sendOne(*sent);
     if (*sent < count && live.openConnectionCount() > 0) return;
     timer->stop();
     timer->deleteLater();
-    done("flood sent " + std::to_string(*sent) + " in " + std::to_string(clock->elapsed()) + " ms");
+    finished(*sent, clock->elapsed());
   });
   timer->start(2);
-  return "ok";
 }
 
 std::string FakeServiceControl::drag(const std::string& cardId, double x0, double y0, double x1, double y1, int steps,
@@ -170,29 +178,18 @@ std::string FakeServiceControl::drag(const std::string& cardId, double x0, doubl
   };
   const auto cursor = [spaceId, x0, y0, x1, y1, steps](int n) {
     const double at = static_cast<double>(n) / steps;
-    return Json{{"type", "cursor"},        {"spaceId", spaceId},
-                {"clientId", 9001},        {"x", x0 + (x1 - x0) * at},
-                {"y", y0 + (y1 - y0) * at}, {"viewport", {{"x", 0}, {"y", 0}, {"w", 1200}, {"h", 800}, {"zoom", 1}}}};
+    return Json{{"type", "cursor"}, {"spaceId", spaceId}, {"clientId", 9001}, {"x", x0 + (x1 - x0) * at},
+                {"y", y0 + (y1 - y0) * at},
+                {"viewport", {{"x", 0}, {"y", 0}, {"w", 1200}, {"h", 800}, {"zoom", 1}}}};
   };
   FakeLiveServer& live = server_.live();
   live.send(peers(true));
   live.send(cursor(0));
-
-  auto* timer = new QTimer(this);
-  auto clock = std::make_shared<QElapsedTimer>();
-  auto sent = std::make_shared<int>(0);
-  clock->start();
-  connect(timer, &QTimer::timeout, this, [this, timer, clock, sent, steps, milliseconds, peers, cursor, done] {
-    const qint64 due = std::min<qint64>(steps, steps * clock->elapsed() / milliseconds);
-    FakeLiveServer& live = server_.live();
-    for (; *sent < due && live.openConnectionCount() > 0; ++*sent) live.send(cursor(*sent + 1));
-    if (*sent < steps && live.openConnectionCount() > 0) return;
-    timer->stop();
-    timer->deleteLater();
-    if (live.openConnectionCount() > 0) live.send(peers(false));
-    done("drag sent " + std::to_string(*sent) + " in " + std::to_string(clock->elapsed()) + " ms");
-  });
-  timer->start(2);
+  paced(steps, milliseconds, [this, cursor](int n) { server_.live().send(cursor(n + 1)); },
+        [this, peers, done](int sent, qint64 elapsed) {
+          if (server_.live().openConnectionCount() > 0) server_.live().send(peers(false));
+          done("drag sent " + std::to_string(sent) + " in " + std::to_string(elapsed) + " ms");
+        });
   return "ok";
 }
 

@@ -23,7 +23,7 @@ class FakeSyncServer;
 //       another card of that board and with its pointer elsewhere than in the message before
 //   drag <card id> <x0> <y0> <x1> <y1> <steps> <milliseconds>
 //       another member ("peer-1", client 9001) drags that card on the document of the newest
-//       connection's last presence: a presence saying so, then that many cursor messages on a
+//       connection's last presence: a presence listing it alone, then that many cursor messages on a
 //       straight line from (x0, y0) to (x1, y1) in the document's coordinates, spread evenly
 //       over the time, and a presence with the drag ended; to check the floating copy of a card
 //       another member drags
@@ -40,6 +40,9 @@ class FakeServiceControl : public QObject {
   std::string flood(int count, int milliseconds, const std::function<void(const std::string&)>& done);
   std::string drag(const std::string& cardId, double x0, double y0, double x1, double y1, int steps, int milliseconds,
                    const std::function<void(const std::string&)>& done);
+  // Calls sendOne(0) to sendOne(count - 1) spread evenly over the time, while a live connection
+  // is open, then finished with how many went out and the milliseconds it took.
+  void paced(int count, int milliseconds, std::function<void(int)> sendOne, std::function<void(int, qint64)> finished);
   // The last presence of the newest live connection, which names a space.
   nlohmann::ordered_json newestPresence() const;
 
