@@ -84,11 +84,22 @@ std::string FakeServiceControl::run(const std::string& line, const std::function
     if (count <= 0 || milliseconds <= 0) throw std::runtime_error("usage: flood <count> <milliseconds>");
     return flood(count, milliseconds, later);
   }
+  if (command == "drag") {
+    std::string cardId;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int steps = 0;
+    int milliseconds = 0;
+    words >> cardId >> x0 >> y0 >> x1 >> y1 >> steps >> milliseconds;
+    if (words.fail() || steps <= 0 || milliseconds <= 0) {
+      throw std::runtime_error("usage: drag <card id> <x0> <y0> <x1> <y1> <steps> <milliseconds>");
+    }
+    return drag(cardId, x0, y0, x1, y1, steps, milliseconds, later);
+  }
   throw std::runtime_error("unknown command: " + command);
 }
 
-std::string FakeServiceControl::flood(int count, int milliseconds, const std::function<void(const std::string&)>& done) {
-  FakeLiveServer& live = server_.live();
+nlohmann::ordered_json FakeServiceControl::newestPresence() const {
+  const FakeLiveServer& live = server_.live();
   if (live.openConnectionCount() == 0) throw std::runtime_error("no open live connection");
   Json presence;
   for (const FakeLiveServer::Frame& frame : live.frames()) {
@@ -100,6 +111,11 @@ std::string FakeServiceControl::flood(int count, int milliseconds, const std::fu
   if (!presence.is_object() || !presence["spaceId"].is_string()) {
     throw std::runtime_error("the newest live connection named no space in its presence");
   }
+  return presence;
+}
+
+std::string FakeServiceControl::flood(int count, int milliseconds, const std::function<void(const std::string&)>& done) {
+  const Json presence = newestPresence();
   // The cards of that board as the space holds them: each message puts the peers on other cards
   // and moves their pointers, so none repeats the one before.
   std::vector<std::string> cards;
@@ -121,20 +137,59 @@ std::string FakeServiceControl::flood(int count, int milliseconds, const std::fu
     return Json{{"type", "presence"}, {"spaceId", presence["spaceId"]}, {"peers", peers}}.dump();
   };
 
+  paced(count, milliseconds, [this, message](int n) { server_.live().sendText(message(n)); },
+        [done](int sent, qint64 elapsed) {
+          done("flood sent " + std::to_string(sent) + " in " + std::to_string(elapsed) + " ms");
+        });
+  return "ok";
+}
+
+void FakeServiceControl::paced(int count, int milliseconds, std::function<void(int)> sendOne,
+                               std::function<void(int, qint64)> finished) {
   auto* timer = new QTimer(this);
   auto clock = std::make_shared<QElapsedTimer>();
   auto sent = std::make_shared<int>(0);
   clock->start();
-  connect(timer, &QTimer::timeout, this, [this, timer, clock, sent, count, milliseconds, message, done] {
+  connect(timer, &QTimer::timeout, this, [this, timer, clock, sent, count, milliseconds, sendOne, finished] {
     const qint64 due = std::min<qint64>(count, count * clock->elapsed() / milliseconds);
-    FakeLiveServer& live = server_.live();
-    for (; *sent < due && live.openConnectionCount() > 0; ++*sent) live.sendText(message(*sent));
+    const FakeLiveServer& live = server_.live();
+    for (; *sent < due && live.openConnectionCount() > 0; ++*sent) sendOne(*sent);
     if (*sent < count && live.openConnectionCount() > 0) return;
     timer->stop();
     timer->deleteLater();
-    done("flood sent " + std::to_string(*sent) + " in " + std::to_string(clock->elapsed()) + " ms");
+    finished(*sent, clock->elapsed());
   });
   timer->start(2);
+}
+
+std::string FakeServiceControl::drag(const std::string& cardId, double x0, double y0, double x1, double y1, int steps,
+                                     int milliseconds, const std::function<void(const std::string&)>& done) {
+  const Json presence = newestPresence();
+  const Json spaceId = presence["spaceId"];
+  // The shapes the program's own live connection sends, as the server passes them on.
+  const auto peers = [presence, cardId](bool dragging) {
+    Json active = dragging ? Json::array({cardId}) : Json::array();
+    return Json{{"type", "presence"},
+                {"spaceId", presence["spaceId"]},
+                {"peers", Json::array({Json{{"clientId", 9001}, {"userId", "peer-1"}, {"name", "Peer 1"},
+                                            {"area", presence.value("area", Json())},
+                                            {"docId", presence.value("docId", Json())}, {"activeItemIds", active},
+                                            {"activity", dragging ? Json("dragging") : Json(nullptr)}}})}};
+  };
+  const auto cursor = [spaceId, x0, y0, x1, y1, steps](int n) {
+    const double at = static_cast<double>(n) / steps;
+    return Json{{"type", "cursor"}, {"spaceId", spaceId}, {"clientId", 9001}, {"x", x0 + (x1 - x0) * at},
+                {"y", y0 + (y1 - y0) * at},
+                {"viewport", {{"x", 0}, {"y", 0}, {"w", 1200}, {"h", 800}, {"zoom", 1}}}};
+  };
+  FakeLiveServer& live = server_.live();
+  live.send(peers(true));
+  live.send(cursor(0));
+  paced(steps, milliseconds, [this, cursor](int n) { server_.live().send(cursor(n + 1)); },
+        [this, peers, done](int sent, qint64 elapsed) {
+          if (server_.live().openConnectionCount() > 0) server_.live().send(peers(false));
+          done("drag sent " + std::to_string(sent) + " in " + std::to_string(elapsed) + " ms");
+        });
   return "ok";
 }
 

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace velmora::testing {
@@ -20,8 +21,14 @@ class FakeSyncServer;
 //       the time, to the newest live connection; each lists three peers (userId "peer-1" to
 //       "peer-3") in the space and on the document of that connection's last presence, each on
 //       another card of that board and with its pointer elsewhere than in the message before
-// Each command answers one line: "ok", "flood sent <n> in <ms> ms" once a flood ends, or
-// "error: ..." (also printed on the error stream).
+//   drag <card id> <x0> <y0> <x1> <y1> <steps> <milliseconds>
+//       another member ("peer-1", client 9001) drags that card on the document of the newest
+//       connection's last presence: a presence listing it alone, then that many cursor messages on a
+//       straight line from (x0, y0) to (x1, y1) in the document's coordinates, spread evenly
+//       over the time, and a presence with the drag ended; to check the floating copy of a card
+//       another member drags
+// Each command answers one line: "ok", "flood sent <n> in <ms> ms" once a flood ends, "drag sent
+// <n> in <ms> ms" once a drag ends, or "error: ..." (also printed on the error stream).
 class FakeServiceControl : public QObject {
   Q_OBJECT
 
@@ -31,6 +38,13 @@ class FakeServiceControl : public QObject {
  private:
   std::string run(const std::string& line, const std::function<void(const std::string&)>& later);
   std::string flood(int count, int milliseconds, const std::function<void(const std::string&)>& done);
+  std::string drag(const std::string& cardId, double x0, double y0, double x1, double y1, int steps, int milliseconds,
+                   const std::function<void(const std::string&)>& done);
+  // Calls sendOne(0) to sendOne(count - 1) spread evenly over the time, while a live connection
+  // is open, then finished with how many went out and the milliseconds it took.
+  void paced(int count, int milliseconds, std::function<void(int)> sendOne, std::function<void(int, qint64)> finished);
+  // The last presence of the newest live connection, which names a space.
+  nlohmann::ordered_json newestPresence() const;
 
   FakeSyncServer& server_;
   QLocalServer local_;
