@@ -310,6 +310,18 @@ TEST_F(FrameKeyboardTest, TheOpenSidebarsTabsAndCalendarRowsTakeTheArrowsOfTheir
   }
 }
 
+// A rail button pressed by keys opens the panel: the keys go on to the area's tab there, and the
+// tab that closes the panel hands them back to the rail, not to the frame where Tab starts over.
+TEST_F(FrameKeyboardTest, TheKeysFollowTheAreaBetweenTheRailAndTheOpenPanel) {
+  rail()->areaButton(SidebarArea::boards)->setFocus(Qt::TabFocusReason);
+  press(Qt::Key_Return);
+  auto* tabs = frame->findChild<SidebarAreaTabs*>();
+  ASSERT_TRUE(tabs && tabs->isVisible()) << "the panel opened";
+  EXPECT_EQ(focused(), tabs->tab(SidebarArea::boards));
+  press(Qt::Key_Space);
+  EXPECT_EQ(focused(), rail()->areaButton(SidebarArea::boards)) << "the shown area's tab closed the panel";
+}
+
 TEST_F(FrameKeyboardTest, TheSettingsOpenFromTheRailByKeysKeepTabInsideAndEscapeGivesTheFocusBack) {
   QWidget* settingsButton = rail()->settingsButton();
   ASSERT_TRUE(tabTo(settingsButton));

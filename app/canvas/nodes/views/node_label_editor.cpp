@@ -29,6 +29,16 @@ bool NodeLabelEditor::sceneEvent(QEvent* event) {
   // Pasted and dropped text arrives as plain, capped text: the item's own paste would lay out
   // whatever rich form the clipboard offers first.
   if (handlePlainTextInput(*this, event, TextShape::lines)) return true;
+  // A label holds no tabs: the text item would type Tab and Shift+Tab into it before any key
+  // handler sees them. They end the edit and, ignored, move the keys on from the canvas.
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      clearFocus();
+      event->ignore();
+      return true;
+    }
+  }
   return QGraphicsTextItem::sceneEvent(event);
 }
 
@@ -39,6 +49,7 @@ void NodeLabelEditor::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
+
   QGraphicsTextItem::keyPressEvent(event);
 }
 
