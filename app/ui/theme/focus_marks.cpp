@@ -160,8 +160,10 @@ class FocusMarks : public QObject {
   void refresh() {
     QWidget* focused = keyboardInput_ ? QApplication::focusWidget() : nullptr;
     const bool largeArea = focused && isLargeArea(focused);
-    if (focused && (focused->isWindow() || !focused->isVisible() || marksItsOwnFocus(focused) ||
-                    (largeArea && focused != tabbedArea_))) {
+    // A page reached by Tab wears its ring even where it is a scroll area (the canvas's view).
+    const bool tabbedPage = largeArea && focused == tabbedArea_;
+    if (focused && (focused->isWindow() || !focused->isVisible() || (marksItsOwnFocus(focused) && !tabbedPage) ||
+                    (largeArea && !tabbedPage))) {
       focused = nullptr;
     }
     target_ = focused;
