@@ -30,6 +30,7 @@
 #include "app/ui/drag/drop_target.h"
 #include "app/ui/theme/application_theme.h"
 #include "app/ui/widgets/animated_value.h"
+#include "app/ui/widgets/focus_order.h"
 #include "app/ui/widgets/widgets_by_id.h"
 
 namespace velmora {
@@ -266,6 +267,8 @@ BoardView::BoardView(StateContainer& container, Board board, QWidget* parent)
     : QWidget(parent), container_(&container), board_(std::move(board)) {
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // Tab goes from control to control inside; the scroll area, which shows no mark, is no stop.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->setWidgetResizable(false);
@@ -277,6 +280,8 @@ BoardView::BoardView(StateContainer& container, Board board, QWidget* parent)
   leading_ = new LeadingColumnTarget(this, row_);
   leading_->hide();
   addList_ = new AddListButton([this] { showNewListDialog(this, *container_, board_.id()); }, row_);
+  // Placed by hand at the row's end, made before the columns: Tab reaches it after them.
+  addList_->setProperty(kTabRank, 1);
 
   const std::string docId = board_.id();
   cursors_ = new PeerCursorOverlay(

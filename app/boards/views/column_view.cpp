@@ -106,6 +106,8 @@ ColumnView::ColumnView(StateContainer& container, BoardColumn column, std::strin
                              panel_);
   scroll_ = new QScrollArea(panel_);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // Tab goes from control to control inside; the scroll area, which shows no mark, is no stop.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The list is as high as all its cards; only those near the viewport have widgets.
   scroll_->setWidgetResizable(false);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <map>
@@ -10,6 +11,7 @@
 #include "app/boards/board_template.h"
 #include "app/model/boards/board_columns.h"
 #include "app/model/boards/undo/card_clipboard.h"
+#include "app/boards/views/add_list_button.h"
 #include "app/boards/views/board_view.h"
 #include "app/boards/views/card_drop_slot.h"
 #include "app/boards/views/column_header.h"
@@ -20,6 +22,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/widgets/add_button.h"
+#include "app/ui/widgets/focus_order.h"
 #include "app/ui/widgets/toast.h"
 #include "tests/boards/views/card_view_test.h"
 
@@ -123,6 +126,20 @@ TEST_F(TasksPageTest, ASpaceWithoutBoardsGetsOneSelectedWithThreeColumnsAtAThree
   }
   EXPECT_EQ(board()->mapTo(page, QPoint()), QPoint(0, 24));
   EXPECT_EQ(board()->width(), page->width() - 32);
+}
+
+// Tab goes along the columns' controls, left to right, to "add another list" at the row's end;
+// no scroll area, which shows no focus mark, is a stop of its own.
+TEST_F(TasksPageTest, TabWalksTheColumnsThenAddAnotherListAndStopsOnNoScrollArea) {
+  openPage();
+  const std::vector<QWidget*> stops = tabStopsInScreenOrder(page);
+  ASSERT_FALSE(stops.empty());
+  for (QWidget* stop : stops) EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(stop), nullptr) << stop->metaObject()->className();
+  EXPECT_EQ(stops.back(), static_cast<QWidget*>(board()->addListButton()));
+  const auto at = [&](QWidget* w) { return std::find(stops.begin(), stops.end(), w) - stops.begin(); };
+  const std::vector<ColumnView*> columns = board()->columnViews();
+  ASSERT_GE(columns.size(), 2u);
+  EXPECT_LT(at(columns[0]->header()->addButton()), at(columns[1]->header()->addButton())) << "the columns left to right";
 }
 
 TEST_F(TasksPageTest, WhileNoBoardIsSelectedThePageShowsTheBoardOutline) {
