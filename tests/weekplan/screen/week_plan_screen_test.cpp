@@ -331,5 +331,31 @@ TEST_F(WeekPlanPageTest, ThePinGlidesToItsNewLookThePinIsSavedAndTheCardCastsSha
   EXPECT_TRUE(stored().begin()->second.isPinned());
 }
 
+// Both text fields of the dialog mark the focus with the accent border, as every other field.
+TEST_F(WeekPlanPageTest, TheEventDialogsTextFieldsTakeTheAccentBorderWithTheFocus) {
+  WeekPlanScreen& screen = showPage();
+  QPointer<EventDialog> dialog = openEventDialog(&screen, container, std::nullopt, atLocalTime({2026, 3, 2}, 0, 0));
+  settle();
+  const QColor accent = resolveAccentColor(paletteOf());
+  const auto accentPixels = [&](QLineEdit* field) {
+    const QImage shot = field->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) + std::abs(c.blue() - accent.blue()) < 40) ++n;
+      }
+    }
+    return n;
+  };
+  for (QLineEdit* field : {dialog->titleField(), dialog->newCategoryField()}) {
+    SCOPED_TRACE(field->placeholderText().toStdString());
+    field->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_GE(accentPixels(field), field->width()) << "the focused field";
+  }
+  EXPECT_LT(accentPixels(dialog->titleField()), 8) << "the title field without the focus";
+}
+
 }  // namespace
 }  // namespace velmora
