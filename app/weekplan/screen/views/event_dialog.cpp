@@ -203,6 +203,9 @@ EventDialog::EventDialog(StateContainer& container, std::optional<Event> event, 
                            .arg(cssColor(accent), cssColor(contrastTextColor(accent))));
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(save_, &QPushButton::clicked, this, &EventDialog::saveEventFromDialog);
+  // Enter in a field does what its row is for: the title saves the event, a new category is added.
+  connect(title_, &QLineEdit::returnPressed, this, &EventDialog::saveEventFromDialog);
+  connect(newCategory_, &QLineEdit::returnPressed, this, &EventDialog::addCategoryFromField);
   footer->addWidget(cancel_);
   footer->addWidget(save_);
   column->addLayout(footer);
