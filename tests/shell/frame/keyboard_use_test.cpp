@@ -385,8 +385,9 @@ TEST_F(FrameKeyboardTest, TheSettingsOpenFromTheRailByKeysKeepTabInsideAndEscape
   ASSERT_EQ(focused(), tiles[1]);
   press(Qt::Key_Space);
   EXPECT_EQ(paletteOf().preset.id, tiles[1]->preset().id);
+  // The tiles are made anew for the new theme; the picked one keeps the keys.
   QWidget* tile = page->themeTiles()[1];
-  tile->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(focused(), tile) << "the keys stay on the picked tile";
   press(Qt::Key_Shift);
   EXPECT_TRUE(wearsRing(tile));
   testing::saveScreenshot(*frame, "keyboard-settings-theme-tile");

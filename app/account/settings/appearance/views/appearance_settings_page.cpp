@@ -75,6 +75,13 @@ void AppearanceSettingsPage::rebuild() {
   // Custom colours that no longer read back fall back to the built-in preset of the dark flag.
   const ThemePreset& current = customChosen ? *custom : presetPalette(settings.themeId(), settings.isDark());
 
+  // The tiles are made anew: the keys on one (Space just picked it) go on to its successor, or
+  // they would fall back to the start of the dialog.
+  qsizetype focusedTile = -1;
+  const QList<QWidget*> oldTiles = tiles_->items();
+  for (qsizetype i = 0; i < oldTiles.size(); ++i) {
+    if (oldTiles[i]->hasFocus()) focusedTile = i;
+  }
   tiles_->clearItems();
   std::vector<ThemePreset> shown = builtInPresets();
   if (custom) shown.push_back(*custom);
@@ -84,6 +91,7 @@ void AppearanceSettingsPage::rebuild() {
             [this, preset] { container_.notifier(appSettingsProvider).setTheme(preset); });
     tiles_->addItem(tile);
   }
+  if (focusedTile >= 0 && focusedTile < tiles_->items().size()) tiles_->items()[focusedTile]->setFocus(Qt::OtherFocusReason);
 
   for (AccentSwatch* swatch : swatches_) swatch->setSelected(settings.accentColor() == static_cast<std::int64_t>(swatch->color()));
   accentButton_->setValue(settings.accentColor());
