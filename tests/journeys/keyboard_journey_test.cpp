@@ -1,14 +1,18 @@
-// With the keys alone: a new user signs up, makes a brainstorm with two typed nodes and a board
-// with a card; every focus move on the way shows the accent ring where the window changed.
+// With the keys alone: a new user signs up, makes a brainstorm with two typed nodes, a board with a
+// card and an event in the week plan, picks a theme and signs out; every focus move on the way
+// shows the accent ring where the window changed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "app/data/accounts/account_store.h"
 #include "app/data/records/board.h"
+#include "app/data/records/event.h"
 #include "app/data/records/mind_map_node.h"
 #include "app/data/records/task.h"
 #include "app/data/repositories/box_accessors.h"
+#include "app/data/repositories/settings_store.h"
 #include "tests/journeys/journey.h"
 
 namespace velmora::testing {
@@ -34,6 +38,8 @@ class KeyboardJourney : public Journey {
   void moveFocus(const std::string& chord, const std::string& what) {
     const QImage before = settle();
     key(chord);
+    // A slow frame (a light theme's shadows) holds the old picture still for a while.
+    waitForScreen([&](const QImage& image) { return image != before; }, 5000);
     const QImage after = settle();
     ++step_;
     if (newAccentPixels(before, after) < 40) {
@@ -52,6 +58,17 @@ class KeyboardJourney : public Journey {
     return false;
   }
 
+  // A key that opens a view the program takes a while to build: the picture holds still while
+  // it builds, so this waits for the change before the next key.
+  void open(const std::string& chord, const std::string& what) {
+    const QImage before = settle();
+    key(chord);
+    if (waitForScreen([&](const QImage& image) { return image != before; }, 10000).isNull()) {
+      ADD_FAILURE() << what << " (" << chord << ") did not open";
+    }
+    settle();
+  }
+
   void act(const std::string& chord) {
     key(chord);
     settle();
@@ -63,6 +80,8 @@ class KeyboardJourney : public Journey {
   const QRect canvasBottomEdge{300, 712, 600, 6};
   const QRect railBoards{16, 112, 48, 48};
   const QRect firstAddCard{298, 83, 30, 30};
+  const QRect railCalendar{16, 156, 48, 48};
+  const QRect railSettings{16, 213, 48, 48};
 };
 
 const MindMapNode* nodeLabelled(const std::vector<MindMapNode>& nodes, const std::string& label) {
@@ -70,7 +89,7 @@ const MindMapNode* nodeLabelled(const std::vector<MindMapNode>& nodes, const std
   return found == nodes.end() ? nullptr : &*found;
 }
 
-TEST_F(KeyboardJourney, SignUpBrainstormBoardAndCardWithTheKeysAlone) {
+TEST_F(KeyboardJourney, SignUpBrainstormBoardEventThemeAndSignOutWithTheKeysAlone) {
   ASSERT_NO_FATAL_FAILURE(startProgram());
   ASSERT_NO_FATAL_FAILURE(signUp());
 
@@ -134,9 +153,52 @@ TEST_F(KeyboardJourney, SignUpBrainstormBoardAndCardWithTheKeysAlone) {
   act("Return");
   act("Escape");
   grab("keyboard_card");
+
+  // The rail's calendar button opens the panel on its tab; "This week" opens the week plan.
+  ASSERT_TRUE(moveFocusInto(railCalendar, "shift+Tab")) << "Shift+Tab reaches the rail's calendar";
+  moveFocus("Return", "the panel's calendar tab");
+  for (const char* stop : {"collapse", "search files", "this week"}) moveFocus("Tab", stop);
+  act("Return");
+  // Past the header's zoom switch and period buttons to the days' + buttons.
+  for (const char* stop : {"zoom switch", "previous", "today", "next", "Monday's +", "Tuesday's +", "Wednesday's +"}) {
+    moveFocus("Tab", stop);
+  }
+  open("Return", "the event dialog");
+  type("Dentist");
+  act("Return");
+  grab("keyboard_event");
+
+  // The rail's gear opens the settings on the appearance page; Tab walks the navigation, Sign
+  // out and the close button to the theme tiles, and Space picks Paper.
+  ASSERT_TRUE(moveFocusInto(railSettings, "shift+Tab")) << "Shift+Tab reaches the rail's gear";
+  open("Return", "the settings");
+  for (const char* stop : {"profile", "appearance", "shortcuts", "sign out", "close", "dark", "midnight", "nord", "light", "paper"}) {
+    moveFocus("Tab", stop);
+  }
+  // The whole window takes the new theme; the keys wait for it.
+  open("space", "the paper theme");
+  wait(800);
+  settle();
+  grab("keyboard_theme");
+  const std::string account = profileId();
+
+  // Back along the tiles and the close button to Sign out, which leaves for the sign-in form.
+  for (const char* stop : {"light", "nord", "midnight", "dark", "close", "sign out"}) moveFocus("shift+Tab", stop);
+  key("Return");
+  // The sign-in form: its button and the focused email field in the accent, no rail.
+  // The email field's caret blinks there, so the picture never holds still for long.
+  bool formShown = false;
+  for (int i = 0; i < 100 && !formShown; ++i) {
+    const QImage image = grab();
+    const bool noRail = pixelsOtherThan(image, QRect(12, 64, 56, 203), image.pixelColor(30, 400), 6) < 20;
+    formShown = !image.isNull() && noRail && pixelsNear(image, QRect(460, 40, 360, 640), kAccent, 24) > 2000;
+    if (!formShown) wait(200);
+  }
+  grab("keyboard_signed_out");
+  EXPECT_TRUE(formShown) << "Sign out shows the sign-in form";
   ASSERT_NO_FATAL_FAILURE(closeWindow());
 
-  ASSERT_NO_FATAL_FAILURE(openStoredProfile());
+  ASSERT_NO_FATAL_FAILURE(openStoredProfileOf(account));
   const std::vector<MindMapNode> nodes = nodesBox().values();
   const MindMapNode* alpha = nodeLabelled(nodes, "Alpha");
   const MindMapNode* beta = nodeLabelled(nodes, "Beta");
@@ -151,6 +213,11 @@ TEST_F(KeyboardJourney, SignUpBrainstormBoardAndCardWithTheKeysAlone) {
   ASSERT_EQ(tasks.size(), 1u);
   EXPECT_EQ(tasks[0].title(), "First card");
   EXPECT_EQ(tasks[0].columnId(), boards[0].columns()[0].id());
+  const std::vector<Event> events = eventsBox().values();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].title(), "Dentist");
+  EXPECT_EQ(SettingsStore().loadAppSettings().themeId(), std::optional<std::string>("papier"));
+  EXPECT_FALSE(AccountStore(dataFolderPath()).currentSessionAccount().has_value()) << "signed out";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/account/settings/appearance/views/appearance_settings_page.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/model/settings/app_settings_notifier.h"
@@ -91,7 +93,12 @@ void AppearanceSettingsPage::rebuild() {
             [this, preset] { container_.notifier(appSettingsProvider).setTheme(preset); });
     tiles_->addItem(tile);
   }
-  if (focusedTile >= 0 && focusedTile < tiles_->items().size()) tiles_->items()[focusedTile]->setFocus(Qt::OtherFocusReason);
+  // After this turn: the new tile shows only then, and the old one goes only then.
+  if (focusedTile >= 0 && focusedTile < tiles_->items().size()) {
+    QTimer::singleShot(0, tiles_->items()[focusedTile], [tile = QPointer<QWidget>(tiles_->items()[focusedTile])] {
+      if (tile) tile->setFocus(Qt::OtherFocusReason);
+    });
+  }
 
   for (AccentSwatch* swatch : swatches_) swatch->setSelected(settings.accentColor() == static_cast<std::int64_t>(swatch->color()));
   accentButton_->setValue(settings.accentColor());
