@@ -283,7 +283,7 @@ CardDropSlot* ColumnView::slotWidget(std::size_t index) {
 
 TaskCard* ColumnView::makeCard(const Task& task) {
   const std::string id = task.id();
-  return new TaskCard(
+  auto* card = new TaskCard(
       *container_, task,
       [this, id] {
         draggingTaskId_ = id;
@@ -294,6 +294,35 @@ TaskCard* ColumnView::makeCard(const Task& task) {
         rebuild();
       },
       list_);
+  card->setArrowKeys([this, id](int key) { return moveKeysFrom(id, key); });
+  return card;
+}
+
+// Up and Down go along the drawn order, not the order in which the card widgets were made; the
+// ends keep the keys rather than let the list scroll.
+bool ColumnView::moveKeysFrom(const std::string& taskId, int key) {
+  const auto at = std::find_if(cards_.begin(), cards_.end(), [&](const ColumnCard& c) { return c.cardId == taskId; });
+  if (at == cards_.end()) return false;
+  const auto index = static_cast<std::size_t>(at - cards_.begin());
+  if (key == Qt::Key_Up) return index == 0 || focusCardAt(index - 1);
+  if (key == Qt::Key_Down) return index + 1 >= cards_.size() || focusCardAt(index + 1);
+  const int step = key == Qt::Key_Left ? -1 : 1;
+  return callbacks_.arrowAcross ? callbacks_.arrowAcross(step, index) : true;
+}
+
+bool ColumnView::focusCardAt(std::size_t index) {
+  if (cards_.empty()) return false;
+  index = std::min(index, cards_.size() - 1);
+  // Only the cards near the viewport have widgets: the list scrolls to this one first.
+  if (index < cardTops_.size()) {
+    const int height = cardHeight(index);
+    scroll_->ensureVisible(0, cardTops_[index] + height / 2, 0, height / 2 + CardDropSlot::kClosedHeight);
+    layoutList();
+  }
+  TaskCard* card = cardOf(cards_[index].cardId);
+  if (!card) return false;
+  card->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 int ColumnView::cardHeight(std::size_t index) const {

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <map>
 
@@ -140,6 +141,41 @@ TEST_F(TasksPageTest, TabWalksTheColumnsThenAddAnotherListAndStopsOnNoScrollArea
   const std::vector<ColumnView*> columns = board()->columnViews();
   ASSERT_GE(columns.size(), 2u);
   EXPECT_LT(at(columns[0]->header()->addButton()), at(columns[1]->header()->addButton())) << "the columns left to right";
+}
+
+// Up and Down go along a column's cards in their drawn order, Left and Right to the card at the
+// same place of the next column (its last one when it has fewer), or to the + of an empty one;
+// the ends keep the keys.
+TEST_F(TasksPageTest, ArrowKeysMoveBetweenTheCardsOfAColumnAndAcrossColumns) {
+  // Stored out of their drawn order, so the widgets are not made in it either.
+  for (const auto& [id, order] : {std::pair{"C", 3}, std::pair{"A", 1}, std::pair{"B", 2}}) {
+    storeCard(testing::card(id, "b", "todo", order));
+  }
+  storeCard(testing::card("D", "b", "doing", 1));
+  container.notifier(selectedBoardIdProvider).set("b");
+  openPage();
+  const std::vector<ColumnView*> columns = board()->columnViews();
+  ASSERT_EQ(columns.size(), 3u);
+  struct Step {
+    int key;
+    QWidget* expected;
+  };
+  TaskCard* a = column("todo")->cardOf("A");
+  TaskCard* b = column("todo")->cardOf("B");
+  TaskCard* c = column("todo")->cardOf("C");
+  TaskCard* d = column("doing")->cardOf("D");
+  ASSERT_TRUE(a && b && c && d);
+  a->setFocus(Qt::TabFocusReason);
+  const Step steps[] = {
+      {Qt::Key_Up, a},    {Qt::Key_Down, b},  {Qt::Key_Down, c}, {Qt::Key_Down, c},
+      {Qt::Key_Left, c},  {Qt::Key_Right, d}, {Qt::Key_Left, a},  {Qt::Key_Right, d},
+      {Qt::Key_Right, columns[2]->header()->addButton()},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(step.key));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), step.expected) << "after key " << step.key;
+  }
 }
 
 TEST_F(TasksPageTest, WhileNoBoardIsSelectedThePageShowsTheBoardOutline) {
