@@ -110,8 +110,8 @@ TEST_F(KeyboardJourney, SignUpBrainstormBoardEventThemeAndSignOutWithTheKeysAlon
   moveFocus("Tab", "the canvas");
   act("shift+a");
   type("Alpha");
-  // Tab leaves the label for the next control; Shift+Tab comes back to the canvas.
-  act("Tab");
+  // Tab leaves the label for the next control, the toolbar's undo; Shift+Tab comes back to the canvas.
+  moveFocus("Tab", "out of the label");
   ASSERT_TRUE(moveFocusInto(canvasBottomEdge, "shift+Tab")) << "Shift+Tab comes back to the canvas";
   act("shift+a");
   type("Beta");
