@@ -27,6 +27,7 @@
 #include "app/model/presence/presence_sender.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/focus_order.h"
 #include "app/ui/widgets/widgets_by_id.h"
 
 namespace velmora {
@@ -301,9 +302,9 @@ TaskCard* ColumnView::makeCard(const Task& task) {
 // Up and Down go along the drawn order, not the order in which the card widgets were made; the
 // ends keep the keys rather than let the list scroll.
 bool ColumnView::moveKeysFrom(const std::string& taskId, int key) {
-  const auto at = std::find_if(cards_.begin(), cards_.end(), [&](const ColumnCard& c) { return c.cardId == taskId; });
-  if (at == cards_.end()) return false;
-  const auto index = static_cast<std::size_t>(at - cards_.begin());
+  const std::optional<std::size_t> at = indexOf(taskId);
+  if (!at) return false;
+  const std::size_t index = *at;
   if (key == Qt::Key_Up) return index == 0 || focusCardAt(index - 1);
   if (key == Qt::Key_Down) return index + 1 >= cards_.size() || focusCardAt(index + 1);
   const int step = key == Qt::Key_Left ? -1 : 1;
@@ -380,6 +381,7 @@ bool ColumnView::placeOnce(int cardWidth, const std::optional<Anchor>& anchor) {
     y += cardHeight(j);
   }
   const int tailTop = y;
+  if (newTaskField_) newTaskField_->setProperty(kTabRank, static_cast<int>(n) + 1);
   if (addingTask_ && newTaskField_) {
     y += newTaskField_->hasHeightForWidth() ? newTaskField_->heightForWidth(cardWidth)
                                             : newTaskField_->sizeHint().height();
@@ -416,6 +418,8 @@ bool ColumnView::placeOnce(int cardWidth, const std::optional<Anchor>& anchor) {
     heights_[*at] = height;
     if (typicalHeight_ == 0) typicalHeight_ = height;
     card->setGeometry(kListPadding, cardTops_[*at], cardWidth, height);
+    // Placed by hand in widgets made in no particular order: Tab follows the drawn order.
+    card->setProperty(kTabRank, static_cast<int>(*at));
     card->show();
   }
   for (std::size_t j = first; j <= std::min(last, n); ++j) slotWidget(j);

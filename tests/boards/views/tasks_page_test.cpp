@@ -165,6 +165,9 @@ TEST_F(TasksPageTest, ArrowKeysMoveBetweenTheCardsOfAColumnAndAcrossColumns) {
   TaskCard* c = column("todo")->cardOf("C");
   TaskCard* d = column("doing")->cardOf("D");
   ASSERT_TRUE(a && b && c && d);
+  const std::vector<QWidget*> stops = tabStopsInScreenOrder(column("todo")->listArea());
+  EXPECT_EQ(std::vector<QWidget*>(stops.begin(), stops.begin() + std::min<std::size_t>(3, stops.size())),
+            (std::vector<QWidget*>{a, b, c})) << "Tab follows the drawn order too";
   a->setFocus(Qt::TabFocusReason);
   const Step steps[] = {
       {Qt::Key_Up, a},    {Qt::Key_Down, b},  {Qt::Key_Down, c}, {Qt::Key_Down, c},
