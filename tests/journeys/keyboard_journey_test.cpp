@@ -78,7 +78,6 @@ class KeyboardJourney : public Journey {
   const QRect newButton{914, 5, 79, 42};
   // The canvas's ring runs along the window's bottom edge, clear of the minimap.
   const QRect canvasBottomEdge{300, 712, 600, 6};
-  const QRect railBoards{16, 112, 48, 48};
   const QRect firstAddCard{298, 83, 30, 30};
   const QRect railCalendar{16, 156, 48, 48};
   const QRect railSettings{16, 213, 48, 48};
@@ -96,9 +95,9 @@ TEST_F(KeyboardJourney, SignUpBrainstormBoardEventThemeAndSignOutWithTheKeysAlon
   // The top bar: the search field, then New, whose menu makes a brainstorm.
   moveFocus("Tab", "the search field");
   moveFocus("Tab", "the New button");
-  act("Return");
+  open("Return", "the New menu");
   act("Down");
-  act("Return");
+  open("Return", "the new brainstorm's dialog");
   type("Ideas");
   act("Return");
   grab("keyboard_brainstorm");
@@ -129,10 +128,10 @@ TEST_F(KeyboardJourney, SignUpBrainstormBoardEventThemeAndSignOutWithTheKeysAlon
 
   // A board from the New menu: its name, the kanban chip and back, Enter makes it.
   ASSERT_TRUE(moveFocusInto(newButton, "shift+Tab")) << "Shift+Tab reaches New";
-  act("Return");
+  open("Return", "the New menu");
   act("Down");
   act("Down");
-  act("Return");
+  open("Return", "the new board's dialog");
   type("Plans");
   moveFocus("Tab", "the kanban chip");
   moveFocus("shift+Tab", "the board's name");
@@ -148,7 +147,7 @@ TEST_F(KeyboardJourney, SignUpBrainstormBoardEventThemeAndSignOutWithTheKeysAlon
   act("Return");
   grab("keyboard_board");
   ASSERT_TRUE(moveFocusInto(firstAddCard)) << "Tab reaches the first list's +";
-  act("Return");
+  open("Return", "the new card's field");
   type("First card");
   act("Return");
   act("Escape");
