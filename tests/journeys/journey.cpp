@@ -409,3 +409,14 @@ void Journey::closeStoredProfile() {
 }
 
 }  // namespace velmora::testing
+
+namespace velmora::testing {
+
+void Journey::openStoredProfileOf(const std::string& accountId) {
+  ASSERT_FALSE(programRunning()) << "the program holds the boxes";
+  ASSERT_FALSE(accountId.empty());
+  openProfileStorage(accountId);
+  storeOpen_ = true;
+}
+
+}  // namespace velmora::testing

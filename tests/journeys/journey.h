@@ -140,6 +140,10 @@ class Journey : public ::testing::Test {
   std::string serviceAddress_;
   std::uint32_t window_ = 0;
   bool storeOpen_ = false;
+
+ protected:
+  // As openStoredProfile, for the profile of that account: after a sign-out no session names one.
+  void openStoredProfileOf(const std::string& accountId);
 };
 
 }  // namespace velmora::testing

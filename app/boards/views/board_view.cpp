@@ -18,6 +18,7 @@
 #include "app/boards/views/add_list_button.h"
 #include "app/boards/views/card_drag_feedback.h"
 #include "app/boards/views/column_drop_slot.h"
+#include "app/boards/views/column_header.h"
 #include "app/boards/views/column_view.h"
 #include "app/boards/views/new_list_dialog.h"
 #include "app/boards/views/task_card_face.h"
@@ -29,7 +30,9 @@
 #include "app/ui/presence/views/peer_cursor_overlay.h"
 #include "app/ui/drag/drop_target.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/add_button.h"
 #include "app/ui/widgets/animated_value.h"
+#include "app/ui/widgets/focus_order.h"
 #include "app/ui/widgets/widgets_by_id.h"
 
 namespace velmora {
@@ -266,6 +269,8 @@ BoardView::BoardView(StateContainer& container, Board board, QWidget* parent)
     : QWidget(parent), container_(&container), board_(std::move(board)) {
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // Tab goes from control to control inside; the scroll area, which shows no mark, is no stop.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   scroll_->setWidgetResizable(false);
@@ -277,6 +282,8 @@ BoardView::BoardView(StateContainer& container, Board board, QWidget* parent)
   leading_ = new LeadingColumnTarget(this, row_);
   leading_->hide();
   addList_ = new AddListButton([this] { showNewListDialog(this, *container_, board_.id()); }, row_);
+  // Placed by hand at the row's end, made before the columns: Tab reaches it after them.
+  addList_->setProperty(kTabRank, 1);
 
   const std::string docId = board_.id();
   cursors_ = new PeerCursorOverlay(
@@ -376,6 +383,20 @@ void BoardView::followTasks() {
   refreshGhosts();
 }
 
+// Left and Right go to the card at the same place of the next column (its last card when it has
+// fewer), or to the + of an empty one; the outer columns keep the keys.
+bool BoardView::moveKeysAcross(const std::string& columnId, int step, std::size_t index) {
+  const std::vector<ColumnView*> views = columnViews();
+  const auto at = std::find_if(views.begin(), views.end(), [&](ColumnView* v) { return v->column().id() == columnId; });
+  if (at == views.end()) return false;
+  const auto next = (at - views.begin()) + step;
+  if (next < 0 || next >= static_cast<std::ptrdiff_t>(views.size())) return true;
+  ColumnView* target = views[static_cast<std::size_t>(next)];
+  if (target->focusCardAt(index)) return true;
+  if (QWidget* add = target->header()->addButton(); add && add->isVisible()) add->setFocus(Qt::TabFocusReason);
+  return true;
+}
+
 std::vector<ColumnView*> BoardView::columnViews() const {
   std::vector<ColumnView*> views;
   for (const BoardColumn& column : sorted_) {
@@ -411,7 +432,10 @@ void BoardView::rebuild() {
       const std::string id = column.id();
       auto* view = new ColumnView(*container_, column, board_.id(),
                                   ColumnView::Callbacks{.columnDragStarted = [this, id] { columnDragStarted(id); },
-                                                        .columnDragEnded = [this] { columnDragEnded(); }});
+                                                        .columnDragEnded = [this] { columnDragEnded(); },
+                                                        .arrowAcross = [this, id](int step, std::size_t index) {
+                                                          return moveKeysAcross(id, step, index);
+                                                        }});
       target = new ColumnTarget(this, view, row_);
       view->setCards(cardsOf(id));
     } else {

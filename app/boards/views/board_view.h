@@ -85,6 +85,7 @@ class BoardView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool moveKeysAcross(const std::string& columnId, int step, std::size_t index);
   friend class BoardRow;
   friend class ColumnTarget;
   friend class LeadingColumnTarget;

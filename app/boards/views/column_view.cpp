@@ -27,6 +27,7 @@
 #include "app/model/presence/presence_sender.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/widgets/focus_order.h"
 #include "app/ui/widgets/widgets_by_id.h"
 
 namespace velmora {
@@ -107,6 +108,8 @@ ColumnView::ColumnView(StateContainer& container, BoardColumn column, std::strin
                              panel_);
   scroll_ = new QScrollArea(panel_);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // Tab goes from control to control inside; the scroll area, which shows no mark, is no stop.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // The list is as high as all its cards; only those near the viewport have widgets.
   scroll_->setWidgetResizable(false);
@@ -283,7 +286,7 @@ CardDropSlot* ColumnView::slotWidget(std::size_t index) {
 
 TaskCard* ColumnView::makeCard(const Task& task) {
   const std::string id = task.id();
-  return new TaskCard(
+  auto* card = new TaskCard(
       *container_, task,
       [this, id] {
         draggingTaskId_ = id;
@@ -294,6 +297,35 @@ TaskCard* ColumnView::makeCard(const Task& task) {
         rebuild();
       },
       list_);
+  card->setArrowKeys([this, id](int key) { return moveKeysFrom(id, key); });
+  return card;
+}
+
+// Up and Down go along the drawn order, not the order in which the card widgets were made; the
+// ends keep the keys rather than let the list scroll.
+bool ColumnView::moveKeysFrom(const std::string& taskId, int key) {
+  const std::optional<std::size_t> at = indexOf(taskId);
+  if (!at) return false;
+  const std::size_t index = *at;
+  if (key == Qt::Key_Up) return index == 0 || focusCardAt(index - 1);
+  if (key == Qt::Key_Down) return index + 1 >= cards_.size() || focusCardAt(index + 1);
+  const int step = key == Qt::Key_Left ? -1 : 1;
+  return callbacks_.arrowAcross ? callbacks_.arrowAcross(step, index) : true;
+}
+
+bool ColumnView::focusCardAt(std::size_t index) {
+  if (cards_.empty()) return false;
+  index = std::min(index, cards_.size() - 1);
+  // Only the cards near the viewport have widgets: the list scrolls to this one first.
+  if (index < cardTops_.size()) {
+    const int height = cardHeight(index);
+    scroll_->ensureVisible(0, cardTops_[index] + height / 2, 0, height / 2 + CardDropSlot::kClosedHeight);
+    layoutList();
+  }
+  TaskCard* card = cardOf(cards_[index].cardId);
+  if (!card) return false;
+  card->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 int ColumnView::cardHeight(std::size_t index) const {
@@ -351,6 +383,7 @@ bool ColumnView::placeOnce(int cardWidth, const std::optional<Anchor>& anchor) {
     y += cardHeight(j);
   }
   const int tailTop = y;
+  if (newTaskField_) newTaskField_->setProperty(kTabRank, static_cast<int>(n) + 1);
   if (addingTask_ && newTaskField_) {
     y += newTaskField_->hasHeightForWidth() ? newTaskField_->heightForWidth(cardWidth)
                                             : newTaskField_->sizeHint().height();
@@ -387,6 +420,8 @@ bool ColumnView::placeOnce(int cardWidth, const std::optional<Anchor>& anchor) {
     heights_[*at] = height;
     if (typicalHeight_ == 0) typicalHeight_ = height;
     card->setGeometry(kListPadding, cardTops_[*at], cardWidth, height);
+    // Placed by hand in widgets made in no particular order: Tab follows the drawn order.
+    card->setProperty(kTabRank, static_cast<int>(*at));
     card->show();
   }
   for (std::size_t j = first; j <= std::min(last, n); ++j) slotWidget(j);

@@ -47,6 +47,9 @@ class ColumnView : public QWidget, public DropTarget {
   struct Callbacks {
     std::function<void()> columnDragStarted{};
     std::function<void()> columnDragEnded{};
+    // Left or Right (step -1 or 1) on the card at this place of the drawn order: the board moves
+    // the keys to the neighbouring column.
+    std::function<bool(int step, std::size_t index)> arrowAcross{};
   };
 
   // A card of the column that came, changed or went: with its order while it is in the column.
@@ -79,6 +82,9 @@ class ColumnView : public QWidget, public DropTarget {
 
   ColumnHeader* header() const { return header_; }
   TaskCard* cardOf(const std::string& taskId) const;
+  // Gives the keys to the card at this place of the drawn order (the last one past the end),
+  // scrolling it into view; false for a column without cards.
+  bool focusCardAt(std::size_t index);
   CardDropSlot* slotAt(std::size_t index) const;
   NewTaskField* newTaskField() const;
   QWidget* listArea() const;
@@ -98,6 +104,7 @@ class ColumnView : public QWidget, public DropTarget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool moveKeysFrom(const std::string& taskId, int key);
   void rebuild();
   void placeCards();
   void layoutList();

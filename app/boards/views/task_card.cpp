@@ -124,6 +124,12 @@ void TaskCard::leaveEvent(QEvent* event) {
 }
 
 void TaskCard::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+  if (arrow && arrowKeys_ && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && arrowKeys_(key)) {
+    event->accept();  // the column's scroll area would scroll with it
+    return;
+  }
   handleCardKey(event);
   // Never consumed: the page's shortcuts see every key that reaches a card.
   event->ignore();

@@ -51,6 +51,9 @@ class TaskCard : public QWidget {
   TaskCardFace* face() const { return face_; }
 
   void showCardMenu(QPoint globalPosition);
+  // Takes the arrow keys pressed on the focused card (without modifiers); true when the handler
+  // moved the keys on, or kept them at the end of the column.
+  void setArrowKeys(std::function<bool(int key)> handler) { arrowKeys_ = std::move(handler); }
   // Publishes this card as the user's active item with the activity, or clears it.
   void setCardPresence(std::optional<PeerActivity> activity);
 
@@ -76,6 +79,7 @@ class TaskCard : public QWidget {
   CardDragFeedback* makeDragFeedback() const;
   void refreshFace();
 
+  std::function<bool(int key)> arrowKeys_;
   StateContainer* container_;
   Task task_;
   std::function<void()> onDragStarted_;

@@ -97,6 +97,7 @@ class FocusMarks : public QObject {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
       case QEvent::TouchBegin:
+        tabbedArea_ = nullptr;
         if (keyboardInput_) {
           keyboardInput_ = false;
           scheduleRefresh();
@@ -147,6 +148,9 @@ class FocusMarks : public QObject {
       clicked_ = nullptr;  // reached by the keys now: it is where the user works
       before_ = nullptr;
     }
+    // A page reached by Tab shows that it has the keys; one clicked into, or given them back
+    // after a dialog, does not, or every key on it would frame the whole page.
+    tabbedArea_ = keyMove && isLargeArea(widget) ? widget : nullptr;
   }
 
   void scheduleRefresh() {
@@ -155,7 +159,11 @@ class FocusMarks : public QObject {
 
   void refresh() {
     QWidget* focused = keyboardInput_ ? QApplication::focusWidget() : nullptr;
-    if (focused && (focused->isWindow() || !focused->isVisible() || marksItsOwnFocus(focused) || isLargeArea(focused))) {
+    const bool largeArea = focused && isLargeArea(focused);
+    // A page reached by Tab wears its ring even where it is a scroll area (the canvas's view).
+    const bool tabbedPage = largeArea && focused == tabbedArea_;
+    if (focused && (focused->isWindow() || !focused->isVisible() || (marksItsOwnFocus(focused) && !tabbedPage) ||
+                    (largeArea && !tabbedPage))) {
       focused = nullptr;
     }
     target_ = focused;
@@ -176,7 +184,9 @@ class FocusMarks : public QObject {
         visible &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
       }
     }
-    const QRect area = control.adjusted(-kFocusMarkOutset, -kFocusMarkOutset, kFocusMarkOutset, kFocusMarkOutset) & visible;
+    // A page's ring lies just inside its edge, where the window does not cut it off.
+    const int outset = largeArea ? 0 : kFocusMarkOutset;
+    const QRect area = control.adjusted(-outset, -outset, outset, outset) & visible;
     if (area.isEmpty()) {
       overlay_->hide();
       return;
@@ -196,6 +206,7 @@ class FocusMarks : public QObject {
   QPointer<QWidget> clicked_;
   QPointer<QWidget> before_;
   QPointer<QWidget> target_;
+  QPointer<QWidget> tabbedArea_;
   QPointer<FocusMarkOverlay> overlay_;
   QTimer refreshTimer_;
 };

@@ -9,7 +9,8 @@ namespace velmora {
 // The ring that shows which control has the keyboard focus. It is drawn for the whole program in
 // one place, over the focused control, and only while the user works with the keys: a click
 // hides it, the next key brings it back. Text fields mark their focus with their own border and
-// large areas (pages, the canvas) get none.
+// large areas (pages, the canvas) get one just inside their edge, and only when Tab brought the
+// keys to them.
 
 // Properties a widget may set:
 // - true: the widget paints its own focus mark (through keyboardFocusShown), none is laid over it;

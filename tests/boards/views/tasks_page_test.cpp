@@ -3,13 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
+#include <QTest>
 #include <QLineEdit>
 #include <map>
 
 #include "app/boards/board_template.h"
 #include "app/model/boards/board_columns.h"
 #include "app/model/boards/undo/card_clipboard.h"
+#include "app/boards/views/add_list_button.h"
 #include "app/boards/views/board_view.h"
 #include "app/boards/views/card_drop_slot.h"
 #include "app/boards/views/column_header.h"
@@ -20,6 +23,7 @@
 #include "app/data/providers/selection_providers.h"
 #include "app/ui/drag/window_drag.h"
 #include "app/ui/widgets/add_button.h"
+#include "app/ui/widgets/focus_order.h"
 #include "app/ui/widgets/toast.h"
 #include "tests/boards/views/card_view_test.h"
 
@@ -123,6 +127,58 @@ TEST_F(TasksPageTest, ASpaceWithoutBoardsGetsOneSelectedWithThreeColumnsAtAThree
   }
   EXPECT_EQ(board()->mapTo(page, QPoint()), QPoint(0, 24));
   EXPECT_EQ(board()->width(), page->width() - 32);
+}
+
+// Tab goes along the columns' controls, left to right, to "add another list" at the row's end;
+// no scroll area, which shows no focus mark, is a stop of its own.
+TEST_F(TasksPageTest, TabWalksTheColumnsThenAddAnotherListAndStopsOnNoScrollArea) {
+  openPage();
+  const std::vector<QWidget*> stops = tabStopsInScreenOrder(page);
+  ASSERT_FALSE(stops.empty());
+  for (QWidget* stop : stops) EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(stop), nullptr) << stop->metaObject()->className();
+  EXPECT_EQ(stops.back(), static_cast<QWidget*>(board()->addListButton()));
+  const auto at = [&](QWidget* w) { return std::find(stops.begin(), stops.end(), w) - stops.begin(); };
+  const std::vector<ColumnView*> columns = board()->columnViews();
+  ASSERT_GE(columns.size(), 2u);
+  EXPECT_LT(at(columns[0]->header()->addButton()), at(columns[1]->header()->addButton())) << "the columns left to right";
+}
+
+// Up and Down go along a column's cards in their drawn order, Left and Right to the card at the
+// same place of the next column (its last one when it has fewer), or to the + of an empty one;
+// the ends keep the keys.
+TEST_F(TasksPageTest, ArrowKeysMoveBetweenTheCardsOfAColumnAndAcrossColumns) {
+  // Stored out of their drawn order, so the widgets are not made in it either.
+  for (const auto& [id, order] : {std::pair{"C", 3}, std::pair{"A", 1}, std::pair{"B", 2}}) {
+    storeCard(testing::card(id, "b", "todo", order));
+  }
+  storeCard(testing::card("D", "b", "doing", 1));
+  container.notifier(selectedBoardIdProvider).set("b");
+  openPage();
+  const std::vector<ColumnView*> columns = board()->columnViews();
+  ASSERT_EQ(columns.size(), 3u);
+  struct Step {
+    int key;
+    QWidget* expected;
+  };
+  TaskCard* a = column("todo")->cardOf("A");
+  TaskCard* b = column("todo")->cardOf("B");
+  TaskCard* c = column("todo")->cardOf("C");
+  TaskCard* d = column("doing")->cardOf("D");
+  ASSERT_TRUE(a && b && c && d);
+  const std::vector<QWidget*> stops = tabStopsInScreenOrder(column("todo")->listArea());
+  EXPECT_EQ(std::vector<QWidget*>(stops.begin(), stops.begin() + std::min<std::size_t>(3, stops.size())),
+            (std::vector<QWidget*>{a, b, c})) << "Tab follows the drawn order too";
+  a->setFocus(Qt::TabFocusReason);
+  const Step steps[] = {
+      {Qt::Key_Up, a},    {Qt::Key_Down, b},  {Qt::Key_Down, c}, {Qt::Key_Down, c},
+      {Qt::Key_Left, c},  {Qt::Key_Right, d}, {Qt::Key_Left, a},  {Qt::Key_Right, d},
+      {Qt::Key_Right, columns[2]->header()->addButton()},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(step.key));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), step.expected) << "after key " << step.key;
+  }
 }
 
 TEST_F(TasksPageTest, WhileNoBoardIsSelectedThePageShowsTheBoardOutline) {

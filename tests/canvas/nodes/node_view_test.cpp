@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMouseEvent>
@@ -226,21 +228,31 @@ TEST_F(NodeViewTest, EditingSavesTheTrimmedLabelAndHandsSlashTextToTheCommand) {
 }
 
 // Escape ends the edit as a click elsewhere does: the typed label is saved and the editor goes.
-TEST_F(NodeViewTest, EscapeEndsLabelEditingAndSavesTheTypedLabel) {
-  NodeView& v = show(inputsOf(kNode.copyWith({.label = "old"})));
+// Tab and Shift+Tab leave the label the same way instead of typing into it.
+TEST_F(NodeViewTest, EscapeAndTabEndLabelEditingAndSaveTheTypedLabel) {
   view.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
-  v.startLabelEditing();
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  ASSERT_TRUE(v.editor());
-  view.setFocus();
-  v.editor()->setFocus();
-  QTest::keyClicks(view.viewport(), "new");
-  QTest::keyClick(view.viewport(), Qt::Key_Escape);
-  for (int i = 0; i < 3; ++i) QApplication::processEvents();
-  EXPECT_FALSE(v.editor());
-  EXPECT_THAT(callsButResizes(), ::testing::Contains("not editing"));
-  EXPECT_THAT(callsButResizes(), ::testing::Contains("label new"));
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Backtab}) {
+    SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+    calls.clear();
+    NodeView& v = show(inputsOf(kNode.copyWith({.label = "old"})));
+    v.startLabelEditing();
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    ASSERT_TRUE(v.editor());
+    view.setFocus();
+    v.editor()->setFocus();
+    QTest::keyClicks(view.viewport(), "new");
+    // Straight to the editor, as the canvas passes on a Tab that no other control took.
+    QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    scene.sendEvent(v.editor(), &press);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_FALSE(v.editor());
+    EXPECT_THAT(callsButResizes(), ::testing::Contains("not editing"));
+    EXPECT_THAT(callsButResizes(), ::testing::Contains("label new"));
+    nodeView->dispose();
+    nodeView = nullptr;
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+  }
 }
 
 TEST_F(NodeViewTest, AViewThatGoesAwayEndsItsOpenGestureAndEditAfterTheFrame) {

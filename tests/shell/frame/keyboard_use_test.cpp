@@ -31,6 +31,7 @@
 #include "app/account/settings/window/views/settings_navigation.h"
 #include "app/account/settings/window/views/settings_view.h"
 #include "app/boards/views/new_board_dialog.h"
+#include "app/library/search/views/search_field.h"
 #include "app/shell/frame/app_router.h"
 #include "app/shell/frame/views/app_frame.h"
 #include "app/shell/frame/views/app_root.h"
@@ -310,6 +311,57 @@ TEST_F(FrameKeyboardTest, TheOpenSidebarsTabsAndCalendarRowsTakeTheArrowsOfTheir
   }
 }
 
+// Accent pixels in the 2 px band just inside the widget's edge, in its window's picture.
+int innerRingPixels(QWidget* widget) {
+  QCoreApplication::processEvents();
+  QWidget* window = widget->window();
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect outer(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  const QRect inner = outer.adjusted(2, 2, -2, -2);
+  const QColor accent = resolveAccentColor(currentThemeData().palette);
+  int count = 0;
+  for (int y = outer.top(); y <= outer.bottom(); ++y) {
+    for (int x = outer.left(); x <= outer.right(); ++x) {
+      if (inner.contains(x, y)) continue;
+      const QColor seen = shot.pixelColor(x, y);
+      if (std::abs(seen.red() - accent.red()) + std::abs(seen.green() - accent.green()) +
+              std::abs(seen.blue() - accent.blue()) < 40) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+// Reached by Tab, the search field's border and the page's inner edge take the accent; the page
+// clicked into shows none.
+TEST_F(FrameKeyboardTest, TheSearchFieldAndAPageReachedByTabShowTheAccent) {
+  auto* page = frame->findChild<WeekPlanScreen*>();
+  ASSERT_NE(page, nullptr);
+  auto* search = static_cast<QWidget*>(frame->searchField());
+  ASSERT_TRUE(tabTo(page));
+  EXPECT_GE(innerRingPixels(page), page->width() + page->height()) << "the page reached by Tab";
+  QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(page->width() / 2, page->height() - 10));
+  page->setFocus(Qt::OtherFocusReason);
+  press(Qt::Key_Shift);
+  EXPECT_EQ(innerRingPixels(page), 0) << "the page clicked into";
+  EXPECT_EQ(innerRingPixels(search), 0) << "the search field without the keys";
+  ASSERT_TRUE(tabTo(search->focusProxy() ? search->focusProxy() : search->findChild<QLineEdit*>()));
+  EXPECT_GE(innerRingPixels(search), search->width()) << "the search field reached by Tab";
+}
+
+// A rail button pressed by keys opens the panel: the keys go on to the area's tab there, and the
+// tab that closes the panel hands them back to the rail, not to the frame where Tab starts over.
+TEST_F(FrameKeyboardTest, TheKeysFollowTheAreaBetweenTheRailAndTheOpenPanel) {
+  rail()->areaButton(SidebarArea::boards)->setFocus(Qt::TabFocusReason);
+  press(Qt::Key_Return);
+  auto* tabs = frame->findChild<SidebarAreaTabs*>();
+  ASSERT_TRUE(tabs && tabs->isVisible()) << "the panel opened";
+  EXPECT_EQ(focused(), tabs->tab(SidebarArea::boards));
+  press(Qt::Key_Space);
+  EXPECT_EQ(focused(), rail()->areaButton(SidebarArea::boards)) << "the shown area's tab closed the panel";
+}
+
 TEST_F(FrameKeyboardTest, TheSettingsOpenFromTheRailByKeysKeepTabInsideAndEscapeGivesTheFocusBack) {
   QWidget* settingsButton = rail()->settingsButton();
   ASSERT_TRUE(tabTo(settingsButton));
@@ -333,8 +385,9 @@ TEST_F(FrameKeyboardTest, TheSettingsOpenFromTheRailByKeysKeepTabInsideAndEscape
   ASSERT_EQ(focused(), tiles[1]);
   press(Qt::Key_Space);
   EXPECT_EQ(paletteOf().preset.id, tiles[1]->preset().id);
+  // The tiles are made anew for the new theme; the picked one keeps the keys.
   QWidget* tile = page->themeTiles()[1];
-  tile->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(focused(), tile) << "the keys stay on the picked tile";
   press(Qt::Key_Shift);
   EXPECT_TRUE(wearsRing(tile));
   testing::saveScreenshot(*frame, "keyboard-settings-theme-tile");

@@ -1,5 +1,6 @@
 // The week plan page in the routed frame over a real profile: tile clicks and drags, the day
 // columns' drop gaps, navigation, deadline cards, the tile menu and the event dialog.
+#include "app/weekplan/screen/views/category_chip.h"
 #include "tests/weekplan/screen/week_plan_page_fixture.h"
 
 #include "app/ui/theme/application_theme.h"
@@ -329,6 +330,57 @@ TEST_F(WeekPlanPageTest, ThePinGlidesToItsNewLookThePinIsSavedAndTheCardCastsSha
   click(dialog->saveButton());
   ASSERT_EQ(stored().size(), 1u);
   EXPECT_TRUE(stored().begin()->second.isPinned());
+}
+
+// Both text fields of the dialog mark the focus with the accent border, as every other field.
+TEST_F(WeekPlanPageTest, TheEventDialogsTextFieldsTakeTheAccentBorderWithTheFocus) {
+  WeekPlanScreen& screen = showPage();
+  QPointer<EventDialog> dialog = openEventDialog(&screen, container, std::nullopt, atLocalTime({2026, 3, 2}, 0, 0));
+  settle();
+  const QColor accent = resolveAccentColor(paletteOf());
+  const auto accentPixels = [&](QLineEdit* field) {
+    const QImage shot = field->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (std::abs(c.red() - accent.red()) + std::abs(c.green() - accent.green()) + std::abs(c.blue() - accent.blue()) < 40) ++n;
+      }
+    }
+    return n;
+  };
+  for (QLineEdit* field : {dialog->titleField(), dialog->newCategoryField()}) {
+    SCOPED_TRACE(field->placeholderText().toStdString());
+    field->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_GE(accentPixels(field), field->width()) << "the focused field";
+  }
+  EXPECT_LT(accentPixels(dialog->titleField()), 8) << "the title field without the focus";
+}
+
+// Enter in the new category's field adds the category; Enter in the title saves the event.
+TEST_F(WeekPlanPageTest, EnterInTheEventDialogsFieldsAddsTheCategoryAndSavesTheEvent) {
+  WeekPlanScreen& screen = showPage();
+  QPointer<EventDialog> dialog = openEventDialog(&screen, container, std::nullopt, atLocalTime({2026, 3, 2}, 0, 0));
+  settle();
+  // The chips are made anew with every change; the old ones go at the next turn.
+  const auto chipCount = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return dialog->findChildren<CategoryChip*>().size();
+  };
+  const std::size_t chips = chipCount();
+  dialog->newCategoryField()->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(dialog->newCategoryField(), "Garden");
+  QTest::keyClick(dialog->newCategoryField(), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(chipCount(), chips + 1) << "the category is added";
+  EXPECT_TRUE(stored().empty()) << "no event yet";
+  QTest::keyClicks(dialog->titleField(), "Dentist");
+  QTest::keyClick(dialog->titleField(), Qt::Key_Return);
+  settle();
+  ASSERT_EQ(stored().size(), 1u);
+  EXPECT_EQ(stored().begin()->second.title(), "Dentist");
+  EXPECT_TRUE(!dialog || !dialog->isVisible());
 }
 
 }  // namespace

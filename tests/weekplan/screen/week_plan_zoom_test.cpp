@@ -1,6 +1,7 @@
 // The week plan's zoom levels and keys in the routed frame: the zoom switch and the period
 // buttons, Shift + wheel on an injected clock, month cells, the year view's columns, the sidebar's
 // zoom request, and copy, paste, delete and undo from the keyboard.
+#include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -8,6 +9,7 @@
 
 #include "app/shell/frame/views/page_header.h"
 #include "app/shell/sidebar/views/sidebar_panel.h"
+#include "app/ui/widgets/focus_order.h"
 #include "app/ui/widgets/sidebar_row.h"
 #include "app/weekplan/calendar/views/calendar_range_list.h"
 #include "app/weekplan/screen/views/delete_event_dialog.h"
@@ -305,6 +307,15 @@ TEST_F(WeekPlanZoomTest, TheSwitchGlidesToTheNewLevelAndItsTooltipWaitsForSixHun
 
 // The header's controls by keys: the switch steps its level with Left and Right, the period
 // buttons act on Space and Enter, and the keys stay on the control through the header it remakes.
+// The week's controls are Tab stops, its scroll areas (the row of days, each day's list) none:
+// they show no focus mark, and Tab would seem to do nothing there.
+TEST_F(WeekPlanZoomTest, NoScrollAreaOfTheWeekIsATabStop) {
+  showPage();
+  const std::vector<QWidget*> stops = tabStopsInScreenOrder(&page());
+  ASSERT_FALSE(stops.empty());
+  for (QWidget* stop : stops) EXPECT_EQ(qobject_cast<QAbstractScrollArea*>(stop), nullptr) << stop->metaObject()->className();
+}
+
 TEST_F(WeekPlanZoomTest, TheHeaderControlsTakeTheKeysAndKeepThemThroughTheirOwnRebuild) {
   container.notifier(weekStartProvider).set(atLocalTime({2026, 3, 2}, 0, 0));
   showPage();

@@ -6,7 +6,7 @@ namespace velmora {
 
 class NodeView;
 
-// The inline label editor inside a node's body: multi-line, Enter breaks the line, losing the
+// The inline label editor inside a node's body: multi-line, Enter breaks the line, Tab leaves it; losing the
 // focus ends the edit.
 class NodeLabelEditor : public QGraphicsTextItem {
   Q_OBJECT

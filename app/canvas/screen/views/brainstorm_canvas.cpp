@@ -1,5 +1,7 @@
 #include "app/canvas/screen/views/brainstorm_canvas.h"
 
+#include "app/canvas/layout/free_node_place.h"
+
 #include <algorithm>
 
 #include <QApplication>
@@ -387,9 +389,12 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
   // Before the pointer has been over the canvas its last place is no place: the middle of the view.
   const QPointF fallback = state_->pointerSeen ? state_->lastPointer : state_->middleOfView(QSizeF(view_ ? view_->viewport()->size() : size()));
   const QPointF at = state_->toCanvas(screenPoint.value_or(fallback));
+  QPointF topLeft(at.x() - 70, at.y() - 30);
+  // Without a pointed place the keys would stack each new node on the last one.
+  if (!screenPoint) topLeft = freeNodePlace(topLeft, QSizeF(140, 60), displayedNodes_);
   std::optional<MindMapNode> added;
   if (!saveOrTell(this, "The new node", [&] {
-        added = container_.notifier(nodesProvider).addNode(0, "", *brainstormId, at.x() - 70, at.y() - 30);
+        added = container_.notifier(nodesProvider).addNode(0, "", *brainstormId, topLeft.x(), topLeft.y());
       })) {
     return;
   }

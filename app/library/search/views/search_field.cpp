@@ -140,6 +140,7 @@ SearchField::SearchField(StateContainer& container, Actions actions, QWidget* pa
 
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     if (now == edit_ && old && old != edit_ && !isAncestorOf(old)) focusBefore_ = old;
+    if (now == edit_ || old == edit_) update();  // the border tells where the keys are
   });
   openRequests_ = container_.listen(searchOpenRequestProvider, [this](int) {
     edit_->setFocus(Qt::ShortcutFocusReason);
@@ -380,9 +381,12 @@ void SearchField::paintEvent(QPaintEvent*) {
   const ThemePalette& palette = paletteOf(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(panel_ ? palette.preset.borderStrong : palette.preset.border, 1));
+  // A text field marks its focus with its border in the accent, as the others do.
+  const QColor border = edit_->hasFocus() ? resolveAccentColor(palette) : panel_ ? palette.preset.borderStrong : palette.preset.border;
+  painter.setPen(QPen(border, edit_->hasFocus() ? 2 : 1));
   painter.setBrush(palette.preset.field);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  const double inset = edit_->hasFocus() ? 1 : 0.5;
+  painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), 8, 8);
   drawIcon(painter, QRectF(10, height() / 2 - 8, 16, 16), icons::search, palette.preset.textMuted, 15);
 }
 

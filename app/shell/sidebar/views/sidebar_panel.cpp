@@ -1,5 +1,6 @@
 #include "app/shell/sidebar/views/sidebar_panel.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -8,6 +9,8 @@
 #include <cmath>
 
 #include "app/data/providers/shell_state_providers.h"
+#include "app/shell/sidebar/views/sidebar_area_button.h"
+#include "app/shell/sidebar/views/sidebar_area_tabs.h"
 #include "app/shell/sidebar/views/sidebar_layer_fade.h"
 #include "app/shell/sidebar/views/sidebar_panel_content.h"
 #include "app/shell/sidebar/views/sidebar_rail.h"
@@ -99,9 +102,17 @@ QRect SidebarPanel::boxRect() const {
 void SidebarPanel::follow(bool open) {
   if (open == open_) return;
   open_ = open;
+  // The keys on the layer that goes away follow to the area's button on the one that comes:
+  // a rail button pressed by keys would else leave them with the frame, and Tab would start over.
+  QWidget* focused = QApplication::focusWidget();
+  const bool keysOnLeavingLayer = focused && (open_ ? rail_ : static_cast<QWidget*>(content_))->isAncestorOf(focused);
   railLayer_->setLayerVisible(!open_);
   panelLayer_->setLayerVisible(open_);
   box_.animateTo(targetBoxSize());
+  if (!keysOnLeavingLayer) return;
+  const SidebarArea area = container_.read(sidebarAreaProvider);
+  QWidget* next = open_ ? static_cast<QWidget*>(content_->tabs()->tab(area)) : rail_->areaButton(area);
+  if (next) next->setFocus(Qt::TabFocusReason);
 }
 
 void SidebarPanel::resizeEvent(QResizeEvent*) {

@@ -62,9 +62,11 @@ QLineEdit* eventDialogField(const QString& hint, qreal pixelSize, const ThemePal
   field->setFont(themeFont(FontFace::body, 400, pixelSize));
   field->setMinimumHeight(40);
   const ThemePreset& p = palette.preset;
+  // The field's own style would drop the accent border that marks the focus of every other field.
   field->setStyleSheet(QString("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 8px;"
-                               " padding: 0 10px; }")
-                           .arg(cssColor(p.field), cssColor(p.text), cssColor(p.border)));
+                               " padding: 0 10px; } QLineEdit:focus { border: 2px solid %4; padding: 0 9px; }")
+                           .arg(cssColor(p.field), cssColor(p.text), cssColor(p.border),
+                                cssColor(resolveAccentColor(palette))));
   return field;
 }
 
@@ -201,6 +203,9 @@ EventDialog::EventDialog(StateContainer& container, std::optional<Event> event, 
                            .arg(cssColor(accent), cssColor(contrastTextColor(accent))));
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(save_, &QPushButton::clicked, this, &EventDialog::saveEventFromDialog);
+  // Enter in a field does what its row is for: the title saves the event, a new category is added.
+  connect(title_, &QLineEdit::returnPressed, this, &EventDialog::saveEventFromDialog);
+  connect(newCategory_, &QLineEdit::returnPressed, this, &EventDialog::addCategoryFromField);
   footer->addWidget(cancel_);
   footer->addWidget(save_);
   column->addLayout(footer);

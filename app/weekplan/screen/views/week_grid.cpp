@@ -19,6 +19,8 @@ WeekGrid::WeekGrid(StateContainer& container, Callbacks callbacks, QWidget* pare
   setObjectName("weekGrid");
   scroll_ = new QScrollArea(this);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // Tab goes from control to control inside; the scroll area, which shows no mark, is no stop.
+  scroll_->setFocusPolicy(Qt::NoFocus);
   scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setWidgetResizable(true);
   scroll_->setStyleSheet("QScrollArea, QScrollArea > QWidget > QWidget#weekRow { background: transparent; }");

@@ -1,5 +1,7 @@
 #include "app/account/settings/appearance/views/appearance_settings_page.h"
 
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/model/settings/app_settings_notifier.h"
@@ -75,6 +77,13 @@ void AppearanceSettingsPage::rebuild() {
   // Custom colours that no longer read back fall back to the built-in preset of the dark flag.
   const ThemePreset& current = customChosen ? *custom : presetPalette(settings.themeId(), settings.isDark());
 
+  // The tiles are made anew: the keys on one (Space just picked it) go on to its successor, or
+  // they would fall back to the start of the dialog.
+  qsizetype focusedTile = -1;
+  const QList<QWidget*> oldTiles = tiles_->items();
+  for (qsizetype i = 0; i < oldTiles.size(); ++i) {
+    if (oldTiles[i]->hasFocus()) focusedTile = i;
+  }
   tiles_->clearItems();
   std::vector<ThemePreset> shown = builtInPresets();
   if (custom) shown.push_back(*custom);
@@ -83,6 +92,12 @@ void AppearanceSettingsPage::rebuild() {
     connect(tile, &ThemeTile::tapped, this,
             [this, preset] { container_.notifier(appSettingsProvider).setTheme(preset); });
     tiles_->addItem(tile);
+  }
+  // After this turn: the new tile shows only then, and the old one goes only then.
+  if (focusedTile >= 0 && focusedTile < tiles_->items().size()) {
+    QTimer::singleShot(0, tiles_->items()[focusedTile], [tile = QPointer<QWidget>(tiles_->items()[focusedTile])] {
+      if (tile) tile->setFocus(Qt::OtherFocusReason);
+    });
   }
 
   for (AccentSwatch* swatch : swatches_) swatch->setSelected(settings.accentColor() == static_cast<std::int64_t>(swatch->color()));
