@@ -20,8 +20,6 @@ namespace {
 
 // The window's place on the screen: without a window manager it is where it asks to be.
 const QPoint kWindowOrigin(10, 10);
-const int kTopBarHeight = 52;
-const QRect kRailArea(12, kTopBarHeight + 12, 56, 203);
 
 void holdOn(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
@@ -328,13 +326,6 @@ std::optional<QPoint> Journey::centreOf(const QImage& image, const QRect& area, 
   }
   if (n == 0) return std::nullopt;
   return QPoint(static_cast<int>(sx / n), static_cast<int>(sy / n));
-}
-
-bool Journey::signedInFrameShown(const QImage& image) {
-  if (image.isNull()) return false;
-  const QColor page = image.pixelColor(700, 400);
-  // The rail's buttons differ from the page; the top bar's line runs along its bottom edge.
-  return pixelsOtherThan(image, kRailArea, page, 6) > 400 && pixelsOtherThan(image, QRect(300, kTopBarHeight - 1, 600, 2), page, 3) > 300;
 }
 
 bool Journey::signedInFrameOnScreen(const QImage& image) {

@@ -77,11 +77,8 @@ class Journey : public ::testing::Test {
 
   // The middle of the pixels of that colour in the area; none when there are none.
   static std::optional<QPoint> centreOf(const QImage& image, const QRect& area, QColor colour, int tolerance = 16);
-  // The signed-in frame: the top bar across the window and the sidebar rail at its left edge.
-  // Looks at the places where they were; signedInFrameOnScreen finds them.
-  static bool signedInFrameShown(const QImage& image);
-  // The same, with the top bar and the rail found in the control map: both listed, and drawn in
-  // the picture.
+  // The signed-in frame: the top bar and the sidebar rail, both listed in the control map and
+  // drawn in the picture.
   bool signedInFrameOnScreen(const QImage& image);
 
   // A control of the program's windows as its control map lists it (the program keeps the map

@@ -115,13 +115,12 @@ TEST_F(KeyboardJourney, SignUpBrainstormBoardEventThemeAndSignOutWithTheKeysAlon
   act("shift+a");
   type("Beta");
   // Ctrl+K in the label opens the search; Escape closes it, another ends the edit.
-  const QImage beforeSearch = settle();
+  settle();
+  ASSERT_TRUE(controls("searchResults").empty());
   key("ctrl+k");
-  const QImage searching = settle();
+  // Ctrl+K in a label opens the search panel.
+  control("searchResults");
   grab("keyboard_search_from_label");
-  EXPECT_GT(pixelsOtherThan(searching, QRect(300, 60, 600, 40), searching.pixelColor(700, 650), 12),
-            pixelsOtherThan(beforeSearch, QRect(300, 60, 600, 40), beforeSearch.pixelColor(700, 650), 12) + 200)
-      << "Ctrl+K in a label opens the search panel";
   act("Escape");
   act("Escape");
   grab("keyboard_two_nodes");
@@ -189,8 +188,9 @@ TEST_F(KeyboardJourney, SignUpBrainstormBoardEventThemeAndSignOutWithTheKeysAlon
   bool formShown = false;
   for (int i = 0; i < 100 && !formShown; ++i) {
     const QImage image = grab();
-    const bool noRail = pixelsOtherThan(image, QRect(12, 64, 56, 203), image.pixelColor(30, 400), 6) < 20;
-    formShown = !image.isNull() && noRail && pixelsNear(image, QRect(460, 40, 360, 640), kAccent, 24) > 2000;
+    const std::vector<Control> form = controls("authColumn");
+    formShown = !image.isNull() && controls("sidebarRail").empty() && form.size() == 1 &&
+                pixelsNear(image, form[0].shown, kAccent, 24) > 2000;
     if (!formShown) wait(200);
   }
   grab("keyboard_signed_out");

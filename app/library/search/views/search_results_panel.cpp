@@ -61,6 +61,7 @@ QString quotedQuery(const QString& text) {
 
 SearchResultsPanel::SearchResultsPanel(std::function<void(int)> onHover, std::function<void(int)> onOpen, QWidget* parent)
     : QWidget(parent), onHover_(std::move(onHover)), onOpen_(std::move(onOpen)) {
+  setObjectName(QStringLiteral("searchResults"));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 6, 0, 6);
   layout_->setSpacing(0);
