@@ -53,6 +53,8 @@ class BoardsJourney : public Journey {
     click("Boards");
     click("Search files");
     type("kanban");
+    // Until the list has narrowed, the row stands where the whole list put it.
+    awaitControl("kanban board", [&](const Control&) { return controls("simple board").empty(); });
     click("kanban board");
     settle();
   }
