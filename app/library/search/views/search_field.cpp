@@ -163,6 +163,8 @@ void SearchField::showSearchBinding(const ShortcutBindings& bindings) {
   hint_->setVisible(clear_->isHidden());
 }
 
+SearchResultsPanel* SearchField::panel() const { return panel_; }
+
 SearchField::~SearchField() {
   openRequests_.cancel();
   closeSearchResults();

@@ -46,7 +46,7 @@ class SearchField : public QWidget {
   QLineEdit* lineEdit() const { return edit_; }
   // The chip with the key of Search.
   QLabel* keyHint() const { return hint_; }
-  SearchResultsPanel* panel() const { return panel_; }
+  SearchResultsPanel* panel() const;
   int selectedIndex() const { return selected_; }
 
   std::vector<SearchHit> currentSearchHits();
