@@ -1,5 +1,6 @@
 #include "app/data/store/block_ahead.h"
 
+#include <chrono>
 #include <system_error>
 
 #include "app/data/store/large_block.h"
@@ -28,7 +29,10 @@ void BlockAhead::drop() {
 }
 
 void BlockAhead::prepare(std::size_t size, Fill fill) {
-  if (block_.valid()) return;
+  if (block_.valid()) {
+    if (size == size_) return;
+    drop();  // left from a take that did not wait for it, long done by now
+  }
   try {
     block_ = std::async(std::launch::async, [size, fill] {
       void* block = allocateLargeBlock(size);
@@ -47,6 +51,10 @@ void* BlockAhead::take(std::size_t size) {
     drop();
     return nullptr;
   }
+  // A block still being made is not waited for: on a busy machine its thread may be far from
+  // done, and waiting held a put for milliseconds. The caller makes its own, and this one
+  // serves the next take of its size.
+  if (block_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
   return block_.get();  // a failure to allocate is the caller's, as it would have been
 }
 

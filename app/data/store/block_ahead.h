@@ -19,13 +19,13 @@ class BlockAhead {
   BlockAhead(const BlockAhead&) = delete;
   BlockAhead& operator=(const BlockAhead&) = delete;
 
-  // Starts making a block of this size from allocateLargeBlock (large_block.h), unless one is
-  // under way or ready already.
+  // Starts making a block of this size from allocateLargeBlock (large_block.h), unless one of
+  // this size is under way or ready already (one of another size is released).
   void prepare(std::size_t size, Fill fill = nullptr);
   bool isPrepared() const { return block_.valid(); }
-  // The prepared block when one of this size was asked for (waiting for it if it is not ready
-  // yet), else null (a block of another size is released). The caller owns it and releases
-  // it as any large block.
+  // The prepared block when one of this size was asked for and is ready, else null: one of
+  // another size is released, one still being made is kept for the next take. The caller owns
+  // what it gets and releases it as any large block.
   void* take(std::size_t size);
 
  private:
