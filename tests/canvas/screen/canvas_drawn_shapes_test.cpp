@@ -114,20 +114,20 @@ class CanvasDrawnShapesTest : public testing::CanvasPageTest {
   QWidget* viewport() { return page->canvasView()->viewport(); }
 
   // Draws the stroke and returns the pen node it stored, read back from the nodes' box. A stroke
-  // that the machine stalled for as long as a hold mid-way was a held pen to the page: it is
-  // drawn again, a few times at most.
+  // that the machine stalled for as long as a hold, at once or in all, was a held pen or a slow
+  // hand to the page: it is drawn again, a few times at most.
   std::optional<MindMapNode> drawAndStore(const DrawnStroke& stroke, const std::function<void()>& beforeRelease = {}) {
     std::optional<MindMapNode> stored;
     for (int attempt = 0; attempt < 3; ++attempt) {
       std::set<std::string> before;
       for (const MindMapNode& node : nodesBox().values()) before.insert(node.id());
-      const qint64 longestGap = testing::drawStroke(viewport(), stroke, beforeRelease);
+      const qint64 stalled = testing::drawStroke(viewport(), stroke, beforeRelease);
       testing::runCanvasFrame();
       stored.reset();
       for (const MindMapNode& node : nodesBox().values()) {
         if (!before.contains(node.id()) && isPenNode(node)) stored = node;
       }
-      if (longestGap < CanvasShapeRecognition::kHoldMs * 3 / 4) break;
+      if (stalled < CanvasShapeRecognition::kHoldMs * 3 / 4) break;
     }
     return stored;
   }

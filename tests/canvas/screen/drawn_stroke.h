@@ -82,14 +82,17 @@ inline std::vector<QPoint> strokeEvents(const DrawnStroke& stroke) {
 
 // Presses, moves, rests and releases on `widget`, waiting in real time between the events so
 // the page's timers run as they would for a user. `beforeRelease` runs at the end of the rest.
-// Returns the longest time (ms) that passed between two events before the rest: a machine that
-// stalled the test for as long as a hold takes made the page see the pen held still mid-stroke,
-// as it would for a user whose computer stalled.
+// Returns how long (ms) the machine stalled the stroke before the rest: the longest time between
+// two events, or how much longer than planned the moves took in all, whichever is more. A stall
+// as long as a hold made the page see the pen held still, or the stroke drawn slowly, as it would
+// for a user whose computer stalled.
 inline qint64 drawStroke(QWidget* widget, const DrawnStroke& stroke, const std::function<void()>& beforeRelease = {}) {
   const std::vector<QPoint> events = strokeEvents(stroke);
   QElapsedTimer sinceEvent;
+  QElapsedTimer moving;
   qint64 longestGap = 0;
   sinceEvent.start();
+  moving.start();
   // QTest only stamps the events with the delay; the waits let the page's timers see it too.
   QTest::mousePress(widget, Qt::LeftButton, {}, events.front(), stroke.eventMs);
   std::mt19937 merging(stroke.seed);
@@ -104,6 +107,8 @@ inline qint64 drawStroke(QWidget* widget, const DrawnStroke& stroke, const std::
     sinceLast = 0;
     untilNext = merged(merging);
   }
+  const qint64 planned = static_cast<qint64>(events.size() - 1) * stroke.eventMs;
+  const qint64 overrun = moving.elapsed() - planned;
   const QPoint end = events.back();
   if (stroke.rest == StrokeRest::tremble) {
     for (int waited = 0, i = 1; waited < stroke.restMs; waited += 30, ++i) {
@@ -115,7 +120,7 @@ inline qint64 drawStroke(QWidget* widget, const DrawnStroke& stroke, const std::
   }
   if (beforeRelease) beforeRelease();
   QTest::mouseRelease(widget, Qt::LeftButton, {}, end, stroke.eventMs);
-  return longestGap;
+  return std::max(longestGap, overrun);
 }
 
 // Paths of the shapes, in widget pixels, sampled every pixel or so.
