@@ -318,8 +318,9 @@ void BrainstormCanvas::build() {
   otherContentChanged_ = false;
 
   view_->setGrid(GridPainter{state_->viewOffset, state_->scale, palette.preset.grid});
-  const std::vector<std::size_t> patchedAt = patched ? nodeViews_->positionsOf(*patched) : std::vector<std::size_t>{};
-  layers_->build(palette, brainstormShown, contentChanged, nodeViews_->displayed(), patched ? &patchedAt : nullptr);
+  const std::optional<std::vector<std::size_t>> patchedAt =
+      patched ? nodeViews_->patchedPositions(*patched) : std::nullopt;
+  layers_->build(palette, brainstormShown, contentChanged, nodeViews_->displayed(), patchedAt ? &*patchedAt : nullptr);
   layers_->buildSelectionFrame(palette, brainstormShown);
   layers_->followSnapTarget();
   docks_->refresh(brainstormShown, selected, nodeViews_->displayed(), layers_->shownNodes(), docksChanged);

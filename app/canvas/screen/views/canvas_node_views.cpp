@@ -59,6 +59,7 @@ std::optional<std::vector<std::string>> CanvasNodeViews::takeNodes(bool contentC
                                                                    bool showsCanvas, bool brainstormShown,
                                                                    const std::optional<std::string>& selected) {
   std::optional<std::vector<std::string>> patched;
+  addedFrom_.reset();
   if (contentChanged && brainstormShown) patched = patchChangedNodes(otherContentChanged, showsCanvas);
   if (contentChanged && !patched) readAll(selected);
   if (contentChanged) sceneIndexArea_->cover(displayedBounds_);
@@ -78,7 +79,8 @@ void CanvasNodeViews::readAll(const std::optional<std::string>& selected) {
   }
 }
 
-std::vector<std::size_t> CanvasNodeViews::positionsOf(const std::vector<std::string>& ids) const {
+std::optional<std::vector<std::size_t>> CanvasNodeViews::patchedPositions(const std::vector<std::string>& ids) const {
+  if (addedFrom_) return std::nullopt;
   std::vector<std::size_t> positions;
   positions.reserve(ids.size());
   for (const std::string& id : ids) positions.push_back(displayedIndex_.at(id));
@@ -89,6 +91,7 @@ void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool b
                            const ThemePalette& palette, const std::optional<std::vector<std::string>>& patched) {
   NodeInputsKey key = nodeInputsKey();
   if (patched && builtKey_ == key) {
+    if (addedFrom_) followListChange();
     // Only the views of the nodes that changed take them.
     for (const std::string& id : *patched) {
       if (NodeView* view = nodeView(id)) view->setInputs(inputsFor(displayedNodes_[displayedIndex_.at(id)]));
@@ -134,22 +137,69 @@ std::optional<std::vector<std::string>> CanvasNodeViews::patchChangedNodes(bool 
   const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
   std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
   if (!ids || ids->size() > kFewNodes || !state_.remoteDraftsOfView().empty()) return std::nullopt;
+  const std::optional<std::string>& selected = container_.read(selectedBrainstormIdProvider);
   std::vector<std::pair<std::size_t, const MindMapNode*>> changes;
+  std::vector<std::string> changed;
+  std::vector<const MindMapNode*> added;
   for (const std::string& id : *ids) {
     const MindMapNode* held = nodes.findNode(id);
     const auto shown = displayedIndex_.find(id);
-    if (!held || shown == displayedIndex_.end()) return std::nullopt;
+    if (shown == displayedIndex_.end()) {
+      // A node of another brainstorm stays out of the list; a new one of this comes at its end.
+      if (!held || !selected || held->mindmapId() != *selected) continue;
+      if (isPenNode(*held)) return std::nullopt;
+      added.push_back(held);
+      continue;
+    }
+    // The holder names no removed node: it reads all of them again then.
+    if (!held) return std::nullopt;
     const MindMapNode& was = displayedNodes_[shown->second];
     // A node that moves to another brainstorm leaves the list; pen strokes are painted apart.
     if (held->mindmapId() != was.mindmapId() || isPenNode(*held) || isPenNode(was)) return std::nullopt;
     changes.emplace_back(shown->second, held);
+    changed.push_back(id);
   }
+  if (!added.empty() && !addedAtTheEnd(added)) return std::nullopt;
   for (const auto& [at, held] : changes) {
     displayedNodes_[at] = *held;
     noteBox(*held);
   }
+  appendNodes(added);
   builtNodesRevision_ = nodes.revision();
-  return ids;
+  return changed;
+}
+
+bool CanvasNodeViews::addedAtTheEnd(std::vector<const MindMapNode*>& added) const {
+  const std::vector<MindMapNode>& held = container_.read(nodesProvider);
+  if (held.empty()) return false;
+  const auto inHolder = [&](const MindMapNode* node) { return node >= held.data() && node < held.data() + held.size(); };
+  if (!std::all_of(added.begin(), added.end(), inHolder)) return false;
+  std::sort(added.begin(), added.end());
+  const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
+  if (displayedNodes_.empty()) return true;
+  const MindMapNode* last = nodes.findNode(displayedNodes_.back().id());
+  return last && inHolder(last) && last < added.front();
+}
+
+void CanvasNodeViews::appendNodes(const std::vector<const MindMapNode*>& added) {
+  if (added.empty()) return;
+  addedFrom_ = displayedNodes_.size();
+  for (const MindMapNode* node : added) {
+    displayedIndex_.emplace(node->id(), displayedNodes_.size());
+    displayedNodes_.push_back(*node);
+    noteBox(*node);
+  }
+}
+
+void CanvasNodeViews::followListChange() {
+  nodeStacks_->fit(displayedNodes_.size());
+  for (std::size_t i = *addedFrom_; i < displayedNodes_.size(); ++i) {
+    const MindMapNode& node = displayedNodes_[i];
+    auto* view = new NodeView(inputsFor(node), callbacksFor_(node.id()), container_.read(paletteProvider),
+                              &afterFrameContext_);
+    nodeViews_[node.id()] = view;
+    nodeStacks_->place(*view, i);
+  }
 }
 
 void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes) {

@@ -57,8 +57,9 @@ class CanvasNodeViews {
   // where they stand when nothing else changed (`otherContentChanged`), whose ids it returns then.
   std::optional<std::vector<std::string>> takeNodes(bool contentChanged, bool otherContentChanged, bool showsCanvas,
                                                     bool brainstormShown, const std::optional<std::string>& selected);
-  // Where the ids stand in the displayed list.
-  std::vector<std::size_t> positionsOf(const std::vector<std::string>& ids) const;
+  // Where the patched ids stand in the displayed list, when the list kept its length (no node
+  // came).
+  std::optional<std::vector<std::size_t>> patchedPositions(const std::vector<std::string>& ids) const;
   // Hands the views what changed since the last build: the patched nodes' views alone, the
   // connection drag's views alone, or every view.
   void show(bool contentChanged, bool otherContentChanged, bool brainstormShown, const ThemePalette& palette,
@@ -69,6 +70,12 @@ class CanvasNodeViews {
  private:
   std::optional<std::vector<std::string>> patchChangedNodes(bool otherContentChanged, bool showsCanvas);
   void readAll(const std::optional<std::string>& selected);
+  // Whether the added nodes (pointers into the holder's list) all come after the displayed ones;
+  // sorts them into the holder's order.
+  bool addedAtTheEnd(std::vector<const MindMapNode*>& added) const;
+  void appendNodes(const std::vector<const MindMapNode*>& added);
+  // The views of the nodes a patch added come, each where its node stands.
+  void followListChange();
   // With the same nodes as the last build (`sameNodes`), only the page's state changed: a view
   // whose state is the same but for the view transform and the connection drag's pointer takes
   // those alone.
@@ -119,6 +126,8 @@ class CanvasNodeViews {
   // scene box at most.
   double longestNodeSide_ = 0;
   std::unordered_map<std::string, NodeView*> nodeViews_;
+  // Where the nodes the last patch added at the end of the list begin, if it added any.
+  std::optional<std::size_t> addedFrom_;
   // The views that hold some of the connection drag's state, to be taken back at its end.
   std::vector<std::string> linkDragViews_;
   std::optional<NodeInputsKey> builtKey_;
