@@ -145,7 +145,7 @@ std::optional<std::vector<std::string>> CanvasNodeViews::patchChangedNodes(bool 
     const MindMapNode* held = nodes.findNode(id);
     const auto shown = displayedIndex_.find(id);
     if (shown == displayedIndex_.end()) {
-      // A node of another brainstorm stays out of the list; a new one of this comes at its end.
+      // A node of another brainstorm stays out of the list; a new one of this comes in where it stands.
       if (!held || !selected || held->mindmapId() != *selected) continue;
       if (isPenNode(*held)) return std::nullopt;
       added.push_back(held);
@@ -159,45 +159,68 @@ std::optional<std::vector<std::string>> CanvasNodeViews::patchChangedNodes(bool 
     changes.emplace_back(shown->second, held);
     changed.push_back(id);
   }
-  if (!added.empty() && !addedAtTheEnd(added)) return std::nullopt;
+  std::optional<std::vector<std::size_t>> places = placesOf(added);
+  if (!places) return std::nullopt;
   for (const auto& [at, held] : changes) {
     displayedNodes_[at] = *held;
     noteBox(*held);
   }
-  appendNodes(added);
+  insertNodes(added, *places);
   builtNodesRevision_ = nodes.revision();
   return changed;
 }
 
-bool CanvasNodeViews::addedAtTheEnd(std::vector<const MindMapNode*>& added) const {
+std::optional<std::vector<std::size_t>> CanvasNodeViews::placesOf(std::vector<const MindMapNode*>& added) const {
+  // Nodes of other brainstorms between two of this one are few; past these many a fresh read wins.
+  constexpr int kMostSteps = 64;
   const std::vector<MindMapNode>& held = container_.read(nodesProvider);
-  if (held.empty()) return false;
   const auto inHolder = [&](const MindMapNode* node) { return node >= held.data() && node < held.data() + held.size(); };
-  if (!std::all_of(added.begin(), added.end(), inHolder)) return false;
+  if (!std::all_of(added.begin(), added.end(), inHolder)) return std::nullopt;
   std::sort(added.begin(), added.end());
-  const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
-  if (displayedNodes_.empty()) return true;
-  const MindMapNode* last = nodes.findNode(displayedNodes_.back().id());
-  return last && inHolder(last) && last < added.front();
+  std::vector<std::size_t> places;
+  for (const MindMapNode* node : added) {
+    // After the displayed node nearest before it in the holder's list (another added one is passed).
+    std::size_t at = 0;
+    int steps = 0;
+    for (const MindMapNode* before = node; before != held.data();) {
+      --before;
+      if (++steps > kMostSteps) return std::nullopt;
+      const auto shown = displayedIndex_.find(before->id());
+      if (shown == displayedIndex_.end()) continue;
+      at = shown->second + 1;
+      break;
+    }
+    places.push_back(at);
+  }
+  return places;
 }
 
-void CanvasNodeViews::appendNodes(const std::vector<const MindMapNode*>& added) {
+void CanvasNodeViews::insertNodes(const std::vector<const MindMapNode*>& added, const std::vector<std::size_t>& places) {
   if (added.empty()) return;
-  addedFrom_ = displayedNodes_.size();
-  for (const MindMapNode* node : added) {
-    displayedIndex_.emplace(node->id(), displayedNodes_.size());
-    displayedNodes_.push_back(*node);
-    noteBox(*node);
+  std::vector<MindMapNode> merged;
+  merged.reserve(displayedNodes_.size() + added.size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i <= displayedNodes_.size(); ++i) {
+    for (; next < added.size() && places[next] == i; ++next) {
+      merged.push_back(*added[next]);
+      noteBox(*added[next]);
+    }
+    if (i < displayedNodes_.size()) merged.push_back(std::move(displayedNodes_[i]));
   }
+  displayedNodes_ = std::move(merged);
+  addedFrom_ = places.front();
+  for (std::size_t i = *addedFrom_; i < displayedNodes_.size(); ++i) displayedIndex_[displayedNodes_[i].id()] = i;
 }
 
 void CanvasNodeViews::followListChange() {
   nodeStacks_->fit(displayedNodes_.size());
   for (std::size_t i = *addedFrom_; i < displayedNodes_.size(); ++i) {
     const MindMapNode& node = displayedNodes_[i];
-    auto* view = new NodeView(inputsFor(node), callbacksFor_(node.id()), container_.read(paletteProvider),
-                              &afterFrameContext_);
-    nodeViews_[node.id()] = view;
+    if (node.shape() == "pen") continue;
+    NodeView*& view = nodeViews_[node.id()];
+    if (!view) {
+      view = new NodeView(inputsFor(node), callbacksFor_(node.id()), container_.read(paletteProvider), &afterFrameContext_);
+    }
     nodeStacks_->place(*view, i);
   }
 }

@@ -70,11 +70,11 @@ class CanvasNodeViews {
  private:
   std::optional<std::vector<std::string>> patchChangedNodes(bool otherContentChanged, bool showsCanvas);
   void readAll(const std::optional<std::string>& selected);
-  // Whether the added nodes (pointers into the holder's list) all come after the displayed ones;
-  // sorts them into the holder's order.
-  bool addedAtTheEnd(std::vector<const MindMapNode*>& added) const;
-  void appendNodes(const std::vector<const MindMapNode*>& added);
-  // The views of the nodes a patch added come, each where its node stands.
+  // Where the added nodes (pointers into the holder's list, which it sorts into the holder's
+  // order) go in the displayed list, as the holder's order has them; none when that is far to find.
+  std::optional<std::vector<std::size_t>> placesOf(std::vector<const MindMapNode*>& added) const;
+  void insertNodes(const std::vector<const MindMapNode*>& added, const std::vector<std::size_t>& places);
+  // The views of the nodes a patch added come, and those after them take their new places.
   void followListChange();
   // With the same nodes as the last build (`sameNodes`), only the page's state changed: a view
   // whose state is the same but for the view transform and the connection drag's pointer takes
@@ -126,7 +126,8 @@ class CanvasNodeViews {
   // scene box at most.
   double longestNodeSide_ = 0;
   std::unordered_map<std::string, NodeView*> nodeViews_;
-  // Where the nodes the last patch added at the end of the list begin, if it added any.
+  // Where the first node the last patch added stands, if it added any: the views from there on
+  // take their places again.
   std::optional<std::size_t> addedFrom_;
   // The views that hold some of the connection drag's state, to be taken back at its end.
   std::vector<std::string> linkDragViews_;
