@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "app/canvas/painters/connection_geometry.h"
 
@@ -17,6 +18,7 @@ constexpr double kEverywhere = 1e12;
 constexpr std::int64_t kMostCellsOnASide = 512;
 // More moved nodes than this and a fresh reading costs less than looking at them apart.
 constexpr std::size_t kMostMovedNodes = 256;
+constexpr std::size_t kGone = static_cast<std::size_t>(-1);
 
 std::int64_t cellKey(std::int64_t column, std::int64_t row) { return (column << 32) ^ (row & 0xffffffff); }
 
@@ -86,8 +88,9 @@ struct ConnectionIndex::Reading {
   // The list read; it keeps the ids that byId looks at alive.
   std::shared_ptr<const std::vector<MindMapNode>> list;
   std::unordered_map<std::string_view, std::size_t> byId;
-  std::vector<Link> links;
-  std::vector<std::vector<std::size_t>> linksOfNode;
+  std::shared_ptr<const LinkTable> table;
+  // The ids entries name that no node of the list has.
+  std::unordered_set<std::string> unresolved;
 
  private:
   void fileCurvePieces() const;
@@ -103,33 +106,60 @@ struct ConnectionIndex::Reading {
   mutable std::vector<std::size_t> farNodes_;
 };
 
-ConnectionIndex::Reading::Reading(std::shared_ptr<const std::vector<MindMapNode>> read) : list(std::move(read)) {
-  const std::vector<MindMapNode>& all = *list;
-  byId.reserve(all.size());
-  for (std::size_t i = 0; i < all.size(); ++i) byId.emplace(all[i].id(), i);
-  linksOfNode.resize(all.size());
-  auto add = [&](Link link) {
-    linksOfNode[link.source].push_back(links.size());
-    if (link.target != link.source) linksOfNode[link.target].push_back(links.size());
-    links.push_back(link);
-  };
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    for (const std::string& text : all[i].connections()) {
-      const std::optional<ConnectionEntry> entry = readConnectionEntry(text);
-      if (!entry) continue;
-      const std::optional<std::size_t> target = find(entry->targetId);
-      if (!target) continue;
-      add({.source = i, .target = *target, .sided = true, .fromSide = entry->fromSide, .toSide = entry->toSide,
-           .colorIndex = entry->colorIndex});
+namespace {
+
+void addLink(ConnectionIndex::Link link, std::vector<ConnectionIndex::Link>& links,
+             std::vector<std::vector<std::size_t>>& linksOfNode) {
+  linksOfNode[link.source].push_back(links.size());
+  if (link.target != link.source) linksOfNode[link.target].push_back(links.size());
+  links.push_back(link);
+}
+
+// The links of the node at `at`, in paint order, to the nodes `find` resolves; `unresolved` gets
+// the ids it does not.
+template <class Find, class Unresolved>
+void readLinksOf(const MindMapNode& node, std::size_t at, Find find, Unresolved unresolved,
+                 std::vector<ConnectionIndex::Link>& links, std::vector<std::vector<std::size_t>>& linksOfNode) {
+  for (const std::string& text : node.connections()) {
+    const std::optional<ConnectionEntry> entry = readConnectionEntry(text);
+    if (!entry) continue;
+    const std::optional<std::size_t> target = find(entry->targetId);
+    if (!target) {
+      unresolved(entry->targetId);
+      continue;
     }
-    for (const std::string& id : all[i].connectedTo()) {
-      if (const std::optional<std::size_t> target = find(id)) add({.source = i, .target = *target});
+    addLink({.source = at, .target = *target, .sided = true, .fromSide = entry->fromSide, .toSide = entry->toSide,
+             .colorIndex = entry->colorIndex},
+            links, linksOfNode);
+  }
+  for (const std::string& id : node.connectedTo()) {
+    if (const std::optional<std::size_t> target = find(id)) {
+      addLink({.source = at, .target = *target}, links, linksOfNode);
+    } else {
+      unresolved(id);
     }
   }
 }
 
+}  // namespace
+
+ConnectionIndex::Reading::Reading(std::shared_ptr<const std::vector<MindMapNode>> read) : list(std::move(read)) {
+  const std::vector<MindMapNode>& all = *list;
+  byId.reserve(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) byId.emplace(all[i].id(), i);
+  auto read_ = std::make_shared<LinkTable>();
+  read_->linksOfNode.resize(all.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    readLinksOf(
+        all[i], i, [this](std::string_view id) { return find(id); },
+        [this](std::string_view id) { unresolved.emplace(id); }, read_->links, read_->linksOfNode);
+  }
+  table = std::move(read_);
+}
+
 void ConnectionIndex::Reading::fileCurvePieces() const {
   piecesFiled_ = true;
+  const std::vector<Link>& links = table->links;
   for (std::size_t i = 0; i < links.size(); ++i) {
     const ConnectionCurve curve = curveOf(links[i], *list);
     for (int piece = 0; piece < kCurvePieces; ++piece) {
@@ -184,54 +214,193 @@ std::vector<std::size_t> ConnectionIndex::Reading::nodesNear(const CellSpan& spa
 }
 
 ConnectionIndex::ConnectionIndex(std::shared_ptr<const std::vector<MindMapNode>> list) : nodes(std::move(list)) {
-  if (nodes) reading_ = std::make_shared<const Reading>(nodes);
+  if (!nodes) return;
+  reading_ = std::make_shared<const Reading>(nodes);
+  table_ = reading_->table;
 }
 
 std::shared_ptr<const ConnectionIndex> ConnectionIndex::updated(const std::shared_ptr<const ConnectionIndex>& base,
                                                                 std::shared_ptr<const std::vector<MindMapNode>> list,
-                                                                const std::vector<std::size_t>& changed) {
+                                                                const ListChange& change) {
   const auto fresh = [&] { return std::make_shared<const ConnectionIndex>(list); };
-  if (!base || !base->reading_ || !list || list->size() != base->nodes->size() ||
-      base->movedNodes_.size() + changed.size() > kMostMovedNodes) {
+  if (!base || !base->reading_ || !list ||
+      base->movedNodes_.size() + change.changed.size() + change.inserted.size() > kMostMovedNodes) {
     return fresh();
   }
+  if (change.removed.empty() && change.inserted.empty()) {
+    std::shared_ptr<const ConnectionIndex> index = movedInPlace(*base, list, change.changed);
+    return index ? index : fresh();
+  }
+  ListChange sorted = change;
+  for (std::vector<std::size_t>* positions : {&sorted.removed, &sorted.inserted}) {
+    std::sort(positions->begin(), positions->end());
+    positions->erase(std::unique(positions->begin(), positions->end()), positions->end());
+  }
+  const std::size_t was = base->nodes->size();
+  if ((!sorted.removed.empty() && sorted.removed.back() >= was) ||
+      (!sorted.inserted.empty() && sorted.inserted.back() >= list->size()) ||
+      list->size() + sorted.removed.size() != was + sorted.inserted.size()) {
+    return fresh();
+  }
+  std::shared_ptr<const ConnectionIndex> index = spliced(*base, list, sorted);
+  return index ? index : fresh();
+}
+
+std::shared_ptr<const ConnectionIndex> ConnectionIndex::spliced(const ConnectionIndex& base,
+                                                                std::shared_ptr<const std::vector<MindMapNode>> list,
+                                                                const ListChange& change) {
+  const std::vector<MindMapNode>& was = *base.nodes;
+  const std::vector<MindMapNode>& now = *list;
+  // Where each node of the base list stands now, and back; the others keep their order.
+  std::vector<std::size_t> toNow(was.size(), kGone);
+  std::vector<std::size_t> toBase(now.size(), kGone);
+  for (std::size_t i = 0, b = 0, removed = 0, inserted = 0; i < now.size(); ++i) {
+    if (inserted < change.inserted.size() && change.inserted[inserted] == i) {
+      ++inserted;
+      continue;
+    }
+    for (; removed < change.removed.size() && change.removed[removed] == b; ++removed) ++b;
+    if (b >= was.size() || was[b].id() != now[i].id()) return nullptr;
+    toNow[b] = i;
+    toBase[i] = b++;
+  }
+  for (const std::size_t at : change.changed) {
+    if (at >= now.size()) return nullptr;
+    // Other entries make other links; a node put in is read anyway.
+    if (toBase[at] == kGone) continue;
+    const MindMapNode& before = was[toBase[at]];
+    if (now[at].connections() != before.connections() || now[at].connectedTo() != before.connectedTo()) return nullptr;
+  }
+  // Links to a new node from the others would be missing, as would those to a node that comes back.
+  std::unordered_set<std::string_view> newIds;
+  for (const std::size_t at : change.inserted) {
+    const std::string& id = now[at].id();
+    if (!newIds.insert(id).second || base.reading_->find(id) || base.addedById_.contains(id) || base.namesUnresolved(id)) {
+      return nullptr;
+    }
+  }
+  // A node taken out that is not the one its id finds would leave the links to the other one.
+  for (const std::size_t at : change.removed) {
+    if (base.find(was[at].id()) != at) return nullptr;
+  }
+
+  std::shared_ptr<ConnectionIndex> index(new ConnectionIndex());
+  index->nodes = std::move(list);
+  index->reading_ = base.reading_;
+  index->unresolved_ = base.unresolved_;
+  for (const auto& [id, at] : base.addedById_) {
+    if (toNow[at] != kGone) index->addedById_.emplace(id, toNow[at]);
+  }
+  for (const std::size_t at : change.inserted) index->addedById_.emplace(now[at].id(), at);
+  const std::size_t readCount = base.reading_->list->size();
+  index->nodeAt_.resize(readCount);
+  for (std::size_t r = 0; r < readCount; ++r) {
+    const std::size_t at = base.nodeAt_.empty() ? r : base.nodeAt_[r];
+    index->nodeAt_[r] = at == kGone ? kGone : toNow[at];
+  }
+
+  // The links in paint order: the base's, without those of the nodes taken out, and the new
+  // nodes' read from their entries.
+  auto table = std::make_shared<LinkTable>();
+  table->linksOfNode.resize(now.size());
+  const std::vector<Link>& baseLinks = base.links();
+  std::vector<std::size_t> linkToNow(baseLinks.size(), kGone);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (toBase[i] == kGone) {
+      readLinksOf(
+          now[i], i, [&index](std::string_view id) { return index->find(id); },
+          [&index](std::string_view id) { index->unresolved_.emplace_back(id); }, table->links, table->linksOfNode);
+      continue;
+    }
+    const std::size_t b = toBase[i];
+    // The links of nodes taken out before this one.
+    while (next < baseLinks.size() && baseLinks[next].source < b) ++next;
+    for (; next < baseLinks.size() && baseLinks[next].source == b; ++next) {
+      Link link = baseLinks[next];
+      const std::size_t target = toNow[link.target];
+      if (target == kGone) {
+        index->unresolved_.push_back(was[link.target].id());
+        continue;
+      }
+      link.source = i;
+      link.target = target;
+      linkToNow[next] = table->links.size();
+      addLink(link, table->links, table->linksOfNode);
+    }
+  }
+  if (index->unresolved_.size() > kMostMovedNodes) return nullptr;
+  const std::size_t readLinks = base.reading_->table->links.size();
+  index->linkAt_.resize(readLinks);
+  for (std::size_t r = 0; r < readLinks; ++r) {
+    const std::size_t at = base.linkAt_.empty() ? r : base.linkAt_[r];
+    index->linkAt_[r] = at == kGone ? kGone : linkToNow[at];
+  }
+  index->table_ = std::move(table);
+
+  for (const std::size_t at : base.movedNodes_) {
+    if (toNow[at] != kGone) index->movedNodes_.push_back(toNow[at]);
+  }
+  index->movedNodes_.insert(index->movedNodes_.end(), change.inserted.begin(), change.inserted.end());
+  index->movedNodes_.insert(index->movedNodes_.end(), change.changed.begin(), change.changed.end());
+  index->noteMovedLinks();
+  return index;
+}
+
+std::shared_ptr<const ConnectionIndex> ConnectionIndex::movedInPlace(const ConnectionIndex& base,
+                                                                     std::shared_ptr<const std::vector<MindMapNode>> list,
+                                                                     const std::vector<std::size_t>& changed) {
+  if (list->size() != base.nodes->size()) return nullptr;
   for (const std::size_t at : changed) {
-    if (at >= list->size()) return fresh();
+    if (at >= list->size()) return nullptr;
     const MindMapNode& now = (*list)[at];
-    const MindMapNode& before = (*base->nodes)[at];
+    const MindMapNode& before = (*base.nodes)[at];
     // Other entries make other links.
     if (now.id() != before.id() || now.connections() != before.connections() ||
         now.connectedTo() != before.connectedTo()) {
-      return fresh();
+      return nullptr;
     }
   }
-  std::shared_ptr<ConnectionIndex> index(new ConnectionIndex());
+  std::shared_ptr<ConnectionIndex> index(new ConnectionIndex(base));
   index->nodes = std::move(list);
-  index->reading_ = base->reading_;
-  index->movedNodes_ = base->movedNodes_;
   index->movedNodes_.insert(index->movedNodes_.end(), changed.begin(), changed.end());
-  std::sort(index->movedNodes_.begin(), index->movedNodes_.end());
-  index->movedNodes_.erase(std::unique(index->movedNodes_.begin(), index->movedNodes_.end()), index->movedNodes_.end());
-  for (const std::size_t at : index->movedNodes_) {
-    const std::vector<std::size_t>& links = index->reading_->linksOfNode[at];
-    index->movedLinks_.insert(index->movedLinks_.end(), links.begin(), links.end());
-  }
-  std::sort(index->movedLinks_.begin(), index->movedLinks_.end());
-  index->movedLinks_.erase(std::unique(index->movedLinks_.begin(), index->movedLinks_.end()), index->movedLinks_.end());
+  index->noteMovedLinks();
   return index;
+}
+
+void ConnectionIndex::noteMovedLinks() {
+  std::sort(movedNodes_.begin(), movedNodes_.end());
+  movedNodes_.erase(std::unique(movedNodes_.begin(), movedNodes_.end()), movedNodes_.end());
+  movedLinks_.clear();
+  for (const std::size_t at : movedNodes_) {
+    const std::vector<std::size_t>& links = table_->linksOfNode[at];
+    movedLinks_.insert(movedLinks_.end(), links.begin(), links.end());
+  }
+  std::sort(movedLinks_.begin(), movedLinks_.end());
+  movedLinks_.erase(std::unique(movedLinks_.begin(), movedLinks_.end()), movedLinks_.end());
+}
+
+bool ConnectionIndex::namesUnresolved(const std::string& id) const {
+  return reading_->unresolved.contains(id) || std::find(unresolved_.begin(), unresolved_.end(), id) != unresolved_.end();
 }
 
 std::optional<std::size_t> ConnectionIndex::find(std::string_view id) const {
   if (!reading_) return std::nullopt;
-  return reading_->find(id);
+  if (!addedById_.empty()) {
+    if (const auto added = addedById_.find(std::string(id)); added != addedById_.end()) return added->second;
+  }
+  const std::optional<std::size_t> read = reading_->find(id);
+  if (!read || nodeAt_.empty()) return read;
+  if (nodeAt_[*read] == kGone) return std::nullopt;
+  return nodeAt_[*read];
 }
 
 const std::vector<ConnectionIndex::Link>& ConnectionIndex::links() const {
   static const std::vector<Link> kNone;
-  return reading_ ? reading_->links : kNone;
+  return table_ ? table_->links : kNone;
 }
 
-const std::vector<std::size_t>& ConnectionIndex::linksOfNode(std::size_t at) const { return reading_->linksOfNode[at]; }
+const std::vector<std::size_t>& ConnectionIndex::linksOfNode(std::size_t at) const { return table_->linksOfNode[at]; }
 
 ConnectionCurve ConnectionIndex::canvasCurve(const Link& link) const { return curveOf(link, *nodes); }
 
@@ -245,6 +414,11 @@ std::vector<ConnectionIndex::NearLink> ConnectionIndex::linksNear(const QRectF& 
     return near;
   }
   near = reading_->linksNear(span);
+  if (!linkAt_.empty()) {
+    // The grid files the reading's links: each is where it stands now, or gone.
+    for (NearLink& link : near) link.link = linkAt_[link.link];
+    std::erase_if(near, [](const NearLink& link) { return link.link == kGone; });
+  }
   if (!movedLinks_.empty()) {
     // The grid has the moved links where they were: they are looked at where they are now.
     std::erase_if(near, [&](const NearLink& link) {
@@ -273,6 +447,10 @@ std::vector<std::size_t> ConnectionIndex::nodesNear(const QRectF& area) const {
     return near;
   }
   near = reading_->nodesNear(span);
+  if (!nodeAt_.empty()) {
+    for (std::size_t& at : near) at = nodeAt_[at];
+    std::erase(near, kGone);
+  }
   if (!movedNodes_.empty()) {
     std::erase_if(near, [&](std::size_t at) { return std::binary_search(movedNodes_.begin(), movedNodes_.end(), at); });
     for (const std::size_t at : movedNodes_) {

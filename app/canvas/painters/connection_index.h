@@ -20,8 +20,8 @@ namespace velmora {
 // The connections of one node list read once: every well-formed sided entry and plain link in
 // the order they are painted, with both ends resolved to list positions, and the nodes by id.
 // A frame then neither parses entry texts nor scans the list for targets; the index lives as
-// long as its list does not change, and a list in which a few nodes moved takes over the reading
-// (see `updated`).
+// long as its list does not change, and a list in which a few nodes moved, came or went takes
+// over the reading (see `updated`).
 class ConnectionIndex {
  public:
   struct Link {
@@ -36,13 +36,30 @@ class ConnectionIndex {
 
   explicit ConnectionIndex(std::shared_ptr<const std::vector<MindMapNode>> list);
 
+  // How a list differs from the one before it: the positions of the nodes taken out (in the list
+  // before), and of those put in and those changed in place (in the new list).
+  struct ListChange {
+    std::vector<std::size_t> removed;
+    std::vector<std::size_t> inserted;
+    std::vector<std::size_t> changed;
+  };
+
   // The index of `list`, which holds the nodes of `base`'s list in the same places, changed only
   // at the positions `changed` and not in their connection entries or links: it shares the
   // base's reading and grid and looks at the moved nodes apart. A fresh index when that does
   // not hold, or when so much has moved that a fresh one costs less.
   static std::shared_ptr<const ConnectionIndex> updated(const std::shared_ptr<const ConnectionIndex>& base,
                                                         std::shared_ptr<const std::vector<MindMapNode>> list,
-                                                        const std::vector<std::size_t>& changed);
+                                                        const std::vector<std::size_t>& changed) {
+    return updated(base, std::move(list), ListChange{.removed = {}, .inserted = {}, .changed = changed});
+  }
+  // The same for a list that also took nodes out and put new ones in: the links of the nodes
+  // taken out go, the new nodes' entries are read and looked at apart like moved ones, and the
+  // other links keep their reading. A fresh index when a new node's id is one an entry already
+  // names, or is known from before, since the reading would not hold the links to it.
+  static std::shared_ptr<const ConnectionIndex> updated(const std::shared_ptr<const ConnectionIndex>& base,
+                                                        std::shared_ptr<const std::vector<MindMapNode>> list,
+                                                        const ListChange& change);
 
   // The position of the first node with the id, as a linear search would find it.
   std::optional<std::size_t> find(std::string_view id) const;
@@ -77,11 +94,36 @@ class ConnectionIndex {
 
  private:
   struct Reading;
+  struct LinkTable {
+    std::vector<Link> links;
+    std::vector<std::vector<std::size_t>> linksOfNode;
+  };
   ConnectionIndex() = default;
+  // The index of `list` after `base`'s list changed by `change` (sorted, checked positions).
+  static std::shared_ptr<const ConnectionIndex> spliced(const ConnectionIndex& base,
+                                                        std::shared_ptr<const std::vector<MindMapNode>> list,
+                                                        const ListChange& change);
+  // The index of `list`, the base's list with the nodes at `changed` moved (same ids, same
+  // entries); null when that does not hold.
+  static std::shared_ptr<const ConnectionIndex> movedInPlace(const ConnectionIndex& base,
+                                                             std::shared_ptr<const std::vector<MindMapNode>> list,
+                                                             const std::vector<std::size_t>& changed);
+  // Sorts the moved nodes and notes their links.
+  void noteMovedLinks();
+  // Whether an entry of this list names the id without a node to go to.
+  bool namesUnresolved(const std::string& id) const;
 
   std::shared_ptr<const Reading> reading_;
-  // The positions whose nodes are not where the reading's list has them, and their links, both
-  // sorted: the reading's grid does not hold them.
+  std::shared_ptr<const LinkTable> table_;
+  // Where the reading's nodes and links stand in this list (npos: gone); empty while they stand
+  // where the reading has them.
+  std::vector<std::size_t> nodeAt_;
+  std::vector<std::size_t> linkAt_;
+  // The nodes put in since the reading, by id, and the ids entries name that went since it.
+  std::unordered_map<std::string, std::size_t> addedById_;
+  std::vector<std::string> unresolved_;
+  // The positions whose nodes are not where the reading's list has them (moved or put in since),
+  // and their links, both sorted: the reading's grid does not hold them.
   std::vector<std::size_t> movedNodes_;
   std::vector<std::size_t> movedLinks_;
 };

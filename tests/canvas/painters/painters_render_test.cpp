@@ -4,10 +4,12 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <QPainter>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <tuple>
 
 #include "app/canvas/painters/connection_geometry.h"
 #include "app/canvas/painters/connection_index.h"
@@ -264,6 +266,41 @@ TEST(ConnectionsPainterTest, AnIndexedHoverTestFindsWhatTheListTestFinds) {
   }
 }
 
+// The index's links, painting and hover and drop tests are those of a fresh reading of the list.
+void expectAnswersAsAFreshIndex(const ConnectionIndex& index, const std::shared_ptr<const std::vector<MindMapNode>>& list,
+                                const std::string& what) {
+  const auto fresh = std::make_shared<const ConnectionIndex>(list);
+  ASSERT_EQ(index.links().size(), fresh->links().size()) << what;
+  for (std::size_t i = 0; i < index.links().size(); ++i) {
+    const ConnectionIndex::Link& got = index.links()[i];
+    const ConnectionIndex::Link& want = fresh->links()[i];
+    EXPECT_EQ(std::tie(got.source, got.target, got.sided, got.fromSide, got.toSide, got.colorIndex),
+              std::tie(want.source, want.target, want.sided, want.fromSide, want.toSide, want.colorIndex))
+        << what << ": link " << i;
+  }
+  for (std::size_t at = 0; at < list->size(); ++at) {
+    EXPECT_EQ(index.find((*list)[at].id()), std::optional<std::size_t>(at)) << what;
+    EXPECT_EQ(index.linksOfNode(at), fresh->linksOfNode(at)) << what << ": node " << at;
+  }
+  const auto painter = [&](std::shared_ptr<const ConnectionIndex> with) {
+    return ConnectionsPainter{.nodes = list, .viewOffset = QPointF(10, -5), .lineColor = kInk, .index = with};
+  };
+  const auto shared = std::shared_ptr<const ConnectionIndex>(list, &index);
+  EXPECT_EQ(rendered(painter(shared)), rendered(painter(fresh))) << what;
+  for (const QRect exposed : {QRect(0, 0, 7, 300), QRect(120, 90, 60, 40), QRect(250, 180, 150, 120)}) {
+    EXPECT_EQ(renderedOnly(painter(shared), exposed), renderedOnly(painter(fresh), exposed)) << what;
+  }
+  for (int y = -40; y < 340; y += 9) {
+    for (int x = -40; x < 440; x += 9) {
+      const QPointF p(x, y);
+      EXPECT_EQ(hitConnection(p, index, 1.2, QPointF(10, -5)), hitConnection(p, *fresh, 1.2, QPointF(10, -5)))
+          << x << "," << y << " after " << what;
+      EXPECT_EQ(hitAnchor(p, index, 1.2, QPointF(10, -5), "b"), hitAnchor(p, *list, 1.2, QPointF(10, -5), "b"))
+          << x << "," << y << " after " << what;
+    }
+  }
+}
+
 // Nodes moved in place, one store after another, keep the first reading of the links: painting,
 // hover and drop tests over it give what a fresh reading gives. Other entries read afresh.
 TEST(ConnectionsPainterTest, AnIndexUpdatedForMovedNodesAnswersAsAFreshOne) {
@@ -283,24 +320,61 @@ TEST(ConnectionsPainterTest, AnIndexUpdatedForMovedNodesAnswersAsAFreshOne) {
     nodes[step.at] = nodes[step.at].copyWith(step.change);
     const auto list = listOf(nodes);
     index = ConnectionIndex::updated(index, list, {step.at});
-    const auto fresh = std::make_shared<const ConnectionIndex>(list);
-    ASSERT_EQ(index->links().size(), fresh->links().size()) << step.at;
-    const auto painter = [&](std::shared_ptr<const ConnectionIndex> with) {
-      return ConnectionsPainter{.nodes = list, .viewOffset = QPointF(10, -5), .lineColor = kInk, .index = with};
-    };
-    EXPECT_EQ(rendered(painter(index)), rendered(painter(fresh))) << step.at;
-    for (const QRect exposed : {QRect(0, 0, 7, 300), QRect(120, 90, 60, 40), QRect(250, 180, 150, 120)}) {
-      EXPECT_EQ(renderedOnly(painter(index), exposed), renderedOnly(painter(fresh), exposed)) << step.at;
-    }
-    for (int y = -40; y < 340; y += 9) {
-      for (int x = -40; x < 440; x += 9) {
-        const QPointF p(x, y);
-        EXPECT_EQ(hitConnection(p, *index, 1.2, QPointF(10, -5)), hitConnection(p, *fresh, 1.2, QPointF(10, -5)))
-            << x << "," << y << " after " << step.at;
-        EXPECT_EQ(hitAnchor(p, *index, 1.2, QPointF(10, -5), "b"), hitAnchor(p, nodes, 1.2, QPointF(10, -5), "b"))
-            << x << "," << y << " after " << step.at;
-      }
-    }
+    expectAnswersAsAFreshIndex(*index, list, std::to_string(step.at));
+  }
+}
+
+// Nodes put in and taken out anywhere in the order (a paste, a delete, an undo of either) keep
+// the reading of the other links: links, painting and hit tests are those of a fresh reading,
+// also when a node that entries name comes back.
+TEST(ConnectionsPainterTest, AnIndexUpdatedForNodesPutInAndTakenOutAnswersAsAFreshOne) {
+  const CrossingConnections fixture;
+  std::vector<MindMapNode> nodes = *fixture.nodes;  // a, b, c, d
+  const MindMapNode b = nodes[1];
+  const MindMapNode c = nodes[2];
+  const MindMapNode cd = boxNode("cd", 200, 10, 60, 30).copyWith({.connectedTo = std::vector<std::string>{"b"}});
+  std::shared_ptr<const ConnectionIndex> index = std::make_shared<const ConnectionIndex>(fixture.nodes);
+  const auto put = [&](std::size_t at, const MindMapNode& node) { nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(at), node); };
+  const auto take = [&](std::size_t at) { nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(at)); };
+  const struct {
+    const char* what;
+    std::function<void()> edit;
+    ConnectionIndex::ListChange change;
+  } steps[] = {
+      {"two new nodes aiming at each other and the old ones",
+       [&] {
+         put(1, boxNode("ab", 150, 120, 60, 30).copyWith({.connectedTo = std::vector<std::string>{"a"},
+                                                          .connections = std::vector<std::string>{"cd:bottom:top:5"}}));
+         put(4, cd);
+       },
+       {.removed = {}, .inserted = {1, 4}, .changed = {}}},
+      {"a node in the middle taken out, with the links to it", [&] { take(2); }, {.removed = {2}, .inserted = {}, .changed = {}}},
+      {"a new node that another names taken out", [&] { take(3); }, {.removed = {3}, .inserted = {}, .changed = {}}},
+      {"and put back", [&] { put(3, cd); }, {.removed = {}, .inserted = {3}, .changed = {}}},
+      {"a new node moved and another old one taken out",
+       [&] {
+         nodes[1] = nodes[1].copyWith({.x = 40, .y = 200});
+         take(2);
+       },
+       {.removed = {2}, .inserted = {}, .changed = {1}}},
+      {"a node put in first", [&] { put(0, boxNode("e", 300, 60, 50, 30).copyWith({.connectedTo = std::vector<std::string>{"d"}})); },
+       {.removed = {}, .inserted = {0}, .changed = {}}},
+      {"the taken-out nodes back, which entries name", [&] {
+         put(2, b);
+         put(4, c);
+       },
+       {.removed = {}, .inserted = {2, 4}, .changed = {}}},
+      {"the first and the last taken out", [&] {
+         take(nodes.size() - 1);
+         take(0);
+       },
+       {.removed = {0, 6}, .inserted = {}, .changed = {}}},
+  };
+  for (const auto& step : steps) {
+    step.edit();
+    const auto list = listOf(nodes);
+    index = ConnectionIndex::updated(index, list, step.change);
+    expectAnswersAsAFreshIndex(*index, list, step.what);
   }
 }
 
