@@ -451,6 +451,35 @@ TEST_F(BrainstormCanvasTest, AddedAndRemovedNodesKeepTheViewsInTheHoldersOrder) 
   afterFrame();
   EXPECT_EQ(p.nodeView("a"), nullptr);
   expectHoldersOrder("two removed nodes");
+  // A paste's batch, more nodes than stand between two shown ones, then some of them and an old
+  // one taken out together.
+  std::vector<MindMapNode> batch;
+  for (int i = 0; i < 80; ++i) {
+    MindMapNode node = nodes.newNode({.label = "p",
+                                      .colorIndex = 0,
+                                      .size = "medium",
+                                      .parentId = std::nullopt,
+                                      .x = 10.0 * i,
+                                      .y = 300,
+                                      .mindmapId = "b",
+                                      .shape = "rounded",
+                                      .imagePath = std::nullopt,
+                                      .width = 140,
+                                      .height = 60,
+                                      .connectedTo = {},
+                                      .description = std::nullopt});
+    // Each aims at the one before, as a paste's copies aim at each other.
+    if (!batch.empty()) node = node.copyWith({.connectedTo = std::vector<std::string>{batch.back().id()}});
+    batch.push_back(std::move(node));
+  }
+  nodes.updateNodes(batch);
+  afterFrame();
+  expectHoldersOrder("a batch of added nodes");
+  nodes.deleteNodes({batch[3].id(), batch[40].id(), "d", batch[79].id()});
+  afterFrame();
+  EXPECT_EQ(p.nodeView(batch[40].id()), nullptr);
+  EXPECT_EQ(p.nodeView("d"), nullptr);
+  expectHoldersOrder("a batch of removed nodes");
 }
 
 // A connection drag's moves reach the other nodes' views only as a pointer: their anchors show

@@ -318,8 +318,8 @@ void BrainstormCanvas::build() {
   otherContentChanged_ = false;
 
   view_->setGrid(GridPainter{state_->viewOffset, state_->scale, palette.preset.grid});
-  const std::optional<std::vector<std::size_t>> patchedAt =
-      patched ? nodeViews_->patchedPositions(*patched) : std::nullopt;
+  const std::optional<ConnectionIndex::ListChange> patchedAt =
+      patched ? std::optional(nodeViews_->patchedPositions(*patched)) : std::nullopt;
   layers_->build(palette, brainstormShown, contentChanged, nodeViews_->displayed(), patchedAt ? &*patchedAt : nullptr);
   layers_->buildSelectionFrame(palette, brainstormShown);
   layers_->followSnapTarget();

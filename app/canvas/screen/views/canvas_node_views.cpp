@@ -59,7 +59,8 @@ std::optional<std::vector<std::string>> CanvasNodeViews::takeNodes(bool contentC
                                                                    bool showsCanvas, bool brainstormShown,
                                                                    const std::optional<std::string>& selected) {
   std::optional<std::vector<std::string>> patched;
-  addedFrom_.reset();
+  listChangedFrom_.reset();
+  listChange_ = {};
   if (contentChanged && brainstormShown) patched = patchChangedNodes(otherContentChanged, showsCanvas);
   if (contentChanged && !patched) readAll(selected);
   if (contentChanged) sceneIndexArea_->cover(displayedBounds_);
@@ -79,19 +80,18 @@ void CanvasNodeViews::readAll(const std::optional<std::string>& selected) {
   }
 }
 
-std::optional<std::vector<std::size_t>> CanvasNodeViews::patchedPositions(const std::vector<std::string>& ids) const {
-  if (addedFrom_) return std::nullopt;
-  std::vector<std::size_t> positions;
-  positions.reserve(ids.size());
-  for (const std::string& id : ids) positions.push_back(displayedIndex_.at(id));
-  return positions;
+ConnectionIndex::ListChange CanvasNodeViews::patchedPositions(const std::vector<std::string>& ids) const {
+  ConnectionIndex::ListChange change = listChange_;
+  change.changed.reserve(ids.size());
+  for (const std::string& id : ids) change.changed.push_back(displayedIndex_.at(id));
+  return change;
 }
 
 void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool brainstormShown,
                            const ThemePalette& palette, const std::optional<std::vector<std::string>>& patched) {
   NodeInputsKey key = nodeInputsKey();
   if (patched && builtKey_ == key) {
-    if (addedFrom_) followListChange();
+    if (listChangedFrom_) followListChange();
     // Only the views of the nodes that changed take them.
     for (const std::string& id : *patched) {
       if (NodeView* view = nodeView(id)) view->setInputs(inputsFor(displayedNodes_[displayedIndex_.at(id)]));
@@ -141,6 +141,7 @@ std::optional<std::vector<std::string>> CanvasNodeViews::patchChangedNodes(bool 
   std::vector<std::pair<std::size_t, const MindMapNode*>> changes;
   std::vector<std::string> changed;
   std::vector<const MindMapNode*> added;
+  std::vector<std::size_t> removed;
   for (const std::string& id : *ids) {
     const MindMapNode* held = nodes.findNode(id);
     const auto shown = displayedIndex_.find(id);
@@ -151,9 +152,13 @@ std::optional<std::vector<std::string>> CanvasNodeViews::patchChangedNodes(bool 
       added.push_back(held);
       continue;
     }
-    // The holder names no removed node: it reads all of them again then.
-    if (!held) return std::nullopt;
     const MindMapNode& was = displayedNodes_[shown->second];
+    if (!held) {
+      // Pen strokes are painted apart.
+      if (isPenNode(was)) return std::nullopt;
+      removed.push_back(shown->second);
+      continue;
+    }
     // A node that moves to another brainstorm leaves the list; pen strokes are painted apart.
     if (held->mindmapId() != was.mindmapId() || isPenNode(*held) || isPenNode(was)) return std::nullopt;
     changes.emplace_back(shown->second, held);
@@ -165,7 +170,8 @@ std::optional<std::vector<std::string>> CanvasNodeViews::patchChangedNodes(bool 
     displayedNodes_[at] = *held;
     noteBox(*held);
   }
-  insertNodes(added, *places);
+  std::sort(removed.begin(), removed.end());
+  spliceNodes(removed, added, *places);
   builtNodesRevision_ = nodes.revision();
   return changed;
 }
@@ -178,12 +184,18 @@ std::optional<std::vector<std::size_t>> CanvasNodeViews::placesOf(std::vector<co
   if (!std::all_of(added.begin(), added.end(), inHolder)) return std::nullopt;
   std::sort(added.begin(), added.end());
   std::vector<std::size_t> places;
-  for (const MindMapNode* node : added) {
-    // After the displayed node nearest before it in the holder's list (another added one is passed).
+  for (std::size_t k = 0; k < added.size(); ++k) {
+    const MindMapNode* node = added[k];
+    // After the displayed node nearest before it in the holder's list; right after another added
+    // one (a paste's nodes stand together), at that one's place.
     std::size_t at = 0;
     int steps = 0;
     for (const MindMapNode* before = node; before != held.data();) {
       --before;
+      if (k > 0 && before == added[k - 1]) {
+        at = places.back();
+        break;
+      }
       if (++steps > kMostSteps) return std::nullopt;
       const auto shown = displayedIndex_.find(before->id());
       if (shown == displayedIndex_.end()) continue;
@@ -195,26 +207,43 @@ std::optional<std::vector<std::size_t>> CanvasNodeViews::placesOf(std::vector<co
   return places;
 }
 
-void CanvasNodeViews::insertNodes(const std::vector<const MindMapNode*>& added, const std::vector<std::size_t>& places) {
-  if (added.empty()) return;
+void CanvasNodeViews::spliceNodes(const std::vector<std::size_t>& removed, const std::vector<const MindMapNode*>& added,
+                                  const std::vector<std::size_t>& places) {
+  if (added.empty() && removed.empty()) return;
   std::vector<MindMapNode> merged;
-  merged.reserve(displayedNodes_.size() + added.size());
+  merged.reserve(displayedNodes_.size() + added.size() - removed.size());
   std::size_t next = 0;
+  std::size_t nextRemoved = 0;
   for (std::size_t i = 0; i <= displayedNodes_.size(); ++i) {
     for (; next < added.size() && places[next] == i; ++next) {
+      listChange_.inserted.push_back(merged.size());
       merged.push_back(*added[next]);
       noteBox(*added[next]);
     }
-    if (i < displayedNodes_.size()) merged.push_back(std::move(displayedNodes_[i]));
+    if (i == displayedNodes_.size()) break;
+    if (nextRemoved < removed.size() && removed[nextRemoved] == i) {
+      ++nextRemoved;
+      const std::string& id = displayedNodes_[i].id();
+      displayedIndex_.erase(id);
+      if (const auto view = nodeViews_.find(id); view != nodeViews_.end()) {
+        view->second->dispose();
+        nodeViews_.erase(view);
+      }
+      continue;
+    }
+    merged.push_back(std::move(displayedNodes_[i]));
   }
   displayedNodes_ = std::move(merged);
-  addedFrom_ = places.front();
-  for (std::size_t i = *addedFrom_; i < displayedNodes_.size(); ++i) displayedIndex_[displayedNodes_[i].id()] = i;
+  listChange_.removed = removed;
+  const std::size_t from = std::min(places.empty() ? displayedNodes_.size() : places.front(),
+                                    removed.empty() ? displayedNodes_.size() : removed.front());
+  listChangedFrom_ = from;
+  for (std::size_t i = from; i < displayedNodes_.size(); ++i) displayedIndex_[displayedNodes_[i].id()] = i;
 }
 
 void CanvasNodeViews::followListChange() {
   nodeStacks_->fit(displayedNodes_.size());
-  for (std::size_t i = *addedFrom_; i < displayedNodes_.size(); ++i) {
+  for (std::size_t i = *listChangedFrom_; i < displayedNodes_.size(); ++i) {
     const MindMapNode& node = displayedNodes_[i];
     if (node.shape() == "pen") continue;
     NodeView*& view = nodeViews_[node.id()];

@@ -15,6 +15,7 @@
 #include <QPointF>
 #include <QRectF>
 
+#include "app/canvas/painters/connection_index.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/data/records/mind_map_node.h"
 
@@ -57,9 +58,9 @@ class CanvasNodeViews {
   // where they stand when nothing else changed (`otherContentChanged`), whose ids it returns then.
   std::optional<std::vector<std::string>> takeNodes(bool contentChanged, bool otherContentChanged, bool showsCanvas,
                                                     bool brainstormShown, const std::optional<std::string>& selected);
-  // Where the patched ids stand in the displayed list, when the list kept its length (no node
-  // came).
-  std::optional<std::vector<std::size_t>> patchedPositions(const std::vector<std::string>& ids) const;
+  // How the displayed list changed in the last patch: the nodes it took out and put in, and
+  // where the patched ids stand now.
+  ConnectionIndex::ListChange patchedPositions(const std::vector<std::string>& ids) const;
   // Hands the views what changed since the last build: the patched nodes' views alone, the
   // connection drag's views alone, or every view.
   void show(bool contentChanged, bool otherContentChanged, bool brainstormShown, const ThemePalette& palette,
@@ -73,7 +74,10 @@ class CanvasNodeViews {
   // Where the added nodes (pointers into the holder's list, which it sorts into the holder's
   // order) go in the displayed list, as the holder's order has them; none when that is far to find.
   std::optional<std::vector<std::size_t>> placesOf(std::vector<const MindMapNode*>& added) const;
-  void insertNodes(const std::vector<const MindMapNode*>& added, const std::vector<std::size_t>& places);
+  // Takes the nodes at the sorted positions `removed` out, with their views, and puts the added
+  // ones in at their places.
+  void spliceNodes(const std::vector<std::size_t>& removed, const std::vector<const MindMapNode*>& added,
+                   const std::vector<std::size_t>& places);
   // The views of the nodes a patch added come, and those after them take their new places.
   void followListChange();
   // With the same nodes as the last build (`sameNodes`), only the page's state changed: a view
@@ -126,9 +130,11 @@ class CanvasNodeViews {
   // scene box at most.
   double longestNodeSide_ = 0;
   std::unordered_map<std::string, NodeView*> nodeViews_;
-  // Where the first node the last patch added stands, if it added any: the views from there on
-  // take their places again.
-  std::optional<std::size_t> addedFrom_;
+  // Where the first node the last patch added or took out stood, if it did: the views from there
+  // on take their places again.
+  std::optional<std::size_t> listChangedFrom_;
+  // The nodes the last patch took out and put in.
+  ConnectionIndex::ListChange listChange_;
   // The views that hold some of the connection drag's state, to be taken back at its end.
   std::vector<std::string> linkDragViews_;
   std::optional<NodeInputsKey> builtKey_;

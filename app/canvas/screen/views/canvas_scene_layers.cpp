@@ -12,6 +12,7 @@
 #include "app/canvas/painters/peer_canvas_presence.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
+#include "app/canvas/screen/multi_transform.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
@@ -83,7 +84,7 @@ void CanvasSceneLayers::clearPainters() {
 }
 
 void CanvasSceneLayers::build(const ThemePalette& palette, bool brainstormShown, bool contentChanged,
-                              const std::vector<MindMapNode>& displayed, const std::vector<std::size_t>* patchedAt) {
+                              const std::vector<MindMapNode>& displayed, const ConnectionIndex::ListChange* patchedAt) {
   const BrainstormCanvasState& s = state_;
   if (!brainstormShown) {
     clearPainters();
@@ -115,9 +116,9 @@ void CanvasSceneLayers::build(const ThemePalette& palette, bool brainstormShown,
 }
 
 void CanvasSceneLayers::shareContent(const std::vector<MindMapNode>& displayed,
-                                     const std::vector<std::size_t>* patchedAt) {
+                                     const ConnectionIndex::ListChange* patchedAt) {
   shownNodes_ = std::make_shared<const std::vector<MindMapNode>>(displayed);
-  // Nodes changed in place keep the reading of everyone's connections.
+  // Nodes changed in place, put in or taken out keep the reading of everyone's connections.
   connectionIndex_ = patchedAt && connectionIndex_ ? ConnectionIndex::updated(connectionIndex_, shownNodes_, *patchedAt)
                                                    : std::make_shared<const ConnectionIndex>(shownNodes_);
   std::vector<MindMapNode> pens;

@@ -8,6 +8,7 @@
 
 #include <QRectF>
 
+#include "app/canvas/painters/connection_index.h"
 #include "app/canvas/painters/connections_painter.h"
 #include "app/canvas/painters/peer_selection_painter.h"
 #include "app/canvas/screen/views/canvas_painter_layers.h"
@@ -40,10 +41,10 @@ class CanvasSceneLayers {
   CanvasSceneLayers& operator=(const CanvasSceneLayers&) = delete;
 
   // The painters of this build; lists they compare by identity are new objects only when their
-  // content changed. `patchedAt`: the positions of the nodes a patch changed in place, when the
-  // build patched.
+  // content changed. `patchedAt`: how a patch changed the displayed list (the nodes it changed,
+  // put in and took out), when the build patched.
   void build(const ThemePalette& palette, bool brainstormShown, bool contentChanged,
-             const std::vector<MindMapNode>& displayed, const std::vector<std::size_t>* patchedAt);
+             const std::vector<MindMapNode>& displayed, const ConnectionIndex::ListChange* patchedAt);
   void buildSelectionFrame(const ThemePalette& palette, bool brainstormShown);
   // Starts the dragged connection's pull onto the anchor under it, or back.
   void followSnapTarget();
@@ -69,7 +70,7 @@ class CanvasSceneLayers {
   void makeLayers(QGraphicsScene& scene, SelectionFrameCallbacks frameCallbacks);
   void clearPainters();
   // The lists of the nodes, pens and members' drafts, taken again after the holders changed.
-  void shareContent(const std::vector<MindMapNode>& displayed, const std::vector<std::size_t>* patchedAt);
+  void shareContent(const std::vector<MindMapNode>& displayed, const ConnectionIndex::ListChange* patchedAt);
   void buildStrokes(const ThemePalette& palette);
   ConnectionsPainter connectionsPainter() const;
   // The settled and the moving connections layer, from one painter.
