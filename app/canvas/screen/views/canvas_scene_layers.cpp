@@ -12,6 +12,7 @@
 #include "app/canvas/painters/peer_canvas_presence.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
+#include "app/canvas/screen/multi_transform.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/core/state_container.h"
 #include "app/data/providers/derived_providers.h"
