@@ -34,8 +34,11 @@ void KeyHashTable::fillFree(void* memory, std::size_t bytes) {
 }
 
 KeyHashTable::Table KeyHashTable::makeTable(std::size_t capacity) {
-  void* memory = allocateLargeBlock(capacity * sizeof(Slot));
-  fillFree(memory, capacity * sizeof(Slot));
+  const std::size_t bytes = capacity * sizeof(Slot);
+  void* memory = allocateLargeBlock(bytes);
+  // A huge block is zeroed, all free slots: filling it here touched every page of a doubled
+  // table of 4 MiB in the one put that grew it, when the block made ahead was late.
+  if (bytes < kHugeBlocksFrom) fillFree(memory, bytes);
   return Table{static_cast<Slot*>(memory), capacity - 1};
 }
 
