@@ -1,10 +1,12 @@
-// A block made ahead on a thread of its own is taken only once it is ready: the writing
-// thread never waits for it.
+// A block made ahead on the block-making thread is taken only once it is ready, and dropped
+// without waiting: the writing thread never waits for it.
 #include "app/data/store/block_ahead.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <thread>
 
@@ -48,6 +50,46 @@ TEST(BlockAheadTest, ABlockStillBeingMadeIsNotWaitedForAndServesTheNextTakeOfIts
   ASSERT_NE(block, nullptr) << "once made, the block serves the next take of its size";
   EXPECT_FALSE(ahead.isPrepared());
   releaseLargeBlock(block, kSize);
+}
+
+// The key table takes a huge block's zeros for free cells and writes none itself.
+TEST(LargeBlockTest, AHugeBlockComesZeroedAlsoWhereAReleasedOneLay) {
+  constexpr std::size_t kSize = 4 * kHugePageBytes;
+  for (int round = 0; round < 2; ++round) {
+    auto* bytes = static_cast<unsigned char*>(allocateLargeBlock(kSize));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes) % kHugePageBytes, 0u);
+    EXPECT_EQ(std::count(bytes, bytes + kSize, 0), static_cast<std::ptrdiff_t>(kSize)) << "round " << round;
+    std::fill(bytes, bytes + kSize, 0xFF);
+    releaseLargeBlock(bytes, kSize);
+  }
+}
+
+std::atomic<bool> heldFillMayEnd{false};
+
+void heldFill(void*, std::size_t) {
+  while (!heldFillMayEnd) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// A growing table asks for blocks of a new size while one of the old size may still be under
+// way; dropping that one held the put until it was made.
+TEST(BlockAheadTest, ABlockStillBeingMadeIsDroppedWithoutWaiting) {
+  constexpr std::size_t kSize = 64 * 1024;
+  std::thread deadline([] {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    heldFillMayEnd = true;
+  });
+  const auto asked = std::chrono::steady_clock::now();
+  {
+    BlockAhead ahead;
+    ahead.prepare(kSize, &heldFill);
+    ahead.prepare(2 * kSize);  // drops the first
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500)) << "by another size";
+    BlockAhead gone;
+    gone.prepare(kSize, &heldFill);
+  }  // and by the end of its owner
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500)) << "by its owner's end";
+  heldFillMayEnd = true;
+  deadline.join();
 }
 
 }  // namespace
