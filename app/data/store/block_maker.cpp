@@ -13,10 +13,19 @@ BlockMaker& BlockMaker::shared() {
   return *maker;
 }
 
+void BlockMaker::start() {
+  std::lock_guard lock(mutex_);
+  startLocked();
+}
+
+void BlockMaker::startLocked() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+}
+
 void BlockMaker::run(std::function<void()> job) {
   {
     std::lock_guard lock(mutex_);
-    if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
+    startLocked();
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();

@@ -16,8 +16,12 @@ namespace {
 constexpr std::size_t kSlotsMovedPerChange = 32;
 // From this share of the capacity on, the doubled table's cells are made ready ahead: late
 // enough that a box holding steady keeps no second table, early enough (a sixteenth of the
-// capacity in inserts) for the thread to be done long before the table grows.
+// capacity in inserts) for the thread to be done long before the table grows. A small table's
+// sixteenth is too few inserts for that on a busy machine (512 at 8,192 cells: the first huge
+// table was then late, and the put that grew it faulted its pages in itself), so it starts at
+// least this many inserts before the growth.
 constexpr std::size_t kPrepareNextFromSixteenths = 7;
+constexpr std::size_t kPrepareNextInsertsAhead = 2048;
 
 }  // namespace
 
@@ -102,7 +106,8 @@ void KeyHashTable::insert(IndexEntry* entry) {
   table_.place(hash(entry->key()), entry);
   ++size_;
   const std::size_t capacity = table_.mask + 1;
-  if (capacity * sizeof(Slot) >= kHugeBlocksFrom / 2 && 16 * size_ >= kPrepareNextFromSixteenths * capacity) {
+  const bool nearGrowth = 16 * size_ >= kPrepareNextFromSixteenths * capacity || 2 * (size_ + kPrepareNextInsertsAhead) >= capacity;
+  if (capacity * sizeof(Slot) >= kHugeBlocksFrom / 2 && nearGrowth) {
     nextCells_.prepare(2 * capacity * sizeof(Slot), &KeyHashTable::fillFree);
   }
 }
