@@ -7,10 +7,25 @@
 
 namespace velmora::store {
 
+namespace {
+
+// Never destroyed: a box closed while the process exits may still hand it a release.
+BlockMaker* sharedMaker = nullptr;
+
+}  // namespace
+
 BlockMaker& BlockMaker::shared() {
-  // Never destroyed: a box closed while the process exits may still hand it a release.
-  static BlockMaker* maker = new BlockMaker;
-  return *maker;
+  static const bool made = [] {
+    sharedMaker = new BlockMaker;
+#ifdef __linux__
+    // A forked child has no copy of the thread (and maybe a lock it held): it starts its own
+    // maker, and what the parent queued stays the parent's.
+    ::pthread_atfork(nullptr, nullptr, [] { sharedMaker = new BlockMaker; });
+#endif
+    return true;
+  }();
+  (void)made;
+  return *sharedMaker;
 }
 
 void BlockMaker::start() {

@@ -3,6 +3,8 @@
 #include "app/data/store/block_ahead.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/data/store/block_maker.h"
 #include "app/data/store/large_block.h"
 
 namespace velmora::store {
@@ -90,6 +93,31 @@ TEST(BlockAheadTest, ABlockStillBeingMadeIsDroppedWithoutWaiting) {
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500)) << "by its owner's end";
   heldFillMayEnd = true;
   deadline.join();
+}
+
+// A writer forked from a process whose block maker runs (the kill test's children) has its
+// blocks made all the same.
+TEST(BlockAheadTest, AForkedChildHasItsBlocksMade) {
+  constexpr std::size_t kSize = 64 * 1024;
+  BlockMaker::shared().start();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    BlockAhead ahead;
+    ahead.prepare(kSize);
+    for (int i = 0; i < 2000; ++i) {
+      if (void* block = ahead.take(kSize)) {
+        releaseLargeBlock(block, kSize);
+        ::_exit(0);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ::_exit(1);
+  }
+  ASSERT_GT(pid, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the child's block was never made";
 }
 
 }  // namespace
