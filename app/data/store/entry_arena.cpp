@@ -57,7 +57,7 @@ void EntryArena::takeChunk(std::size_t atLeast) {
   const std::size_t size = std::max(chunkSizeAfter(reserved_), atLeast);
   // Only a huge chunk is ever made ahead; asking for another size would drop it.
   auto* chunk = size == kLargestChunk ? static_cast<std::byte*>(nextChunk_.take(size)) : nullptr;
-  if (!chunk) chunk = static_cast<std::byte*>(allocateLargeBlock(size));
+  if (!chunk) chunk = static_cast<std::byte*>(allocateLargeBlock(size, /*hugePages=*/false));
   chunks_.emplace_back(chunk, ChunkDeleter{size});
   poison(chunk, size);
   next_ = chunk;

@@ -39,7 +39,7 @@ void KeyHashTable::fillFree(void* memory, std::size_t bytes) {
 
 KeyHashTable::Table KeyHashTable::makeTable(std::size_t capacity) {
   const std::size_t bytes = capacity * sizeof(Slot);
-  void* memory = allocateLargeBlock(bytes);
+  void* memory = allocateLargeBlock(bytes, /*hugePages=*/false);  // touched by the writing thread
   // A huge block is zeroed, all free slots: filling it here touched every page of a doubled
   // table of 4 MiB in the one put that grew it, when the block made ahead was late.
   if (bytes < kHugeBlocksFrom) fillFree(memory, bytes);

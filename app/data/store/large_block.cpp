@@ -26,7 +26,7 @@ std::align_val_t largeBlockAlignment(std::size_t size) {
 
 #ifdef __linux__
 // Mapped afresh, one huge page more than asked, and cut to a 2 MiB boundary.
-void* mapHugeBlock(std::size_t bytes) {
+void* mapHugeBlock(std::size_t bytes, bool hugePages) {
   void* mapped = ::mmap(nullptr, bytes + kHugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(mapped);
@@ -36,17 +36,17 @@ void* mapHugeBlock(std::size_t bytes) {
     ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
   }
   void* block = reinterpret_cast<void*>(aligned);
-  ::madvise(block, bytes, MADV_HUGEPAGE);  // only advice: without huge pages the block is plain memory
+  if (hugePages) ::madvise(block, bytes, MADV_HUGEPAGE);  // only advice: without huge pages the block is plain memory
   return block;
 }
 #endif
 
 }  // namespace
 
-void* allocateLargeBlock(std::size_t size) {
+void* allocateLargeBlock(std::size_t size, [[maybe_unused]] bool hugePages) {
   const std::size_t bytes = largeBlockBytes(size);
 #ifdef __linux__
-  if (onHugePages(size)) return mapHugeBlock(bytes);
+  if (onHugePages(size)) return mapHugeBlock(bytes, hugePages);
 #endif
   void* block = ::operator new(bytes, largeBlockAlignment(size));
 #ifndef __linux__

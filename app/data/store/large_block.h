@@ -14,7 +14,11 @@ namespace velmora::store {
 inline constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
 inline constexpr std::size_t kHugeBlocksFrom = 256 * 1024;
 
-void* allocateLargeBlock(std::size_t size);
+// `hugePages` false: a block of that size that is not advised for huge pages, for one the
+// writing thread makes for itself when the block made ahead is late. Its pages fault in 4 KiB
+// at a time as entries reach them; a huge page's first touch clears 2 MiB (and may wait for
+// the kernel to compact memory), which held such a put 3-9 ms in a fresh process.
+void* allocateLargeBlock(std::size_t size, bool hugePages = true);
 // The block must come from allocateLargeBlock with the same size.
 void releaseLargeBlock(void* block, std::size_t size) noexcept;
 

@@ -55,11 +55,12 @@ TEST(BlockAheadTest, ABlockStillBeingMadeIsNotWaitedForAndServesTheNextTakeOfIts
   releaseLargeBlock(block, kSize);
 }
 
-// The key table takes a huge block's zeros for free cells and writes none itself.
+// The key table takes a huge block's zeros for free cells and writes none itself, also in a
+// block the writing thread makes for itself (not advised for huge pages).
 TEST(LargeBlockTest, AHugeBlockComesZeroedAlsoWhereAReleasedOneLay) {
   constexpr std::size_t kSize = 4 * kHugePageBytes;
-  for (int round = 0; round < 2; ++round) {
-    auto* bytes = static_cast<unsigned char*>(allocateLargeBlock(kSize));
+  for (int round = 0; round < 4; ++round) {
+    auto* bytes = static_cast<unsigned char*>(allocateLargeBlock(kSize, /*hugePages=*/round < 2));
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes) % kHugePageBytes, 0u);
     EXPECT_EQ(std::count(bytes, bytes + kSize, 0), static_cast<std::ptrdiff_t>(kSize)) << "round " << round;
     std::fill(bytes, bytes + kSize, 0xFF);
