@@ -183,13 +183,13 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
     scene_->addItem(layer);
   }
   // What moves without a rebuild repaints its layer directly.
-  state_->liveNodeRects.addListener([this, moving = false](const auto& live) mutable {
+  state_->pointer().liveNodeRects().addListener([this, moving = false](const auto& live) mutable {
     repaintLiveConnections();
     // A drag rebuilds nothing until its drop, so the members hear "dragging" from its first step.
     if (live.empty() == moving) publishPresenceAfterFrame();
     moving = !live.empty();
   });
-  state_->penPointer.addListener([this](const auto&) { repaintPenCursor(); });
+  state_->pen().pointer().addListener([this](const auto&) { repaintPenCursor(); });
   canvasHint_ = new EmptyCanvasHint(canvasArea_);
   areaStack->addWidget(canvasHint_);
   areaStack->addWidget(view_);
@@ -201,7 +201,7 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   // Members' pointers come in canvas units; they are drawn over the nodes, below the toolbars.
   peerCursors_ = new PeerCursorOverlay(
       container_, std::nullopt,
-      [this](QPointF p) { return view_->viewport()->mapTo(canvasArea_, state_->toScreen(p)); }, state_->scale,
+      [this](QPointF p) { return view_->viewport()->mapTo(canvasArea_, state_->toScreen(p)); }, state_->view().scale(),
       canvasArea_);
   areaStack->addWidget(peerCursors_);
   peerCursors_->raise();
@@ -221,12 +221,12 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   fileDrop_ = new CanvasFileDrop(
       canvasArea_,
       [this](bool over) {
-        if (state_->isShown() && state_->fileDragOver != over) state_->update([&] { state_->fileDragOver = over; });
+        if (state_->isShown() && state_->pointer().fileDragOver() != over) state_->update([&] { state_->pointer().setFileDragOver(over); });
       },
       [this](const std::vector<std::string>& paths, QPointF at) { imageImport_->dropImageFiles(paths, at); });
   toolbarDock_ = new CanvasToolbarDock(container_, canvasArea_, [this] { return canvasToolbarInputs(container_, *this); });
   minimapDock_ = new CanvasMinimapDock(canvasArea_, [this](QPointF offset) {
-    state_->update([&] { state_->viewOffset = offset; });
+    state_->update([&] { state_->view().setOffset(offset); });
   });
   inspectorDock_ = new CanvasInspectorDock(container_, *connections_, canvasArea_);
   styleBarDock_ = new CanvasStyleBarDock(container_, *state_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); });
@@ -256,18 +256,18 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
           [this](QKeyEvent* event, bool down) {
             const std::int64_t key = shortcutKeyEventOf(*event).physicalKey;
             if (key != 0 && down) {
-              state_->heldKeys.insert(key);
+              state_->keys().press(key);
             } else if (key != 0 && !event->isAutoRepeat()) {
-              state_->heldKeys.erase(key);
+              state_->keys().release(key);
             }
             keyHandler_->handle(*event, down);
           },
       .resized =
           [this] {
             const QSizeF size(view_->viewport()->size());
-            if (size == state_->canvasSize) return;
+            if (size == state_->view().canvasSize()) return;
             QTimer::singleShot(0, this, [this, size] {
-              if (state_->isShown()) state_->update([&] { state_->canvasSize = size; });
+              if (state_->isShown()) state_->update([&] { state_->view().setCanvasSize(size); });
             });
           },
   });
@@ -343,32 +343,28 @@ NodeView* BrainstormCanvas::nodeView(const std::string& id) const {
 
 void BrainstormCanvas::pointerHover(QPointF screenPoint) {
   BrainstormCanvasState& s = *state_;
-  s.lastPointer = screenPoint;
-  s.pointerSeen = true;
-  if (s.penMode) s.penPointer.set(s.toCanvas(screenPoint));
+  s.pointer().moveTo(screenPoint);
+  s.pointer().setSeen();
+  if (s.pen().active()) s.pen().pointer().set(s.toCanvas(screenPoint));
   const QPointF canvasPoint = s.toCanvas(screenPoint);
-  const QRectF visible = s.visibleCanvasRect(s.canvasSize);
+  const QRectF visible = s.visibleCanvasRect(s.view().canvasSize());
   presenceSender(container_)
       .sendCursor(PresencePoint{canvasPoint.x(), canvasPoint.y()},
-                   PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, s.scale);
+                   PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, s.view().scale());
 }
 
 void BrainstormCanvas::backgroundTap() {
   view_->setFocus(Qt::OtherFocusReason);
   state_->update([&] {
     BrainstormCanvasState& s = *state_;
-    s.selectedIds.clear();
-    s.selectedConnection.reset();
-    s.linkSourceId.reset();
-    s.linkDragActive = false;
-    s.linkSnapTarget.reset();
-    s.linkSourceSide.reset();
-    s.linkDragPoint.reset();
+    s.selection().clearNodes();
+    s.connectionSelection().clear();
+    s.linkDrag().clear();
   });
 }
 
 bool BrainstormCanvas::doubleClickAt(QPointF screenPoint) {
-  if (state_->penMode) return false;
+  if (state_->pen().active()) return false;
   for (const MindMapNode& node : displayedNodes_) {
     if (node.shape() != "pen" && screenBoxContains(node, *state_, screenPoint)) return false;
   }
@@ -387,7 +383,7 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
   if (!state_->readCanEdit() || !brainstormId) return;
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
   // Before the pointer has been over the canvas its last place is no place: the middle of the view.
-  const QPointF fallback = state_->pointerSeen ? state_->lastPointer : state_->middleOfView(QSizeF(view_ ? view_->viewport()->size() : size()));
+  const QPointF fallback = state_->pointer().seen() ? state_->pointer().last() : state_->middleOfView(QSizeF(view_ ? view_->viewport()->size() : size()));
   const QPointF at = state_->toCanvas(screenPoint.value_or(fallback));
   QPointF topLeft(at.x() - 70, at.y() - 30);
   // Without a pointed place the keys would stack each new node on the last one.
@@ -400,8 +396,8 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
   }
   const MindMapNode& node = *added;
   state_->update([&] {
-    state_->selectedIds = {node.id()};
-    state_->editRequestNodeId = node.id();
+    state_->selection().select({node.id()});
+    state_->selection().requestEdit(node.id());
   });
 }
 

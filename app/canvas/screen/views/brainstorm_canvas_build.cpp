@@ -101,7 +101,7 @@ void BrainstormCanvas::rebuild() {
 
     stack_->setCurrentWidget(canvasArea_);
     view_->setBackgroundColor(palette.preset.page);
-    view_->setView(state_->scale, state_->viewOffset);
+    view_->setView(state_->view().scale(), state_->view().offset());
     view_->setInteractive(brainstormShown);
     NodeInputsKey key = nodeInputsKey();
     if (patched && builtKey_ == key) {
@@ -124,10 +124,10 @@ void BrainstormCanvas::rebuild() {
       }
       // Every view took the connection drag's state.
       linkDragViews_.clear();
-      if (state_->linkDragActive || state_->linkSourceId) {
+      if (state_->linkDrag().active() || state_->linkDrag().sourceId()) {
         for (const auto& [id, view] : nodeViews_) linkDragViews_.push_back(id);
       }
-      viewsZoom_ = state_->scale;
+      viewsZoom_ = state_->view().scale();
       builtKey_ = std::move(key);
       contentChanged_ = false;
       otherContentChanged_ = false;
@@ -141,7 +141,7 @@ void BrainstormCanvas::rebuild() {
       for (const std::string& id : *patched) patchedAt.push_back(displayedIndex_.at(id));
     }
     buildPainterLayers(palette, brainstormShown, contentChanged, patched ? &patchedAt : nullptr);
-    peerCursors_->setView(brainstormShown ? selected : std::nullopt, state_->scale);
+    peerCursors_->setView(brainstormShown ? selected : std::nullopt, state_->view().scale());
     buildSelectionFrame(palette, brainstormShown);
     penToolbarDock_->refresh();
     followSnapTarget();
@@ -149,12 +149,12 @@ void BrainstormCanvas::rebuild() {
     const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
     canvasHint_->setShortcutText(QString::fromStdString(addNode ? formatShortcut(*addNode) : std::string()));
     // The drop overlay takes the hint's place while files hover.
-    canvasHint_->setVisible(brainstormShown && displayedNodes_.empty() && !state_->fileDragOver);
-    dropOverlay_->setVisible(state_->fileDragOver);
-    if (state_->fileDragOver) dropOverlay_->raise();
+    canvasHint_->setVisible(brainstormShown && displayedNodes_.empty() && !state_->pointer().fileDragOver());
+    dropOverlay_->setVisible(state_->pointer().fileDragOver());
+    if (state_->pointer().fileDragOver()) dropOverlay_->raise();
     toolbarDock_->refresh();
-    minimapDock_->refresh(brainstormShown && !displayedNodes_.empty(), shownNodes_, state_->viewOffset,
-                          state_->scale, state_->canvasSize);
+    minimapDock_->refresh(brainstormShown && !displayedNodes_.empty(), shownNodes_, state_->view().offset(),
+                          state_->view().scale(), state_->view().canvasSize());
     inspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
     nodeInspectorDock_->refresh(*state_, displayedNodes_, brainstormShown);
     styleBarDock_->refresh(displayedNodes_, brainstormShown);
@@ -168,7 +168,7 @@ void BrainstormCanvas::rebuild() {
 void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brainstormShown, bool contentChanged,
                                           const std::vector<std::size_t>* patchedAt) {
   const BrainstormCanvasState& s = *state_;
-  view_->setGrid(GridPainter{s.viewOffset, s.scale, palette.preset.grid});
+  view_->setGrid(GridPainter{s.view().offset(), s.view().scale(), palette.preset.grid});
   if (!brainstormShown) {
     connectionIndex_.reset();
     connectionsLayer_->clearPainter();
@@ -199,9 +199,9 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
     shareIfChanged(peerMarquees_, peerMarquees(space, presence, brainstormId));
     peerSelections_ = peerSelections(space, presence, brainstormId);
   }
-  shareIfChanged(shownSelection_, s.selectedIds);
-  if (s.currentStroke) {
-    shareIfChanged(shownStroke_, *s.currentStroke);
+  shareIfChanged(shownSelection_, s.selection().ids());
+  if (s.stroke().points()) {
+    shareIfChanged(shownStroke_, *s.stroke().points());
   } else {
     shownStroke_.reset();
   }
@@ -209,35 +209,35 @@ void BrainstormCanvas::buildPainterLayers(const ThemePalette& palette, bool brai
   setConnectionsPainters();
 
   const std::vector<MindMapNode>& heldNodes = container_.read(nodesProvider);
-  const std::optional<MindMapNode> editedCurve = selectedPenCurve(s.selectedIds, heldNodes);
+  const std::optional<MindMapNode> editedCurve = selectedPenCurve(s.selection().ids(), heldNodes);
   strokesLayer_->setPainter(StrokesPainter{
       .penNodes = shownPenNodes_,
       .penShapes = shownPenShapes_,
-      .viewOffset = s.viewOffset,
-      .zoom = s.scale,
+      .viewOffset = s.view().offset(),
+      .zoom = s.view().scale(),
       .selection = shownSelection_,
       .accentColor = accent,
-      .handlePoints = handlePointsOf(s.selectedIds, heldNodes, s.scale, s.curveHandleIndices),
+      .handlePoints = handlePointsOf(s.selection().ids(), heldNodes, s.view().scale(), s.knotDrag().handleIndices()),
       .editedCurveId = editedCurve ? std::optional<std::string>(editedCurve->id()) : std::nullopt,
       .handleFill = palette.preset.surface,
       .liveStroke = shownStroke_,
-      .penColor = colorForIndex(s.penColor),
-      .penWidth = s.penWidth,
-      .morph = s.shapeMorph,
-      .penPointer = &s.penPointer.value(),
+      .penColor = colorForIndex(s.pen().color()),
+      .penWidth = s.pen().width(),
+      .morph = s.recognition().morph(),
+      .penPointer = &s.pen().pointer().value(),
       .cursorColor = palette.preset.textSecondary,
-      .cursorRadius = s.eraserMode ? std::max(2 * s.penWidth, 6.0) : s.penWidth * s.scale / 2,
+      .cursorRadius = s.pen().erasing() ? std::max(2 * s.pen().width(), 6.0) : s.pen().width() * s.view().scale() / 2,
   });
 
-  if (s.marqueeActive && s.marqueeStart && s.marqueeEnd) {
-    marqueeLayer_->setPainter(MarqueePainter{*s.marqueeStart, *s.marqueeEnd, accent});
+  if (s.marquee().active() && s.marquee().start() && s.marquee().end()) {
+    marqueeLayer_->setPainter(MarqueePainter{*s.marquee().start(), *s.marquee().end(), accent});
   } else {
     marqueeLayer_->clearPainter();
   }
   peerSelectionLayer_->setPainter(PeerSelectionPainter{
       .nodes = shownNodes_,
-      .viewOffset = s.viewOffset,
-      .zoom = s.scale,
+      .viewOffset = s.view().offset(),
+      .zoom = s.view().scale(),
       .peerSelections = peerSelections_,
       .outlineColor = palette.preset.textSecondary,
       .peerMarquees = peerMarquees_,
@@ -248,23 +248,23 @@ ConnectionsPainter BrainstormCanvas::connectionsPainter() const {
   const BrainstormCanvasState& s = *state_;
   const ThemePalette& palette = container_.read(paletteProvider);
   // The drag shows once it has moved past its start threshold.
-  const bool dragShown = s.linkDragActive;
+  const bool dragShown = s.linkDrag().active();
   return ConnectionsPainter{
       .nodes = shownNodes_,
-      .viewOffset = s.viewOffset,
-      .zoom = s.scale,
-      .draftSource = dragShown ? s.linkSourceId : std::nullopt,
-      .draftSourceSide = dragShown ? s.linkSourceSide : std::nullopt,
-      .draftPoint = dragShown ? s.linkDragPoint : std::nullopt,
-      .draftTarget = s.linkTargetCandidate ? std::optional<std::string>(s.linkTargetCandidate->first) : std::nullopt,
+      .viewOffset = s.view().offset(),
+      .zoom = s.view().scale(),
+      .draftSource = dragShown ? s.linkDrag().sourceId() : std::nullopt,
+      .draftSourceSide = dragShown ? s.linkDrag().sourceSide() : std::nullopt,
+      .draftPoint = dragShown ? s.linkDrag().point() : std::nullopt,
+      .draftTarget = s.linkDrag().targetCandidate() ? std::optional<std::string>(s.linkDrag().targetCandidate()->first) : std::nullopt,
       .draftTargetSide =
-          s.linkTargetCandidate ? std::optional<ConnectionSide>(s.linkTargetCandidate->second) : std::nullopt,
+          s.linkDrag().targetCandidate() ? std::optional<ConnectionSide>(s.linkDrag().targetCandidate()->second) : std::nullopt,
       .connectionSnap = connectionSnap_,
-      .selectedConnection = s.selectedConnection,
-      .hoveredConnection = s.hoveredConnection,
+      .selectedConnection = s.connectionSelection().selected(),
+      .hoveredConnection = s.connectionSelection().hovered(),
       .accentColor = resolveAccentColor(palette),
       .lineColor = palette.preset.textSecondary,
-      .liveNodeRects = &s.liveNodeRects.value(),
+      .liveNodeRects = &s.pointer().liveNodeRects().value(),
       .peerDrafts = peerDrafts_,
       .index = connectionIndex_,
   };
@@ -310,7 +310,7 @@ void BrainstormCanvas::repaintLiveConnections() {
   std::vector<std::string> ids = liveIds_;
   const std::set<std::string> before(liveIds_.begin(), liveIds_.end());
   liveIds_.clear();
-  for (const auto& [id, box] : state_->liveNodeRects.value()) liveIds_.push_back(id);
+  for (const auto& [id, box] : state_->pointer().liveNodeRects().value()) liveIds_.push_back(id);
   ids.insert(ids.end(), liveIds_.begin(), liveIds_.end());
   const QRectF reach = sceneRectOfViewRect(painter->reachOfNodes(ids)) | liveReach_;
   liveReach_ = sceneRectOfViewRect(painter->reachOfNodes(liveIds_));
@@ -337,12 +337,12 @@ void BrainstormCanvas::buildSelectionFrame(const ThemePalette& palette, bool bra
     return;
   }
   selectionFrame_->setPalette(palette);
-  selectionFrame_->setInputs({selectedNodes(container_, s), s.viewOffset, s.scale});
+  selectionFrame_->setInputs({selectedNodes(container_, s), s.view().offset(), s.view().scale()});
   if (!selectionFrame_->isVisible()) selectionFrame_->setVisible(true);
 }
 
 void BrainstormCanvas::followSnapTarget() {
-  const double goal = state_->linkSnapTarget ? 1.0 : 0.0;
+  const double goal = state_->linkDrag().snapTarget() ? 1.0 : 0.0;
   if (goal == snapGoal_) return;
   snapGoal_ = goal;
   snapAnimation_->stop();
@@ -352,8 +352,8 @@ void BrainstormCanvas::followSnapTarget() {
 }
 
 void BrainstormCanvas::publishPresenceAfterFrame() {
-  const std::vector<std::string> ids(state_->selectedIds.begin(), state_->selectedIds.end());
-  const bool dragging = !state_->liveNodeRects.value().empty();
+  const std::vector<std::string> ids(state_->selection().ids().begin(), state_->selection().ids().end());
+  const bool dragging = !state_->pointer().liveNodeRects().value().empty();
   QTimer::singleShot(0, this, [this, ids, dragging] {
     if (!state_->isShown()) return;
     std::optional<PeerActivity> activity;
@@ -369,13 +369,13 @@ void BrainstormCanvas::publishPresenceAfterFrame() {
 void BrainstormCanvas::updateCursor() {
   const BrainstormCanvasState& s = *state_;
   Qt::CursorShape shape = Qt::ArrowCursor;
-  if (s.penMode) {
+  if (s.pen().active()) {
     shape = Qt::BlankCursor;
-  } else if (s.panning) {
+  } else if (s.pointer().panning()) {
     shape = Qt::ClosedHandCursor;
-  } else if (s.linkSourceId) {
+  } else if (s.linkDrag().sourceId()) {
     shape = Qt::CrossCursor;
-  } else if (s.hoveredConnection) {
+  } else if (s.connectionSelection().hovered()) {
     shape = Qt::PointingHandCursor;
   }
   if (view_->viewport()->cursor().shape() != shape) view_->viewport()->setCursor(shape);

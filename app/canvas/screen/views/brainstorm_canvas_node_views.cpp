@@ -64,8 +64,8 @@ void BrainstormCanvas::syncNodeViews(const std::vector<MindMapNode>& displayed, 
     if (node.shape() == "pen") continue;
     NodeView*& view = nodeViews_[node.id()];
     if (view && sameNodes && sameStateButViewAndPointer(view->inputs(), node.id())) {
-      view->setViewTransform(state_->viewOffset, state_->scale);
-      view->setLinkDragPointer(state_->linkDragActive ? state_->linkDragPoint : std::nullopt);
+      view->setViewTransform(state_->view().offset(), state_->view().scale());
+      view->setLinkDragPointer(state_->linkDrag().active() ? state_->linkDrag().point() : std::nullopt);
     } else if (view) {
       view->setInputs(inputsFor(node));
     } else {
@@ -81,9 +81,9 @@ void BrainstormCanvas::noteBox(const MindMapNode& node) {
 }
 
 void BrainstormCanvas::followViewTransform() {
-  if (viewsZoom_ == state_->scale) return;
-  for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->viewOffset, state_->scale);
-  viewsZoom_ = state_->scale;
+  if (viewsZoom_ == state_->view().scale()) return;
+  for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_->view().offset(), state_->view().scale());
+  viewsZoom_ = state_->view().scale();
 }
 
 bool BrainstormCanvas::onlyLinkDragChanged(const NodeInputsKey& built, const NodeInputsKey& now) {
@@ -95,13 +95,13 @@ void BrainstormCanvas::followLinkDrag() {
   const BrainstormCanvasState& s = *state_;
   std::vector<std::string> ids = std::move(linkDragViews_);
   linkDragViews_.clear();
-  if (s.linkSourceId) ids.push_back(*s.linkSourceId);
-  const std::optional<QPointF> pointer = s.linkDragActive ? s.linkDragPoint : std::nullopt;
-  if (pointer && s.scale > 0) {
+  if (s.linkDrag().sourceId()) ids.push_back(*s.linkDrag().sourceId());
+  const std::optional<QPointF> pointer = s.linkDrag().active() ? s.linkDrag().point() : std::nullopt;
+  if (pointer && s.view().scale() > 0) {
     // A view is near within 60 screen pixels of its unrotated box, which a rotation can move
     // past its scene box by up to half its longest side.
-    const double reach = 60 / s.scale + longestNodeSide_ / 2 + 1;
-    const QPointF at = (*pointer - s.viewOffset) / s.scale;
+    const double reach = 60 / s.view().scale() + longestNodeSide_ / 2 + 1;
+    const QPointF at = (*pointer - s.view().offset()) / s.view().scale();
     const QRectF around(at - QPointF(reach, reach), at + QPointF(reach, reach));
     for (QGraphicsItem* item : scene_->items(around, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
       if (auto* view = dynamic_cast<NodeView*>(item)) ids.push_back(view->inputs().node.id());
@@ -115,7 +115,7 @@ void BrainstormCanvas::followLinkDrag() {
     if (!view || shown == displayedIndex_.end()) continue;
     if (sameStateButViewAndPointer(view->inputs(), id)) {
       // It measures the pointer in screen pixels, so with the offset of now.
-      view->setViewTransform(s.viewOffset, s.scale);
+      view->setViewTransform(s.view().offset(), s.view().scale());
       view->setLinkDragPointer(pointer);
     } else {
       view->setInputs(inputsFor(displayedNodes_[shown->second]));
@@ -127,7 +127,7 @@ void BrainstormCanvas::followLinkDrag() {
 
 // The colour a picker previews on a selected node: as its fill or as its border.
 std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> BrainstormCanvas::colorPreviewsFor(bool selected) const {
-  const std::optional<ColorPreview>& preview = state_->colorPreview;
+  const std::optional<ColorPreview>& preview = state_->selection().colorPreview();
   if (!selected || !preview) return {};
   if (preview->fill) return {preview->colorIndex, std::nullopt};
   return {std::nullopt, preview->colorIndex};
@@ -135,23 +135,23 @@ std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> BrainstormCa
 
 NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
   const BrainstormCanvasState& s = *state_;
-  const bool selected = s.selectedIds.contains(node.id());
+  const bool selected = s.selection().ids().contains(node.id());
   const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
   const std::map<std::string, ItemDraft>& drafts = drafts_;
   return NodeViewInputs{
       .node = node,
       .selected = selected,
       .peerDraft = drafts.contains(node.id()),
-      .onlySelected = selected && s.selectedIds.size() == 1,
-      .penActive = s.penMode,
-      .viewOffset = s.viewOffset,
-      .zoom = s.scale,
-      .linkDragActive = s.linkDragActive,
-      .linkDragSource = s.linkSourceId,
-      .linkDragPointer = s.linkDragActive ? s.linkDragPoint : std::nullopt,
+      .onlySelected = selected && s.selection().ids().size() == 1,
+      .penActive = s.pen().active(),
+      .viewOffset = s.view().offset(),
+      .zoom = s.view().scale(),
+      .linkDragActive = s.linkDrag().active(),
+      .linkDragSource = s.linkDrag().sourceId(),
+      .linkDragPointer = s.linkDrag().active() ? s.linkDrag().point() : std::nullopt,
       .fillPreview = fillPreview,
       .borderPreview = borderPreview,
-      .editRequested = s.editRequestNodeId == node.id(),
+      .editRequested = s.selection().editRequest() == node.id(),
   };
 }
 
@@ -160,19 +160,19 @@ NodeViewInputs BrainstormCanvas::inputsFor(const MindMapNode& node) const {
 // move) then costs no copy of every node.
 bool BrainstormCanvas::sameStateButViewAndPointer(const NodeViewInputs& shown, const std::string& id) const {
   const BrainstormCanvasState& s = *state_;
-  const bool selected = s.selectedIds.contains(id);
+  const bool selected = s.selection().ids().contains(id);
   const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
   return shown.selected == selected && shown.peerDraft == drafts_.contains(id) &&
-         shown.onlySelected == (selected && s.selectedIds.size() == 1) && shown.penActive == s.penMode &&
-         shown.linkDragActive == s.linkDragActive &&
-         shown.linkDragSource == s.linkSourceId && shown.fillPreview == fillPreview &&
-         shown.borderPreview == borderPreview && shown.editRequested == (s.editRequestNodeId == id);
+         shown.onlySelected == (selected && s.selection().ids().size() == 1) && shown.penActive == s.pen().active() &&
+         shown.linkDragActive == s.linkDrag().active() &&
+         shown.linkDragSource == s.linkDrag().sourceId() && shown.fillPreview == fillPreview &&
+         shown.borderPreview == borderPreview && shown.editRequested == (s.selection().editRequest() == id);
 }
 
 BrainstormCanvas::NodeInputsKey BrainstormCanvas::nodeInputsKey() const {
   const BrainstormCanvasState& s = *state_;
-  return {s.selectedIds, s.linkDragActive, s.linkSourceId, s.linkDragPoint, s.colorPreview, s.editRequestNodeId,
-          s.penMode};
+  return {s.selection().ids(), s.linkDrag().active(), s.linkDrag().sourceId(), s.linkDrag().point(), s.selection().colorPreview(), s.selection().editRequest(),
+          s.pen().active()};
 }
 
 void BrainstormCanvas::disposeNodeViews() {

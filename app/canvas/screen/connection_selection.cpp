@@ -1,0 +1,9 @@
+#include "app/canvas/screen/connection_selection.h"
+
+namespace velmora {
+
+void ConnectionSelection::select(const std::optional<ConnectionRoute>& route) { assign(selected_, route); }
+
+void ConnectionSelection::hover(const std::optional<ConnectionRoute>& route) { assign(hovered_, route); }
+
+}  // namespace velmora
