@@ -108,8 +108,8 @@ void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
     // While a connection is drawn its own target is what lights up; the curves it passes over
     // keep their look (a hover test per move would repaint them all the way).
     const std::optional<ConnectionRoute> route = connections_.hitConnection(p);
-    if (route != state_.connectionSelection().hovered()) {
-      state_.update([&] { state_.connectionSelection().hover(route); });
+    if (route != state_.pointer().hoveredConnection()) {
+      state_.update([&] { state_.pointer().hoverConnection(route); });
     }
   }
   if (state_.linkDrag().sourceId()) {

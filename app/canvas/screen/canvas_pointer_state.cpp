@@ -2,20 +2,24 @@
 
 namespace velmora {
 
-void CanvasPointerState::moveTo(const QPointF& p) { assign(last_, p); }
+void CanvasPointerState::moveTo(const QPointF& p) { last_ = p; }
 
-void CanvasPointerState::setSeen() { assign(seen_, true); }
+void CanvasPointerState::setSeen() { seen_ = true; }
 
-void CanvasPointerState::pressAt(const QPointF& p) { assign(downAt_, p); }
+void CanvasPointerState::pressAt(const QPointF& p) { downAt_ = p; }
 
 void CanvasPointerState::startPan(const QPointF& anchor) {
   assign(panning_, true);
   setPanAnchor(anchor);
 }
 
-void CanvasPointerState::setPanAnchor(const QPointF& anchor) { assign(panAnchor_, anchor); }
+void CanvasPointerState::setPanAnchor(const QPointF& anchor) { panAnchor_ = anchor; }
 
 void CanvasPointerState::endPan() { assign(panning_, false); }
+
+void CanvasPointerState::hoverConnection(const std::optional<ConnectionRoute>& route) {
+  assign(hoveredConnection_, route);
+}
 
 void CanvasPointerState::setFileDragOver(bool over) { assign(fileDragOver_, over); }
 

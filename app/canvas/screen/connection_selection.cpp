@@ -4,6 +4,4 @@ namespace velmora {
 
 void ConnectionSelection::select(const std::optional<ConnectionRoute>& route) { assign(selected_, route); }
 
-void ConnectionSelection::hover(const std::optional<ConnectionRoute>& route) { assign(hovered_, route); }
-
 }  // namespace velmora

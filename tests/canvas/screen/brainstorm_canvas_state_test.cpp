@@ -263,6 +263,7 @@ TEST_F(BrainstormCanvasStateTest, AnUpdateSignalsOnlyTheGroupsItChanged) {
   hear(s.view(), "view");
   hear(s.selection(), "selection");
   hear(s.connectionSelection(), "connection");
+  hear(s.pointer(), "pointer");
   hear(s.pen(), "pen");
   hear(s.stroke(), "stroke");
   hear(s.linkDrag(), "link drag");
@@ -278,7 +279,9 @@ TEST_F(BrainstormCanvasStateTest, AnUpdateSignalsOnlyTheGroupsItChanged) {
       {"a pan", [&] { s.view().panBy({10, 0}); }, {"view", "page"}},
       {"a selection", [&] { s.selection().select({"a"}); }, {"selection", "page"}},
       {"the same selection", [&] { s.selection().select({"a"}); }, {"page"}},
-      {"a hovered connection", [&] { s.connectionSelection().hover(route); }, {"connection", "page"}},
+      {"a hovered connection", [&] { s.pointer().hoverConnection(route); }, {"pointer", "page"}},
+      {"a picked connection", [&] { s.connectionSelection().select(route); }, {"connection", "page"}},
+      {"the pointer's move", [&] { s.pointer().moveTo({3, 4}); }, {"page"}},
       {"a stroke point and the pen",
        [&] {
          s.stroke().begin({1, 1});

@@ -261,7 +261,7 @@ ConnectionsPainter BrainstormCanvas::connectionsPainter() const {
           s.linkDrag().targetCandidate() ? std::optional<ConnectionSide>(s.linkDrag().targetCandidate()->second) : std::nullopt,
       .connectionSnap = connectionSnap_,
       .selectedConnection = s.connectionSelection().selected(),
-      .hoveredConnection = s.connectionSelection().hovered(),
+      .hoveredConnection = s.pointer().hoveredConnection(),
       .accentColor = resolveAccentColor(palette),
       .lineColor = palette.preset.textSecondary,
       .liveNodeRects = &s.pointer().liveNodeRects().value(),
@@ -375,7 +375,7 @@ void BrainstormCanvas::updateCursor() {
     shape = Qt::ClosedHandCursor;
   } else if (s.linkDrag().sourceId()) {
     shape = Qt::CrossCursor;
-  } else if (s.connectionSelection().hovered()) {
+  } else if (s.pointer().hoveredConnection()) {
     shape = Qt::PointingHandCursor;
   }
   if (view_->viewport()->cursor().shape() != shape) view_->viewport()->setCursor(shape);
