@@ -124,7 +124,8 @@ class CanvasFixture {
     window->show();
     settle();
     page->canvasView()->viewport()->installEventFilter(&counter);
-    page->state().update([&] { page->state().view().setOffset(QPointF(kViewWidth / 2.0, kViewHeight / 2.0) - blockMiddle(count)); });
+    const QPointF offset = QPointF(kViewWidth / 2.0, kViewHeight / 2.0) - blockMiddle(count);
+    page->state().update([&] { page->state().view().setOffset(offset); });
     settle();
   }
   ~CanvasFixture() {

@@ -404,6 +404,55 @@ TEST_F(BrainstormCanvasTest, AStoreRepaintsOverlappingNodesInTheirOrder) {
   }
 }
 
+// Nodes the holder adds and removes reach the page as views put in and taken out where they stand:
+// the displayed list stays the holder's order, and every view lies over those before it.
+TEST_F(BrainstormCanvasTest, AddedAndRemovedNodesKeepTheViewsInTheHoldersOrder) {
+  putBrainstorm("b");
+  select("b");
+  putNode("a", "b", 100, 100);
+  putNode("c", "b", 160, 110);
+  putNode("d", "b", 220, 120);
+  BrainstormCanvas& p = showPage();
+  afterFrame();
+  MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
+  const auto expectHoldersOrder = [&](const std::string& step) {
+    std::vector<std::string> held;
+    for (const MindMapNode& node : container.read(nodesProvider)) {
+      if (node.mindmapId() == "b") held.push_back(node.id());
+    }
+    std::vector<std::string> shown;
+    std::optional<std::pair<double, double>> below;
+    for (const MindMapNode& node : p.displayedNodes()) {
+      shown.push_back(node.id());
+      const NodeView* view = p.nodeView(node.id());
+      ASSERT_TRUE(view) << step << ": " << node.id();
+      EXPECT_EQ(view->inputs().node.x(), node.x()) << step;
+      const std::pair<double, double> stacked(view->parentItem()->zValue(), view->zValue());
+      if (below) {
+        EXPECT_LT(*below, stacked) << step << ": " << node.id() << " lies over the node before it";
+      }
+      below = stacked;
+    }
+    EXPECT_EQ(shown, held) << step;
+  };
+  const std::string e = nodes.addNode(0, "e", "b", 250, 130).id();
+  afterFrame();
+  expectHoldersOrder("an added node");
+  nodes.deleteNode("c");
+  afterFrame();
+  EXPECT_EQ(p.nodeView("c"), nullptr);
+  expectHoldersOrder("a removed node");
+  nodes.addNode(0, "f", "b", 280, 140);
+  nodes.moveNode("a", 110, 100);
+  afterFrame();
+  expectHoldersOrder("an added and a moved node");
+  nodes.deleteNode(e);
+  nodes.deleteNode("a");
+  afterFrame();
+  EXPECT_EQ(p.nodeView("a"), nullptr);
+  expectHoldersOrder("two removed nodes");
+}
+
 // A connection drag's moves reach the other nodes' views only as a pointer: their anchors show
 // while it is within 60 px of the node and hide when it leaves, however it got there.
 TEST_F(BrainstormCanvasTest, AConnectionDragShowsATargetsAnchorsOnlyWhileThePointerIsNear) {

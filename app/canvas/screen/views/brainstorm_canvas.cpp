@@ -24,7 +24,6 @@
 #include "app/canvas/screen/brainstorm_canvas_state.h"
 #include "app/canvas/screen/canvas_layers.h"
 #include "app/canvas/screen/node_screen_box.h"
-#include "app/canvas/screen/views/canvas_file_drop.h"
 #include "app/canvas/screen/views/canvas_connection_properties_dock.h"
 #include "app/canvas/screen/views/canvas_message_bar.h"
 #include "app/canvas/screen/views/canvas_minimap_dock.h"
@@ -32,6 +31,7 @@
 #include "app/canvas/screen/views/canvas_style_bar_dock.h"
 #include "app/canvas/screen/views/canvas_toolbar_actions.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
+#include "app/canvas/screen/views/canvas_node_actions.h"
 #include "app/canvas/screen/views/canvas_view.h"
 #include "app/canvas/screen/views/drop_overlay.h"
 #include "app/canvas/screen/views/empty_brainstorm_hint.h"
@@ -59,7 +59,6 @@ namespace {
 
 constexpr const char* kPicture = "assets/empty/brainstorm.png";
 constexpr int kNodePictureCacheKb = 96 * 1024;
-constexpr int kConnectionSnapMs = 150;
 
 // An editable text holds the focus: a text widget, or the label editor inside the canvas scene.
 bool focusIsEditableText() {
@@ -92,9 +91,19 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   scene_ = new QGraphicsScene(this);
   // Items move often and few at a time; the index keeps a frame to the items it shows.
   scene_->setItemIndexMethod(QGraphicsScene::BspTreeIndex);
-  sceneIndexArea_ = std::make_unique<SceneIndexArea>(*scene_);
-  nodeStacks_ = std::make_unique<NodeStacks>(*scene_, canvas_layers::kNodes);
+  makeState();
+  makeHandlers();
+  makeArea();
+  makeParts();
+  setViewHandlers();
+  listen();
+  rebuild();
+  QTimer::singleShot(0, this, [this] { state_->start(); });
+}
 
+BrainstormCanvas::~BrainstormCanvas() = default;
+
+void BrainstormCanvas::makeState() {
   state_ = std::make_unique<BrainstormCanvasState>(
       container_, CanvasViewHooks{
                       .canvasAreaSize = [this]() -> std::optional<QSizeF> {
@@ -110,16 +119,20 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
                       .showPlainMessage =
                           [this](const std::string& text) { showPlainMessageOn(this, QString::fromStdString(text)); },
                   });
-  connect(state_.get(), &BrainstormCanvasState::changed, this, [this] { rebuild(); });
+  stateListener_ = std::make_unique<QObject>();
+  connect(state_.get(), &BrainstormCanvasState::changed, stateListener_.get(), [this] { rebuild(); });
+}
+
+void BrainstormCanvas::makeHandlers() {
   connections_ = std::make_unique<CanvasConnections>(container_, *state_);
   connections_->setShownIndex([this]() -> const ConnectionIndex* {
     // Only while the built list is what the holders hold now.
-    if (contentChanged_ || !connectionIndex_ || !showsCanvas()) return nullptr;
-    return connectionIndex_.get();
+    if (contentChanged_ || !layers_->connectionIndex() || !showsCanvas()) return nullptr;
+    return layers_->connectionIndex().get();
   });
   connections_->setStoredIndex([this]() -> const ConnectionIndex* {
-    if (contentChanged_ || !connectionIndex_ || !showsCanvas() || !drafts_.empty()) return nullptr;
-    return connectionIndex_.get();
+    if (contentChanged_ || !layers_->connectionIndex() || !showsCanvas() || nodeViews_->showsDrafts()) return nullptr;
+    return layers_->connectionIndex().get();
   });
   pointerHandlers_ = std::make_unique<CanvasPointerHandlers>(container_, *state_, *connections_);
   multiTransform_ = std::make_unique<MultiTransform>(container_, *state_);
@@ -131,80 +144,57 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   clipboard_->setShowMessage([state = state_.get()](const std::string& text) { state->showCanvasMessage(text); });
   keyHandler_->setClipboard(clipboard_.get());
   slashCommands_ = std::make_unique<SlashCommands>(container_, *imageImport_);
+}
 
-  snapAnimation_ = new QVariantAnimation(this);
-  snapAnimation_->setDuration(kConnectionSnapMs);
-  QEasingCurve snapCurve(QEasingCurve::BezierSpline);
-  snapCurve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-  snapAnimation_->setEasingCurve(snapCurve);
-  connect(snapAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-    connectionSnap_ = value.toDouble();
-    if (connectionsLayer_->painter()) setConnectionsPainters();
-  });
-
+void BrainstormCanvas::makeArea() {
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
   emptyHint_ = new EmptyBrainstormHint(dataFolder_ + "/" + kPicture, QStringLiteral("Double-click anywhere to start"),
                                        [this](QPointF p) { startFirstBrainstorm(p); }, this);
   canvasArea_ = new QWidget(this);
-  auto* areaStack = new QStackedLayout(canvasArea_);
-  areaStack->setStackingMode(QStackedLayout::StackAll);
-  areaStack->setContentsMargins(0, 0, 0, 0);
+  areaStack_ = new QStackedLayout(canvasArea_);
+  areaStack_->setStackingMode(QStackedLayout::StackAll);
+  areaStack_->setContentsMargins(0, 0, 0, 0);
   view_ = new CanvasView(scene_, canvasArea_);
   // A press on a floating panel (a slider, a stepper, a toolbar button) gives the keyboard to the
   // canvas, not to a focusable window around it, so Escape and the canvas keys work on at once.
   // Text fields in the panels take the focus themselves first.
   canvasArea_->setFocusPolicy(Qt::ClickFocus);
   canvasArea_->setFocusProxy(view_);
-  connectionsLayer_ = new ConnectionsLayer(CanvasView::canvasReach());
-  connectionsLayer_->setZValue(canvas_layers::kConnections);
-  movingConnectionsLayer_ = new ConnectionsLayer(CanvasView::canvasReach());
-  movingConnectionsLayer_->setZValue(canvas_layers::kMovingConnections);
-  connectionsLayer_->strokeOnPoolThread();
-  movingConnectionsLayer_->strokeOnPoolThread();
-  marqueeLayer_ = new MarqueeLayer(CanvasView::canvasReach());
-  marqueeLayer_->setZValue(canvas_layers::kMarquee);
-  strokesLayer_ = new StrokesLayer(CanvasView::canvasReach());
-  strokesLayer_->setZValue(canvas_layers::kPenStrokes);
-  peerSelectionLayer_ = new PeerSelectionLayer(CanvasView::canvasReach());
-  peerSelectionLayer_->setZValue(canvas_layers::kPeerSelections);
-  selectionFrame_ = new SelectionFrame(
+}
+
+void BrainstormCanvas::makeParts() {
+  nodeActions_ = std::make_unique<CanvasNodeActions>(
+      container_, *state_, *this,
+      CanvasNodeActions::Parts{*view_, *clipboard_, *slashCommands_, *connections_,
+                               [this](const std::string& id) { return nodeView(id); }});
+  nodeViews_ = std::make_unique<CanvasNodeViews>(container_, *state_, *scene_, *this,
+                                                 [this](const std::string& id) { return nodeActions_->callbacksFor(id); });
+  layers_ = std::make_unique<CanvasSceneLayers>(
+      container_, *state_, *scene_, *view_, *this,
       SelectionFrameCallbacks{
           .onStart = [this] { multiTransform_->startMultiTransform(); },
           .onMove = [this](QPointF delta) { multiTransform_->moveMultiTransform(delta); },
           .onScale = [this](double factor) { multiTransform_->scaleMultiTransform(factor); },
           .onEnd = [this] { multiTransform_->endMultiTransform(); },
-      },
-      container_.read(paletteProvider));
-  selectionFrame_->setZValue(canvas_layers::kSelectionFrame);
-  selectionFrame_->setVisible(false);
-  for (QGraphicsItem* layer : std::initializer_list<QGraphicsItem*>{connectionsLayer_, movingConnectionsLayer_, marqueeLayer_, strokesLayer_,
-                                                                    peerSelectionLayer_, selectionFrame_}) {
-    scene_->addItem(layer);
-  }
+      });
   // What moves without a rebuild repaints its layer directly.
   state_->pointer().liveNodeRects().addListener([this, moving = false](const auto& live) mutable {
-    repaintLiveConnections();
+    layers_->repaintLiveConnections();
     // A drag rebuilds nothing until its drop, so the members hear "dragging" from its first step.
     if (live.empty() == moving) publishPresenceAfterFrame();
     moving = !live.empty();
   });
-  state_->pen().pointer().addListener([this](const auto&) { repaintPenCursor(); });
-  canvasHint_ = new EmptyCanvasHint(canvasArea_);
-  areaStack->addWidget(canvasHint_);
-  areaStack->addWidget(view_);
-  canvasHint_->raise();
-  dropOverlay_ = new DropOverlay(canvasArea_);
-  areaStack->addWidget(dropOverlay_);
-  dropOverlay_->raise();
-  dropOverlay_->setVisible(false);
-  // Members' pointers come in canvas units; they are drawn over the nodes, below the toolbars.
-  peerCursors_ = new PeerCursorOverlay(
-      container_, std::nullopt,
-      [this](QPointF p) { return view_->viewport()->mapTo(canvasArea_, state_->toScreen(p)); }, state_->view().scale(),
-      canvasArea_);
-  areaStack->addWidget(peerCursors_);
-  peerCursors_->raise();
+  state_->pen().pointer().addListener([this](const auto&) { layers_->repaintPenCursor(); });
+  docks_ = std::make_unique<CanvasDocks>(
+      container_, *state_, *connections_, *canvasArea_, *areaStack_, *view_,
+      CanvasDocks::Actions{
+          .toolbarInputs = [this] { return canvasToolbarInputs(container_, *this); },
+          .deleteSelection = [this] { keyHandler_->deleteSelectedNodes(); },
+          .pickImage = [this](const MindMapNode& node) { imageImport_->pickImageForNode(node, true); },
+          .dropImageFiles = [this](const std::vector<std::string>& paths,
+                                   QPointF at) { imageImport_->dropImageFiles(paths, at); },
+      });
   // A drag from the sidebar holds the mouse: its moves over the canvas come from the drag.
   new DragPointerReport(view_->viewport(), [this](std::optional<QPoint> position) {
     if (position) {
@@ -213,30 +203,11 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
       presenceSender(container_).sendCursor(std::nullopt, std::nullopt, 1);
     }
   });
-  // Over the canvas but under the toolbars and panels made after it.
-  peerMarkers_ = new OffscreenPeerMarkers(
-      container_, std::string(),
-      [this](QSizeF size) { return state_->visibleCanvasRect(size); },
-      [this](QPointF canvasPoint) { state_->centreViewOn(canvasPoint); }, canvasArea_);
-  fileDrop_ = new CanvasFileDrop(
-      canvasArea_,
-      [this](bool over) {
-        if (state_->isShown() && state_->pointer().fileDragOver() != over) state_->update([&] { state_->pointer().setFileDragOver(over); });
-      },
-      [this](const std::vector<std::string>& paths, QPointF at) { imageImport_->dropImageFiles(paths, at); });
-  toolbarDock_ = new CanvasToolbarDock(container_, canvasArea_, [this] { return canvasToolbarInputs(container_, *this); });
-  minimapDock_ = new CanvasMinimapDock(canvasArea_, [this](QPointF offset) {
-    state_->update([&] { state_->view().setOffset(offset); });
-  });
-  inspectorDock_ = new CanvasInspectorDock(container_, *connections_, canvasArea_);
-  styleBarDock_ = new CanvasStyleBarDock(container_, *state_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); });
-  nodeInspectorDock_ = new CanvasNodeInspectorDock(
-      container_, canvasArea_, [this] { keyHandler_->deleteSelectedNodes(); },
-      [this](const MindMapNode& node) { imageImport_->pickImageForNode(node, true); });
-  penToolbarDock_ = std::make_unique<PenToolbarDock>(container_, *state_, canvasArea_, toolbarDock_);
   stack_->addWidget(emptyHint_);
   stack_->addWidget(canvasArea_);
+}
 
+void BrainstormCanvas::setViewHandlers() {
   view_->setHandlers({
       .pointerHover = [this](QPointF p) { pointerHover(p); },
       .pointerPress = [this](const CanvasPointerEvent& event) { return pointerHandlers_->press(event); },
@@ -271,7 +242,9 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
             });
           },
   });
+}
 
+void BrainstormCanvas::listen() {
   auto rebuildOnChange = [this](const auto&) {
     contentChanged_ = true;
     otherContentChanged_ = true;
@@ -279,7 +252,8 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
   };
   subscriptions_.push_back(container_.listen(brainstormsProvider, rebuildOnChange));
   subscriptions_.push_back(container_.listen(nodesProvider, [this](const auto&) {
-    if (!nodesChangedWhatIsShown()) return;
+    // A change of nodes that this page does not show leaves the page as it is.
+    if (!contentChanged_ && showsCanvas() && !nodeViews_->nodesChangedWhatIsShown()) return;
     contentChanged_ = true;
     rebuild();
   }));
@@ -292,51 +266,95 @@ BrainstormCanvas::BrainstormCanvas(StateContainer& container, QString dataFolder
     otherContentChanged_ = true;
     rebuild();
   }));
-
-  rebuild();
-  QTimer::singleShot(0, this, [this] { state_->start(); });
-}
-
-BrainstormCanvas::~BrainstormCanvas() {
-  // Drops and drag reports stop before the state they reach goes away.
-  delete fileDrop_;
-  fileDrop_ = nullptr;
-  snapAnimation_->stop();
-  subscriptions_.clear();
-  disconnect(state_.get(), nullptr, this, nullptr);
-  delete toolbarDock_;
-  toolbarDock_ = nullptr;
-  disposeNodeViews();
-  state_->dispose();
-}
-
-// A change of nodes that this page does not show, or the store of what it shows already (a
-// holder shows a change before it stores it, then reads back the stored record), leaves the page
-// as it is: rebuilding it would cost every node for nothing.
-bool BrainstormCanvas::nodesChangedWhatIsShown() const {
-  if (contentChanged_ || !showsCanvas()) return true;
-  const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
-  const std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
-  if (!ids) return true;
-  const std::optional<std::string>& selected = container_.read(selectedBrainstormIdProvider);
-  for (const std::string& id : *ids) {
-    if (drafts_.contains(id)) return true;
-    const MindMapNode* held = nodes.findNode(id);
-    const auto shown = displayedIndex_.find(id);
-    if (shown == displayedIndex_.end()) {
-      if (held && selected && held->mindmapId() == *selected) return true;
-    } else if (!held || !NodeViewInputs::sameNode(*held, displayedNodes_[shown->second])) {
-      return true;
-    }
-  }
-  return false;
 }
 
 bool BrainstormCanvas::showsCanvas() const { return stack_->currentWidget() == canvasArea_; }
 
-NodeView* BrainstormCanvas::nodeView(const std::string& id) const {
-  const auto found = nodeViews_.find(id);
-  return found == nodeViews_.end() ? nullptr : found->second;
+// ---- build ----
+
+void BrainstormCanvas::rebuild() {
+  if (rebuilding_) {
+    rebuildAgain_ = true;
+    return;
+  }
+  rebuilding_ = true;
+  do {
+    rebuildAgain_ = false;
+    build();
+  } while (rebuildAgain_);
+  rebuilding_ = false;
+}
+
+void BrainstormCanvas::build() {
+  state_->scheduleViewSave();
+  const ThemePalette& palette = container_.read(paletteProvider);
+  const std::vector<Brainstorm>& brainstorms = container_.read(brainstormsProvider);
+  if (brainstorms.empty()) {
+    nodeViews_->clear();
+    stack_->setCurrentWidget(emptyHint_);
+    emptyHint_->update();
+    return;
+  }
+  const std::optional<std::string>& selected = container_.read(selectedBrainstormIdProvider);
+  const bool brainstormShown =
+      selected && std::any_of(brainstorms.begin(), brainstorms.end(),
+                              [&](const Brainstorm& brainstorm) { return brainstorm.id() == *selected; });
+  const bool contentChanged = contentChanged_ || !showsCanvas();
+  const std::optional<std::vector<std::string>> patched =
+      nodeViews_->takeNodes(contentChanged, otherContentChanged_, showsCanvas(), brainstormShown, selected);
+  publishPresenceAfterFrame();
+  // The connection being drawn goes to the members after the frame, once per change of its key.
+  QTimer::singleShot(0, this, [this] {
+    if (state_->isShown()) connections_->refreshLinkDraft();
+  });
+
+  stack_->setCurrentWidget(canvasArea_);
+  view_->setBackgroundColor(palette.preset.page);
+  view_->setView(state_->view().scale(), state_->view().offset());
+  view_->setInteractive(brainstormShown);
+  nodeViews_->show(contentChanged, otherContentChanged_, brainstormShown, palette, patched);
+  const bool docksChanged = contentChanged || otherContentChanged_;
+  contentChanged_ = false;
+  otherContentChanged_ = false;
+
+  view_->setGrid(GridPainter{state_->view().offset(), state_->view().scale(), palette.preset.grid});
+  const std::optional<std::vector<std::size_t>> patchedAt =
+      patched ? nodeViews_->patchedPositions(*patched) : std::nullopt;
+  layers_->build(palette, brainstormShown, contentChanged, nodeViews_->displayed(), patchedAt ? &*patchedAt : nullptr);
+  layers_->buildSelectionFrame(palette, brainstormShown);
+  layers_->followSnapTarget();
+  docks_->refresh(brainstormShown, selected, nodeViews_->displayed(), layers_->shownNodes(), docksChanged);
+  updateCursor();
+}
+
+void BrainstormCanvas::publishPresenceAfterFrame() {
+  const std::vector<std::string> ids(state_->selection().ids().begin(), state_->selection().ids().end());
+  const bool dragging = !state_->pointer().liveNodeRects().value().empty();
+  QTimer::singleShot(0, this, [this, ids, dragging] {
+    if (!state_->isShown()) return;
+    std::optional<PeerActivity> activity;
+    if (!ids.empty()) {
+      activity = dragging ? PeerActivity::dragging
+                 : state_->isEditingText() ? PeerActivity::editing
+                                           : PeerActivity::selected;
+    }
+    presenceSender(container_).publishSelection(ids, activity);
+  });
+}
+
+void BrainstormCanvas::updateCursor() {
+  const BrainstormCanvasState& s = *state_;
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  if (s.pen().active()) {
+    shape = Qt::BlankCursor;
+  } else if (s.pointer().panning()) {
+    shape = Qt::ClosedHandCursor;
+  } else if (s.linkDrag().sourceId()) {
+    shape = Qt::CrossCursor;
+  } else if (s.pointer().hoveredConnection()) {
+    shape = Qt::PointingHandCursor;
+  }
+  if (view_->viewport()->cursor().shape() != shape) view_->viewport()->setCursor(shape);
 }
 
 // ---- pointer ----
@@ -365,7 +383,7 @@ void BrainstormCanvas::backgroundTap() {
 
 bool BrainstormCanvas::doubleClickAt(QPointF screenPoint) {
   if (state_->pen().active()) return false;
-  for (const MindMapNode& node : displayedNodes_) {
+  for (const MindMapNode& node : nodeViews_->displayed()) {
     if (node.shape() != "pen" && screenBoxContains(node, *state_, screenPoint)) return false;
   }
   if (container_.read(brainstormsProvider).empty()) {
@@ -383,11 +401,13 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
   if (!state_->readCanEdit() || !brainstormId) return;
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
   // Before the pointer has been over the canvas its last place is no place: the middle of the view.
-  const QPointF fallback = state_->pointer().seen() ? state_->pointer().last() : state_->middleOfView(QSizeF(view_ ? view_->viewport()->size() : size()));
+  const CanvasPointerState& pointer = state_->pointer();
+  const QPointF fallback =
+      pointer.seen() ? pointer.last() : state_->middleOfView(QSizeF(view_ ? view_->viewport()->size() : size()));
   const QPointF at = state_->toCanvas(screenPoint.value_or(fallback));
   QPointF topLeft(at.x() - 70, at.y() - 30);
   // Without a pointed place the keys would stack each new node on the last one.
-  if (!screenPoint) topLeft = freeNodePlace(topLeft, QSizeF(140, 60), displayedNodes_);
+  if (!screenPoint) topLeft = freeNodePlace(topLeft, QSizeF(140, 60), nodeViews_->displayed());
   std::optional<MindMapNode> added;
   if (!saveOrTell(this, "The new node", [&] {
         added = container_.notifier(nodesProvider).addNode(0, "", *brainstormId, topLeft.x(), topLeft.y());

@@ -29,6 +29,8 @@ class CanvasStyleBarDock : public QObject {
                      DeleteSelection deleteSelection);
 
   void refresh(const std::vector<MindMapNode>& displayed, bool brainstormShown);
+  // The view moved or zoomed: the bar keeps to the nodes it styles on screen.
+  void followView() { rebuild(); }
   QuickStyleBar* bar() const { return bar_; }
 
  private:

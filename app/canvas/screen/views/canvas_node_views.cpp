@@ -1,0 +1,363 @@
+#include "app/canvas/screen/views/canvas_node_views.h"
+
+#include <algorithm>
+
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+
+#include "app/canvas/nodes/views/node_view.h"
+#include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_layers.h"
+#include "app/canvas/screen/views/node_stacks.h"
+#include "app/canvas/screen/views/scene_index_area.h"
+#include "app/core/state_container.h"
+#include "app/data/providers/selection_providers.h"
+#include "app/model/canvas/mind_map_nodes_notifier.h"
+#include "app/ui/theme/providers/theme_providers.h"
+
+namespace velmora {
+
+CanvasNodeViews::CanvasNodeViews(StateContainer& container, BrainstormCanvasState& state, QGraphicsScene& scene,
+                                 QObject& afterFrameContext, CallbacksFor callbacksFor)
+    : container_(container),
+      state_(state),
+      scene_(scene),
+      afterFrameContext_(afterFrameContext),
+      callbacksFor_(std::move(callbacksFor)),
+      sceneIndexArea_(std::make_unique<SceneIndexArea>(scene)),
+      nodeStacks_(std::make_unique<NodeStacks>(scene, canvas_layers::kNodes)) {}
+
+CanvasNodeViews::~CanvasNodeViews() { disposeNodeViews(); }
+
+NodeView* CanvasNodeViews::nodeView(const std::string& id) const {
+  const auto found = nodeViews_.find(id);
+  return found == nodeViews_.end() ? nullptr : found->second;
+}
+
+// A change of nodes that this page does not show, or the store of what it shows already (a
+// holder shows a change before it stores it, then reads back the stored record), leaves the page
+// as it is: rebuilding it would cost every node for nothing.
+bool CanvasNodeViews::nodesChangedWhatIsShown() const {
+  const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
+  const std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
+  if (!ids) return true;
+  const std::optional<std::string>& selected = container_.read(selectedBrainstormIdProvider);
+  for (const std::string& id : *ids) {
+    if (drafts_.contains(id)) return true;
+    const MindMapNode* held = nodes.findNode(id);
+    const auto shown = displayedIndex_.find(id);
+    if (shown == displayedIndex_.end()) {
+      if (held && selected && held->mindmapId() == *selected) return true;
+    } else if (!held || !NodeViewInputs::sameNode(*held, displayedNodes_[shown->second])) {
+      return true;
+    }
+  }
+  return false;
+}
+
+std::optional<std::vector<std::string>> CanvasNodeViews::takeNodes(bool contentChanged, bool otherContentChanged,
+                                                                   bool showsCanvas, bool brainstormShown,
+                                                                   const std::optional<std::string>& selected) {
+  std::optional<std::vector<std::string>> patched;
+  addedFrom_.reset();
+  if (contentChanged && brainstormShown) patched = patchChangedNodes(otherContentChanged, showsCanvas);
+  if (contentChanged && !patched) readAll(selected);
+  if (contentChanged) sceneIndexArea_->cover(displayedBounds_);
+  return patched;
+}
+
+void CanvasNodeViews::readAll(const std::optional<std::string>& selected) {
+  drafts_ = state_.remoteDraftsOfView();
+  displayedNodes_ = displayedNodesOf(container_.read(nodesProvider), selected, drafts_);
+  builtNodesRevision_ = container_.notifier(nodesProvider).revision();
+  displayedIndex_.clear();
+  displayedBounds_ = QRectF();
+  longestNodeSide_ = 0;
+  for (std::size_t i = 0; i < displayedNodes_.size(); ++i) {
+    displayedIndex_.emplace(displayedNodes_[i].id(), i);
+    noteBox(displayedNodes_[i]);
+  }
+}
+
+std::optional<std::vector<std::size_t>> CanvasNodeViews::patchedPositions(const std::vector<std::string>& ids) const {
+  if (addedFrom_) return std::nullopt;
+  std::vector<std::size_t> positions;
+  positions.reserve(ids.size());
+  for (const std::string& id : ids) positions.push_back(displayedIndex_.at(id));
+  return positions;
+}
+
+void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool brainstormShown,
+                           const ThemePalette& palette, const std::optional<std::vector<std::string>>& patched) {
+  NodeInputsKey key = nodeInputsKey();
+  if (patched && builtKey_ == key) {
+    if (addedFrom_) followListChange();
+    // Only the views of the nodes that changed take them.
+    for (const std::string& id : *patched) {
+      if (NodeView* view = nodeView(id)) view->setInputs(inputsFor(displayedNodes_[displayedIndex_.at(id)]));
+    }
+    followViewTransform();
+  } else if (!contentChanged && builtKey_ && onlyLinkDragChanged(*builtKey_, key)) {
+    followViewTransform();
+    followLinkDrag();
+    builtKey_ = std::move(key);
+  } else if (contentChanged || builtKey_ != key) {
+    syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{}, !contentChanged);
+    // New views take the palette when they are made; the others only when it may have changed.
+    if (otherContentChanged) {
+      for (const auto& [id, view] : nodeViews_) view->setPalette(palette);
+    }
+    // Every view took the connection drag's state.
+    linkDragViews_.clear();
+    if (state_.linkDrag().active() || state_.linkDrag().sourceId()) {
+      for (const auto& [id, view] : nodeViews_) linkDragViews_.push_back(id);
+    }
+    viewsZoom_ = state_.view().scale();
+    builtKey_ = std::move(key);
+  } else {
+    followViewTransform();
+    if (!linkDragViews_.empty()) followLinkDrag();
+  }
+}
+
+void CanvasNodeViews::clear() {
+  disposeNodeViews();
+  displayedNodes_.clear();
+  builtKey_.reset();
+}
+
+// When only a few shown nodes changed, in place, since the last build (not the brainstorm, the
+// palette, the members' drafts or anything else the page shows), they are put into the shown list
+// where they stand and their ids returned; a build then costs those nodes, not all of them.
+std::optional<std::vector<std::string>> CanvasNodeViews::patchChangedNodes(bool otherContentChanged,
+                                                                         bool showsCanvas) {
+  // A multi-selection's move changes a hundred or so; far more and a build of all costs as much.
+  constexpr std::size_t kFewNodes = 256;
+  if (otherContentChanged || !showsCanvas || !builtKey_ || !drafts_.empty()) return std::nullopt;
+  const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
+  std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
+  if (!ids || ids->size() > kFewNodes || !state_.remoteDraftsOfView().empty()) return std::nullopt;
+  const std::optional<std::string>& selected = container_.read(selectedBrainstormIdProvider);
+  std::vector<std::pair<std::size_t, const MindMapNode*>> changes;
+  std::vector<std::string> changed;
+  std::vector<const MindMapNode*> added;
+  for (const std::string& id : *ids) {
+    const MindMapNode* held = nodes.findNode(id);
+    const auto shown = displayedIndex_.find(id);
+    if (shown == displayedIndex_.end()) {
+      // A node of another brainstorm stays out of the list; a new one of this comes in where it stands.
+      if (!held || !selected || held->mindmapId() != *selected) continue;
+      if (isPenNode(*held)) return std::nullopt;
+      added.push_back(held);
+      continue;
+    }
+    // The holder names no removed node: it reads all of them again then.
+    if (!held) return std::nullopt;
+    const MindMapNode& was = displayedNodes_[shown->second];
+    // A node that moves to another brainstorm leaves the list; pen strokes are painted apart.
+    if (held->mindmapId() != was.mindmapId() || isPenNode(*held) || isPenNode(was)) return std::nullopt;
+    changes.emplace_back(shown->second, held);
+    changed.push_back(id);
+  }
+  std::optional<std::vector<std::size_t>> places = placesOf(added);
+  if (!places) return std::nullopt;
+  for (const auto& [at, held] : changes) {
+    displayedNodes_[at] = *held;
+    noteBox(*held);
+  }
+  insertNodes(added, *places);
+  builtNodesRevision_ = nodes.revision();
+  return changed;
+}
+
+std::optional<std::vector<std::size_t>> CanvasNodeViews::placesOf(std::vector<const MindMapNode*>& added) const {
+  // Nodes of other brainstorms between two of this one are few; past these many a fresh read wins.
+  constexpr int kMostSteps = 64;
+  const std::vector<MindMapNode>& held = container_.read(nodesProvider);
+  const auto inHolder = [&](const MindMapNode* node) { return node >= held.data() && node < held.data() + held.size(); };
+  if (!std::all_of(added.begin(), added.end(), inHolder)) return std::nullopt;
+  std::sort(added.begin(), added.end());
+  std::vector<std::size_t> places;
+  for (const MindMapNode* node : added) {
+    // After the displayed node nearest before it in the holder's list (another added one is passed).
+    std::size_t at = 0;
+    int steps = 0;
+    for (const MindMapNode* before = node; before != held.data();) {
+      --before;
+      if (++steps > kMostSteps) return std::nullopt;
+      const auto shown = displayedIndex_.find(before->id());
+      if (shown == displayedIndex_.end()) continue;
+      at = shown->second + 1;
+      break;
+    }
+    places.push_back(at);
+  }
+  return places;
+}
+
+void CanvasNodeViews::insertNodes(const std::vector<const MindMapNode*>& added, const std::vector<std::size_t>& places) {
+  if (added.empty()) return;
+  std::vector<MindMapNode> merged;
+  merged.reserve(displayedNodes_.size() + added.size());
+  std::size_t next = 0;
+  for (std::size_t i = 0; i <= displayedNodes_.size(); ++i) {
+    for (; next < added.size() && places[next] == i; ++next) {
+      merged.push_back(*added[next]);
+      noteBox(*added[next]);
+    }
+    if (i < displayedNodes_.size()) merged.push_back(std::move(displayedNodes_[i]));
+  }
+  displayedNodes_ = std::move(merged);
+  addedFrom_ = places.front();
+  for (std::size_t i = *addedFrom_; i < displayedNodes_.size(); ++i) displayedIndex_[displayedNodes_[i].id()] = i;
+}
+
+void CanvasNodeViews::followListChange() {
+  nodeStacks_->fit(displayedNodes_.size());
+  for (std::size_t i = *addedFrom_; i < displayedNodes_.size(); ++i) {
+    const MindMapNode& node = displayedNodes_[i];
+    if (node.shape() == "pen") continue;
+    NodeView*& view = nodeViews_[node.id()];
+    if (!view) {
+      view = new NodeView(inputsFor(node), callbacksFor_(node.id()), container_.read(paletteProvider), &afterFrameContext_);
+    }
+    nodeStacks_->place(*view, i);
+  }
+}
+
+void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes) {
+  std::unordered_map<std::string, std::size_t> shown;
+  for (std::size_t i = 0; i < displayed.size(); ++i) {
+    if (displayed[i].shape() != "pen") shown.emplace(displayed[i].id(), i);
+  }
+  for (auto it = nodeViews_.begin(); it != nodeViews_.end();) {
+    if (!shown.contains(it->first)) {
+      it->second->dispose();
+      it = nodeViews_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  nodeStacks_->fit(displayed.size());
+  for (std::size_t i = 0; i < displayed.size(); ++i) {
+    const MindMapNode& node = displayed[i];
+    if (node.shape() == "pen") continue;
+    NodeView*& view = nodeViews_[node.id()];
+    if (view && sameNodes && sameStateButViewAndPointer(view->inputs(), node.id())) {
+      view->setViewTransform(state_.view().offset(), state_.view().scale());
+      view->setLinkDragPointer(state_.linkDrag().active() ? state_.linkDrag().point() : std::nullopt);
+    } else if (view) {
+      view->setInputs(inputsFor(node));
+    } else {
+      view = new NodeView(inputsFor(node), callbacksFor_(node.id()), container_.read(paletteProvider), &afterFrameContext_);
+    }
+    nodeStacks_->place(*view, i);
+  }
+}
+
+void CanvasNodeViews::noteBox(const MindMapNode& node) {
+  displayedBounds_ |= QRectF(node.x(), node.y(), node.width(), node.height());
+  longestNodeSide_ = std::max({longestNodeSide_, node.width(), node.height()});
+}
+
+void CanvasNodeViews::followViewTransform() {
+  if (viewsZoom_ == state_.view().scale()) return;
+  for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_.view().offset(), state_.view().scale());
+  viewsZoom_ = state_.view().scale();
+}
+
+bool CanvasNodeViews::onlyLinkDragChanged(const NodeInputsKey& built, const NodeInputsKey& now) {
+  return built != now && built.selectedIds == now.selectedIds && built.colorPreview == now.colorPreview &&
+         built.editRequestNodeId == now.editRequestNodeId && built.penMode == now.penMode;
+}
+
+void CanvasNodeViews::followLinkDrag() {
+  const BrainstormCanvasState& s = state_;
+  std::vector<std::string> ids = std::move(linkDragViews_);
+  linkDragViews_.clear();
+  if (s.linkDrag().sourceId()) ids.push_back(*s.linkDrag().sourceId());
+  const std::optional<QPointF> pointer = s.linkDrag().active() ? s.linkDrag().point() : std::nullopt;
+  if (pointer && s.view().scale() > 0) {
+    // A view is near within 60 screen pixels of its unrotated box, which a rotation can move
+    // past its scene box by up to half its longest side.
+    const double reach = 60 / s.view().scale() + longestNodeSide_ / 2 + 1;
+    const QPointF at = (*pointer - s.view().offset()) / s.view().scale();
+    const QRectF around(at - QPointF(reach, reach), at + QPointF(reach, reach));
+    for (QGraphicsItem* item : scene_.items(around, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
+      if (auto* view = dynamic_cast<NodeView*>(item)) ids.push_back(view->inputs().node.id());
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  for (const std::string& id : ids) {
+    NodeView* view = nodeView(id);
+    const auto shown = displayedIndex_.find(id);
+    if (!view || shown == displayedIndex_.end()) continue;
+    if (sameStateButViewAndPointer(view->inputs(), id)) {
+      // It measures the pointer in screen pixels, so with the offset of now.
+      view->setViewTransform(s.view().offset(), s.view().scale());
+      view->setLinkDragPointer(pointer);
+    } else {
+      view->setInputs(inputsFor(displayedNodes_[shown->second]));
+    }
+    const NodeViewInputs& now = view->inputs();
+    if (now.linkDragActive || now.linkDragSource || now.linkDragPointer) linkDragViews_.push_back(id);
+  }
+}
+
+// The colour a picker previews on a selected node: as its fill or as its border.
+std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> CanvasNodeViews::colorPreviewsFor(bool selected) const {
+  const std::optional<ColorPreview>& preview = state_.selection().colorPreview();
+  if (!selected || !preview) return {};
+  if (preview->fill) return {preview->colorIndex, std::nullopt};
+  return {std::nullopt, preview->colorIndex};
+}
+
+NodeViewInputs CanvasNodeViews::inputsFor(const MindMapNode& node) const {
+  const BrainstormCanvasState& s = state_;
+  const bool selected = s.selection().ids().contains(node.id());
+  const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
+  const std::map<std::string, ItemDraft>& drafts = drafts_;
+  return NodeViewInputs{
+      .node = node,
+      .selected = selected,
+      .peerDraft = drafts.contains(node.id()),
+      .onlySelected = selected && s.selection().ids().size() == 1,
+      .penActive = s.pen().active(),
+      .viewOffset = s.view().offset(),
+      .zoom = s.view().scale(),
+      .linkDragActive = s.linkDrag().active(),
+      .linkDragSource = s.linkDrag().sourceId(),
+      .linkDragPointer = s.linkDrag().active() ? s.linkDrag().point() : std::nullopt,
+      .fillPreview = fillPreview,
+      .borderPreview = borderPreview,
+      .editRequested = s.selection().editRequest() == node.id(),
+  };
+}
+
+// What inputsFor would hand the view but for the view transform and the connection drag's
+// pointer, without copying its node: a build of the page's state alone (a connection drag's
+// move) then costs no copy of every node.
+bool CanvasNodeViews::sameStateButViewAndPointer(const NodeViewInputs& shown, const std::string& id) const {
+  const BrainstormCanvasState& s = state_;
+  const bool selected = s.selection().ids().contains(id);
+  const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
+  return shown.selected == selected && shown.peerDraft == drafts_.contains(id) &&
+         shown.onlySelected == (selected && s.selection().ids().size() == 1) && shown.penActive == s.pen().active() &&
+         shown.linkDragActive == s.linkDrag().active() &&
+         shown.linkDragSource == s.linkDrag().sourceId() && shown.fillPreview == fillPreview &&
+         shown.borderPreview == borderPreview && shown.editRequested == (s.selection().editRequest() == id);
+}
+
+CanvasNodeViews::NodeInputsKey CanvasNodeViews::nodeInputsKey() const {
+  const BrainstormCanvasState& s = state_;
+  return {s.selection().ids(), s.linkDrag().active(), s.linkDrag().sourceId(), s.linkDrag().point(), s.selection().colorPreview(), s.selection().editRequest(),
+          s.pen().active()};
+}
+
+void CanvasNodeViews::disposeNodeViews() {
+  for (auto& [id, view] : nodeViews_) view->dispose();
+  nodeViews_.clear();
+}
+
+}  // namespace velmora
