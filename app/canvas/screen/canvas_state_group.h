@@ -19,6 +19,9 @@ class CanvasStateGroup : public QObject {
 
   // Whether the update that ran last (or runs now, while its signals go out) changed this group.
   bool changedInLastUpdate() const { return changedInLastUpdate_; }
+  // Changed by an operation since the last update's signals: a change made outside an update,
+  // which the next update signals.
+  bool hasPendingChange() const { return pending_; }
 
  signals:
   void changed();

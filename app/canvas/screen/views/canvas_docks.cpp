@@ -1,5 +1,7 @@
 #include "app/canvas/screen/views/canvas_docks.h"
 
+#include <initializer_list>
+
 #include <QStackedLayout>
 
 #include "app/canvas/screen/brainstorm_canvas_state.h"
@@ -24,6 +26,11 @@ CanvasDocks::CanvasDocks(StateContainer& container, BrainstormCanvasState& state
     : container_(container), state_(state) {
   makeOverlays(area, areaStack, view);
   makeDocks(area, connections, std::move(actions));
+  const auto groupChanged = [this] { groupsChanged_ = true; };
+  for (CanvasStateGroup* group : std::initializer_list<CanvasStateGroup*>{
+           &state_.selection(), &state_.connectionSelection(), &state_.pen(), &state_.layoutRun()}) {
+    QObject::connect(group, &CanvasStateGroup::changed, groupListener_.get(), groupChanged);
+  }
 }
 
 CanvasDocks::~CanvasDocks() = default;
@@ -74,14 +81,7 @@ CanvasDocks::Shown CanvasDocks::shownNow(bool brainstormShown) const {
   const BrainstormCanvasState& s = state_;
   return Shown{
       .brainstormShown = brainstormShown,
-      .selectedIds = s.selection().ids(),
-      .selectedConnection = s.connectionSelection().selected(),
       .scale = s.view().scale(),
-      .penMode = s.pen().active(),
-      .penColor = s.pen().color(),
-      .penWidth = s.pen().width(),
-      .eraserMode = s.pen().erasing(),
-      .layoutRunning = s.layoutRun().running(),
       .fileDragOver = s.pointer().fileDragOver(),
       .linkDragActive = s.linkDrag().active(),
       .liveBoxes = !s.pointer().liveNodeRects().value().empty(),
@@ -92,8 +92,13 @@ void CanvasDocks::refresh(bool brainstormShown, const std::optional<std::string>
                           const std::vector<MindMapNode>& displayed,
                           const std::shared_ptr<const std::vector<MindMapNode>>& shownNodes, bool contentChanged) {
   Shown now = shownNow(brainstormShown);
+  // A change made outside an update has not been signalled yet.
+  const bool groupsChanged = groupsChanged_ || state_.selection().hasPendingChange() ||
+                             state_.connectionSelection().hasPendingChange() || state_.pen().hasPendingChange() ||
+                             state_.layoutRun().hasPendingChange();
+  groupsChanged_ = false;
   // A pan changes none of it: only what shows the view's place follows.
-  const bool changed = contentChanged || shown_ != now;
+  const bool changed = contentChanged || groupsChanged || shown_ != now;
   peerCursors_->setView(brainstormShown ? selected : std::nullopt, state_.view().scale());
   if (changed) {
     penToolbarDock_->refresh();

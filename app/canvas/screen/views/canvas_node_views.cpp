@@ -25,7 +25,12 @@ CanvasNodeViews::CanvasNodeViews(StateContainer& container, BrainstormCanvasStat
       afterFrameContext_(afterFrameContext),
       callbacksFor_(std::move(callbacksFor)),
       sceneIndexArea_(std::make_unique<SceneIndexArea>(scene)),
-      nodeStacks_(std::make_unique<NodeStacks>(scene, canvas_layers::kNodes)) {}
+      nodeStacks_(std::make_unique<NodeStacks>(scene, canvas_layers::kNodes)) {
+  const auto inputsChanged = [this] { inputsChanged_ = true; };
+  QObject::connect(&state_.selection(), &CanvasStateGroup::changed, &groupListener_, inputsChanged);
+  QObject::connect(&state_.pen(), &CanvasStateGroup::changed, &groupListener_, inputsChanged);
+  QObject::connect(&state_.linkDrag(), &CanvasStateGroup::changed, &groupListener_, [this] { linkDragChanged_ = true; });
+}
 
 CanvasNodeViews::~CanvasNodeViews() { disposeNodeViews(); }
 
@@ -89,19 +94,22 @@ std::optional<std::vector<std::size_t>> CanvasNodeViews::patchedPositions(const 
 
 void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool brainstormShown,
                            const ThemePalette& palette, const std::optional<std::vector<std::string>>& patched) {
-  NodeInputsKey key = nodeInputsKey();
-  if (patched && builtKey_ == key) {
+  // A change made outside an update has not been signalled yet.
+  const bool inputsChanged = inputsChanged_ || state_.selection().hasPendingChange() || state_.pen().hasPendingChange();
+  const bool linkDragChanged = linkDragChanged_ || state_.linkDrag().hasPendingChange();
+  inputsChanged_ = false;
+  linkDragChanged_ = false;
+  if (patched && built_ && !inputsChanged && !linkDragChanged) {
     if (addedFrom_) followListChange();
     // Only the views of the nodes that changed take them.
     for (const std::string& id : *patched) {
       if (NodeView* view = nodeView(id)) view->setInputs(inputsFor(displayedNodes_[displayedIndex_.at(id)]));
     }
     followViewTransform();
-  } else if (!contentChanged && builtKey_ && onlyLinkDragChanged(*builtKey_, key)) {
+  } else if (!contentChanged && built_ && linkDragChanged && !inputsChanged) {
     followViewTransform();
     followLinkDrag();
-    builtKey_ = std::move(key);
-  } else if (contentChanged || builtKey_ != key) {
+  } else if (contentChanged || !built_ || inputsChanged || linkDragChanged) {
     syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{}, !contentChanged);
     // New views take the palette when they are made; the others only when it may have changed.
     if (otherContentChanged) {
@@ -113,7 +121,7 @@ void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool b
       for (const auto& [id, view] : nodeViews_) linkDragViews_.push_back(id);
     }
     viewsZoom_ = state_.view().scale();
-    builtKey_ = std::move(key);
+    built_ = true;
   } else {
     followViewTransform();
     if (!linkDragViews_.empty()) followLinkDrag();
@@ -123,7 +131,7 @@ void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool b
 void CanvasNodeViews::clear() {
   disposeNodeViews();
   displayedNodes_.clear();
-  builtKey_.reset();
+  built_ = false;
 }
 
 // When only a few shown nodes changed, in place, since the last build (not the brainstorm, the
@@ -133,7 +141,7 @@ std::optional<std::vector<std::string>> CanvasNodeViews::patchChangedNodes(bool 
                                                                          bool showsCanvas) {
   // A multi-selection's move changes a hundred or so; far more and a build of all costs as much.
   constexpr std::size_t kFewNodes = 256;
-  if (otherContentChanged || !showsCanvas || !builtKey_ || !drafts_.empty()) return std::nullopt;
+  if (otherContentChanged || !showsCanvas || !built_ || !drafts_.empty()) return std::nullopt;
   const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
   std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
   if (!ids || ids->size() > kFewNodes || !state_.remoteDraftsOfView().empty()) return std::nullopt;
@@ -266,11 +274,6 @@ void CanvasNodeViews::followViewTransform() {
   viewsZoom_ = state_.view().scale();
 }
 
-bool CanvasNodeViews::onlyLinkDragChanged(const NodeInputsKey& built, const NodeInputsKey& now) {
-  return built != now && built.selectedIds == now.selectedIds && built.colorPreview == now.colorPreview &&
-         built.editRequestNodeId == now.editRequestNodeId && built.penMode == now.penMode;
-}
-
 void CanvasNodeViews::followLinkDrag() {
   const BrainstormCanvasState& s = state_;
   std::vector<std::string> ids = std::move(linkDragViews_);
@@ -347,12 +350,6 @@ bool CanvasNodeViews::sameStateButViewAndPointer(const NodeViewInputs& shown, co
          shown.linkDragActive == s.linkDrag().active() &&
          shown.linkDragSource == s.linkDrag().sourceId() && shown.fillPreview == fillPreview &&
          shown.borderPreview == borderPreview && shown.editRequested == (s.selection().editRequest() == id);
-}
-
-CanvasNodeViews::NodeInputsKey CanvasNodeViews::nodeInputsKey() const {
-  const BrainstormCanvasState& s = state_;
-  return {s.selection().ids(), s.linkDrag().active(), s.linkDrag().sourceId(), s.linkDrag().point(), s.selection().colorPreview(), s.selection().editRequest(),
-          s.pen().active()};
 }
 
 void CanvasNodeViews::disposeNodeViews() {
