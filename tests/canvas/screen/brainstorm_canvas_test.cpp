@@ -309,6 +309,37 @@ TEST_F(BrainstormCanvasTest, ABackgroundTapClearsTheSelection) {
   EXPECT_TRUE(p.state().selection().ids().empty());
 }
 
+// The node views follow the selection's and the pen's signals, not a comparison of what they
+// were built from: each change reaches them, also one made outside an update that a store then
+// shows, and a pan leaves what they show but the view alone.
+TEST_F(BrainstormCanvasTest, TheNodeViewsShowWhatTheSelectionAndPenGroupsSayChanged) {
+  putBrainstorm("b");
+  select("b");
+  putNode("a", "b", 100, 100);
+  putNode("z", "b", 400, 100);
+  BrainstormCanvas& p = showPage();
+  BrainstormCanvasState& s = p.state();
+  const auto shown = [&](const std::string& id) { return p.nodeView(id)->inputs(); };
+
+  s.update([&] { s.selection().select({"a"}); });
+  EXPECT_TRUE(shown("a").selected);
+  EXPECT_FALSE(shown("z").selected);
+  s.update([&] { s.selection().previewColor(ColorPreview{.fill = true, .colorIndex = 3}); });
+  EXPECT_EQ(shown("a").fillPreview, std::optional<std::int64_t>(3));
+  EXPECT_EQ(shown("z").fillPreview, std::nullopt);
+  s.update([&] { s.pen().setActive(true); });
+  EXPECT_TRUE(shown("a").penActive && shown("z").penActive);
+  s.update([&] { s.view().panBy({30, 0}); });
+  EXPECT_TRUE(shown("a").selected && shown("a").penActive);
+
+  s.selection().select({"z"});
+  const std::string added = container.notifier(nodesProvider).addNode(0, "n", "b", 700, 100).id();
+  afterFrame();
+  ASSERT_NE(p.nodeView(added), nullptr);
+  EXPECT_FALSE(shown("a").selected);
+  EXPECT_TRUE(shown("z").selected);
+}
+
 TEST_F(BrainstormCanvasTest, ARotatedSelectedNodeShowsFillBorderAndHandles) {
   putBrainstorm("b");
   select("b");
