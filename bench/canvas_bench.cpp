@@ -124,7 +124,8 @@ class CanvasFixture {
     window->show();
     settle();
     page->canvasView()->viewport()->installEventFilter(&counter);
-    page->state().update([&] { page->state().viewOffset = QPointF(kViewWidth / 2.0, kViewHeight / 2.0) - blockMiddle(count); });
+    const QPointF offset = QPointF(kViewWidth / 2.0, kViewHeight / 2.0) - blockMiddle(count);
+    page->state().update([&] { page->state().view().setOffset(offset); });
     settle();
   }
   ~CanvasFixture() {
@@ -227,7 +228,7 @@ void benchPan(benchmark::State& run, int count) {
   BrainstormCanvasState& state = fixture.page->state();
   timeFrames(run, "pan/" + std::to_string(count), fixture, [&](std::int64_t frame) {
     const double dx = frame % 2 == 0 ? 7 : -7;
-    state.update([&] { state.viewOffset += QPointF(dx, 3 * (frame % 3 - 1)); });
+    state.update([&] { state.view().panBy(QPointF(dx, 3 * (frame % 3 - 1))); });
   });
 }
 
@@ -260,7 +261,7 @@ void benchConnectionDrag(benchmark::State& run, int count) {
   sendMouse(fixture, QEvent::MouseMove, anchor, Qt::NoButton, Qt::NoButton);
   sendMouse(fixture, QEvent::MouseButtonPress, anchor, Qt::LeftButton, Qt::LeftButton);
   CanvasFixture::settle();
-  if (!state.linkSourceId) {
+  if (!state.linkDrag().sourceId()) {
     run.SkipWithError("the press did not start a connection drag");
     return;
   }
@@ -279,13 +280,13 @@ void benchMultiMove(benchmark::State& run, int count) {
   BrainstormCanvasState& state = fixture.page->state();
   std::set<std::string> group;
   for (const MindMapNode& node : nearestToMiddle(fixture, kGroup)) group.insert(node.id());
-  state.update([&] { state.selectedIds = group; });
+  state.update([&] { state.selection().select(group); });
   CanvasFixture::settle();
   // The middle of the view lies inside the selection's frame, which takes the press.
   const QPoint grab(kViewWidth / 2, kViewHeight / 2);
   sendMouse(fixture, QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
   CanvasFixture::settle();
-  if (!state.multiSnapshot) {
+  if (!state.multiTransform().nodes()) {
     run.SkipWithError("the press did not start a move of the selection");
     return;
   }
@@ -313,7 +314,7 @@ void benchPaste(benchmark::State& run, int count) {
 void benchPenHover(benchmark::State& run, int count) {
   CanvasFixture fixture(count);
   BrainstormCanvasState& state = fixture.page->state();
-  state.update([&] { state.penMode = true; });
+  state.update([&] { state.pen().setActive(true); });
   CanvasFixture::settle();
   const QPoint middle(kViewWidth / 2, kViewHeight / 2);
   timeFrames(run, "pen_hover/" + std::to_string(count), fixture, [&](std::int64_t frame) {
@@ -327,7 +328,7 @@ void benchEmpty(benchmark::State& run) {
   BrainstormCanvasState& state = fixture.page->state();
   timeFrames(run, "empty/0", fixture, [&](std::int64_t frame) {
     const double dx = frame % 2 == 0 ? 7 : -7;
-    state.update([&] { state.viewOffset += QPointF(dx, 3 * (frame % 3 - 1)); });
+    state.update([&] { state.view().panBy(QPointF(dx, 3 * (frame % 3 - 1))); });
   });
 }
 
@@ -355,7 +356,7 @@ void benchFitPan(benchmark::State& run, int count) {
   BrainstormCanvasState& state = fixture.page->state();
   timeFrames(run, "fit_pan/" + std::to_string(count), fixture, [&](std::int64_t frame) {
     const double dx = frame % 2 == 0 ? 7 : -7;
-    state.update([&] { state.viewOffset += QPointF(dx, 3 * (frame % 3 - 1)); });
+    state.update([&] { state.view().panBy(QPointF(dx, 3 * (frame % 3 - 1))); });
   });
 }
 

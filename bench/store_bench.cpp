@@ -5,7 +5,6 @@
 // phases is timed as well (its slowest and 99th percentile). A summary of the ratios comes last.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -239,6 +238,19 @@ std::uintmax_t folderBytes(const std::string& folder) {
   return total;
 }
 
+// The peak resident memory of this process image. Not getrusage's maxrss: across an exec it
+// keeps the peak of the image before it, the forked bench with its whole data set (so every
+// engine measured 77 MiB alike).
+long highWaterKb() {
+  long kb = 0;
+  if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) std::sscanf(line, "VmHWM: %ld", &kb);
+    std::fclose(status);
+  }
+  return kb;
+}
+
 // In the child: the whole workload for one engine, then its peak resident memory. Records are
 // made one at a time, so the peak is the engine's (and the process's few MiB of code).
 int peakMemoryChild(const std::string& engineName, const std::string& folder) {
@@ -252,9 +264,7 @@ int peakMemoryChild(const std::string& engineName, const std::string& folder) {
   for (std::size_t i : shuffled(1)) benchmark::DoNotOptimize(engine->get(keyAt(i)));
   for (std::size_t i : shuffled(2)) engine->put(keyAt(i), valueAt(i, 1));
   engine->close();
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("%ld %ju\n", usage.ru_maxrss, dataBytes);
+  std::printf("%ld %ju\n", highWaterKb(), dataBytes);
   return 0;
 }
 

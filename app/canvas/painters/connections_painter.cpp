@@ -133,15 +133,31 @@ class ConnectionsPainting {
   // Every link whose pieces come near the exposed area (every link, whole, without one), with
   // each as the list has it.
   std::vector<ConnectionIndex::NearLink> linksNearExposed() const {
-    if (!exposed_ || in_.zoom <= 0) {
+    const auto everyLink = [&] {
       std::vector<ConnectionIndex::NearLink> links;
       links.reserve(index_->links().size());
       for (std::size_t i = 0; i < index_->links().size(); ++i) links.push_back({i, kWholeCurve});
       return links;
-    }
+    };
+    if (!exposed_ || in_.zoom <= 0) return everyLink();
     const double margin = strokeMargin(k_) / in_.zoom;
     const QRectF area((exposed_->topLeft() - in_.viewOffset) / in_.zoom, exposed_->size() / in_.zoom);
+    // With the whole map in view every link starts inside the area and comes near it: the grid
+    // would name them all, piece by piece, at more cost than taking them.
+    if (everyLinkStartsIn(area)) return everyLink();
     return index_->linksNear(area.adjusted(-margin, -margin, margin, margin));
+  }
+
+  // Whether every link starts inside `area` (canvas units): an anchor lies within half the
+  // longer side and 10 units of its node's centre however the node is turned, a plain link's
+  // end at the centre.
+  bool everyLinkStartsIn(const QRectF& area) const {
+    for (const MindMapNode& node : *in_.nodes) {
+      const double reach = std::max(node.width(), node.height()) / 2 + 10;
+      const QPointF centre(node.x() + node.width() / 2, node.y() + node.height() / 2);
+      if (!area.contains(QRectF(centre - QPointF(reach, reach), centre + QPointF(reach, reach)))) return false;
+    }
+    return true;
   }
 
   const MindMapNode& nodeAt(std::size_t at) const {

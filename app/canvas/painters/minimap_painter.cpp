@@ -46,13 +46,21 @@ void MinimapPainter::paintNodes(QPainter& painter, const QPointF& origin, const 
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
+  // A box with a side shorter than its two rounded corners is a dot of a pixel or two, which a
+  // plain fill shows alike at a fraction of the cost: a large map holds thousands of them, and
+  // each zoom step that moves the map's bounds paints them all again.
+  constexpr double kRadius = 2;
   for (const MindMapNode& node : *nodes) {
     const QRectF box = mapBoxOf(node, toMap);
     if (!area.isNull() && !area.intersects(box.adjusted(-1, -1, 1, 1))) continue;
     QColor fill = colorForIndex(node.colorIndex());
     fill.setAlpha(179);
+    if (std::min(box.width(), box.height()) < 2 * kRadius) {
+      painter.fillRect(box, fill);
+      continue;
+    }
     painter.setBrush(fill);
-    painter.drawRoundedRect(box, 2, 2);
+    painter.drawRoundedRect(box, kRadius, kRadius);
   }
   painter.restore();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <iterator>
 
 #include <QEasingCurve>
 #include <QTimer>
@@ -68,7 +69,7 @@ BrainstormCanvasState::BrainstormCanvasState(StateContainer& container, CanvasVi
   connect(viewGlide_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     if (!shown_) return;
     const double t = value.toDouble();
-    update([&] { viewOffset = glideFrom + (glideTo - glideFrom) * t; });
+    update([&] { view_.setOffset(glideFrom_ + (glideTo_ - glideFrom_) * t); });
   });
 
   saveTimer_->setSingleShot(true);
@@ -104,12 +105,12 @@ void BrainstormCanvasState::dispose() {
   if (!shown_) return;
   stopZoomRepeat();
   saveViewState();
-  layoutTimer->cancel();
-  layoutRunning = false;
+  layoutRun_.timer().cancel();
+  layoutRun_.setRunning(false);
   viewGlide_->stop();
-  currentStroke.reset();
-  penPointer.dispose();
-  liveNodeRects.dispose();
+  stroke_.end();
+  pen_.pointer().dispose();
+  pointer_.liveNodeRects().dispose();
   shown_ = false;
   // The history belongs to this visit of the screen.
   container_.notifier(canvasUndoProvider).clear();
@@ -129,30 +130,28 @@ void BrainstormCanvasState::restoreViewState(const std::string& brainstormId) {
   const bool usable = stored && std::isfinite((*stored)[0]) && std::isfinite((*stored)[1]) &&
                       std::isfinite((*stored)[2]) && (*stored)[2] > 0;
   if (usable) {
-    viewOffset = QPointF((*stored)[0], (*stored)[1]);
-    scale = (*stored)[2];
+    view_.showBrainstorm(brainstormId, (*stored)[2], QPointF((*stored)[0], (*stored)[1]));
   } else {
-    viewOffset = QPointF(0, 0);
-    scale = 1.0;
+    view_.showBrainstorm(brainstormId, 1.0, QPointF(0, 0));
   }
-  viewBrainstormId = brainstormId;
 }
 
 void BrainstormCanvasState::saveViewState() {
   saveTimer_->stop();
-  if (!viewBrainstormId) return;
+  if (!view_.brainstormId()) return;
   const std::shared_ptr<store::Box> uiState = uiStateBoxIfOpen();
   if (!uiState) return;  // signed out while the screen was shown: nothing to write into
   try {
-    uiState->putValue(store::Key(viewStateKey(*viewBrainstormId)),
-                      store::Value(store::RealList{viewOffset.x(), viewOffset.y(), scale}));
+    const QPointF& offset = view_.offset();
+    uiState->putValue(store::Key(viewStateKey(*view_.brainstormId())),
+                      store::Value(store::RealList{offset.x(), offset.y(), view_.scale()}));
   } catch (const std::exception&) {
     // The box closed under us; the view is only a convenience, the disposal goes on.
   }
 }
 
 void BrainstormCanvasState::scheduleViewSave() {
-  if (!viewBrainstormId || !shown_) return;
+  if (!view_.brainstormId() || !shown_) return;
   saveTimer_->start();
 }
 
@@ -170,23 +169,23 @@ QPointF BrainstormCanvasState::middleOfView(const QSizeF& size) const {
 void BrainstormCanvasState::setZoom(bool aboutPointer, double value) {
   update([&] {
     const std::optional<QSizeF> size = hooks_.canvasAreaSize ? hooks_.canvasAreaSize() : std::nullopt;
-    const bool inside = size && lastPointer.x() >= 0 && lastPointer.y() >= 0 &&
-                        lastPointer.x() < size->width() && lastPointer.y() < size->height();
-    const QPointF focal = (aboutPointer && inside) || !size ? lastPointer : middleOfView(*size);
+    const QPointF& pointer = pointer_.last();
+    const bool inside = size && pointer.x() >= 0 && pointer.y() >= 0 && pointer.x() < size->width() &&
+                        pointer.y() < size->height();
+    const QPointF focal = (aboutPointer && inside) || !size ? pointer : middleOfView(*size);
     const double next = std::clamp(value, kMinZoom, kMaxZoom);
-    const QPointF underFocal = (focal - viewOffset) / scale;
-    scale = next;
-    viewOffset = focal - underFocal * next;
+    const QPointF underFocal = view_.toCanvas(focal);
+    view_.setTransform(next, focal - underFocal * next);
   });
 }
 
 void BrainstormCanvasState::zoomBySteps(double steps, bool aboutPointer) {
-  setZoom(aboutPointer, scale * std::pow(kZoomStep, 10 * steps));
+  setZoom(aboutPointer, view_.scale() * std::pow(kZoomStep, 10 * steps));
 }
 
 void BrainstormCanvasState::startZoomKey(std::int64_t key, int direction) {
   stopZoomRepeat();
-  heldZoomKey = key;
+  keys_.setZoomKey(key);
   zoomBySteps(direction * 0.1, true);
   connect(zoomDelayTimer_, &QTimer::timeout, this, [this, direction] {
     connect(zoomRepeatTimer_, &QTimer::timeout, this, [this, direction] { zoomRepeatTick(direction); });
@@ -196,8 +195,8 @@ void BrainstormCanvasState::startZoomKey(std::int64_t key, int direction) {
 }
 
 void BrainstormCanvasState::zoomRepeatTick(int direction) {
-  if (shown_ && heldZoomKey && heldKeys.contains(*heldZoomKey)) {
-    setZoom(true, scale * (1 + direction * kZoomRepeatFactor));
+  if (shown_ && keys_.zoomKey() && keys_.isDown(*keys_.zoomKey())) {
+    setZoom(true, view_.scale() * (1 + direction * kZoomRepeatFactor));
   } else {
     stopZoomRepeat();
   }
@@ -209,7 +208,7 @@ void BrainstormCanvasState::stopZoomRepeat() {
   // A repeat carries its direction in its connections; the next one makes its own.
   zoomDelayTimer_->disconnect(this);
   zoomRepeatTimer_->disconnect(this);
-  heldZoomKey.reset();
+  keys_.setZoomKey(std::nullopt);
 }
 
 std::optional<std::int64_t> BrainstormCanvasState::zoomKeyOf(const std::string& actionId) const {
@@ -224,26 +223,19 @@ void BrainstormCanvasState::zoomToFit(const std::vector<MindMapNode>& nodes) {
   // A fixed 800 × 600 box with a margin of 100, not the area's size: the fit looks the same
   // whatever the window.
   const double s = std::clamp(std::min(800 / (box.width() + 100), 600 / (box.height() + 100)), kMinZoom, kMaxFitZoom);
-  update([&] {
-    scale = s;
-    viewOffset = QPointF(-box.left() * s + 130, -box.top() * s + 50);
-  });
+  update([&] { view_.setTransform(s, QPointF(-box.left() * s + 130, -box.top() * s + 50)); });
 }
 
 void BrainstormCanvasState::centreViewOn(const QPointF& canvasPoint) {
-  glideViewTo(middleOfView(canvasSize) - canvasPoint * scale);
+  glideViewTo(middleOfView(view_.canvasSize()) - canvasPoint * view_.scale());
 }
 
 void BrainstormCanvasState::glideViewTo(const QPointF& offset) {
   viewGlide_->stop();
-  glideFrom = viewOffset;
-  glideTo = offset;
+  glideFrom_ = view_.offset();
+  glideTo_ = offset;
   viewGlide_->setCurrentTime(0);
   viewGlide_->start();
-}
-
-QRectF BrainstormCanvasState::visibleCanvasRect(const QSizeF& size) const {
-  return {-viewOffset / scale, size / scale};
 }
 
 void BrainstormCanvasState::requestCanvasFocus() const {
@@ -263,16 +255,18 @@ std::map<std::string, ItemDraft> BrainstormCanvasState::remoteDraftsOfView() con
   return found->second.itemDrafts;
 }
 
-void BrainstormCanvasState::clearPenRecognition() {
-  holdAnchor.reset();
-  lastPenPoint.reset();
-  lastPenMotionMs.reset();
-  shapeMorph.reset();
-  lockedShape.reset();
-  editedShape.reset();
-  editDeadZoneCenter = QPointF(0, 0);
-  editStart.reset();
-  editReferenceRadius = 0;
+void BrainstormCanvasState::publishChanges() {
+  CanvasStateGroup* const groups[] = {&view_,        &selection_, &connectionSelection_, &pointer_,
+                                      &pen_,         &stroke_,    &knotDrag_,            &recognition_,
+                                      &marquee_,     &linkDrag_,  &multiTransform_,      &layoutRun_,
+                                      &keys_};
+  // Every mark first, so a listener of one group reads the others' marks of this update.
+  bool any[std::size(groups)];
+  for (std::size_t i = 0; i < std::size(groups); ++i) any[i] = groups[i]->settle();
+  for (std::size_t i = 0; i < std::size(groups); ++i) {
+    if (any[i]) emit groups[i]->changed();
+  }
+  emit changed();
 }
 
 bool BrainstormCanvasState::readCanEdit() const { return container_.read(canEditProvider); }

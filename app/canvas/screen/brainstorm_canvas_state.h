@@ -16,12 +16,19 @@
 #include <QRectF>
 #include <QSizeF>
 
-#include "app/canvas/nodes/connection_route.h"
-#include "app/canvas/nodes/node_geometry.h"
-#include "app/canvas/screen/layout_timer.h"
-#include "app/canvas/painters/strokes_painter.h"
-#include "app/canvas/pen/stroke_smoother.h"
-#include "app/canvas/screen/value_notifier.h"
+#include "app/canvas/screen/canvas_marquee.h"
+#include "app/canvas/screen/canvas_pen_state.h"
+#include "app/canvas/screen/canvas_pointer_state.h"
+#include "app/canvas/screen/canvas_selection.h"
+#include "app/canvas/screen/canvas_viewport.h"
+#include "app/canvas/screen/connection_selection.h"
+#include "app/canvas/screen/curve_knot_drag.h"
+#include "app/canvas/screen/held_keys.h"
+#include "app/canvas/screen/layout_run_state.h"
+#include "app/canvas/screen/link_drag.h"
+#include "app/canvas/screen/multi_transform_snapshot.h"
+#include "app/canvas/screen/pen_stroke.h"
+#include "app/canvas/screen/shape_recognition_state.h"
 #include "app/data/records/mind_map_node.h"
 #include "app/model/presence/presence_state.h"
 
@@ -43,17 +50,10 @@ struct CanvasViewHooks {
   std::function<void(const std::string&)> showPlainMessage{};
 };
 
-// A colour that the quick style bar previews on the selected nodes.
-struct ColorPreview {
-  bool fill = false;
-  std::int64_t colorIndex = 0;
-  friend bool operator==(const ColorPreview&, const ColorPreview&) = default;
-};
-
-// Everything the brainstorm screen keeps while it is shown: the view (canvas point p is shown at
-// p × scale + viewOffset pixels of the canvas area), the selection, the pointer and tool state.
-// It lives from the page's start to its disposal; a change of the selected brainstorm swaps only
-// the view. Changes go through update(), after which the page rebuilds from the new fields.
+// Everything the brainstorm screen keeps while it is shown, in groups (the view, the selection,
+// the pointer, the pen, …) that each say when they changed. It lives from the page's start to its
+// disposal; a change of the selected brainstorm swaps only the view. Changes go through update(),
+// after which each group that changed emits its signal and then the state its changed().
 // The undo history is the container's canvas history, emptied at start and at disposal.
 class BrainstormCanvasState : public QObject {
   Q_OBJECT
@@ -75,91 +75,33 @@ class BrainstormCanvasState : public QObject {
   BrainstormCanvasState(StateContainer& container, CanvasViewHooks hooks);
   ~BrainstormCanvasState() override;
 
-  // ---- view ----
-  double scale = 1.0;
-  QPointF viewOffset{0, 0};
-  QSizeF canvasSize{800, 600};
-  std::optional<std::string> viewBrainstormId;
-  QPointF glideFrom{0, 0};
-  QPointF glideTo{0, 0};
-
-  // ---- selection and editing ----
-  std::set<std::string> selectedIds;
-  std::optional<ConnectionRoute> selectedConnection;
-  std::optional<ConnectionRoute> hoveredConnection;
-  std::optional<std::string> editRequestNodeId;
-  std::optional<ColorPreview> colorPreview;
-  // The nodes of the last copy, and the byte length of the system clipboard's image then.
-  std::vector<MindMapNode> copiedNodes;
-  std::optional<std::int64_t> copyImageStamp;
-
-  // ---- pointer ----
-  QPointF lastPointer{0, 0};
-  // False until the pointer first moves over or presses on the canvas: lastPointer means nothing yet.
-  bool pointerSeen = false;
-  std::optional<QPointF> pointerDownAt;
-  bool panning = false;
-  QPointF panAnchor{0, 0};
-  bool fileDragOver = false;
-  // Boxes (canvas units) of nodes that a local gesture changes right now; empty exactly while
-  // no such gesture runs.
-  ValueNotifier<std::map<std::string, NodeBox>> liveNodeRects;
-
-  // ---- pen ----
-  bool penMode = false;
-  bool eraserMode = false;
-  std::int64_t penColor = 0xFFFFFFFFLL;
-  double penWidth = 3.0;
-  std::optional<std::vector<QPointF>> currentStroke;
-  ValueNotifier<std::optional<QPointF>> penPointer;
-  StrokeSmoother strokeSmoother;
-  // The pen node being dragged and the last pointer position (screen) of that drag.
-  std::optional<std::string> movingStrokeId;
-  std::optional<QPointF> strokeDragLast;
-  // A knot drag of the selected free curve: the knot (its place in curveHandleIndices), the curve,
-  // its points as the drag began and the knots kept while it runs.
-  std::optional<std::size_t> draggedKnot;
-  std::optional<std::string> knotDragNodeId;
-  std::optional<std::vector<QPointF>> knotDragPoints;
-  std::optional<std::vector<std::size_t>> curveHandleIndices;
-  bool knotDragActive = false;
-  // Shape recognition while drawing: the hold tracking (screen points, steady milliseconds), the
-  // morph shown, the shape once its morph completed and as last edited, and where editing began.
-  std::optional<QPointF> holdAnchor;
-  std::optional<QPointF> lastPenPoint;
-  std::optional<std::int64_t> lastPenMotionMs;
-  std::optional<ShapeMorph> shapeMorph;
-  std::optional<RecognizedShape> lockedShape;
-  std::optional<RecognizedShape> editedShape;
-  QPointF editDeadZoneCenter{0, 0};
-  std::optional<QPointF> editStart;
-  double editReferenceRadius = 0;
-  // Forgets the recognition fields above; a morph still running then shows and locks nothing.
-  void clearPenRecognition();
-
-  // ---- marquee and connection drag ----
-  bool marqueeActive = false;
-  std::optional<QPointF> marqueeStart;
-  std::optional<QPointF> marqueeEnd;
-  bool linkDragActive = false;
-  std::optional<std::string> linkSourceId;
-  std::optional<ConnectionSide> linkSourceSide;
-  std::optional<QPointF> linkDragPoint;
-  std::optional<std::pair<std::string, ConnectionSide>> linkSnapTarget;
-  std::optional<std::pair<std::string, ConnectionSide>> linkTargetCandidate;
-  std::optional<std::string> lastLinkDraftText;
-
-  // The selected nodes as a frame move or scale began; set exactly while that transform runs.
-  std::optional<std::vector<MindMapNode>> multiSnapshot;
-
-  // ---- layout tools and held zoom keys ----
-  bool layoutRunning = false;
-  // Drives the running tidy or spread; cancelled at disposal. Tests put a stepped one in.
-  std::unique_ptr<LayoutTimer> layoutTimer = std::make_unique<QtLayoutTimer>();
-  std::optional<std::int64_t> heldZoomKey;
-  // Physical keys (key ids) down right now, kept from the key presses and releases the screen
-  // sees: the toolkit cannot be asked which keys are held.
-  std::set<std::int64_t> heldKeys;
+  // ---- the groups, each with its own change signal ----
+  CanvasViewport& view() { return view_; }
+  const CanvasViewport& view() const { return view_; }
+  CanvasSelection& selection() { return selection_; }
+  const CanvasSelection& selection() const { return selection_; }
+  ConnectionSelection& connectionSelection() { return connectionSelection_; }
+  const ConnectionSelection& connectionSelection() const { return connectionSelection_; }
+  CanvasPointerState& pointer() { return pointer_; }
+  const CanvasPointerState& pointer() const { return pointer_; }
+  CanvasPenState& pen() { return pen_; }
+  const CanvasPenState& pen() const { return pen_; }
+  PenStroke& stroke() { return stroke_; }
+  const PenStroke& stroke() const { return stroke_; }
+  CurveKnotDrag& knotDrag() { return knotDrag_; }
+  const CurveKnotDrag& knotDrag() const { return knotDrag_; }
+  ShapeRecognitionState& recognition() { return recognition_; }
+  const ShapeRecognitionState& recognition() const { return recognition_; }
+  CanvasMarquee& marquee() { return marquee_; }
+  const CanvasMarquee& marquee() const { return marquee_; }
+  LinkDrag& linkDrag() { return linkDrag_; }
+  const LinkDrag& linkDrag() const { return linkDrag_; }
+  MultiTransformSnapshot& multiTransform() { return multiTransform_; }
+  const MultiTransformSnapshot& multiTransform() const { return multiTransform_; }
+  LayoutRunState& layoutRun() { return layoutRun_; }
+  const LayoutRunState& layoutRun() const { return layoutRun_; }
+  HeldKeys& keys() { return keys_; }
+  const HeldKeys& keys() const { return keys_; }
 
   // ---- life ----
   // After the first frame: picks a brainstorm when the stored selection is gone, restores its
@@ -169,11 +111,12 @@ class BrainstormCanvasState : public QObject {
   void dispose();
   bool isShown() const { return shown_; }
 
-  // A change of the fields: runs it, then tells the screen to rebuild.
+  // A change of the groups: runs it, then tells each group it changed that it did, and last
+  // the screen that it may repaint.
   template <class F>
   void update(F&& change) {
     change();
-    emit changed();
+    publishChanges();
   }
 
   // ---- saved view ----
@@ -201,10 +144,10 @@ class BrainstormCanvasState : public QObject {
   void glideViewTo(const QPointF& offset);
 
   // ---- coordinates ----
-  QPointF toCanvas(const QPointF& screen) const { return (screen - viewOffset) / scale; }
-  QPointF toScreen(const QPointF& canvas) const { return canvas * scale + viewOffset; }
+  QPointF toCanvas(const QPointF& screen) const { return view_.toCanvas(screen); }
+  QPointF toScreen(const QPointF& canvas) const { return view_.toScreen(canvas); }
   // The canvas rectangle that an area of `size` pixels shows.
-  QRectF visibleCanvasRect(const QSizeF& size) const;
+  QRectF visibleCanvasRect(const QSizeF& size) const { return view_.visibleCanvasRect(size); }
 
   // ---- queries ----
   bool isEditingText() const;
@@ -225,6 +168,8 @@ class BrainstormCanvasState : public QObject {
   void changed();
 
  private:
+  void publishChanges();
+
   StateContainer& container_;
   CanvasViewHooks hooks_;
   bool shown_ = true;
@@ -233,6 +178,21 @@ class BrainstormCanvasState : public QObject {
   QTimer* saveTimer_;
   QTimer* zoomDelayTimer_;
   QTimer* zoomRepeatTimer_;
+  QPointF glideFrom_{0, 0};
+  QPointF glideTo_{0, 0};
+  CanvasViewport view_;
+  CanvasSelection selection_;
+  ConnectionSelection connectionSelection_;
+  CanvasPointerState pointer_;
+  CanvasPenState pen_;
+  PenStroke stroke_;
+  CurveKnotDrag knotDrag_;
+  ShapeRecognitionState recognition_;
+  CanvasMarquee marquee_;
+  LinkDrag linkDrag_;
+  MultiTransformSnapshot multiTransform_;
+  LayoutRunState layoutRun_;
+  HeldKeys keys_;
 };
 
 // The nodes of one brainstorm with other members' in-flight placements applied: every field a

@@ -1,5 +1,6 @@
 #include "app/canvas/screen/canvas_clipboard.h"
 
+#include <set>
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
@@ -36,14 +37,14 @@ void CanvasClipboard::copySelection() {
   const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
   std::vector<MindMapNode> copied;
   for (const MindMapNode& node : container_.read(nodesProvider)) {
-    if (node.mindmapId() == brainstormId && state_.selectedIds.contains(node.id())) copied.push_back(node);
+    if (node.mindmapId() == brainstormId && state_.selection().ids().contains(node.id())) copied.push_back(node);
   }
-  state_.copiedNodes = copied;
+  state_.selection().rememberCopy(copied);
   QPointer<CanvasClipboard> self(this);
   copyImageToSystemClipboard(copied, [self] {
     if (!self) return;
     self->systemClipboardImageStamp([self](std::optional<std::int64_t> stamp) {
-      if (self) self->state_.copyImageStamp = stamp;
+      if (self) self->state_.selection().setCopyImageStamp(stamp);
     });
   });
 }
@@ -81,13 +82,13 @@ void CanvasClipboard::systemClipboardImageStamp(std::function<void(std::optional
 }
 
 void CanvasClipboard::pasteClipboard() {
-  if (state_.copiedNodes.empty()) return pasteFromSystemClipboard();
+  if (state_.selection().copiedNodes().empty()) return pasteFromSystemClipboard();
   QPointer<CanvasClipboard> self(this);
   systemClipboardImageStamp([self](std::optional<std::int64_t> stamp) {
     if (!self) return;
     // Only an image of another length counts as new: files alone never replace the copies.
-    if (!stamp || stamp == self->state_.copyImageStamp) {
-      self->pasteNodes(self->state_.copiedNodes, std::nullopt);
+    if (!stamp || stamp == self->state_.selection().copyImageStamp()) {
+      self->pasteNodes(self->state_.selection().copiedNodes(), std::nullopt);
     } else {
       self->pasteFromSystemClipboard();
     }
@@ -131,10 +132,10 @@ std::vector<MindMapNode> CanvasClipboard::pasteNodes(const std::vector<MindMapNo
   if (at) {
     shift = *at - group.topLeft();
   } else {
-    const QPointF pointer = state_.lastPointer;
-    const bool inside = pointer.x() >= 0 && pointer.y() >= 0 && pointer.x() <= state_.canvasSize.width() &&
-                        pointer.y() <= state_.canvasSize.height();
-    const QPointF screen = inside ? pointer : QPointF(state_.canvasSize.width() / 2, state_.canvasSize.height() / 2);
+    const QPointF pointer = state_.pointer().last();
+    const QSizeF& area = state_.view().canvasSize();
+    const bool inside = pointer.x() >= 0 && pointer.y() >= 0 && pointer.x() <= area.width() && pointer.y() <= area.height();
+    const QPointF screen = inside ? pointer : QPointF(area.width() / 2, area.height() / 2);
     shift = state_.toCanvas(screen) - group.center();
   }
   NodeIdMap copies;
@@ -153,10 +154,9 @@ std::vector<MindMapNode> CanvasClipboard::pasteNodes(const std::vector<MindMapNo
     if (!aimed.empty()) pasted[i] = pasted[i].copyWith({.connections = std::move(aimed)});
   }
   container_.notifier(nodesProvider).updateNodes(pasted);
-  state_.update([&] {
-    state_.selectedIds.clear();
-    for (const MindMapNode& node : pasted) state_.selectedIds.insert(node.id());
-  });
+  std::set<std::string> ids;
+  for (const MindMapNode& node : pasted) ids.insert(node.id());
+  state_.update([&] { state_.selection().select(std::move(ids)); });
   return pasted;
 }
 
@@ -195,7 +195,7 @@ void CanvasClipboard::duplicateSelection() {
   if (!brainstormId) return;
   std::vector<MindMapNode> selected;
   for (const MindMapNode& node : container_.read(nodesProvider)) {
-    if (node.mindmapId() == *brainstormId && state_.selectedIds.contains(node.id())) selected.push_back(node);
+    if (node.mindmapId() == *brainstormId && state_.selection().ids().contains(node.id())) selected.push_back(node);
   }
   if (selected.empty()) return;
   const QRectF group = nodesBounds(selected);
@@ -208,7 +208,7 @@ void CanvasClipboard::duplicateNodeAt(const MindMapNode& node, double x, double 
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
   const MindMapNode copy = newLike(node, *brainstormId, x, y);
   container_.notifier(nodesProvider).updateNodes({copy});
-  state_.update([&] { state_.selectedIds = {copy.id()}; });
+  state_.update([&] { state_.selection().select({copy.id()}); });
 }
 
 }  // namespace velmora

@@ -36,9 +36,9 @@ std::vector<MindMapNode> CanvasConnections::brainstormNodes() const {
 
 std::optional<ConnectionRoute> CanvasConnections::hitConnection(const QPointF& p) const {
   if (const ConnectionIndex* shown = shownIndex_ ? shownIndex_() : nullptr) {
-    return velmora::hitConnection(p, *shown, state_.scale, state_.viewOffset);
+    return velmora::hitConnection(p, *shown, state_.view().scale(), state_.view().offset());
   }
-  return velmora::hitConnection(p, brainstormNodes(), state_.scale, state_.viewOffset);
+  return velmora::hitConnection(p, brainstormNodes(), state_.view().scale(), state_.view().offset());
 }
 
 std::optional<MindMapNode> CanvasConnections::heldNode(const std::string& id) const {
@@ -49,62 +49,61 @@ std::optional<MindMapNode> CanvasConnections::heldNode(const std::string& id) co
 
 void CanvasConnections::onAnchorPressed(const std::string& nodeId, ConnectionSide side) {
   state_.update([&] {
-    state_.linkSourceId = nodeId;
-    state_.linkSourceSide = side;
-    state_.linkDragPoint = state_.lastPointer;
+    state_.linkDrag().begin(nodeId, side, state_.pointer().last());
   });
 }
 
 void CanvasConnections::onAnchorDrop(const std::string& nodeId, ConnectionSide side) {
-  if (state_.linkSourceId && *state_.linkSourceId != nodeId) finishConnectionDrag(nodeId, side);
+  if (state_.linkDrag().sourceId() && *state_.linkDrag().sourceId() != nodeId) finishConnectionDrag(nodeId, side);
 }
 
 void CanvasConnections::updateConnectionDrag(const QPointF& p) {
   state_.update([&] {
-    state_.linkDragPoint = p;
-    if (!state_.linkDragActive && state_.pointerDownAt) {
-      state_.linkDragActive = dragDistance(p, *state_.pointerDownAt) >= kDragThreshold;
+    state_.linkDrag().moveTo(p);
+    if (!state_.linkDrag().active() && state_.pointer().downAt()) {
+      state_.linkDrag().setActive(dragDistance(p, *state_.pointer().downAt()) >= kDragThreshold);
     }
-    if (!state_.linkDragActive) return;
+    if (!state_.linkDrag().active()) return;
+    const CanvasViewport& view = state_.view();
+    const std::optional<std::string>& source = state_.linkDrag().sourceId();
     if (const ConnectionIndex* index = storedIndex_ ? storedIndex_() : nullptr) {
-      state_.linkSnapTarget = hitAnchor(p, *index, state_.scale, state_.viewOffset, state_.linkSourceId);
+      state_.linkDrag().snapTo(hitAnchor(p, *index, view.scale(), view.offset(), source));
     } else {
       const std::vector<MindMapNode> stored =
           displayedNodesOf(container_.read(nodesProvider), container_.read(selectedBrainstormIdProvider), {});
-      state_.linkSnapTarget = hitAnchor(p, stored, state_.scale, state_.viewOffset, state_.linkSourceId);
+      state_.linkDrag().snapTo(hitAnchor(p, stored, view.scale(), view.offset(), source));
     }
-    if (state_.linkSnapTarget) state_.linkTargetCandidate = state_.linkSnapTarget;
   });
 }
 
 void CanvasConnections::refreshLinkDraft() {
-  const BrainstormCanvasState& s = state_;
-  const bool live = s.linkDragActive && s.linkSourceId && s.linkSourceSide && s.linkDragPoint;
+  const LinkDrag& drag = state_.linkDrag();
+  const bool live = drag.active() && drag.sourceId() && drag.sourceSide() && drag.point();
   std::string key;
   QPointF at;
   if (live) {
-    at = s.toCanvas(*s.linkDragPoint);
-    key = *s.linkSourceId + "|" + sideName(*s.linkSourceSide) + "|" + std::to_string(std::lround(at.x())) + "|" +
-          std::to_string(std::lround(at.y())) + "|" + (s.linkSnapTarget ? s.linkSnapTarget->first : "") + "|" +
-          (s.linkSnapTarget ? sideName(s.linkSnapTarget->second) : "");
+    at = state_.toCanvas(*drag.point());
+    key = *drag.sourceId() + "|" + sideName(*drag.sourceSide()) + "|" + std::to_string(std::lround(at.x())) + "|" +
+          std::to_string(std::lround(at.y())) + "|" + (drag.snapTarget() ? drag.snapTarget()->first : "") + "|" +
+          (drag.snapTarget() ? sideName(drag.snapTarget()->second) : "");
   }
-  if (state_.lastLinkDraftText == key) return;
-  state_.lastLinkDraftText = key;
+  if (drag.lastDraftText() == key) return;
+  state_.linkDrag().rememberDraftText(key);
   std::optional<LinkDraft> draft;
   if (live) {
-    draft = LinkDraft{.fromId = *s.linkSourceId, .side = sideName(*s.linkSourceSide), .x = at.x(), .y = at.y()};
-    if (s.linkSnapTarget) {
-      draft->targetId = s.linkSnapTarget->first;
-      draft->targetSide = sideName(s.linkSnapTarget->second);
+    draft = LinkDraft{.fromId = *drag.sourceId(), .side = sideName(*drag.sourceSide()), .x = at.x(), .y = at.y()};
+    if (drag.snapTarget()) {
+      draft->targetId = drag.snapTarget()->first;
+      draft->targetSide = sideName(drag.snapTarget()->second);
     }
   }
   presenceSender(container_).sendLinkDraft(draft);
 }
 
 void CanvasConnections::releaseConnectionDrag(const QPointF& p) {
-  const std::optional<NodeAnchor> hit = hitAnchor(p, brainstormNodes(), state_.scale, state_.viewOffset,
-                                                  state_.linkSourceId);
-  const double distance = state_.pointerDownAt ? dragDistance(p, *state_.pointerDownAt)
+  const std::optional<NodeAnchor> hit = hitAnchor(p, brainstormNodes(), state_.view().scale(), state_.view().offset(),
+                                                  state_.linkDrag().sourceId());
+  const double distance = state_.pointer().downAt() ? dragDistance(p, *state_.pointer().downAt())
                                                : std::numeric_limits<double>::infinity();
   if (hit) {
     finishConnectionDrag(hit->first, hit->second);
@@ -119,16 +118,16 @@ void CanvasConnections::releaseConnectionDrag(const QPointF& p) {
 
 void CanvasConnections::finishConnectionDrag(const std::optional<std::string>& targetId,
                                              const std::optional<ConnectionSide>& targetSide) {
-  if (!state_.linkSourceId || !state_.linkSourceSide) {
+  if (!state_.linkDrag().sourceId() || !state_.linkDrag().sourceSide()) {
     clearConnectionDrag();
     return;
   }
-  const std::optional<MindMapNode> source = heldNode(*state_.linkSourceId);
+  const std::optional<MindMapNode> source = heldNode(*state_.linkDrag().sourceId());
   if (!source) {
     clearConnectionDrag();
     return;
   }
-  const ConnectionSide sourceSide = *state_.linkSourceSide;
+  const ConnectionSide sourceSide = *state_.linkDrag().sourceSide();
   // One undo step for the drag, also when it ends up adding nothing.
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
   if (targetId && targetSide) {
@@ -142,7 +141,7 @@ void CanvasConnections::finishConnectionDrag(const std::optional<std::string>& t
         container_.notifier(nodesProvider).updateNode(source->copyWith({.connections = std::move(connections)}));
       }
     }
-  } else if (!targetId && state_.linkDragPoint && container_.read(selectedBrainstormIdProvider) &&
+  } else if (!targetId && state_.linkDrag().point() && container_.read(selectedBrainstormIdProvider) &&
              state_.readCanEdit()) {
     connectToNewNode(*source, sourceSide);
   }
@@ -150,7 +149,7 @@ void CanvasConnections::finishConnectionDrag(const std::optional<std::string>& t
 }
 
 void CanvasConnections::connectToNewNode(const MindMapNode& source, ConnectionSide sourceSide) {
-  const QPointF d = state_.toCanvas(*state_.linkDragPoint);
+  const QPointF d = state_.toCanvas(*state_.linkDrag().point());
   const QSizeF halfSizes((source.width() + kNewNodeWidth) / 2, (source.height() + kNewNodeHeight) / 2);
   const QPointF sourceCentre(source.x() + source.width() / 2, source.y() + source.height() / 2);
   const ConnectionSide newSide = sideFacing(d, halfSizes, sourceCentre);
@@ -169,24 +168,20 @@ void CanvasConnections::connectToNewNode(const MindMapNode& source, ConnectionSi
   connections.push_back(connectionEntryText(created.id(), sourceSide, newSide));
   nodes.updateNode(source.copyWith({.connections = std::move(connections)}));
   state_.update([&] {
-    state_.selectedIds = {created.id()};
-    state_.editRequestNodeId = created.id();
+    state_.selection().select({created.id()});
+    state_.selection().requestEdit(created.id());
   });
 }
 
 void CanvasConnections::clearConnectionDrag() {
   state_.update([&] {
-    state_.linkSourceId.reset();
-    state_.linkSourceSide.reset();
-    state_.linkDragPoint.reset();
-    state_.linkSnapTarget.reset();
-    state_.linkDragActive = false;
+    state_.linkDrag().clear();
   });
 }
 
 void CanvasConnections::deleteSelectedConnection() {
-  if (!state_.selectedConnection) return;
-  const ConnectionRoute route = *state_.selectedConnection;
+  if (!state_.connectionSelection().selected()) return;
+  const ConnectionRoute route = *state_.connectionSelection().selected();
   // A source another member deleted (or whose entries are already gone) leaves nothing to
   // remove: the command then only deselects, without an empty undo step.
   if (const std::optional<MindMapNode> source = heldNode(route.sourceId)) {
@@ -200,14 +195,14 @@ void CanvasConnections::deleteSelectedConnection() {
       container_.notifier(nodesProvider).updateNode(source->copyWith({.connections = std::move(kept)}));
     }
   }
-  state_.update([&] { state_.selectedConnection.reset(); });
+  state_.update([&] { state_.connectionSelection().clear(); });
 }
 
 void CanvasConnections::setConnectionColor(std::int64_t colorIndex) {
-  if (!state_.selectedConnection) return;
-  const std::optional<MindMapNode> source = heldNode(state_.selectedConnection->sourceId);
+  if (!state_.connectionSelection().selected()) return;
+  const std::optional<MindMapNode> source = heldNode(state_.connectionSelection().selected()->sourceId);
   if (!source) return;
-  const std::string key = connectionKey(*state_.selectedConnection);
+  const std::string key = connectionKey(*state_.connectionSelection().selected());
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
   std::vector<std::string> connections;
   for (const std::string& entry : source->connections()) {

@@ -32,38 +32,33 @@ CanvasCurveKnots::CanvasCurveKnots(StateContainer& container, BrainstormCanvasSt
 
 bool CanvasCurveKnots::knotUnderPointer(const QPointF& p) const {
   // The knots a press takes are the ones the painter shows.
-  const std::optional<CurveEditHandles> knots = curveEditHandles(state_.selectedIds, container_.read(nodesProvider),
-                                                                 state_.scale, state_.curveHandleIndices);
-  return knots && nearestKnot(knots->points, knots->indices, state_.toCanvas(p), kKnotReach / state_.scale);
+  const std::optional<CurveEditHandles> knots =
+      curveEditHandles(state_.selection().ids(), container_.read(nodesProvider), state_.view().scale(),
+                       state_.knotDrag().handleIndices());
+  return knots && nearestKnot(knots->points, knots->indices, state_.toCanvas(p), kKnotReach / state_.view().scale());
 }
 
 bool CanvasCurveKnots::hitCurveKnot(const QPointF& p) {
   const std::vector<MindMapNode>& nodes = container_.read(nodesProvider);
-  const std::optional<MindMapNode> curve = selectedPenCurve(state_.selectedIds, nodes);
+  const std::optional<MindMapNode> curve = selectedPenCurve(state_.selection().ids(), nodes);
   const std::optional<CurveEditHandles> knots =
-      curveEditHandles(state_.selectedIds, nodes, state_.scale, state_.curveHandleIndices);
+      curveEditHandles(state_.selection().ids(), nodes, state_.view().scale(), state_.knotDrag().handleIndices());
   if (!curve || !knots) return false;
   const std::optional<std::size_t> knot =
-      nearestKnot(knots->points, knots->indices, state_.toCanvas(p), kKnotReach / state_.scale);
+      nearestKnot(knots->points, knots->indices, state_.toCanvas(p), kKnotReach / state_.view().scale());
   if (!knot) return false;
   const std::string id = curve->id();
-  state_.update([&] {
-    state_.draggedKnot = knot;
-    state_.knotDragNodeId = id;
-    state_.knotDragPoints = knots->points;
-    state_.curveHandleIndices = knots->indices;
-    state_.knotDragActive = true;
-  });
+  state_.update([&] { state_.knotDrag().begin(*knot, id, knots->points, knots->indices); });
   container_.notifier(canvasUndoProvider).beginEdit(knotDragTransaction(id));
   return true;
 }
 
 void CanvasCurveKnots::moveKnot(const QPointF& p) {
-  if (!state_.knotDragPoints || !state_.curveHandleIndices || !state_.draggedKnot || !state_.knotDragNodeId) return;
-  const std::optional<MindMapNode> node = heldKnotCurve(container_, *state_.knotDragNodeId);
+  const CurveKnotDrag& drag = state_.knotDrag();
+  if (!drag.points() || !drag.handleIndices() || !drag.knot() || !drag.nodeId()) return;
+  const std::optional<MindMapNode> node = heldKnotCurve(container_, *drag.nodeId());
   if (!node) return;
-  const std::vector<QPointF> points =
-      deformAtKnot(*state_.knotDragPoints, *state_.curveHandleIndices, *state_.draggedKnot, state_.toCanvas(p));
+  const std::vector<QPointF> points = deformAtKnot(*drag.points(), *drag.handleIndices(), *drag.knot(), state_.toCanvas(p));
   EncodedPenPoints encoded = encodePenPoints(points);
   container_.notifier(nodesProvider)
       .replaceNodesInMemory({node->copyWith({.x = encoded.box.x(),
@@ -74,8 +69,8 @@ void CanvasCurveKnots::moveKnot(const QPointF& p) {
 }
 
 void CanvasCurveKnots::finishKnotDrag() {
-  if (state_.knotDragNodeId) {
-    const std::string id = *state_.knotDragNodeId;
+  if (state_.knotDrag().nodeId()) {
+    const std::string id = *state_.knotDrag().nodeId();
     // The list holds the curve as the drag left it in memory.
     if (const std::optional<MindMapNode> node = heldKnotCurve(container_, id)) {
       container_.notifier(nodesProvider).updateNode(*node);
@@ -83,11 +78,7 @@ void CanvasCurveKnots::finishKnotDrag() {
     container_.notifier(canvasUndoProvider).endEdit(knotDragTransaction(id));
   }
   state_.update([&] {
-    state_.draggedKnot.reset();
-    state_.knotDragNodeId.reset();
-    state_.knotDragPoints.reset();
-    state_.curveHandleIndices.reset();
-    state_.knotDragActive = false;
+    state_.knotDrag().end();
   });
 }
 

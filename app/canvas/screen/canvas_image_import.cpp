@@ -54,7 +54,9 @@ QSizeF CanvasImageImport::imageNodeSize(const QSize& pixels) {
 }
 
 void CanvasImageImport::dropImageFiles(const std::vector<std::string>& files, QPointF screenPoint) {
-  if (state_.isShown() && state_.fileDragOver) state_.update([&] { state_.fileDragOver = false; });
+  if (state_.isShown() && state_.pointer().fileDragOver()) {
+    state_.update([&] { state_.pointer().setFileDragOver(false); });
+  }
   // A viewer's drop would still store and offer the files before the node is refused.
   if (!container_.read(selectedBrainstormIdProvider) || !state_.readCanEdit()) return;
   addImageFiles(files, screenPoint, QPointF(kDropStep, kDropStep));
@@ -112,12 +114,12 @@ std::optional<MindMapNode> CanvasImageImport::addImageNode(const std::string& re
   }
   const QSizeF size = imageNodeSize(pixels);
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
-  const QPointF centre = state_.toCanvas(screenPoint.value_or(state_.lastPointer));
+  const QPointF centre = state_.toCanvas(screenPoint.value_or(state_.pointer().last()));
   const MindMapNode node = container_.notifier(nodesProvider)
                                .addNode(-1, "", *brainstormId, centre.x() - size.width() / 2,
                                         centre.y() - size.height() / 2,
                                         {.width = size.width(), .height = size.height(), .imagePath = reference});
-  if (state_.isShown()) state_.update([&] { state_.selectedIds = {node.id()}; });
+  if (state_.isShown()) state_.update([&] { state_.selection().select({node.id()}); });
   return node;
 }
 

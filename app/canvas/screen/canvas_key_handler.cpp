@@ -1,5 +1,6 @@
 #include "app/canvas/screen/canvas_key_handler.h"
 
+#include <set>
 #include <string_view>
 #include <unordered_set>
 
@@ -46,7 +47,7 @@ void CanvasKeyHandler::handle(const QKeyEvent& event, bool down) {
   if (event.isAutoRepeat()) return;
   const std::int64_t physical = shortcutKeyEventOf(event).physicalKey;
   if (!down) {
-    if (state_.heldZoomKey && *state_.heldZoomKey == physical) state_.stopZoomRepeat();
+    if (state_.keys().zoomKey() && *state_.keys().zoomKey() == physical) state_.stopZoomRepeat();
     return;
   }
   const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
@@ -60,9 +61,9 @@ void CanvasKeyHandler::handle(const QKeyEvent& event, bool down) {
   }
   if (event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace) {
     if (editing) return;
-    if (state_.selectedConnection) {
+    if (state_.connectionSelection().selected()) {
       connections_.deleteSelectedConnection();
-    } else if (!state_.selectedIds.empty()) {
+    } else if (!state_.selection().ids().empty()) {
       deleteSelectedNodes();
     }
     return;
@@ -72,21 +73,15 @@ void CanvasKeyHandler::handle(const QKeyEvent& event, bool down) {
 
 void CanvasKeyHandler::escape() {
   state_.update([&] {
-    state_.selectedIds.clear();
-    state_.selectedConnection.reset();
-    state_.linkSourceId.reset();
-    state_.linkDragActive = false;
-    state_.linkSnapTarget.reset();
-    state_.linkSourceSide.reset();
-    state_.linkDragPoint.reset();
-    state_.marqueeActive = false;
-    state_.marqueeStart.reset();
-    state_.marqueeEnd.reset();
-    state_.penMode = false;
+    state_.selection().clearNodes();
+    state_.connectionSelection().clear();
+    state_.linkDrag().clear();
+    state_.marquee().finish();
+    state_.pen().setActive(false);
     updatePenPointer(state_);
-    state_.currentStroke.reset();
-    state_.eraserMode = false;
-    state_.clearPenRecognition();
+    state_.stroke().end();
+    state_.pen().setErasing(false);
+    state_.recognition().clear();
   });
   presenceSender(container_).sendMarquee(std::nullopt);
 }
@@ -96,17 +91,18 @@ void CanvasKeyHandler::runCanvasCommand(const std::string& actionId, const std::
   auto afterUndoStep = [this](bool restored) {
     if (!restored) return;
     state_.update([&] {
-      state_.selectedIds.clear();
-      state_.selectedConnection.reset();
+      state_.selection().clearNodes();
+      state_.connectionSelection().clear();
     });
   };
   if (actionId == "brainstorm.addNode") {
     if (addNodeAt_) addNodeAt_(std::nullopt);
   } else if (actionId == "brainstorm.selectAll") {
+    std::set<std::string> all;
+    for (const MindMapNode& node : nodes) all.insert(node.id());
     state_.update([&] {
-      state_.selectedIds.clear();
-      for (const MindMapNode& node : nodes) state_.selectedIds.insert(node.id());
-      state_.selectedConnection.reset();
+      state_.selection().select(std::move(all));
+      state_.connectionSelection().clear();
     });
   } else if (actionId == "brainstorm.undo") {
     afterUndoStep(container_.notifier(nodesProvider).undoCanvas());
@@ -121,18 +117,18 @@ void CanvasKeyHandler::runCanvasCommand(const std::string& actionId, const std::
   } else if (actionId == "brainstorm.fit") {
     state_.zoomToFit(nodes);
   } else if (actionId == "brainstorm.copy") {
-    if (clipboard_ && !state_.selectedIds.empty()) clipboard_->copySelection();
+    if (clipboard_ && !state_.selection().ids().empty()) clipboard_->copySelection();
   } else if (actionId == "brainstorm.paste") {
     if (clipboard_) clipboard_->pasteClipboard();
   } else if (actionId == "brainstorm.duplicate") {
     if (clipboard_) clipboard_->duplicateSelection();
   } else if (actionId == "brainstorm.resetView") {
     state_.update([&] {
-      state_.scale = 1.0;
-      state_.viewOffset = QPointF(0, 0);
+      state_.view().setScale(1.0);
+      state_.view().setOffset(QPointF(0, 0));
     });
   } else if (actionId == "brainstorm.fitText") {
-    fitTextToSelection(container_, state_.selectedIds);
+    fitTextToSelection(container_, state_.selection().ids());
   } else if (actionId == "brainstorm.spread") {
     spreadNodes(container_, state_, nodes);
   } else if (actionId == "brainstorm.tidy") {
@@ -144,7 +140,7 @@ void CanvasKeyHandler::runCanvasCommand(const std::string& actionId, const std::
 }
 
 void CanvasKeyHandler::deleteSelectedNodes() {
-  if (state_.selectedIds.empty()) return;
+  if (state_.selection().ids().empty()) return;
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
   const std::optional<std::string> brainstormId = container_.read(selectedBrainstormIdProvider);
   std::unordered_set<std::string_view> inBrainstorm;
@@ -152,11 +148,11 @@ void CanvasKeyHandler::deleteSelectedNodes() {
     if (brainstormId && node.mindmapId() == *brainstormId) inBrainstorm.insert(node.id());
   }
   std::vector<std::string> shown;
-  for (const std::string& id : state_.selectedIds) {
+  for (const std::string& id : state_.selection().ids()) {
     if (inBrainstorm.contains(id)) shown.push_back(id);
   }
   container_.notifier(nodesProvider).deleteNodes(shown);
-  state_.update([&] { state_.selectedIds.clear(); });
+  state_.update([&] { state_.selection().clearNodes(); });
 }
 
 }  // namespace velmora

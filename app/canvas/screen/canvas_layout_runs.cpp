@@ -115,7 +115,7 @@ void tidyTick(StateContainer& container, BrainstormCanvasState& state, TidyRun& 
   nodes.replaceNodesInMemory(frame);
   if (run.counter < kTidyTicks) return;
 
-  state.layoutTimer->cancel();
+  state.layoutRun().timer().cancel();
   std::vector<MindMapNodesNotifier::NodePosition> landed;
   landed.reserve(run.members.size());
   for (const MindMapNode& member : run.members) {
@@ -124,14 +124,14 @@ void tidyTick(StateContainer& container, BrainstormCanvasState& state, TidyRun& 
   }
   nodes.moveNodes(landed);
   if (!state.isShown()) return;
-  state.update([&] { state.layoutRunning = false; });
+  state.update([&] { state.layoutRun().setRunning(false); });
   spreadTidiedChildren(container, state, run);
 }
 
 bool samePoint(const QPointF& a, const QPointF& b) { return a.x() == b.x() && a.y() == b.y(); }
 
 void endSpread(StateContainer& container, BrainstormCanvasState& state, SpreadRun& run) {
-  state.layoutTimer->cancel();
+  state.layoutRun().timer().cancel();
   std::vector<MindMapNodesNotifier::NodePosition> landed;
   landed.reserve(run.nodes.size());
   for (const MindMapNode& node : run.nodes) {
@@ -139,7 +139,7 @@ void endSpread(StateContainer& container, BrainstormCanvasState& state, SpreadRu
     landed.push_back({node.id(), at.x(), at.y()});
   }
   container.notifier(nodesProvider).moveNodes(landed);
-  if (state.isShown()) state.update([&] { state.layoutRunning = false; });
+  if (state.isShown()) state.update([&] { state.layoutRun().setRunning(false); });
   container.notifier(canvasUndoProvider).endEdit(kSpreadEditKey);
   if (run.whenDone) run.whenDone();
 }
@@ -166,15 +166,15 @@ void spreadTick(StateContainer& container, BrainstormCanvasState& state, SpreadR
 }  // namespace
 
 void tidySelection(StateContainer& container, BrainstormCanvasState& state, const std::vector<MindMapNode>& nodes) {
-  if (state.layoutRunning) return;
-  if (state.selectedIds.empty()) {
+  if (state.layoutRun().running()) return;
+  if (state.selection().ids().empty()) {
     state.showPlainMessage(kTidyNeedsSelection);
     return;
   }
   std::map<std::string, const MindMapNode*> byId;
   for (const MindMapNode& node : nodes) byId.emplace(node.id(), &node);
   std::set<std::string> chosen;
-  for (const std::string& id : state.selectedIds) {
+  for (const std::string& id : state.selection().ids()) {
     if (byId.contains(id)) chosen.insert(id);
   }
   if (chosen.size() == 1) growToBranch(chosen, nodes, byId);
@@ -195,7 +195,7 @@ void tidySelection(StateContainer& container, BrainstormCanvasState& state, cons
       run->looseIds.insert(member.id());
     }
   }
-  if (state.selectedIds.size() == 1) run->roots = state.selectedIds;
+  if (state.selection().ids().size() == 1) run->roots = state.selection().ids();
 
   container.notifier(canvasUndoProvider).beginEdit(kTidyEditKey);
   if (treeNodes.size() >= 2) {
@@ -210,21 +210,21 @@ void tidySelection(StateContainer& container, BrainstormCanvasState& state, cons
     run->targets.try_emplace(member.id(), member.x(), member.y());
   }
 
-  state.update([&] { state.layoutRunning = true; });
-  state.layoutTimer->cancel();
-  state.layoutTimer->start(kLayoutTickMs, [&container, &state, run] { tidyTick(container, state, *run); });
+  state.update([&] { state.layoutRun().setRunning(true); });
+  state.layoutRun().timer().cancel();
+  state.layoutRun().timer().start(kLayoutTickMs, [&container, &state, run] { tidyTick(container, state, *run); });
 }
 
 void spreadNodes(StateContainer& container, BrainstormCanvasState& state, std::vector<MindMapNode> nodes,
                  std::optional<std::map<std::string, int>> groups, std::set<std::string> fixed,
                  std::function<void()> whenDone) {
-  if (state.layoutRunning) return;
+  if (state.layoutRun().running()) return;
   if (nodes.size() < 2) {
     if (whenDone) whenDone();
     return;
   }
   container.notifier(canvasUndoProvider).beginEdit(kSpreadEditKey);
-  state.update([&] { state.layoutRunning = true; });
+  state.update([&] { state.layoutRun().setRunning(true); });
   auto run = std::make_shared<SpreadRun>();
   for (const MindMapNode& node : nodes) {
     run->starts.try_emplace(node.id(), node.x(), node.y());
@@ -234,18 +234,18 @@ void spreadNodes(StateContainer& container, BrainstormCanvasState& state, std::v
   run->groups = std::move(groups);
   run->fixed = std::move(fixed);
   run->whenDone = std::move(whenDone);
-  state.layoutTimer->cancel();
-  state.layoutTimer->start(kLayoutTickMs, [&container, &state, run] { spreadTick(container, state, *run); });
+  state.layoutRun().timer().cancel();
+  state.layoutRun().timer().start(kLayoutTickMs, [&container, &state, run] { spreadTick(container, state, *run); });
 }
 
 void optimizeConnections(StateContainer& container, BrainstormCanvasState& state,
                          const std::vector<MindMapNode>& nodes) {
-  std::vector<MindMapNode> changed = optimizedNodes(nodes, state.selectedIds);
+  std::vector<MindMapNode> changed = optimizedNodes(nodes, state.selection().ids());
   if (changed.empty()) return;
   container.notifier(canvasUndoProvider).pushUndoSnapshot();
   MindMapNodesNotifier& holder = container.notifier(nodesProvider);
   holder.updateNodes(changed);
-  state.update([&] { state.selectedConnection.reset(); });
+  state.update([&] { state.connectionSelection().clear(); });
 }
 
 }  // namespace velmora

@@ -29,7 +29,7 @@ CanvasPen::CanvasPen(StateContainer& container, BrainstormCanvasState& state, Ca
       .cancelHold = [recognition] { recognition->cancelHold(); },
       .resetPenRecognition = [recognition] { recognition->resetPenRecognition(); },
       .recognizedShape = [recognition] { return recognition->recognizedShape(); },
-      .shapeLocked = [&state] { return state.lockedShape.has_value(); },
+      .shapeLocked = [&state] { return state.recognition().lockedShape().has_value(); },
       .editRecognizedShape = [recognition](const QPointF& p, bool shift) { recognition->editRecognizedShape(p, shift); },
   };
 }
@@ -45,20 +45,20 @@ bool CanvasPen::pointerOverSelection(const QPointF& p) const {
 }
 
 bool CanvasPen::penAllowedAt(const QPointF& p, bool shiftHeld) const {
-  return state_.readCanEdit() && state_.penMode && !shiftHeld && !state_.multiSnapshot && !pointerOverSelection(p) &&
-         !knots_->knotUnderPointer(p);
+  return state_.readCanEdit() && state_.pen().active() && !shiftHeld && !state_.multiTransform().running() &&
+         !pointerOverSelection(p) && !knots_->knotUnderPointer(p);
 }
 
 bool CanvasPen::pressToDraw(const CanvasPointerEvent& event) {
   if (event.buttons != CanvasPointerEvent::kPrimaryButton) return false;
   if (!penAllowedAt(event.position, event.modifiers.testFlag(Qt::ShiftModifier))) return false;
-  if (state_.eraserMode) {
+  if (state_.pen().erasing()) {
     eraseAt(event.position);
     return true;
   }
-  state_.strokeSmoother.reset();
-  const QPointF first = state_.strokeSmoother.smoothPenPoint(event.position, event.timestampUs);
-  state_.update([&] { state_.currentStroke = std::vector<QPointF>{state_.toCanvas(first)}; });
+  state_.stroke().smoother().reset();
+  const QPointF first = state_.stroke().smoother().smoothPenPoint(event.position, event.timestampUs);
+  state_.update([&] { state_.stroke().begin(state_.toCanvas(first)); });
   recognition_.scheduleRecognition(first);
   return true;
 }
@@ -69,45 +69,45 @@ bool CanvasPen::pressOnStroke(const CanvasPointerEvent& event) {
   }
   const QPointF p = event.position;
   if (knots_->hitCurveKnot(p)) return true;
-  const std::optional<MindMapNode> stroke = hitStroke(p, connections_.brainstormNodes(), state_.scale, state_.viewOffset);
+  const std::optional<MindMapNode> stroke =
+      hitStroke(p, connections_.brainstormNodes(), state_.view().scale(), state_.view().offset());
   if (!stroke) return false;
   state_.update([&] {
     if (event.modifiers.testFlag(Qt::ShiftModifier)) {
       // A selected stroke stays selected: Shift only adds.
-      state_.selectedIds.insert(stroke->id());
+      state_.selection().add(stroke->id());
     } else {
-      state_.selectedIds = {stroke->id()};
-      state_.movingStrokeId = stroke->id();
-      state_.strokeDragLast = p;
+      state_.selection().select({stroke->id()});
+      state_.stroke().startMove(stroke->id(), p);
     }
-    state_.selectedConnection.reset();
+    state_.connectionSelection().clear();
   });
   return true;
 }
 
 bool CanvasPen::move(const CanvasPointerEvent& event) {
   // The eraser works along the whole drag.
-  if (event.buttons == CanvasPointerEvent::kPrimaryButton && state_.eraserMode &&
+  if (event.buttons == CanvasPointerEvent::kPrimaryButton && state_.pen().erasing() &&
       penAllowedAt(event.position, event.modifiers.testFlag(Qt::ShiftModifier))) {
     eraseAt(event.position);
     return true;
   }
-  if (state_.draggedKnot) {
+  if (state_.knotDrag().knot()) {
     knots_->moveKnot(event.position);
     return true;
   }
-  if (state_.movingStrokeId) {
-    moveStroke(*state_.movingStrokeId, event.position);
+  if (state_.stroke().movingId()) {
+    moveStroke(*state_.stroke().movingId(), event.position);
     return true;
   }
   if (recognition_.shapeLocked()) {
     recognition_.editRecognizedShape(event.position, event.modifiers.testFlag(Qt::ShiftModifier));
     return true;
   }
-  if (state_.currentStroke) {
+  if (state_.stroke().points()) {
     // Once started, a stroke takes every move, also over the selection or with Shift down.
-    const QPointF smoothed = state_.strokeSmoother.smoothPenPoint(event.position, event.timestampUs);
-    state_.update([&] { state_.currentStroke->push_back(state_.toCanvas(smoothed)); });
+    const QPointF smoothed = state_.stroke().smoother().smoothPenPoint(event.position, event.timestampUs);
+    state_.update([&] { state_.stroke().extend(state_.toCanvas(smoothed)); });
     // The hold is judged on the smoothed path: a hand resting on the pointer trembles by a pixel
     // or so, which the filter all but removes, while the raw tremble would count as motion and
     // put the recognition off for as long as the hand rests.
@@ -118,7 +118,7 @@ bool CanvasPen::move(const CanvasPointerEvent& event) {
 }
 
 bool CanvasPen::releaseStroke(const QPointF& releasePosition) {
-  if (state_.draggedKnot) {
+  if (state_.knotDrag().knot()) {
     knots_->finishKnotDrag();
     return true;
   }
@@ -126,7 +126,7 @@ bool CanvasPen::releaseStroke(const QPointF& releasePosition) {
     commitStroke(shape);
     return false;
   }
-  if (!state_.currentStroke) return false;
+  if (!state_.stroke().points()) return false;
   // The stroke ends where the button came up, however few of the last moves arrived.
   shapeRecognition_->extendStrokeTo(releasePosition);
   commitStroke(std::nullopt);
@@ -134,22 +134,19 @@ bool CanvasPen::releaseStroke(const QPointF& releasePosition) {
 }
 
 void CanvasPen::endStrokeMove() {
-  if (!state_.movingStrokeId) return;
-  container_.notifier(canvasUndoProvider).endEdit(strokeMoveTransaction(*state_.movingStrokeId));
-  state_.update([&] {
-    state_.movingStrokeId.reset();
-    state_.strokeDragLast.reset();
-  });
+  if (!state_.stroke().movingId()) return;
+  container_.notifier(canvasUndoProvider).endEdit(strokeMoveTransaction(*state_.stroke().movingId()));
+  state_.update([&] { state_.stroke().endMove(); });
 }
 
 void CanvasPen::commitStroke(const std::optional<RecognizedShape>& given) {
   if (!state_.readCanEdit()) return;
   std::optional<RecognizedShape> shape = given;
-  if (!shape && state_.currentStroke) shape = RecognizedShape{StiftForm::kurve, *state_.currentStroke, false};
-  state_.update([&] { state_.currentStroke.reset(); });
+  if (!shape && state_.stroke().points()) shape = RecognizedShape{StiftForm::kurve, *state_.stroke().points(), false};
+  state_.update([&] { state_.stroke().end(); });
   recognition_.cancelHold();
   // A click with the pen leaves a single point, which is no stroke.
-  if (!shape || !addPenStroke(container_, *shape, state_.penColor, state_.penWidth)) {
+  if (!shape || !addPenStroke(container_, *shape, state_.pen().color(), state_.pen().width())) {
     recognition_.resetPenRecognition();
     return;
   }
@@ -159,14 +156,14 @@ void CanvasPen::commitStroke(const std::optional<RecognizedShape>& given) {
 }
 
 void CanvasPen::moveStroke(const std::string& id, const QPointF& p) {
-  if (!state_.strokeDragLast) return;
-  const QPointF delta = (p - *state_.strokeDragLast) / state_.scale;
-  if (movePenStroke(container_, id, delta)) state_.strokeDragLast = p;
+  if (!state_.stroke().dragLast()) return;
+  const QPointF delta = (p - *state_.stroke().dragLast()) / state_.view().scale();
+  if (movePenStroke(container_, id, delta)) state_.stroke().setDragLast(p);
 }
 
 void CanvasPen::eraseAt(const QPointF& p) {
   const QPointF c = state_.toCanvas(p);
-  const double reach = std::max(2 * state_.penWidth, 6.0) / state_.scale;
+  const double reach = std::max(2 * state_.pen().width(), 6.0) / state_.view().scale();
   std::vector<std::string> hits;
   for (const MindMapNode& node : connections_.brainstormNodes()) {
     if (isPenNode(node) && strokeNear(node, c, reach)) hits.push_back(node.id());

@@ -23,35 +23,33 @@ CanvasPointerHandlers::CanvasPointerHandlers(StateContainer& container, Brainsto
 CanvasPointerHandlers::~CanvasPointerHandlers() = default;
 
 void CanvasPointerHandlers::updatePenPointer() {
-  state_.penPointer.set(state_.penMode ? std::optional<QPointF>(state_.toCanvas(state_.lastPointer)) : std::nullopt);
+  const bool drawing = state_.pen().active();
+  state_.pen().pointer().set(drawing ? std::optional<QPointF>(state_.toCanvas(state_.pointer().last())) : std::nullopt);
 }
 
 void CanvasPointerHandlers::sendCanvasCursor(const QPointF& p) {
   const QPointF at = state_.toCanvas(p);
-  const QRectF visible = state_.visibleCanvasRect(state_.canvasSize);
+  const QRectF visible = state_.visibleCanvasRect(state_.view().canvasSize());
   presenceSender(container_)
       .sendCursor(PresencePoint{at.x(), at.y()},
-                  PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, state_.scale);
+                  PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, state_.view().scale());
 }
 
 bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
   const QPointF p = event.position;
   // Keys go to the canvas after a press on it, unless a text is being edited there.
   if (!state_.isEditingText()) state_.requestCanvasFocus();
-  state_.lastPointer = p;
-  state_.pointerSeen = true;
+  state_.pointer().moveTo(p);
+  state_.pointer().setSeen();
   updatePenPointer();
-  state_.pointerDownAt = p;
+  state_.pointer().pressAt(p);
   dragPanning_ = false;
   // Drawing is no tap on the canvas: the press is claimed.
   if (pen_->pressToDraw(event)) return true;
   const bool ctrl = event.modifiers.testFlag(Qt::ControlModifier);
   const bool primary = event.buttons == CanvasPointerEvent::kPrimaryButton;
   if (event.buttons == CanvasPointerEvent::kMiddleButton || (primary && ctrl)) {
-    state_.update([&] {
-      state_.panning = true;
-      state_.panAnchor = event.globalPosition;
-    });
+    state_.update([&] { state_.pointer().startPan(event.globalPosition); });
     return false;
   }
   if (!primary) return false;
@@ -60,8 +58,8 @@ bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
   if (selectionFrameCovers(container_, state_, p)) return false;
   if (const std::optional<ConnectionRoute> route = connections_.hitConnection(p)) {
     state_.update([&] {
-      state_.selectedConnection = route;
-      state_.selectedIds.clear();
+      state_.connectionSelection().select(route);
+      state_.selection().clearNodes();
     });
     state_.requestCanvasFocus();
     return true;
@@ -71,9 +69,7 @@ bool CanvasPointerHandlers::press(const CanvasPointerEvent& event) {
   // the empty canvas draws a marquee.
   if (event.modifiers.testFlag(Qt::ShiftModifier) && !pressIsOnNodeBox(p)) {
     state_.update([&] {
-      state_.marqueeActive = true;
-      state_.marqueeStart = p;
-      state_.marqueeEnd = p;
+      state_.marquee().begin(p);
     });
   }
   return false;
@@ -87,34 +83,36 @@ bool CanvasPointerHandlers::pressIsOnNodeBox(const QPointF& p) const {
 }
 
 void CanvasPointerHandlers::pressOnEmptyCanvas(const CanvasPointerEvent& event) {
-  const bool blocked = state_.penMode || state_.linkSourceId || state_.marqueeActive || state_.panning ||
-                       event.modifiers.testFlag(Qt::ShiftModifier);
+  const bool blocked = state_.pen().active() || state_.linkDrag().sourceId() || state_.marquee().active() ||
+                       state_.pointer().panning() || event.modifiers.testFlag(Qt::ShiftModifier);
   if (blocked || event.buttons != CanvasPointerEvent::kPrimaryButton) return;
   dragPanning_ = true;
-  state_.panAnchor = event.globalPosition;
+  state_.pointer().setPanAnchor(event.globalPosition);
 }
 
 void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
   const QPointF p = event.position;
-  state_.lastPointer = p;
+  state_.pointer().moveTo(p);
   updatePenPointer();
   sendCanvasCursor(p);
   if (pen_->move(event)) return;
-  if (state_.panning || dragPanning_) {
+  if (state_.pointer().panning() || dragPanning_) {
     state_.update([&] {
-      state_.viewOffset += event.globalPosition - state_.panAnchor;
-      state_.panAnchor = event.globalPosition;
+      state_.view().panBy(event.globalPosition - state_.pointer().panAnchor());
+      state_.pointer().setPanAnchor(event.globalPosition);
     });
-  } else if (state_.marqueeActive) {
-    state_.update([&] { state_.marqueeEnd = p; });
+  } else if (state_.marquee().active()) {
+    state_.update([&] { state_.marquee().extendTo(p); });
     publishMarquee(false);
-  } else if (!state_.linkSourceId) {
+  } else if (!state_.linkDrag().sourceId()) {
     // While a connection is drawn its own target is what lights up; the curves it passes over
     // keep their look (a hover test per move would repaint them all the way).
     const std::optional<ConnectionRoute> route = connections_.hitConnection(p);
-    if (route != state_.hoveredConnection) state_.update([&] { state_.hoveredConnection = route; });
+    if (route != state_.pointer().hoveredConnection()) {
+      state_.update([&] { state_.pointer().hoverConnection(route); });
+    }
   }
-  if (state_.linkSourceId) {
+  if (state_.linkDrag().sourceId()) {
     connections_.updateConnectionDrag(p);
     connections_.refreshLinkDraft();
   }
@@ -122,22 +120,21 @@ void CanvasPointerHandlers::move(const CanvasPointerEvent& event) {
 
 void CanvasPointerHandlers::release(const CanvasPointerEvent& event) {
   if (pen_->releaseStroke(event.position)) return;
-  if (state_.marqueeActive) marqueeSelect(event.modifiers.testFlag(Qt::ShiftModifier));
-  if (state_.linkSourceId) connections_.releaseConnectionDrag(event.position);
+  if (state_.marquee().active()) marqueeSelect(event.modifiers.testFlag(Qt::ShiftModifier));
+  if (state_.linkDrag().sourceId()) connections_.releaseConnectionDrag(event.position);
   pen_->endStrokeMove();
   dragPanning_ = false;
   state_.update([&] {
-    state_.panning = false;
-    state_.marqueeActive = false;
-    state_.marqueeStart.reset();
-    state_.marqueeEnd.reset();
+    state_.pointer().endPan();
+    state_.marquee().finish();
   });
   publishMarquee(true);
 }
 
 void CanvasPointerHandlers::marqueeSelect(bool shiftHeld) {
-  if (!state_.marqueeStart || !state_.marqueeEnd) return;
-  const QRectF r = QRectF(state_.toCanvas(*state_.marqueeStart), state_.toCanvas(*state_.marqueeEnd)).normalized();
+  const CanvasMarquee& marquee = state_.marquee();
+  if (!marquee.start() || !marquee.end()) return;
+  const QRectF r = QRectF(state_.toCanvas(*marquee.start()), state_.toCanvas(*marquee.end())).normalized();
   std::set<std::string> found;
   for (const MindMapNode& node : connections_.brainstormNodes()) {
     // Strict: a node that only touches the marquee's edge is not taken.
@@ -149,17 +146,18 @@ void CanvasPointerHandlers::marqueeSelect(bool shiftHeld) {
   if (found.empty()) return;
   state_.update([&] {
     if (shiftHeld) {
-      state_.selectedIds.insert(found.begin(), found.end());
+      state_.selection().add(found);
     } else {
-      state_.selectedIds = std::move(found);
+      state_.selection().select(std::move(found));
     }
   });
 }
 
 void CanvasPointerHandlers::publishMarquee(bool clear) {
   std::optional<PresenceRect> box;
-  if (!clear && state_.marqueeStart && state_.marqueeEnd) {
-    const QRectF r = QRectF(state_.toCanvas(*state_.marqueeStart), state_.toCanvas(*state_.marqueeEnd)).normalized();
+  const CanvasMarquee& marquee = state_.marquee();
+  if (!clear && marquee.start() && marquee.end()) {
+    const QRectF r = QRectF(state_.toCanvas(*marquee.start()), state_.toCanvas(*marquee.end())).normalized();
     box = PresenceRect{r.x(), r.y(), r.width(), r.height()};
   }
   presenceSender(container_).sendMarquee(box);
@@ -167,36 +165,37 @@ void CanvasPointerHandlers::publishMarquee(bool clear) {
 
 void CanvasPointerHandlers::zoomAbout(const QPointF& pivot, double zoom) {
   const double next = std::clamp(zoom, BrainstormCanvasState::kMinZoom, BrainstormCanvasState::kMaxZoom);
-  if (next == state_.scale) return;
+  if (next == state_.view().scale()) return;
   state_.update([&] {
-    const QPointF under = (pivot - state_.viewOffset) / state_.scale;
-    state_.scale = next;
-    state_.viewOffset = pivot - under * next;
+    const QPointF under = (pivot - state_.view().offset()) / state_.view().scale();
+    state_.view().setScale(next);
+    state_.view().setOffset(pivot - under * next);
   });
 }
 
 void CanvasPointerHandlers::wheel(const QPointF& pivot, double dy) {
-  zoomAbout(pivot, state_.scale * std::exp(-0.0016 * dy));
+  zoomAbout(pivot, state_.view().scale() * std::exp(-0.0016 * dy));
 }
 
 bool CanvasPointerHandlers::scaleGestureBlocked(bool shiftHeld) const {
-  return state_.penMode || state_.linkSourceId || state_.knotDragActive || state_.marqueeActive || shiftHeld;
+  return state_.pen().active() || state_.linkDrag().sourceId() || state_.knotDrag().active() ||
+         state_.marquee().active() || shiftHeld;
 }
 
 void CanvasPointerHandlers::scaleStart(const QPointF& focalGlobal, bool shiftHeld) {
   if (scaleGestureBlocked(shiftHeld)) return;
-  state_.panAnchor = focalGlobal;
+  state_.pointer().setPanAnchor(focalGlobal);
 }
 
 void CanvasPointerHandlers::scaleUpdate(const QPointF& focalGlobal, const QPointF& focalInArea, double factor,
                                         bool shiftHeld) {
   if (scaleGestureBlocked(shiftHeld)) return;
   state_.update([&] {
-    state_.viewOffset += focalGlobal - state_.panAnchor;
-    state_.panAnchor = focalGlobal;
+    state_.view().panBy(focalGlobal - state_.pointer().panAnchor());
+    state_.pointer().setPanAnchor(focalGlobal);
   });
   if (factor == 1) return;
-  zoomAbout(focalInArea, factor * state_.scale);
+  zoomAbout(focalInArea, factor * state_.view().scale());
 }
 
 double CanvasPointerHandlers::wheelScrollDown(const QPointF& pixelDelta, const QPointF& angleDelta) {

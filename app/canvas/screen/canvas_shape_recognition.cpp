@@ -37,43 +37,43 @@ CanvasShapeRecognition::CanvasShapeRecognition(BrainstormCanvasState& state, Clo
 CanvasShapeRecognition::~CanvasShapeRecognition() { stopMorph(); }
 
 void CanvasShapeRecognition::scheduleRecognition(const QPointF& p) {
-  if (!state_.lastPenPoint || recognitionDistance(p, *state_.lastPenPoint) > kStillMotion) {
-    state_.lastPenMotionMs = clock_();
-  }
-  state_.lastPenPoint = p;
+  const std::optional<QPointF>& last = state_.recognition().lastPenPoint();
+  const bool moved = !last || recognitionDistance(p, *last) > kStillMotion;
+  state_.recognition().notePenPoint(p, moved ? std::optional<std::int64_t>(clock_()) : std::nullopt);
   // A timer that fired is not running: after an attempt the next move waits afresh. A move that
   // stays within the hold radius while the shape morphs is the hand still resting, and leaves the
   // morph running; otherwise the slightest tremble would take every recognised shape back.
-  if (state_.holdAnchor && recognitionDistance(p, *state_.holdAnchor) <= kHoldRadius &&
-      (holdTimer_->isActive() || state_.shapeMorph)) {
+  if (state_.recognition().holdAnchor() && recognitionDistance(p, *state_.recognition().holdAnchor()) <= kHoldRadius &&
+      (holdTimer_->isActive() || state_.recognition().morph())) {
     return;
   }
   cancelShapeMorph();
-  state_.holdAnchor = p;
+  state_.recognition().holdAt(p);
   holdTimer_->stop();
   holdTimer_->start(kHoldMs);
 }
 
 void CanvasShapeRecognition::extendStrokeTo(const QPointF& screenPoint) {
-  if (!state_.currentStroke || state_.currentStroke->empty() || state_.lockedShape) return;
-  const QPointF last = state_.toScreen(state_.currentStroke->back());
+  if (!state_.stroke().points() || state_.stroke().points()->empty() || state_.recognition().lockedShape()) return;
+  const QPointF last = state_.toScreen(state_.stroke().points()->back());
   if (recognitionDistance(last, screenPoint) < kStillMotion) return;
-  state_.update([&] { state_.currentStroke->push_back(state_.toCanvas(screenPoint)); });
+  state_.update([&] { state_.stroke().extend(state_.toCanvas(screenPoint)); });
   // The filter goes on from here, or the next move would pull the line back towards its lag.
-  state_.strokeSmoother.settleAt(screenPoint);
+  state_.stroke().smoother().settleAt(screenPoint);
 }
 
 void CanvasShapeRecognition::runRecognition() {
-  extendStrokeTo(state_.lastPointer);
-  if (!state_.currentStroke || state_.currentStroke->size() < 3) return;
-  if (state_.lastPenMotionMs && clock_() - *state_.lastPenMotionMs < kRecheckMs) {
+  extendStrokeTo(state_.pointer().last());
+  if (!state_.stroke().points() || state_.stroke().points()->size() < 3) return;
+  if (state_.recognition().lastMotionMs() && clock_() - *state_.recognition().lastMotionMs() < kRecheckMs) {
     holdTimer_->start(kRecheckMs);
     return;
   }
-  const RecognizedShape shape = recognizeShape(*state_.currentStroke, RecognizerThresholds::forZoom(state_.scale));
+  const RecognizedShape shape =
+      recognizeShape(*state_.stroke().points(), RecognizerThresholds::forZoom(state_.view().scale()));
   if (shape.kind == StiftForm::kurve || shape.points.size() < 2) return;
 
-  ShapeMorph morph = buildShapeMorph(shape, *state_.currentStroke);
+  ShapeMorph morph = buildShapeMorph(shape, *state_.stroke().points());
   auto* animation = new QVariantAnimation(this);
   animation->setDuration(kMorphMs);
   QEasingCurve curve(QEasingCurve::BezierSpline);
@@ -82,8 +82,8 @@ void CanvasShapeRecognition::runRecognition() {
   animation->setStartValue(0.0);
   animation->setEndValue(1.0);
   connect(animation, &QVariantAnimation::valueChanged, this, [this, animation](const QVariant& value) {
-    if (!state_.isShown() || morph_ != animation || !state_.shapeMorph) return;
-    state_.update([&] { state_.shapeMorph->progress = value.toDouble(); });
+    if (!state_.isShown() || morph_ != animation || !state_.recognition().morph()) return;
+    state_.update([&] { state_.recognition().setMorphProgress(value.toDouble()); });
   });
   connect(animation, &QVariantAnimation::finished, this, [this, shape, animation] {
     // Locked after the animation's own step, so the last frame is drawn first.
@@ -93,19 +93,16 @@ void CanvasShapeRecognition::runRecognition() {
   });
   stopMorph();
   morph_ = animation;
-  state_.update([&] { state_.shapeMorph = std::move(morph); });
+  state_.update([&] { state_.recognition().showMorph(std::move(morph)); });
   animation->start();
 }
 
 void CanvasShapeRecognition::lockShape(const RecognizedShape& shape, QVariantAnimation* animation) {
   // A morph cancelled or dropped in the meantime locks nothing.
-  if (morph_ != animation || !state_.shapeMorph) return;
+  if (morph_ != animation || !state_.recognition().morph()) return;
   state_.update([&] {
-    state_.lockedShape = shape;
-    state_.editedShape = shape;
-    state_.editDeadZoneCenter = state_.lastPointer;
-    state_.editStart.reset();
-    state_.editReferenceRadius = recognitionDistance(state_.toCanvas(state_.lastPointer), centroidOf(shape.points));
+    const QPointF& pointer = state_.pointer().last();
+    state_.recognition().lock(shape, pointer, recognitionDistance(state_.toCanvas(pointer), centroidOf(shape.points)));
   });
 }
 
@@ -119,50 +116,43 @@ void CanvasShapeRecognition::stopMorph() {
 
 void CanvasShapeRecognition::cancelShapeMorph() {
   stopMorph();
-  if (!state_.shapeMorph && !state_.lockedShape) return;
-  state_.update([&] {
-    state_.shapeMorph.reset();
-    state_.lockedShape.reset();
-    state_.editedShape.reset();
-  });
+  if (!state_.recognition().morph() && !state_.recognition().lockedShape()) return;
+  state_.update([&] { state_.recognition().dropShape(); });
 }
 
 void CanvasShapeRecognition::editRecognizedShape(const QPointF& p, bool shiftHeld) {
-  if (!state_.lockedShape) return;
-  if (recognitionDistance(p, state_.editDeadZoneCenter) < kEditDeadZone) return;
-  if (!state_.editStart) state_.editStart = p;
-  const RecognizedShape& base = *state_.lockedShape;
+  if (!state_.recognition().lockedShape()) return;
+  if (recognitionDistance(p, state_.recognition().editDeadZoneCenter()) < kEditDeadZone) return;
+  if (!state_.recognition().editStart()) state_.recognition().startEditAt(p);
+  const RecognizedShape& base = *state_.recognition().lockedShape();
   RecognizedShape edited = base;
   if (base.closed) {
-    if (state_.editReferenceRadius > kMinReferenceRadius) {
+    if (state_.recognition().editReferenceRadius() > kMinReferenceRadius) {
       const double reach = recognitionDistance(state_.toCanvas(p), centroidOf(base.points));
-      edited = scaleShape(base, std::clamp(reach / state_.editReferenceRadius, kMinScale, kMaxScale));
+      edited = scaleShape(base, std::clamp(reach / state_.recognition().editReferenceRadius(), kMinScale, kMaxScale));
     }
   } else if (!base.points.empty()) {
-    const QPointF end = base.points.back() + (p - *state_.editStart) / state_.scale;
+    const QPointF end = base.points.back() + (p - *state_.recognition().editStart()) / state_.view().scale();
     edited = base.kind == StiftForm::bogen && base.points.size() >= 3 ? moveArcEnd(base, end) : dragShapeEnd(base, end);
   }
   if (shiftHeld) edited = regularizeShape(edited);
-  state_.update([&] {
-    state_.editedShape = edited;
-    state_.shapeMorph = ShapeMorph{std::make_shared<const RecognizedShape>(edited), {}, {}, 1};
-  });
+  state_.update([&] { state_.recognition().showEdited(edited); });
 }
 
 void CanvasShapeRecognition::cancelHold() {
   holdTimer_->stop();
-  state_.holdAnchor.reset();
+  state_.recognition().holdAt(std::nullopt);
 }
 
 void CanvasShapeRecognition::resetPenRecognition() {
   holdTimer_->stop();
   stopMorph();
-  state_.clearPenRecognition();
+  state_.recognition().clear();
 }
 
 std::optional<RecognizedShape> CanvasShapeRecognition::recognizedShape() const {
-  if (state_.editedShape) return state_.editedShape;
-  if (state_.shapeMorph && state_.shapeMorph->shape) return *state_.shapeMorph->shape;
+  if (state_.recognition().editedShape()) return state_.recognition().editedShape();
+  if (state_.recognition().morph() && state_.recognition().morph()->shape) return *state_.recognition().morph()->shape;
   return std::nullopt;
 }
 

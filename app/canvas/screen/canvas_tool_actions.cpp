@@ -9,18 +9,18 @@
 namespace velmora {
 
 void updatePenPointer(BrainstormCanvasState& state) {
-  if (state.penMode) {
-    state.penPointer.set(state.toCanvas(state.lastPointer));
+  if (state.pen().active()) {
+    state.pen().pointer().set(state.toCanvas(state.pointer().last()));
   } else {
-    state.penPointer.set(std::nullopt);
+    state.pen().pointer().set(std::nullopt);
   }
 }
 
 void togglePenMode(BrainstormCanvasState& state) {
   state.update([&] {
-    state.penMode = !state.penMode;
+    state.pen().setActive(!state.pen().active());
     updatePenPointer(state);
-    if (!state.penMode) state.eraserMode = false;
+    if (!state.pen().active()) state.pen().setErasing(false);
   });
 }
 
@@ -35,10 +35,10 @@ void applyToSelection(StateContainer& container, const std::vector<MindMapNode>&
 }
 
 void previewColor(StateContainer& container, BrainstormCanvasState& state, const std::optional<ColorPreview>& preview) {
-  if (!state.isShown() || preview == state.colorPreview) return;
-  state.update([&] { state.colorPreview = preview; });
-  if (state.selectedIds.size() != 1) return;
-  ItemDraft draft{.itemId = *state.selectedIds.begin()};
+  if (!state.isShown() || preview == state.selection().colorPreview()) return;
+  state.update([&] { state.selection().previewColor(preview); });
+  if (state.selection().ids().size() != 1) return;
+  ItemDraft draft{.itemId = *state.selection().ids().begin()};
   if (preview) (preview->fill ? draft.fillColorIndex : draft.colorIndex) = preview->colorIndex;
   presenceSender(container).sendItemDraft(draft);
 }

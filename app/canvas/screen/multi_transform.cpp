@@ -20,7 +20,7 @@ constexpr char kMultiTransaction[] = "multi";
 std::vector<MindMapNode> selectedNodes(StateContainer& container, const BrainstormCanvasState& state) {
   std::vector<MindMapNode> nodes;
   for (const MindMapNode& node : container.read(nodesProvider)) {
-    if (state.selectedIds.contains(node.id())) nodes.push_back(node);
+    if (state.selection().ids().contains(node.id())) nodes.push_back(node);
   }
   return nodes;
 }
@@ -32,8 +32,9 @@ bool selectionIsAllPen(StateContainer& container, const BrainstormCanvasState& s
 }
 
 bool selectionFrameShown(StateContainer& container, const BrainstormCanvasState& state) {
-  if (state.selectedIds.size() > 1) return true;
-  return selectionIsAllPen(container, state) && !selectedPenCurve(state.selectedIds, container.read(nodesProvider));
+  if (state.selection().ids().size() > 1) return true;
+  return selectionIsAllPen(container, state) &&
+         !selectedPenCurve(state.selection().ids(), container.read(nodesProvider));
 }
 
 bool selectionFrameCovers(StateContainer& container, const BrainstormCanvasState& state, const QPointF& screenPoint) {
@@ -41,7 +42,8 @@ bool selectionFrameCovers(StateContainer& container, const BrainstormCanvasState
   const QRectF box = nodesBounds(selectedNodes(container, state));
   if (box.isNull()) return false;
   // The 8 px margin and the handles reaching 6 px beyond it.
-  const QRectF onScreen(box.topLeft() * state.scale + state.viewOffset, box.size() * state.scale);
+  const CanvasViewport& view = state.view();
+  const QRectF onScreen(box.topLeft() * view.scale() + view.offset(), box.size() * view.scale());
   return onScreen.adjusted(-14, -14, 14, 14).contains(screenPoint);
 }
 
@@ -68,26 +70,26 @@ MultiTransform::MultiTransform(StateContainer& container, BrainstormCanvasState&
 
 void MultiTransform::startMultiTransform() {
   container_.notifier(canvasUndoProvider).beginEdit(kMultiTransaction);
-  state_.multiSnapshot = selectedNodes(container_, state_);
+  state_.multiTransform().take(selectedNodes(container_, state_));
 }
 
 void MultiTransform::moveMultiTransform(const QPointF& delta) {
-  if (!state_.multiSnapshot) return;
-  const QPointF d = delta / state_.scale;
+  if (!state_.multiTransform().nodes()) return;
+  const QPointF d = delta / state_.view().scale();
   std::vector<MindMapNode> moved;
-  for (const MindMapNode& node : *state_.multiSnapshot) {
+  for (const MindMapNode& node : *state_.multiTransform().nodes()) {
     moved.push_back(node.copyWith({.x = node.x() + d.x(), .y = node.y() + d.y()}));
   }
   container_.notifier(nodesProvider).replaceNodesInMemory(moved);
 }
 
 void MultiTransform::scaleMultiTransform(double factor) {
-  if (!state_.multiSnapshot || state_.multiSnapshot->empty()) return;
-  container_.notifier(nodesProvider).replaceNodesInMemory(scaledAboutCentre(*state_.multiSnapshot, factor));
+  if (!state_.multiTransform().nodes() || state_.multiTransform().nodes()->empty()) return;
+  container_.notifier(nodesProvider).replaceNodesInMemory(scaledAboutCentre(*state_.multiTransform().nodes(), factor));
 }
 
 void MultiTransform::endMultiTransform() {
-  const std::optional<std::vector<MindMapNode>> snapshot = std::exchange(state_.multiSnapshot, std::nullopt);
+  const std::optional<std::vector<MindMapNode>> snapshot = state_.multiTransform().release();
   if (snapshot) {
     MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
     std::unordered_set<std::string_view> taken;

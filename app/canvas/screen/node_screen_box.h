@@ -11,8 +11,8 @@ namespace velmora {
 // ask this to tell "on a node" from "on the empty canvas".
 inline bool screenBoxContains(const MindMapNode& node, const BrainstormCanvasState& state, const QPointF& p) {
   const QPointF topLeft = state.toScreen(QPointF(node.x(), node.y()));
-  const double w = node.width() * state.scale;
-  const double h = node.height() * state.scale;
+  const double w = node.width() * state.view().scale();
+  const double h = node.height() * state.view().scale();
   return p.x() >= topLeft.x() && p.x() <= topLeft.x() + w && p.y() >= topLeft.y() && p.y() <= topLeft.y() + h;
 }
 

@@ -172,6 +172,11 @@ class UndoSteps {
   static std::optional<Record> backTo(const Change& change, const std::optional<Record>& now) {
     if (!change.before) return std::nullopt;
     if (!now || !change.after) return change.before;
+    // A record untouched since the step goes back whole; its fields compared directly spare the
+    // four JSON forms below, which for an undo of thousands of records cost most of the undo.
+    if constexpr (requires { now->fields() == change.after->fields(); }) {
+      if (&now->fields() == &change.after->fields() || now->fields() == change.after->fields()) return change.before;
+    }
     const nlohmann::ordered_json was = ToJson(*change.before);
     const nlohmann::ordered_json became = ToJson(*change.after);
     nlohmann::ordered_json merged = ToJson(*now);

@@ -1,8 +1,10 @@
 #include "app/data/store/block_ahead.h"
 
 #include <chrono>
+#include <memory>
 #include <system_error>
 
+#include "app/data/store/block_maker.h"
 #include "app/data/store/large_block.h"
 
 namespace velmora::store {
@@ -15,34 +17,52 @@ void touchEveryPage(void* block, std::size_t size) {
   for (std::size_t at = 0; at < size; at += kPageBytes) bytes[at] = 0;
 }
 
+void releaseMade(std::future<void*>& block, std::size_t size) {
+  try {
+    releaseLargeBlock(block.get(), size);
+  } catch (...) {
+    // It was never made: nothing to release.
+  }
+}
+
 }  // namespace
 
 BlockAhead::~BlockAhead() { drop(); }
 
+// A block still being made is released by the maker once made, after its job: the writing
+// thread that drops it does not wait.
 void BlockAhead::drop() {
   if (!block_.valid()) return;
+  if (block_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    releaseMade(block_, size_);
+    return;
+  }
+  auto underWay = std::make_shared<std::future<void*>>(std::move(block_));
   try {
-    releaseLargeBlock(block_.get(), size_);
+    BlockMaker::shared().run([underWay, size = size_] { releaseMade(*underWay, size); });
   } catch (...) {
-    // It was never made: nothing to release.
+    releaseMade(*underWay, size_);  // out of memory for the job: wait for the block after all
   }
 }
 
 void BlockAhead::prepare(std::size_t size, Fill fill) {
   if (block_.valid()) {
     if (size == size_) return;
-    drop();  // left from a take that did not wait for it, long done by now
+    drop();
   }
+  auto make = std::make_shared<std::packaged_task<void*()>>([size, fill] {
+    void* block = allocateLargeBlock(size);
+    (fill ? fill : touchEveryPage)(block, size);
+    return block;
+  });
+  std::future<void*> block = make->get_future();
   try {
-    block_ = std::async(std::launch::async, [size, fill] {
-      void* block = allocateLargeBlock(size);
-      (fill ? fill : touchEveryPage)(block, size);
-      return block;
-    });
-    size_ = size;
+    BlockMaker::shared().run([make] { (*make)(); });
   } catch (const std::system_error&) {
-    // No thread to spare: the block is made when it is needed, as without this.
+    return;  // no thread to spare: the block is made when it is needed, as without this
   }
+  block_ = std::move(block);
+  size_ = size;
 }
 
 void* BlockAhead::take(std::size_t size) {

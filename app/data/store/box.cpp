@@ -1,6 +1,7 @@
 #include "app/data/store/box.h"
 
 #include "app/data/store/batch_marks.h"
+#include "app/data/store/block_maker.h"
 #include "app/data/store/box_directory.h"
 #include "app/data/store/box_file.h"
 #include "app/data/store/byte_writer.h"
@@ -9,6 +10,7 @@
 #include "app/data/store/compaction_job.h"
 #include "app/data/store/write_journal.h"
 
+#include <system_error>
 #include <unordered_map>
 
 namespace velmora::store {
@@ -27,6 +29,11 @@ Box::Box(PrivateTag, std::string name, const AdapterTable& registry, BoxDirector
 Box::~Box() = default;
 
 void Box::load() {
+  try {
+    BlockMaker::shared().start();  // the index's blocks are made ahead there as the box grows
+  } catch (const std::system_error&) {
+    // No thread to spare: a growing index makes its blocks itself.
+  }
   index_.setOwner(weak_from_this());
   damageAtOpen_ = file_->load(name_, registry_, index_);
 }

@@ -47,23 +47,28 @@ void EntryArena::ChunkDeleter::operator()(std::byte* chunk) const noexcept {
 
 EntryArena::~EntryArena() = default;
 
-std::size_t EntryArena::nextChunkSize() const {
-  const std::size_t size = chunks_.empty() ? kFirstChunk : std::min(2 * reserved_, kLargestChunk);
+// The size of the chunk taken once `reserved` bytes of chunks are.
+std::size_t EntryArena::chunkSizeAfter(std::size_t reserved) const {
+  const std::size_t size = reserved == 0 ? kFirstChunk : std::min(2 * reserved, kLargestChunk);
   return size >= kHugeBlocksFrom ? kLargestChunk : size;  // it would take whole huge pages anyway
 }
 
 void EntryArena::takeChunk(std::size_t atLeast) {
-  const std::size_t size = std::max(nextChunkSize(), atLeast);
-  auto* chunk = static_cast<std::byte*>(nextChunk_.take(size));
-  if (!chunk) chunk = static_cast<std::byte*>(allocateLargeBlock(size));
+  const std::size_t size = std::max(chunkSizeAfter(reserved_), atLeast);
+  // Only a huge chunk is ever made ahead; asking for another size would drop it.
+  auto* chunk = size == kLargestChunk ? static_cast<std::byte*>(nextChunk_.take(size)) : nullptr;
+  if (!chunk) chunk = static_cast<std::byte*>(allocateLargeBlock(size, /*hugePages=*/false));
   chunks_.emplace_back(chunk, ChunkDeleter{size});
   poison(chunk, size);
   next_ = chunk;
   end_ = chunk + size;
   reserved_ += size;
   // A box this large goes on growing: its first huge chunk and every one after it are made
-  // ready meanwhile.
-  if (nextChunkSize() == kLargestChunk) nextChunk_.prepare(kLargestChunk);
+  // ready meanwhile. The first is asked for a chunk early: the last small chunk lasts only
+  // about 200 puts, too few for the thread on a busy machine, and the put that then touched
+  // a fresh huge page itself waited 0.2-5 ms.
+  const std::size_t next = chunkSizeAfter(reserved_);
+  if (next == kLargestChunk || chunkSizeAfter(reserved_ + next) == kLargestChunk) nextChunk_.prepare(kLargestChunk);
 }
 
 void* EntryArena::allocate(std::size_t size) {

@@ -44,7 +44,7 @@ class EntryArena {
 
   static std::size_t roundedSize(std::size_t size) { return (size + kAlignment - 1) / kAlignment * kAlignment; }
   void takeChunk(std::size_t atLeast);
-  std::size_t nextChunkSize() const;
+  std::size_t chunkSizeAfter(std::size_t reserved) const;
 
   std::vector<Chunk> chunks_;
   std::byte* next_ = nullptr;

@@ -1,5 +1,8 @@
 #include "app/data/store/frame_table.h"
 
+#include <algorithm>
+#include <new>
+
 namespace velmora::store {
 
 std::uint32_t FrameTable::take() {
@@ -8,8 +11,17 @@ std::uint32_t FrameTable::take() {
     free_.pop_back();
     return slot;
   }
-  if (size_ == chunks_.size() * kFramesPerChunk) chunks_.push_back(std::make_shared<FrameChunk>());
-  return static_cast<std::uint32_t>(size_++);
+  if (size_ == chunks_.size() * kFramesPerChunk) chunks_.push_back(unwrittenChunk());
+  const auto slot = static_cast<std::uint32_t>(size_++);
+  set(slot, LiveFrame{});
+  return slot;
+}
+
+// Slots at and past size_ are never read, so a chunk's frames need no value until taken.
+// Frames are aggregates: the bare storage holds them without a constructor run.
+std::shared_ptr<FrameChunk> FrameTable::unwrittenChunk() {
+  return std::shared_ptr<FrameChunk>(static_cast<FrameChunk*>(::operator new(sizeof(FrameChunk))),
+                                     [](FrameChunk* chunk) { ::operator delete(chunk); });
 }
 
 void FrameTable::release(std::uint32_t slot) {
@@ -27,7 +39,12 @@ FrameSnapshot FrameTable::snapshot() const {
 // A chunk that a snapshot still shares is copied before it changes.
 FrameChunk& FrameTable::writable(std::size_t chunk) {
   std::shared_ptr<FrameChunk>& frames = chunks_[chunk];
-  if (frames.use_count() > 1) frames = std::make_shared<FrameChunk>(*frames);
+  if (frames.use_count() > 1) {
+    std::shared_ptr<FrameChunk> copy = unwrittenChunk();
+    const std::size_t used = std::min(kFramesPerChunk, size_ - chunk * kFramesPerChunk);
+    std::copy_n(frames->begin(), used, copy->begin());
+    frames = std::move(copy);
+  }
   return *frames;
 }
 

@@ -65,6 +65,10 @@ class FrameTable {
 
  private:
   FrameChunk& writable(std::size_t chunk);
+  // A chunk whose frames are not written yet: its pages are touched one by one as slots are
+  // taken. Writing a fresh 64 KiB chunk whole took the put that needed it 0.2-2 ms in page
+  // faults on a virtual machine.
+  static std::shared_ptr<FrameChunk> unwrittenChunk();
 
   std::vector<std::shared_ptr<FrameChunk>> chunks_;
   std::size_t size_ = 0;

@@ -16,8 +16,12 @@ namespace {
 constexpr std::size_t kSlotsMovedPerChange = 32;
 // From this share of the capacity on, the doubled table's cells are made ready ahead: late
 // enough that a box holding steady keeps no second table, early enough (a sixteenth of the
-// capacity in inserts) for the thread to be done long before the table grows.
+// capacity in inserts) for the thread to be done long before the table grows. A small table's
+// sixteenth is too few inserts for that on a busy machine (512 at 8,192 cells: the first huge
+// table was then late, and the put that grew it faulted its pages in itself), so it starts at
+// least this many inserts before the growth.
 constexpr std::size_t kPrepareNextFromSixteenths = 7;
+constexpr std::size_t kPrepareNextInsertsAhead = 2048;
 
 }  // namespace
 
@@ -34,8 +38,11 @@ void KeyHashTable::fillFree(void* memory, std::size_t bytes) {
 }
 
 KeyHashTable::Table KeyHashTable::makeTable(std::size_t capacity) {
-  void* memory = allocateLargeBlock(capacity * sizeof(Slot));
-  fillFree(memory, capacity * sizeof(Slot));
+  const std::size_t bytes = capacity * sizeof(Slot);
+  void* memory = allocateLargeBlock(bytes, /*hugePages=*/false);  // touched by the writing thread
+  // A huge block is zeroed, all free slots: filling it here touched every page of a doubled
+  // table of 4 MiB in the one put that grew it, when the block made ahead was late.
+  if (bytes < kHugeBlocksFrom) fillFree(memory, bytes);
   return Table{static_cast<Slot*>(memory), capacity - 1};
 }
 
@@ -99,7 +106,8 @@ void KeyHashTable::insert(IndexEntry* entry) {
   table_.place(hash(entry->key()), entry);
   ++size_;
   const std::size_t capacity = table_.mask + 1;
-  if (capacity * sizeof(Slot) >= kHugeBlocksFrom / 2 && 16 * size_ >= kPrepareNextFromSixteenths * capacity) {
+  const bool nearGrowth = 16 * size_ >= kPrepareNextFromSixteenths * capacity || 2 * (size_ + kPrepareNextInsertsAhead) >= capacity;
+  if (capacity * sizeof(Slot) >= kHugeBlocksFrom / 2 && nearGrowth) {
     nextCells_.prepare(2 * capacity * sizeof(Slot), &KeyHashTable::fillFree);
   }
 }

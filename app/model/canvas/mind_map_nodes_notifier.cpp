@@ -219,8 +219,14 @@ void MindMapNodesNotifier::restoreNodes(const std::vector<RecordChange<MindMapNo
   // removed in one more, and one reload, however many nodes it holds.
   std::vector<MindMapNode> stored;
   std::vector<std::string> removed;
+  // Nodes are alike when their fields are, which for thousands of nodes costs far less than
+  // comparing their JSON forms.
+  const auto same = [](const std::optional<MindMapNode>& a, const std::optional<MindMapNode>& b) {
+    if (!a || !b) return !a && !b;
+    return &a->fields() == &b->fields() || a->fields() == b->fields();
+  };
   for (const RecordChange<MindMapNode>& write : writes) {
-    if (CanvasUndoHistory::Steps::same(write.before, write.after)) continue;
+    if (same(write.before, write.after)) continue;
     if (write.after) {
       stored.push_back(*write.after);
     } else if (write.before) {

@@ -20,6 +20,7 @@
 #include "app/canvas/nodes/views/node_label_editor.h"
 #include "app/ui/widgets/external_link.h"
 #include "app/ui/theme/application_theme.h"
+#include "app/ui/theme/decorations.h"
 #include "tests/canvas/test_node.h"
 #include "tests/ui/theme/theme_test_support.h"
 
@@ -331,6 +332,33 @@ TEST_F(NodeViewTest, FarOutASelectedNodeIsItsFilledShapeWithoutTextOrHandlesAndG
   EXPECT_TRUE(v.resizeHandle(ResizeHandleId::bottomRight)->isVisible());
   EXPECT_TRUE(v.rotationHandle(0)->isVisible());
   EXPECT_GT(nonFillPixels(0.5), 0);  // 6 px letters: the label is back
+}
+
+TEST_F(NodeViewTest, FarOutAnUnselectedNodeCastsNoShadowAndCastsItAgainCloserIn) {
+  // Cards cast shadows on the light preset only.
+  testing::useBundledTheme("hell");
+  const MindMapNode node = kNode.copyWith({.x = 200, .y = 200, .width = 140, .height = 60});
+  NodeView& v = show(inputsOf(node));
+  // The pixels in the band below the body that the shadows reach, other than the background.
+  const auto shadowPixels = [&](double zoom) {
+    view.setTransform(QTransform::fromScale(zoom, zoom));
+    v.setViewTransform(QPointF(0, 0), zoom);
+    afterFrame();
+    const QImage shot = view.grab().toImage();
+    const QColor background = shot.pixelColor(shot.width() - 1, shot.height() - 1);
+    const double reach = std::max(2.0, shadowExtent(cardShadows(v.palette())).bottom() * zoom);
+    const QRect band = QRectF(QPointF(200, 260) * zoom + QPointF(0, 1), QSizeF(140 * zoom, reach)).toAlignedRect();
+    int other = 0;
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+      for (int x = band.left(); x <= band.right(); ++x) other += shot.pixelColor(x, y) != background;
+    }
+    return other;
+  };
+  // A 6 px high body: its fill alone.
+  EXPECT_EQ(shadowPixels(0.1), 0);
+  // 15 px high: the shadow is back.
+  EXPECT_GT(shadowPixels(0.25), 0);
+  testing::useBundledTheme();
 }
 
 TEST_F(NodeViewTest, WithThePenOnTheViewLetsThePointerThrough) {

@@ -489,5 +489,21 @@ TEST(MinimapPainterTest, ScalesTheWorldIntoTheMapCentred) {
   EXPECT_EQ(qAlpha(image.pixel(10, 25)), 0);
 }
 
+TEST(MinimapPainterTest, ANodeOfAFewMapPixelsFillsItsWholeBox) {
+  // Scaled by a half: the 6 × 6 node covers the map's pixels 1 to 3 each way, too small for the
+  // corners' rounding of two pixels, so its corner pixels are as full as its middle.
+  const MinimapPainter map{.nodes = listOf({boxNode("n", 2, 2, 6, 6).copyWith({.colorIndex = -1})}),
+                           .worldBounds = QRectF(0, 0, 360, 240)};
+  QImage image(180, 120, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter canvas(&image);
+  map.paintNodes(canvas, QPointF(0, 0));
+  canvas.end();
+  for (const QPoint at : {QPoint(1, 1), QPoint(3, 1), QPoint(1, 3), QPoint(2, 2)}) {
+    EXPECT_EQ(qAlpha(image.pixel(at)), 179) << at.x() << "," << at.y();
+  }
+  EXPECT_EQ(qAlpha(image.pixel(4, 2)), 0);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -6,7 +6,10 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "app/model/canvas/canvas_undo_provider.h"
 #include "app/data/repositories/ui_state_keys.h"
@@ -63,12 +66,12 @@ TEST_F(BrainstormCanvasStateTest, RestoresOnlyAListOfThreeFiniteNumbersWithAPosi
   BrainstormCanvasState& s = makeState();
   for (const SavedView& c : cases) {
     storeView("b", c.stored);
-    s.scale = 3;
-    s.viewOffset = {9, 9};
+    s.view().setScale(3);
+    s.view().setOffset({9, 9});
     s.restoreViewState("b");
-    EXPECT_EQ(s.viewOffset, c.offset) << c.name;
-    EXPECT_EQ(s.scale, c.scale) << c.name;
-    EXPECT_EQ(s.viewBrainstormId, "b") << c.name;
+    EXPECT_EQ(s.view().offset(), c.offset) << c.name;
+    EXPECT_EQ(s.view().scale(), c.scale) << c.name;
+    EXPECT_EQ(s.view().brainstormId(), "b") << c.name;
   }
 }
 
@@ -78,8 +81,8 @@ TEST_F(BrainstormCanvasStateTest, SavesTheViewAsThreeRealsAfterTheQuietPeriodOrA
   EXPECT_FALSE(s.saveTimer()->isActive()) << "no brainstorm shown, nothing to save";
 
   s.restoreViewState("b");
-  s.viewOffset = {5, -6};
-  s.scale = 1.5;
+  s.view().setOffset({5, -6});
+  s.view().setScale(1.5);
   s.scheduleViewSave();
   EXPECT_TRUE(s.saveTimer()->isActive());
   EXPECT_EQ(s.saveTimer()->interval(), 400);
@@ -100,8 +103,8 @@ TEST_F(BrainstormCanvasStateTest, StartReplacesAStaleSelectionAndRestoresItsView
   BrainstormCanvasState& s = makeState();
   s.start();
   EXPECT_EQ(container.read(selectedBrainstormIdProvider), "first");
-  EXPECT_EQ(s.viewOffset, QPointF(7, 8));
-  EXPECT_EQ(s.scale, 2);
+  EXPECT_EQ(s.view().offset(), QPointF(7, 8));
+  EXPECT_EQ(s.view().scale(), 2);
   EXPECT_TRUE(container.read(canvasUndoProvider).undo == 0);
 }
 
@@ -118,16 +121,16 @@ TEST_F(BrainstormCanvasStateTest, ASwitchSavesTheOldViewAtOnceAndShowsTheNewOneK
   select("a");
   BrainstormCanvasState& s = makeState();
   s.start();
-  s.selectedIds = {"n1"};
-  s.viewOffset = {11, 12};
-  s.scale = 1.25;
+  s.selection().select({"n1"});
+  s.view().setOffset({11, 12});
+  s.view().setScale(1.25);
 
   s.selectedBrainstormChanged("b");
   EXPECT_EQ(storedView("a"), store::Value(store::RealList{11, 12, 1.25}));
-  EXPECT_EQ(s.viewOffset, QPointF(-30, 40));
-  EXPECT_EQ(s.scale, 0.5);
-  EXPECT_EQ(s.viewBrainstormId, "b");
-  EXPECT_THAT(s.selectedIds, ::testing::ElementsAre("n1"));
+  EXPECT_EQ(s.view().offset(), QPointF(-30, 40));
+  EXPECT_EQ(s.view().scale(), 0.5);
+  EXPECT_EQ(s.view().brainstormId(), "b");
+  EXPECT_THAT(s.selection().ids(), ::testing::ElementsAre("n1"));
 }
 
 TEST_F(BrainstormCanvasStateTest, DisposalSavesTheViewAndEmptiesTheHistory) {
@@ -135,7 +138,7 @@ TEST_F(BrainstormCanvasStateTest, DisposalSavesTheViewAndEmptiesTheHistory) {
   select("a");
   BrainstormCanvasState& s = makeState();
   s.start();
-  s.viewOffset = {1, 2};
+  s.view().setOffset({1, 2});
   container.notifier(canvasUndoProvider).pushUndoSnapshot();
   s.dispose();
   EXPECT_EQ(storedView("a"), store::Value(store::RealList{1, 2, 1}));
@@ -145,20 +148,20 @@ TEST_F(BrainstormCanvasStateTest, DisposalSavesTheViewAndEmptiesTheHistory) {
 
 TEST_F(BrainstormCanvasStateTest, ZoomKeepsTheCanvasPointUnderTheFocalPoint) {
   BrainstormCanvasState& s = makeState();
-  s.viewOffset = {50, 30};
-  s.scale = 1;
-  s.lastPointer = {300, 200};
-  const QPointF under = s.toCanvas(s.lastPointer);
+  s.view().setOffset({50, 30});
+  s.view().setScale(1);
+  s.pointer().moveTo({300, 200});
+  const QPointF under = s.toCanvas(s.pointer().last());
   s.zoomBySteps(0.1, true);
-  EXPECT_DOUBLE_EQ(s.scale, 1.15);
-  EXPECT_NEAR(s.toCanvas(s.lastPointer).x(), under.x(), 1e-9);
-  EXPECT_NEAR(s.toCanvas(s.lastPointer).y(), under.y(), 1e-9);
+  EXPECT_DOUBLE_EQ(s.view().scale(), 1.15);
+  EXPECT_NEAR(s.toCanvas(s.pointer().last()).x(), under.x(), 1e-9);
+  EXPECT_NEAR(s.toCanvas(s.pointer().last()).y(), under.y(), 1e-9);
 
   // Outside the area, and when not asked to follow the pointer, the middle of the view right of
   // the toolbar strip stays put.
   const QPointF middle((1000 - 80) / 2.0 + 80, 300);
   for (const QPointF pointer : {QPointF(1000, 10), QPointF(-1, 10), QPointF(300, 200)}) {
-    s.lastPointer = pointer;
+    s.pointer().moveTo(pointer);
     const QPointF middleBefore = s.toCanvas(middle);
     s.zoomBySteps(-0.1, pointer != QPointF(300, 200));
     EXPECT_NEAR(s.toCanvas(middle).x(), middleBefore.x(), 1e-9);
@@ -167,29 +170,29 @@ TEST_F(BrainstormCanvasStateTest, ZoomKeepsTheCanvasPointUnderTheFocalPoint) {
 
   // Before the first layout the pointer is the focal point.
   areaSize.reset();
-  s.lastPointer = {5000, 5000};
-  const QPointF far = s.toCanvas(s.lastPointer);
+  s.pointer().moveTo({5000, 5000});
+  const QPointF far = s.toCanvas(s.pointer().last());
   s.setZoom(false, 2);
-  EXPECT_NEAR(s.toCanvas(s.lastPointer).x(), far.x(), 1e-9);
+  EXPECT_NEAR(s.toCanvas(s.pointer().last()).x(), far.x(), 1e-9);
 }
 
 TEST_F(BrainstormCanvasStateTest, ZoomIsClampedToItsRange) {
   BrainstormCanvasState& s = makeState();
-  s.scale = 3.9;
+  s.view().setScale(3.9);
   s.zoomBySteps(0.1);
-  EXPECT_EQ(s.scale, 4.0);
-  s.scale = 0.045;
+  EXPECT_EQ(s.view().scale(), 4.0);
+  s.view().setScale(0.045);
   s.zoomBySteps(-0.1);
-  EXPECT_EQ(s.scale, 0.04);
+  EXPECT_EQ(s.view().scale(), 0.04);
 }
 
 TEST_F(BrainstormCanvasStateTest, AHeldZoomKeyStepsOnceThenRepeatsWhileItIsDown) {
   BrainstormCanvasState& s = makeState();
-  s.lastPointer = {100, 100};
+  s.pointer().moveTo({100, 100});
   const std::int64_t w = 458778;
-  s.heldKeys.insert(w);
+  s.keys().press(w);
   s.startZoomKey(w, +1);
-  EXPECT_DOUBLE_EQ(s.scale, 1.15);
+  EXPECT_DOUBLE_EQ(s.view().scale(), 1.15);
   EXPECT_TRUE(s.zoomDelayTimer()->isActive());
   EXPECT_EQ(s.zoomDelayTimer()->interval(), 220);
 
@@ -197,13 +200,13 @@ TEST_F(BrainstormCanvasStateTest, AHeldZoomKeyStepsOnceThenRepeatsWhileItIsDown)
   EXPECT_TRUE(s.zoomRepeatTimer()->isActive());
   EXPECT_EQ(s.zoomRepeatTimer()->interval(), 16);
   for (int tick = 0; tick < 3; ++tick) QMetaObject::invokeMethod(s.zoomRepeatTimer(), "timeout", Qt::DirectConnection);
-  EXPECT_NEAR(s.scale, 1.15 * std::pow(1.018, 3), 1e-12);
+  EXPECT_NEAR(s.view().scale(), 1.15 * std::pow(1.018, 3), 1e-12);
 
-  s.heldKeys.erase(w);
+  s.keys().release(w);
   QMetaObject::invokeMethod(s.zoomRepeatTimer(), "timeout", Qt::DirectConnection);
-  EXPECT_NEAR(s.scale, 1.15 * std::pow(1.018, 3), 1e-12);
+  EXPECT_NEAR(s.view().scale(), 1.15 * std::pow(1.018, 3), 1e-12);
   EXPECT_FALSE(s.zoomRepeatTimer()->isActive());
-  EXPECT_EQ(s.heldZoomKey, std::nullopt);
+  EXPECT_EQ(s.keys().zoomKey(), std::nullopt);
 }
 
 TEST_F(BrainstormCanvasStateTest, ZoomKeyOfIsTheBindingsPhysicalKey) {
@@ -230,23 +233,70 @@ TEST_F(BrainstormCanvasStateTest, FitPlacesTheTopLeftCornerAt130By50) {
   BrainstormCanvasState& s = makeState();
   for (const Fit& c : cases) {
     s.zoomToFit(c.nodes);
-    EXPECT_DOUBLE_EQ(s.scale, c.scale);
-    EXPECT_NEAR(s.viewOffset.x(), c.offset.x(), 1e-9);
-    EXPECT_NEAR(s.viewOffset.y(), c.offset.y(), 1e-9);
+    EXPECT_DOUBLE_EQ(s.view().scale(), c.scale);
+    EXPECT_NEAR(s.view().offset().x(), c.offset.x(), 1e-9);
+    EXPECT_NEAR(s.view().offset().y(), c.offset.y(), 1e-9);
   }
   s.zoomToFit({});
-  EXPECT_DOUBLE_EQ(s.scale, 0.4);
+  EXPECT_DOUBLE_EQ(s.view().scale(), 0.4);
 }
 
 TEST_F(BrainstormCanvasStateTest, CentringGlidesThePointToTheMiddleRightOfTheToolbars) {
   BrainstormCanvasState& s = makeState();
-  s.canvasSize = {1000, 600};
-  s.scale = 2;
+  s.view().setCanvasSize({1000, 600});
+  s.view().setScale(2);
   s.centreViewOn({100, 50});
   EXPECT_EQ(s.viewGlide()->duration(), 300);
   s.viewGlide()->setCurrentTime(300);
-  EXPECT_EQ(s.viewOffset, QPointF((1000 - 80) / 2.0 + 80 - 200, 300 - 100));
-  EXPECT_EQ(s.scale, 2);
+  EXPECT_EQ(s.view().offset(), QPointF((1000 - 80) / 2.0 + 80 - 200, 300 - 100));
+  EXPECT_EQ(s.view().scale(), 2);
+}
+
+// Each part of the page repaints from the group it shows: an update tells exactly the groups it
+// changed, and a value set again to what it was tells none; the page's signal comes after them.
+TEST_F(BrainstormCanvasStateTest, AnUpdateSignalsOnlyTheGroupsItChanged) {
+  BrainstormCanvasState& s = makeState();
+  std::vector<std::string> heard;
+  auto hear = [&](CanvasStateGroup& group, const char* name) {
+    QObject::connect(&group, &CanvasStateGroup::changed, [&heard, name] { heard.push_back(name); });
+  };
+  hear(s.view(), "view");
+  hear(s.selection(), "selection");
+  hear(s.connectionSelection(), "connection");
+  hear(s.pointer(), "pointer");
+  hear(s.pen(), "pen");
+  hear(s.stroke(), "stroke");
+  hear(s.linkDrag(), "link drag");
+  QObject::connect(&s, &BrainstormCanvasState::changed, [&] { heard.push_back("page"); });
+  const ConnectionRoute route{"a", ConnectionSide::right, "b", ConnectionSide::left};
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    std::vector<std::string> heard;
+  };
+  const Step steps[] = {
+      {"a pan", [&] { s.view().panBy({10, 0}); }, {"view", "page"}},
+      {"a selection", [&] { s.selection().select({"a"}); }, {"selection", "page"}},
+      {"the same selection", [&] { s.selection().select({"a"}); }, {"page"}},
+      {"a hovered connection", [&] { s.pointer().hoverConnection(route); }, {"pointer", "page"}},
+      {"a picked connection", [&] { s.connectionSelection().select(route); }, {"connection", "page"}},
+      {"the pointer's move", [&] { s.pointer().moveTo({3, 4}); }, {"page"}},
+      {"a stroke point and the pen",
+       [&] {
+         s.stroke().begin({1, 1});
+         s.pen().setActive(true);
+       },
+       {"pen", "stroke", "page"}},
+      {"a connection drag", [&] { s.linkDrag().begin("a", ConnectionSide::right, {5, 5}); }, {"link drag", "page"}},
+  };
+  for (const Step& step : steps) {
+    heard.clear();
+    s.update(step.change);
+    EXPECT_EQ(heard, step.heard) << step.name;
+  }
+  EXPECT_TRUE(s.linkDrag().changedInLastUpdate());
+  EXPECT_FALSE(s.view().changedInLastUpdate());
 }
 
 TEST_F(BrainstormCanvasStateTest, DisplayedNodesTakeTheFieldsAPeersDraftSets) {

@@ -111,8 +111,8 @@ TEST_F(BrainstormCanvasTest, ASpaceWithoutBrainstormsInvitesADoubleClickThatStar
   NodeView* view = p.nodeView(node.id());
   ASSERT_TRUE(view);
   EXPECT_TRUE(view->isEditing());
-  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{node.id()});
-  EXPECT_EQ(p.state().editRequestNodeId, std::nullopt);
+  EXPECT_EQ(p.state().selection().ids(), std::set<std::string>{node.id()});
+  EXPECT_EQ(p.state().selection().editRequest(), std::nullopt);
   EXPECT_TRUE(p.state().isEditingText());
 }
 
@@ -176,7 +176,7 @@ TEST_F(BrainstormCanvasTest, TheSceneShowsCanvasPointsAtScaleTimesPointPlusOffse
   uiStateBox()->putValue(store::Key("brainstormView:b"), store::Value(store::RealList{120, -40, 1.5}));
   putNode("n", "b", 100, 200);
   BrainstormCanvas& p = showPage();
-  EXPECT_EQ(p.state().scale, 1.5);
+  EXPECT_EQ(p.state().view().scale(), 1.5);
   const QPoint shown = p.canvasView()->mapFromScene(QPointF(100, 200));
   EXPECT_NEAR(shown.x(), 100 * 1.5 + 120, 1);
   EXPECT_NEAR(shown.y(), 200 * 1.5 - 40, 1);
@@ -193,8 +193,8 @@ TEST_F(BrainstormCanvasTest, DraggingANodeStoresItAsOneUndoStep) {
   EXPECT_EQ(storedNode("n")->y(), 150);
   EXPECT_EQ(container.read(canvasUndoProvider).undo, 1u);
   EXPECT_TRUE(history().openTransactions().empty());
-  EXPECT_TRUE(p.state().liveNodeRects.value().empty());
-  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{"n"});
+  EXPECT_TRUE(p.state().pointer().liveNodeRects().value().empty());
+  EXPECT_EQ(p.state().selection().ids(), std::set<std::string>{"n"});
 }
 
 TEST_F(BrainstormCanvasTest, AViewersRefusedDragResizeAndTurnShowTheStoredNodeAgain) {
@@ -304,9 +304,40 @@ TEST_F(BrainstormCanvasTest, ABackgroundTapClearsTheSelection) {
   putNode("n", "b", 100, 100);
   BrainstormCanvas& p = showPage();
   QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({170, 130}));
-  EXPECT_EQ(p.state().selectedIds.size(), 1u);
+  EXPECT_EQ(p.state().selection().ids().size(), 1u);
   QTest::mouseClick(viewport(), Qt::LeftButton, {}, QPoint(700, 600));
-  EXPECT_TRUE(p.state().selectedIds.empty());
+  EXPECT_TRUE(p.state().selection().ids().empty());
+}
+
+// The node views follow the selection's and the pen's signals, not a comparison of what they
+// were built from: each change reaches them, also one made outside an update that a store then
+// shows, and a pan leaves what they show but the view alone.
+TEST_F(BrainstormCanvasTest, TheNodeViewsShowWhatTheSelectionAndPenGroupsSayChanged) {
+  putBrainstorm("b");
+  select("b");
+  putNode("a", "b", 100, 100);
+  putNode("z", "b", 400, 100);
+  BrainstormCanvas& p = showPage();
+  BrainstormCanvasState& s = p.state();
+  const auto shown = [&](const std::string& id) { return p.nodeView(id)->inputs(); };
+
+  s.update([&] { s.selection().select({"a"}); });
+  EXPECT_TRUE(shown("a").selected);
+  EXPECT_FALSE(shown("z").selected);
+  s.update([&] { s.selection().previewColor(ColorPreview{.fill = true, .colorIndex = 3}); });
+  EXPECT_EQ(shown("a").fillPreview, std::optional<std::int64_t>(3));
+  EXPECT_EQ(shown("z").fillPreview, std::nullopt);
+  s.update([&] { s.pen().setActive(true); });
+  EXPECT_TRUE(shown("a").penActive && shown("z").penActive);
+  s.update([&] { s.view().panBy({30, 0}); });
+  EXPECT_TRUE(shown("a").selected && shown("a").penActive);
+
+  s.selection().select({"z"});
+  const std::string added = container.notifier(nodesProvider).addNode(0, "n", "b", 700, 100).id();
+  afterFrame();
+  ASSERT_NE(p.nodeView(added), nullptr);
+  EXPECT_FALSE(shown("a").selected);
+  EXPECT_TRUE(shown("z").selected);
 }
 
 TEST_F(BrainstormCanvasTest, ARotatedSelectedNodeShowsFillBorderAndHandles) {
@@ -318,7 +349,7 @@ TEST_F(BrainstormCanvasTest, ARotatedSelectedNodeShowsFillBorderAndHandles) {
   BrainstormCanvas& p = showPage();
   QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({400, 290}));
   afterFrame();
-  ASSERT_EQ(p.state().selectedIds.size(), 1u);
+  ASSERT_EQ(p.state().selection().ids().size(), 1u);
   testing::saveScreenshot(p, "brainstorm_rotated_selected_node");
   const QImage shot = picture();
   NodeView* view = p.nodeView("n");
@@ -357,15 +388,15 @@ TEST_F(BrainstormCanvasTest, ADragFromASideAnchorSnapsOntoAnotherNodesAnchorAndC
   QTest::mousePress(viewport(), Qt::LeftButton, {}, anchor);
   QTest::mouseMove(viewport(), anchor + QPoint(100, 20));
   afterFrame();
-  EXPECT_TRUE(p.state().linkDragActive);
-  EXPECT_EQ(p.state().linkSnapTarget, std::nullopt);
+  EXPECT_TRUE(p.state().linkDrag().active());
+  EXPECT_EQ(p.state().linkDrag().snapTarget(), std::nullopt);
   ASSERT_TRUE(p.connectionsLayer()->painter());
   EXPECT_EQ(p.connectionsLayer()->painter()->draftSource, "a");
 
   // Within 28 px of the left anchor (500, 130) of "t": the draft snaps, fading in over 150 ms.
   QTest::mouseMove(viewport(), screenOf({510, 140}));
   afterFrame();
-  EXPECT_EQ(p.state().linkSnapTarget, (NodeAnchor{"t", ConnectionSide::left}));
+  EXPECT_EQ(p.state().linkDrag().snapTarget(), (NodeAnchor{"t", ConnectionSide::left}));
   EXPECT_EQ(p.snapAnimation()->state(), QAbstractAnimation::Running);
   EXPECT_EQ(p.snapAnimation()->endValue().toDouble(), 1.0);
   testing::finishAnimations(p);
@@ -375,7 +406,7 @@ TEST_F(BrainstormCanvasTest, ADragFromASideAnchorSnapsOntoAnotherNodesAnchorAndC
   QTest::mouseRelease(viewport(), Qt::LeftButton, {}, screenOf({510, 140}));
   afterFrame();
   EXPECT_THAT(storedNode("a")->connections(), ElementsAre("t:right:left"));
-  EXPECT_EQ(p.state().linkSourceId, std::nullopt);
+  EXPECT_EQ(p.state().linkDrag().sourceId(), std::nullopt);
   EXPECT_EQ(p.snapAnimation()->endValue().toDouble(), 0.0);
 }
 
@@ -510,13 +541,13 @@ TEST_F(BrainstormCanvasTest, AConnectionDragShowsATargetsAnchorsOnlyWhileThePoin
   for (const auto& move : moves) {
     EXPECT_EQ(shownAfterMoveTo(move.at), move.shown) << move.at.x() << "," << move.at.y();
   }
-  ASSERT_TRUE(p.state().linkDragActive);
+  ASSERT_TRUE(p.state().linkDrag().active());
   // A pan under the held pointer brings the target near it, and takes it away again.
   QTest::mouseMove(viewport(), screenOf({300, 300}));
   afterFrame();
-  const QPointF under = QPointF(300 - 560, 300 - 110) * p.state().scale;
+  const QPointF under = QPointF(300 - 560, 300 - 110) * p.state().view().scale();
   const auto panBy = [&](QPointF by) {
-    p.state().update([&] { p.state().viewOffset += by; });
+    p.state().update([&] { p.state().view().panBy(by); });
     afterFrame();
     const SideAnchorItem* top = p.nodeView("t")->anchor(ConnectionSide::top);
     return top && top->isVisible();
@@ -545,7 +576,7 @@ TEST_F(BrainstormCanvasTest, ADragFromAnAnchorToEmptyCanvasCreatesAConnectedNode
   ASSERT_EQ(nodes.size(), 2u);
   const MindMapNode& made = nodes[0].id() == "a" ? nodes[1] : nodes[0];
   EXPECT_THAT(storedNode("a")->connections(), ElementsAre(made.id() + ":bottom:top"));
-  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{made.id()});
+  EXPECT_EQ(p.state().selection().ids(), std::set<std::string>{made.id()});
   ASSERT_TRUE(p.nodeView(made.id()));
   EXPECT_TRUE(p.nodeView(made.id())->isEditing());
 }
@@ -560,16 +591,16 @@ TEST_F(BrainstormCanvasTest, APressOnAConnectionSelectsItUnlessANodeUnderItTakes
   // The connection runs straight along y = 130 from (250, 130) to (590, 130).
   QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({420, 132}));
   afterFrame();
-  EXPECT_EQ(p.state().selectedConnection, (ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left}));
-  EXPECT_TRUE(p.state().selectedIds.empty());
+  EXPECT_EQ(p.state().connectionSelection().selected(), (ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left}));
+  EXPECT_TRUE(p.state().selection().ids().empty());
 
   putNode("over", "b", 380, 100, 80, 60);
   container.notifier(nodesProvider).reloadNodes();
   afterFrame();
   QTest::mouseClick(viewport(), Qt::LeftButton, {}, screenOf({420, 132}));
   afterFrame();
-  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{"over"});
-  EXPECT_EQ(p.state().selectedConnection, std::nullopt);
+  EXPECT_EQ(p.state().selection().ids(), std::set<std::string>{"over"});
+  EXPECT_EQ(p.state().connectionSelection().selected(), std::nullopt);
 }
 
 MindMapNode penStrokeNode(const std::string& id, const std::string& kind, const std::string& points, double x,
@@ -604,7 +635,7 @@ TEST_F(BrainstormCanvasTest, ConnectionsAndPenStrokesOfEveryKindAreDrawnInViewPi
   }
   BrainstormCanvas& p = showPage();
   p.state().update([&] {
-    p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::bottom, "s", ConnectionSide::top};
+    p.state().connectionSelection().select(ConnectionRoute{"a", ConnectionSide::bottom, "s", ConnectionSide::top});
   });
   afterFrame();
   testing::saveScreenshot(p, "brainstorm_connections_and_strokes");
@@ -636,7 +667,7 @@ TEST_F(BrainstormCanvasTest, ConnectionsMeasureInViewPixelsAtEveryZoom) {
       {.width = 100, .height = 50, .connections = std::vector<std::string>{"t:right:left"}}));
   putNode("t", "b", 300, 0, 100, 50);
   BrainstormCanvas& p = showPage();
-  ASSERT_EQ(p.state().scale, 2);
+  ASSERT_EQ(p.state().view().scale(), 2);
   const QImage shot = picture();
   const QColor page = paletteOf().preset.page;
   // The anchors (110, 25) and (290, 25) show at y = 25 × 2 + 20; the line is k × 2 = 3 px wide.
@@ -650,7 +681,7 @@ TEST_F(BrainstormCanvasTest, APenDragDrawsAStrokeThatStaysAsAPenNode) {
   select("b");
   putNode("n", "b", 600, 400);
   BrainstormCanvas& p = showPage();
-  p.state().update([&] { p.state().penMode = true; });
+  p.state().update([&] { p.state().pen().setActive(true); });
   auto penNodes = [&] {
     std::vector<MindMapNode> pens = nodesBox().values();
     std::erase_if(pens, [](const MindMapNode& node) { return !isPenNode(node); });
@@ -661,7 +692,7 @@ TEST_F(BrainstormCanvasTest, APenDragDrawsAStrokeThatStaysAsAPenNode) {
   QTest::mousePress(viewport(), Qt::LeftButton, {}, wave(150), 5);
   for (int x = 160; x <= 550; x += 10) QTest::mouseMove(viewport(), wave(x), 16);
   afterFrame();
-  ASSERT_TRUE(p.state().currentStroke);
+  ASSERT_TRUE(p.state().stroke().points());
   ASSERT_TRUE(p.strokesLayer()->painter());
   EXPECT_TRUE(p.strokesLayer()->painter()->liveStroke);
   testing::saveScreenshot(p, "brainstorm_pen_stroke");
@@ -676,9 +707,9 @@ TEST_F(BrainstormCanvasTest, APenDragDrawsAStrokeThatStaysAsAPenNode) {
   const std::size_t points = penStrokePoints(pens.front()).size();
   EXPECT_GE(points, 41u);
   EXPECT_LE(points, 42u);
-  EXPECT_FALSE(p.state().currentStroke);
+  EXPECT_FALSE(p.state().stroke().points());
   EXPECT_FALSE(p.strokesLayer()->painter()->liveStroke);
-  EXPECT_TRUE(p.state().selectedIds.empty());
+  EXPECT_TRUE(p.state().selection().ids().empty());
   // The stored stroke is drawn in the pen's colour, opaque white, where it starts.
   const QColor start = picture().pixelColor(151, 300);
   EXPECT_GT(start.red() + start.green() + start.blue(), 3 * 200) << start.name().toStdString();
@@ -695,7 +726,7 @@ TEST_F(BrainstormCanvasTest, ThePenToolbarShowsWhileThePenIsOnAndItsChoicesSwitc
   BrainstormCanvas& p = showPage();
   PenToolbar* toolbar = p.penToolbarDock().toolbar();
   EXPECT_FALSE(toolbar->isVisible());
-  p.state().update([&] { p.state().penMode = true; });
+  p.state().update([&] { p.state().pen().setActive(true); });
   ASSERT_TRUE(toolbar->isVisible());
   EXPECT_EQ(toolbar->mapTo(page, toolbar->panelRect().topLeft()), QPoint(80, 64));
   container.notifier(sidebarOpenProvider).set(true);
@@ -708,19 +739,19 @@ TEST_F(BrainstormCanvasTest, ThePenToolbarShowsWhileThePenIsOnAndItsChoicesSwitc
   EXPECT_EQ(toolbar->mapTo(page, toolbar->panelRect().topLeft()), QPoint(304, 64));
 
   QTest::mouseClick(toolbar->eraserButton(), Qt::LeftButton, {}, toolbar->eraserButton()->rect().center());
-  EXPECT_TRUE(p.state().eraserMode);
+  EXPECT_TRUE(p.state().pen().erasing());
   toolbar->widthSlider()->setValue(550);
-  EXPECT_EQ(p.state().penWidth, 5.5);
-  EXPECT_FALSE(p.state().eraserMode);
+  EXPECT_EQ(p.state().pen().width(), 5.5);
+  EXPECT_FALSE(p.state().pen().erasing());
   EXPECT_EQ(toolbar->widthText()->text(), "5.5");
   QTest::mouseClick(toolbar->eraserButton(), Qt::LeftButton, {}, toolbar->eraserButton()->rect().center());
   emit toolbar->colorButton()->selected(2);
-  EXPECT_EQ(p.state().penColor, 2);
-  EXPECT_FALSE(p.state().eraserMode);
+  EXPECT_EQ(p.state().pen().color(), 2);
+  EXPECT_FALSE(p.state().pen().erasing());
   afterFrame();
   testing::saveScreenshot(p, "brainstorm_pen_toolbar");
 
-  p.state().update([&] { p.state().penMode = false; });
+  p.state().update([&] { p.state().pen().setActive(false); });
   EXPECT_FALSE(toolbar->isVisible());
 }
 
@@ -732,14 +763,14 @@ TEST_F(BrainstormCanvasTest, DeleteTakesTheSelectedConnectionBeforeTheNodesAndBa
   putNode("t", "b", 500, 100);
   BrainstormCanvas& p = showPage();
   p.state().update([&] {
-    p.state().selectedIds = {"a", "t"};
-    p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left};
+    p.state().selection().select({"a", "t"});
+    p.state().connectionSelection().select(ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left});
   });
   p.canvasView()->setFocus();
   QTest::keyClick(p.canvasView(), Qt::Key_Delete);
   EXPECT_TRUE(storedNode("a")->connections().empty());
-  EXPECT_EQ(p.state().selectedIds, (std::set<std::string>{"a", "t"}));
-  EXPECT_EQ(p.state().selectedConnection, std::nullopt);
+  EXPECT_EQ(p.state().selection().ids(), (std::set<std::string>{"a", "t"}));
+  EXPECT_EQ(p.state().connectionSelection().selected(), std::nullopt);
 
   NodeView* view = p.nodeView("a");
   view->startLabelEditing();
@@ -750,10 +781,10 @@ TEST_F(BrainstormCanvasTest, DeleteTakesTheSelectedConnectionBeforeTheNodesAndBa
   EXPECT_TRUE(storedNode("a"));
   EXPECT_EQ(view->editor()->toPlainText(), "ab");
   // Escape also while editing: the selection goes and the pen turns off.
-  p.state().update([&] { p.state().penMode = true; });
+  p.state().update([&] { p.state().pen().setActive(true); });
   QTest::keyClick(p.canvasView(), Qt::Key_Escape);
-  EXPECT_TRUE(p.state().selectedIds.empty());
-  EXPECT_FALSE(p.state().penMode);
+  EXPECT_TRUE(p.state().selection().ids().empty());
+  EXPECT_FALSE(p.state().pen().active());
 }
 
 TEST_F(BrainstormCanvasTest, ShortcutsSelectAllDeleteOnlyTheShownBrainstormAndUndoClearsTheSelection) {
@@ -766,18 +797,18 @@ TEST_F(BrainstormCanvasTest, ShortcutsSelectAllDeleteOnlyTheShownBrainstormAndUn
   BrainstormCanvas& p = showPage();
   p.canvasView()->setFocus();
   QTest::keyClick(p.canvasView(), Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(p.state().selectedIds, (std::set<std::string>{"n1", "n2"}));
-  p.state().update([&] { p.state().selectedIds.insert("elsewhere"); });
+  EXPECT_EQ(p.state().selection().ids(), (std::set<std::string>{"n1", "n2"}));
+  p.state().update([&] { p.state().selection().add("elsewhere"); });
   QTest::keyClick(p.canvasView(), Qt::Key_Backspace);
   EXPECT_FALSE(storedNode("n1"));
   EXPECT_FALSE(storedNode("n2"));
   EXPECT_TRUE(storedNode("elsewhere"));
-  EXPECT_TRUE(p.state().selectedIds.empty());
+  EXPECT_TRUE(p.state().selection().ids().empty());
 
-  p.state().update([&] { p.state().selectedIds = {"ghost"}; });
+  p.state().update([&] { p.state().selection().select({"ghost"}); });
   QTest::keyClick(p.canvasView(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(storedNode("n1"));
-  EXPECT_TRUE(p.state().selectedIds.empty());
+  EXPECT_TRUE(p.state().selection().ids().empty());
 }
 
 TEST_F(BrainstormCanvasTest, AHeldZoomKeyZoomsAtOnceAndItsReleaseStopsTheRepeat) {
@@ -787,10 +818,10 @@ TEST_F(BrainstormCanvasTest, AHeldZoomKeyZoomsAtOnceAndItsReleaseStopsTheRepeat)
   BrainstormCanvas& p = showPage();
   p.canvasView()->setFocus();
   QTest::keyPress(p.canvasView(), Qt::Key_W, Qt::AltModifier);
-  EXPECT_GT(p.state().scale, 1.0);
-  EXPECT_TRUE(p.state().heldZoomKey);
+  EXPECT_GT(p.state().view().scale(), 1.0);
+  EXPECT_TRUE(p.state().keys().zoomKey());
   QTest::keyRelease(p.canvasView(), Qt::Key_W, Qt::AltModifier);
-  EXPECT_FALSE(p.state().heldZoomKey);
+  EXPECT_FALSE(p.state().keys().zoomKey());
 }
 
 TEST_F(BrainstormCanvasTest, TheWheelZoomsAboutThePointerAndAShiftDragDrawsTheMarquee) {
@@ -802,8 +833,8 @@ TEST_F(BrainstormCanvasTest, TheWheelZoomsAboutThePointerAndAShiftDragDrawsTheMa
   QWheelEvent down(pointer, viewport()->mapToGlobal(pointer), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
   QApplication::sendEvent(viewport(), &down);
-  EXPECT_LT(p.state().scale, 1.0);
-  EXPECT_NEAR(((pointer - p.state().viewOffset) / p.state().scale).x(), 400, 1e-9);
+  EXPECT_LT(p.state().view().scale(), 1.0);
+  EXPECT_NEAR(((pointer - p.state().view().offset()) / p.state().view().scale()).x(), 400, 1e-9);
 
   QTest::mousePress(viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(20, 20));
   QTest::mouseMove(viewport(), screenOf({150, 150}));
@@ -812,7 +843,7 @@ TEST_F(BrainstormCanvasTest, TheWheelZoomsAboutThePointerAndAShiftDragDrawsTheMa
   testing::saveScreenshot(p, "brainstorm_marquee");
   QTest::mouseRelease(viewport(), Qt::LeftButton, {}, screenOf({150, 150}));
   afterFrame();
-  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{"n"});
+  EXPECT_EQ(p.state().selection().ids(), std::set<std::string>{"n"});
   EXPECT_FALSE(p.marqueeLayer()->painter());
 }
 
@@ -823,9 +854,9 @@ TEST_F(BrainstormCanvasTest, TheSelectionFrameMovesTheSelectedNodesTogetherAsOne
       {.width = 140, .height = 60, .connections = std::vector<std::string>{"c:right:left"}}));
   putNode("c", "b", 400, 100);
   BrainstormCanvas& p = showPage();
-  p.state().update([&] { p.state().selectedIds = {"a"}; });
+  p.state().update([&] { p.state().selection().select({"a"}); });
   EXPECT_FALSE(p.selectionFrame()->isVisible());
-  p.state().update([&] { p.state().selectedIds = {"a", "c"}; });
+  p.state().update([&] { p.state().selection().select({"a", "c"}); });
   afterFrame();
   ASSERT_TRUE(p.selectionFrame()->isVisible());
   // The box (100, 100)–(540, 160) grown by 8 px.
@@ -837,7 +868,7 @@ TEST_F(BrainstormCanvasTest, TheSelectionFrameMovesTheSelectedNodesTogetherAsOne
   drag(screenOf({320, 130}), screenOf({370, 160}));
   EXPECT_EQ(storedNode("a")->x(), 150);
   EXPECT_EQ(storedNode("c")->y(), 130);
-  EXPECT_EQ(p.state().selectedIds, (std::set<std::string>{"a", "c"}));
+  EXPECT_EQ(p.state().selection().ids(), (std::set<std::string>{"a", "c"}));
   EXPECT_EQ(container.read(canvasUndoProvider).undo, 1u);
   EXPECT_TRUE(history().openTransactions().empty());
 }

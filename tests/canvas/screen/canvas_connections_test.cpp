@@ -27,15 +27,15 @@ class CanvasConnectionsTest : public testing::CanvasProfileTest {
     connections = std::make_unique<CanvasConnections>(container, *state);
   }
   void pressAnchor(const std::string& id, ConnectionSide side, QPointF at) {
-    state->lastPointer = at;
-    state->pointerDownAt = at;
+    state->pointer().moveTo(at);
+    state->pointer().pressAt(at);
     connections->onAnchorPressed(id, side);
   }
   std::vector<std::string> connectionsOf(const std::string& id) { return storedNode(id)->connections(); }
   std::size_t undoSteps() { return container.notifier(canvasUndoProvider).undoStack().size(); }
   bool dragCleared() const {
-    return !state->linkSourceId && !state->linkSourceSide && !state->linkDragPoint && !state->linkSnapTarget &&
-           !state->linkDragActive;
+    return !state->linkDrag().sourceId() && !state->linkDrag().sourceSide() && !state->linkDrag().point() && !state->linkDrag().snapTarget() &&
+           !state->linkDrag().active();
   }
 
   std::unique_ptr<BrainstormCanvasState> state;
@@ -69,8 +69,8 @@ TEST_F(CanvasConnectionsTest, AReleaseFortyPixelsAwayOnEmptyCanvasCreatesAConnec
   EXPECT_EQ(made.opacity(), 0.5);
   EXPECT_EQ(made.fillColorIndex(), 3);
   EXPECT_EQ(made.width(), 140);
-  EXPECT_EQ(state->selectedIds, std::set<std::string>{made.id()});
-  EXPECT_EQ(state->editRequestNodeId, made.id());
+  EXPECT_EQ(state->selection().ids(), std::set<std::string>{made.id()});
+  EXPECT_EQ(state->selection().editRequest(), made.id());
   EXPECT_EQ(undoSteps(), 1u);
   EXPECT_TRUE(dragCleared());
 }
@@ -120,7 +120,7 @@ TEST_F(CanvasConnectionsTest, ADropOnAnAnchorAddsAConnectionOnlyWhenItsKeyIsNew)
   // A press on the source's own anchor is no drop.
   pressAnchor("a", ConnectionSide::right, {150, 30});
   connections->onAnchorDrop("a", ConnectionSide::bottom);
-  EXPECT_EQ(state->linkSourceId, "a");
+  EXPECT_EQ(state->linkDrag().sourceId(), "a");
 }
 
 TEST_F(CanvasConnectionsTest, TheDragShowsAfterSixPixelsAndSnapsToTheAnchorUnderThePointer) {
@@ -129,17 +129,17 @@ TEST_F(CanvasConnectionsTest, TheDragShowsAfterSixPixelsAndSnapsToTheAnchorUnder
   makeCanvas();
   pressAnchor("a", ConnectionSide::right, {150, 30});
   connections->updateConnectionDrag({155.9, 30});
-  EXPECT_FALSE(state->linkDragActive);
+  EXPECT_FALSE(state->linkDrag().active());
   connections->updateConnectionDrag({156, 30});
-  EXPECT_TRUE(state->linkDragActive);
-  EXPECT_EQ(state->linkDragPoint, QPointF(156, 30));
+  EXPECT_TRUE(state->linkDrag().active());
+  EXPECT_EQ(state->linkDrag().point(), QPointF(156, 30));
 
   // The left anchor of "t" is (400, 30); the source's own anchors never count.
   connections->updateConnectionDrag({410, 40});
-  EXPECT_THAT(state->linkSnapTarget, Optional(NodeAnchor{"t", ConnectionSide::left}));
+  EXPECT_THAT(state->linkDrag().snapTarget(), Optional(NodeAnchor{"t", ConnectionSide::left}));
   connections->updateConnectionDrag({150, 30});
-  EXPECT_EQ(state->linkSnapTarget, std::nullopt);
-  EXPECT_THAT(state->linkTargetCandidate, Optional(NodeAnchor{"t", ConnectionSide::left}));
+  EXPECT_EQ(state->linkDrag().snapTarget(), std::nullopt);
+  EXPECT_THAT(state->linkDrag().targetCandidate(), Optional(NodeAnchor{"t", ConnectionSide::left}));
   connections->releaseConnectionDrag({401, 31});
   EXPECT_THAT(connectionsOf("a"), ElementsAre("t:right:left"));
 }
@@ -175,7 +175,7 @@ TEST_F(CanvasConnectionsTest, DeleteAndColourChangeEveryEntryOfTheSelectedConnec
                                                        "t:middle:left"}}));
   putNode("t", "b", 400, 0);
   makeCanvas();
-  state->selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left};
+  state->connectionSelection().select(ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left});
 
   connections->setConnectionColor(5);
   EXPECT_THAT(connectionsOf("a"),
@@ -184,19 +184,19 @@ TEST_F(CanvasConnectionsTest, DeleteAndColourChangeEveryEntryOfTheSelectedConnec
   EXPECT_THAT(connectionsOf("a"), ElementsAre("t:right:left", "t:right", "t:right:top", "t:right:left", "t:middle:left"));
   connections->deleteSelectedConnection();
   EXPECT_THAT(connectionsOf("a"), ElementsAre("t:right", "t:right:top", "t:middle:left"));
-  EXPECT_EQ(state->selectedConnection, std::nullopt);
+  EXPECT_EQ(state->connectionSelection().selected(), std::nullopt);
   EXPECT_EQ(undoSteps(), 3u);
 
   // Without a selected connection, or with its source gone, nothing changes.
   connections->setConnectionColor(2);
   connections->deleteSelectedConnection();
-  state->selectedConnection = ConnectionRoute{"gone", ConnectionSide::right, "t", ConnectionSide::left};
+  state->connectionSelection().select(ConnectionRoute{"gone", ConnectionSide::right, "t", ConnectionSide::left});
   connections->setConnectionColor(2);
   connections->deleteSelectedConnection();
-  EXPECT_EQ(state->selectedConnection, std::nullopt) << "a connection whose source is gone only deselects";
-  state->selectedConnection = ConnectionRoute{"a", ConnectionSide::bottom, "t", ConnectionSide::left};
+  EXPECT_EQ(state->connectionSelection().selected(), std::nullopt) << "a connection whose source is gone only deselects";
+  state->connectionSelection().select(ConnectionRoute{"a", ConnectionSide::bottom, "t", ConnectionSide::left});
   connections->deleteSelectedConnection();
-  EXPECT_EQ(state->selectedConnection, std::nullopt) << "so does one whose entries are gone";
+  EXPECT_EQ(state->connectionSelection().selected(), std::nullopt) << "so does one whose entries are gone";
   EXPECT_EQ(undoSteps(), 3u);
   EXPECT_THAT(connectionsOf("a"), ElementsAre("t:right", "t:right:top", "t:middle:left"));
 }

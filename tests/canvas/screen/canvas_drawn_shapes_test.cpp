@@ -133,8 +133,8 @@ class CanvasDrawnShapesTest : public testing::CanvasPageTest {
   }
   void zoomTo(double zoom) {
     page->state().update([&] {
-      page->state().scale = zoom;
-      page->state().viewOffset = QPointF(-300 * zoom, -100 * zoom);
+      page->state().view().setScale(zoom);
+      page->state().view().setOffset(QPointF(-300 * zoom, -100 * zoom));
     });
     testing::runCanvasFrame();
   }
@@ -142,7 +142,7 @@ class CanvasDrawnShapesTest : public testing::CanvasPageTest {
 
 TEST_F(CanvasDrawnShapesTest, StrokesDrawnAndHeldStillAreStoredAsTheShapesTheyShow) {
   showPage();
-  page->state().update([&] { page->state().penMode = true; });
+  page->state().update([&] { page->state().pen().setActive(true); });
   for (const double zoom : {1.0, 0.5, 2.0}) {
     zoomTo(zoom);
     for (const auto& [c, everyZoom] : drawnCases()) {
@@ -159,7 +159,7 @@ TEST_F(CanvasDrawnShapesTest, StrokesDrawnAndHeldStillAreStoredAsTheShapesTheySh
 // rest, and the recognition sees it whole.
 TEST_F(CanvasDrawnShapesTest, StrokesKeepTheirShapeAndTheirEndWhenTheEventLoopMergesMoves) {
   showPage();
-  page->state().update([&] { page->state().penMode = true; });
+  page->state().update([&] { page->state().pen().setActive(true); });
   zoomTo(1);
   struct Case {
     const char* name;
@@ -193,7 +193,7 @@ TEST_F(CanvasDrawnShapesTest, StrokesKeepTheirShapeAndTheirEndWhenTheEventLoopMe
 
 TEST_F(CanvasDrawnShapesTest, TheMorphEndsInTheCleanShape) {
   showPage();
-  page->state().update([&] { page->state().penMode = true; });
+  page->state().update([&] { page->state().pen().setActive(true); });
   zoomTo(1);
   const std::pair<const char*, DrawnStroke> shots[] = {
       {"pen_morph_circle", drawn(testing::circlePath(kDrawingCentre, 80, 20), 71)},
@@ -203,7 +203,7 @@ TEST_F(CanvasDrawnShapesTest, TheMorphEndsInTheCleanShape) {
     SCOPED_TRACE(name);
     std::optional<StiftForm> locked;
     const std::optional<MindMapNode> stored = drawAndStore(stroke, [&] {
-      if (page->state().lockedShape) locked = page->state().lockedShape->kind;
+      if (page->state().recognition().lockedShape()) locked = page->state().recognition().lockedShape()->kind;
       testing::saveScreenshot(*page, name);
     });
     ASSERT_TRUE(locked) << "the morph ran to its end before the release";

@@ -30,7 +30,7 @@ class CanvasLayoutRunsTest : public testing::CanvasProfileTest {
         container, CanvasViewHooks{.showPlainMessage = [this](const std::string& text) { messages.push_back(text); }});
     auto stepped = std::make_unique<testing::SteppedLayoutTimer>();
     timer = stepped.get();
-    state->layoutTimer = std::move(stepped);
+    state->layoutRun().setTimer(std::move(stepped));
   }
   void TearDown() override {
     state.reset();
@@ -67,28 +67,28 @@ TEST_F(CanvasLayoutRunsTest, TidyGlidesInMemoryStoresAtTheLastTickAndIsOneUndoSt
   putLinked("p", 0, 0, {"c1:bottom:top", "c2:bottom:top"});
   putLinked("c1", -50, 100, {});
   putLinked("c2", 120, 90, {});
-  state->selectedIds = {"p"};
+  state->selection().select({"p"});
 
   tidySelection(container, *state, nodesOfB());
-  EXPECT_TRUE(state->layoutRunning);
+  EXPECT_TRUE(state->layoutRun().running());
   EXPECT_EQ(timer->interval, kLayoutTickMs);
   for (int tick = 1; tick < kTidyTicks; ++tick) ASSERT_TRUE(timer->step());
   // Halfway and beyond the frames are in memory only.
   EXPECT_GT(inMemory("c1").y(), 100);
   EXPECT_LT(inMemory("c1").y(), 120);
   EXPECT_EQ(stored("c1"), QPointF(-50, 100));
-  EXPECT_TRUE(state->layoutRunning);
+  EXPECT_TRUE(state->layoutRun().running());
 
   ASSERT_TRUE(timer->step());  // the 14th frame: the targets, stored
   // One row centred under the parent, 60 apart, its top 60 below the parent's bottom, on the grid.
   EXPECT_EQ(stored("c1"), QPointF(-100, 120));
   EXPECT_EQ(stored("c2"), QPointF(100, 120));
   EXPECT_EQ(stored("p"), QPointF(0, 0));
-  EXPECT_TRUE(state->layoutRunning) << "the overlap pass runs on";
+  EXPECT_TRUE(state->layoutRun().running()) << "the overlap pass runs on";
   EXPECT_THAT(history().openTransactions(), ElementsAre("spread", "tidy")) << "the overlap pass stores inside the tidy step";
 
   timer->runToEnd();
-  EXPECT_FALSE(state->layoutRunning);
+  EXPECT_FALSE(state->layoutRun().running());
   EXPECT_TRUE(history().openTransactions().empty());
   ASSERT_EQ(history().undoStack().size(), 1u);
 
@@ -112,7 +112,7 @@ TEST_F(CanvasLayoutRunsTest, TheOverlapPassPushesCollidingChildrenButNotTheTopOf
   putLinked("g2", -50, 220, {});
   putLinked("g3", 50, 220, {});
   putLinked("g4", 150, 220, {});
-  for (const MindMapNode& node : nodesOfB()) state->selectedIds.insert(node.id());
+  for (const MindMapNode& node : nodesOfB()) state->selection().add(node.id());
 
   tidySelection(container, *state, nodesOfB());
   for (int tick = 0; tick < kTidyTicks; ++tick) ASSERT_TRUE(timer->step());
@@ -136,10 +136,10 @@ TEST_F(CanvasLayoutRunsTest, TidyThatCannotRunLeavesNoTrace) {
   tidySelection(container, *state, nodesOfB());
   EXPECT_THAT(messages, ElementsAre("Tidy up: select nodes first – one node tidies up its whole branch"));
 
-  state->selectedIds = {"a"};  // a branch of one: fewer than two members
+  state->selection().select({"a"});  // a branch of one: fewer than two members
   tidySelection(container, *state, nodesOfB());
-  state->selectedIds = {"a", "b1", "elsewhere"};
-  state->layoutRunning = true;
+  state->selection().select({"a", "b1", "elsewhere"});
+  state->layoutRun().setRunning(true);
   tidySelection(container, *state, nodesOfB());
 
   EXPECT_EQ(messages.size(), 1u);
@@ -153,7 +153,7 @@ TEST_F(CanvasLayoutRunsTest, SpreadStoresEveryThirdIterationAndEveryNodeAtTheEnd
   putLinked("b2", 0, 0, {});
   int done = 0;
   spreadNodes(container, *state, nodesOfB(), std::nullopt, {}, [&] { ++done; });
-  EXPECT_TRUE(state->layoutRunning);
+  EXPECT_TRUE(state->layoutRun().running());
 
   ASSERT_TRUE(timer->step());  // iteration 0 stores: the first of the list goes down
   const QPointF first = stored("a");
@@ -168,7 +168,7 @@ TEST_F(CanvasLayoutRunsTest, SpreadStoresEveryThirdIterationAndEveryNodeAtTheEnd
   EXPECT_EQ(done, 0);
   timer->runToEnd();
   EXPECT_EQ(done, 1);
-  EXPECT_FALSE(state->layoutRunning);
+  EXPECT_FALSE(state->layoutRun().running());
   EXPECT_GT(stored("a").y() - stored("b2").y(), 60 + 24 - 1) << "apart by their heights and the margin";
   EXPECT_EQ(history().undoStack().size(), 1u);
 }
@@ -196,7 +196,7 @@ TEST_F(CanvasLayoutRunsTest, SpreadRunsAtLeastFourAndAtMostFortyIterations) {
     EXPECT_EQ(timer->runToEnd(), c.ticks) << c.name;
     EXPECT_EQ(stored(left), QPointF(0, 0)) << c.name;
     EXPECT_EQ(stored(right), QPointF(c.secondX, 0)) << c.name;
-    EXPECT_FALSE(state->layoutRunning) << c.name;
+    EXPECT_FALSE(state->layoutRun().running()) << c.name;
   }
 
   // One node: nothing to spread, the completion runs at once and no step is recorded.
@@ -216,18 +216,18 @@ TEST_F(CanvasLayoutRunsTest, LeavingTheScreenCancelsARunningSpread) {
   const QPointF afterFirst = stored("a");
   state->dispose();
   EXPECT_FALSE(timer->isRunning());
-  EXPECT_FALSE(state->layoutRunning);
+  EXPECT_FALSE(state->layoutRun().running());
   EXPECT_EQ(stored("a"), afterFirst) << "what was stored stays";
 }
 
 TEST_F(CanvasLayoutRunsTest, OptimizeRewritesSidesAsOneStepAndClearsTheSelectedConnection) {
   putLinked("a", 0, 0, {"t:top:bottom:3", "x:left:right"});
   putLinked("t", 400, 100, {});
-  state->selectedConnection = ConnectionRoute{"a", ConnectionSide::top, "t", ConnectionSide::bottom};
+  state->connectionSelection().select(ConnectionRoute{"a", ConnectionSide::top, "t", ConnectionSide::bottom});
 
   optimizeConnections(container, *state, nodesOfB());
   EXPECT_THAT(storedNode("a")->connections(), ElementsAre("t:right:left:3", "x:left:right"));
-  EXPECT_EQ(state->selectedConnection, std::nullopt);
+  EXPECT_EQ(state->connectionSelection().selected(), std::nullopt);
   EXPECT_EQ(history().undoStack().size(), 1u);
 
   optimizeConnections(container, *state, nodesOfB());

@@ -164,13 +164,13 @@ TEST_F(CanvasNodeContentTest, DroppedImagesBecomeNodesAlongTheDiagonalAndAreStor
   QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(host.get(), &enter);
   settle();
-  EXPECT_TRUE(p.state().fileDragOver);
+  EXPECT_TRUE(p.state().pointer().fileDragOver());
   EXPECT_TRUE(p.dropOverlay()->isVisible());
   testing::saveScreenshot(p, "canvas_drop_overlay");
   QDragLeaveEvent leave;
   QApplication::sendEvent(host.get(), &leave);
   settle();
-  EXPECT_FALSE(p.state().fileDragOver);
+  EXPECT_FALSE(p.state().pointer().fileDragOver());
   EXPECT_FALSE(p.dropOverlay()->isVisible());
 
   const std::string text = dataFolder.file("notes.txt");
@@ -185,7 +185,7 @@ TEST_F(CanvasNodeContentTest, DroppedImagesBecomeNodesAlongTheDiagonalAndAreStor
   std::sort(nodes.begin(), nodes.end(), [](const MindMapNode& a, const MindMapNode& b) {
     return a.x() + a.width() / 2 < b.x() + b.width() / 2;
   });
-  EXPECT_FALSE(p.state().fileDragOver);
+  EXPECT_FALSE(p.state().pointer().fileDragOver());
   const std::pair<QSizeF, QPointF> placed[] = {
       {{320, 80}, {300, 200}}, {{90, 360}, {324, 224}}, {{320, 80}, {348, 248}}};
   std::set<std::string> paths;
@@ -202,7 +202,7 @@ TEST_F(CanvasNodeContentTest, DroppedImagesBecomeNodesAlongTheDiagonalAndAreStor
   EXPECT_TRUE(nodes[0].imagePath()->ends_with(".png"));
   EXPECT_TRUE(nodes[1].imagePath()->ends_with(".jpg"));
   EXPECT_EQ(cacheFileCount(), 2) << "the same picture is stored once";
-  EXPECT_EQ(p.state().selectedIds, std::set<std::string>{nodes[2].id()});
+  EXPECT_EQ(p.state().selection().ids(), std::set<std::string>{nodes[2].id()});
 
   // A drop outside the canvas area (here: below it) is not the canvas's.
   host->resize(900, 700);
@@ -232,14 +232,14 @@ TEST_F(CanvasNodeContentTest, PastedCopiesKeepTheirConnectionsAmongThemselvesOnl
   BrainstormCanvas& p = showPage();
 
   // An id still selected from another brainstorm is not copied along.
-  p.state().selectedIds = {"a", "bnode", "stale"};
+  p.state().selection().select({"a", "bnode", "stale"});
   copySelection();
-  EXPECT_EQ(p.state().copiedNodes.size(), 2u);
-  p.state().lastPointer = QPointF(-5, 10);  // outside the view: the copies are centred in it
+  EXPECT_EQ(p.state().selection().copiedNodes().size(), 2u);
+  p.state().pointer().moveTo(QPointF(-5, 10));  // outside the view: the copies are centred in it
   paste();
   std::vector<MindMapNode> nodes = nodesOf();
   ASSERT_EQ(nodes.size(), 5u);
-  const std::set<std::string> firstPaste = p.state().selectedIds;
+  const std::set<std::string> firstPaste = p.state().selection().ids();
   ASSERT_EQ(firstPaste.size(), 2u);
   std::optional<MindMapNode> copyA;
   std::optional<MindMapNode> copyB;
@@ -252,21 +252,21 @@ TEST_F(CanvasNodeContentTest, PastedCopiesKeepTheirConnectionsAmongThemselvesOnl
   EXPECT_TRUE(copyA->connectedTo().empty());
   EXPECT_FALSE(copyA->parentId());
   EXPECT_EQ(copyB->x() - copyA->x(), 200) << "offsets inside the group stay";
-  const QPointF centre = p.state().toCanvas(QPointF(p.state().canvasSize.width() / 2, p.state().canvasSize.height() / 2));
+  const QPointF centre = p.state().toCanvas(QPointF(p.state().view().canvasSize().width() / 2, p.state().view().canvasSize().height() / 2));
   EXPECT_EQ(QPointF((copyA->x() + copyB->x() + 140) / 2, (copyA->y() + 60 + copyA->y()) / 2), centre);
   EXPECT_THAT(storedNode("a")->fields().connections, ElementsAre("bnode:right:left:5", "c:bottom:top", "bad"));
 
   paste();
   EXPECT_EQ(nodesOf().size(), 7u);
-  EXPECT_EQ(p.state().selectedIds.size(), 2u);
-  EXPECT_NE(p.state().selectedIds, firstPaste) << "each paste makes new ids";
+  EXPECT_EQ(p.state().selection().ids().size(), 2u);
+  EXPECT_NE(p.state().selection().ids(), firstPaste) << "each paste makes new ids";
 
   // Copying B alone leaves its copy unconnected.
-  p.state().selectedIds = {"bnode"};
+  p.state().selection().select({"bnode"});
   copySelection();
   paste();
-  ASSERT_EQ(p.state().selectedIds.size(), 1u);
-  const std::string lone = *p.state().selectedIds.begin();
+  ASSERT_EQ(p.state().selection().ids().size(), 1u);
+  const std::string lone = *p.state().selection().ids().begin();
   for (const MindMapNode& node : nodesOf()) {
     if (node.id() == lone) {
       EXPECT_TRUE(node.fields().connections.empty());
@@ -274,7 +274,7 @@ TEST_F(CanvasNodeContentTest, PastedCopiesKeepTheirConnectionsAmongThemselvesOnl
   }
 
   // Duplicate: 30 units right of and below the selection; the clipboard is untouched.
-  p.state().selectedIds = {"a", "bnode"};
+  p.state().selection().select({"a", "bnode"});
   const std::size_t before = nodesOf().size();
   p.keyHandler().runCanvasCommand("brainstorm.duplicate", "b");
   settle();
@@ -282,12 +282,12 @@ TEST_F(CanvasNodeContentTest, PastedCopiesKeepTheirConnectionsAmongThemselvesOnl
   double left = 1e9;
   double top = 1e9;
   for (const MindMapNode& node : nodesOf()) {
-    if (!p.state().selectedIds.contains(node.id())) continue;
+    if (!p.state().selection().ids().contains(node.id())) continue;
     left = std::min(left, node.x());
     top = std::min(top, node.y());
   }
   EXPECT_EQ(QPointF(left, top), QPointF(130, 80));
-  EXPECT_EQ(p.state().copiedNodes.size(), 1u);
+  EXPECT_EQ(p.state().selection().copiedNodes().size(), 1u);
 
   becomeViewer();
   p.keyHandler().runCanvasCommand("brainstorm.duplicate", "b");
@@ -310,26 +310,26 @@ TEST_F(CanvasNodeContentTest, TheSystemClipboardsNewImageWinsOverTheCopiedNodes)
   QClipboard& system = *QGuiApplication::clipboard();
 
   // One PNG image node puts its picture on the system clipboard; a JPEG goes as a file.
-  p.state().selectedIds = {"img"};
+  p.state().selection().select({"img"});
   copySelection();
   EXPECT_EQ(system.image().size(), QSize(40, 20));
   EXPECT_THAT(messages, ElementsAre("Image copied"));
-  p.state().selectedIds = {"jpg"};
+  p.state().selection().select({"jpg"});
   copySelection();
   ASSERT_TRUE(system.mimeData()->hasUrls());
   EXPECT_EQ(system.mimeData()->urls().front().toLocalFile().toStdString(), jpeg);
-  p.state().selectedIds = {"far"};
+  p.state().selection().select({"far"});
   copySelection();
   EXPECT_EQ(messages.size(), 2u) << "a path on another computer is not opened";
 
   // The clipboard holds an image; a node copied now is pasted while that image stays.
   system.setImage(filled(10, 10, Qt::red));
-  p.state().selectedIds = {"a"};
+  p.state().selection().select({"a"});
   copySelection();
-  p.state().lastPointer = QPointF(450, 300);
+  p.state().pointer().moveTo(QPointF(450, 300));
   paste();
-  ASSERT_EQ(p.state().selectedIds.size(), 1u);
-  std::string pasted = *p.state().selectedIds.begin();
+  ASSERT_EQ(p.state().selection().ids().size(), 1u);
+  std::string pasted = *p.state().selection().ids().begin();
   for (const MindMapNode& node : nodesOf()) {
     if (node.id() == pasted) {
       EXPECT_FALSE(node.imagePath());
@@ -339,8 +339,8 @@ TEST_F(CanvasNodeContentTest, TheSystemClipboardsNewImageWinsOverTheCopiedNodes)
   // Another program puts a different image there: the paste takes it.
   system.setImage(filled(64, 32, Qt::blue));
   paste();
-  ASSERT_EQ(p.state().selectedIds.size(), 1u);
-  pasted = *p.state().selectedIds.begin();
+  ASSERT_EQ(p.state().selection().ids().size(), 1u);
+  pasted = *p.state().selection().ids().begin();
   std::optional<MindMapNode> imageNode;
   for (const MindMapNode& node : nodesOf()) {
     if (node.id() == pasted) imageNode = node;
@@ -351,7 +351,7 @@ TEST_F(CanvasNodeContentTest, TheSystemClipboardsNewImageWinsOverTheCopiedNodes)
   EXPECT_EQ(QPointF(imageNode->x() + 160, imageNode->y() + 80), p.state().toCanvas(QPointF(450, 300)));
 
   // Image files on the clipboard all land at the pointer.
-  p.state().copiedNodes.clear();
+  p.state().selection().rememberCopy({});
   auto* data = new QMimeData;
   data->setUrls({QUrl::fromLocalFile(QString::fromStdString(png)), QUrl::fromLocalFile("/tmp/notes.txt"),
                  QUrl::fromLocalFile(QString::fromStdString(jpeg))});
@@ -429,8 +429,8 @@ TEST_F(CanvasNodeContentTest, AShiftDropLeavesAStyledCopyAtTheDropPoint) {
   settle();
   ASSERT_EQ(nodesOf().size(), 2u);
   EXPECT_EQ(storedNode("a")->x(), 100) << "the original stays";
-  ASSERT_EQ(p.state().selectedIds.size(), 1u);
-  const MindMapNode copy = *storedNode(*p.state().selectedIds.begin());
+  ASSERT_EQ(p.state().selection().ids().size(), 1u);
+  const MindMapNode copy = *storedNode(*p.state().selection().ids().begin());
   EXPECT_EQ(copy.label(), "keep");
   EXPECT_EQ(copy.fields().fontSize, 20);
   EXPECT_EQ(copy.rotation(), 0.5);

@@ -45,7 +45,7 @@ using NodeAction = NodeInspector::Action;
 class NodeInspectorOnPageTest : public testing::CanvasPageTest {
  protected:
   void selectNodes(std::set<std::string> ids) {
-    page->state().update([&] { page->state().selectedIds = std::move(ids); });
+    page->state().update([&] { page->state().selection().select(std::move(ids)); });
     testing::runCanvasFrame();
   }
   NodeInspector* inspector() const { return page->nodeInspectorDock()->inspector(); }
@@ -98,7 +98,7 @@ TEST_F(NodeInspectorOnPageTest, StandsAlongTheTopWhileOneDisplayedNodeIsTheSelec
   EXPECT_EQ(inspector()->mapTo(&p, inspector()->panelRect().topRight()).x() + 1, p.width() - 16);
 
   // A selected connection beside the node leaves the place to the node's inspector.
-  p.state().update([&] { p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "c", ConnectionSide::left}; });
+  p.state().update([&] { p.state().connectionSelection().select(ConnectionRoute{"a", ConnectionSide::right, "c", ConnectionSide::left}); });
   EXPECT_TRUE(inspectorShown());
   for (const std::set<std::string>& selection :
        {std::set<std::string>{"a", "c"}, std::set<std::string>{}, std::set<std::string>{"elsewhere"}}) {
@@ -264,7 +264,7 @@ TEST_F(NodeInspectorOnPageTest, AfterASliderDragOrAStepperClickEscapeClearsTheSe
     EXPECT_EQ(QApplication::focusWidget(), p.canvasView()) << (slider ? "slider" : "stepper");
     QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
     testing::runCanvasFrame();
-    EXPECT_TRUE(p.state().selectedIds.empty()) << (slider ? "slider" : "stepper");
+    EXPECT_TRUE(p.state().selection().ids().empty()) << (slider ? "slider" : "stepper");
     EXPECT_FALSE(inspectorShown()) << (slider ? "slider" : "stepper");
   }
 }

@@ -67,7 +67,7 @@ class CanvasOverlaysTest : public testing::CanvasPageTest {
     testing::CanvasPageTest::showPage();
     auto stepped = std::make_unique<testing::SteppedLayoutTimer>();
     timer = stepped.get();
-    page->state().layoutTimer = std::move(stepped);
+    page->state().layoutRun().setTimer(std::move(stepped));
     return *page;
   }
   CanvasToolbar& toolbar() { return *page->toolbarDock()->toolbar(); }
@@ -82,7 +82,7 @@ class CanvasOverlaysTest : public testing::CanvasPageTest {
     return {node.x(), node.y()};
   }
   void selectNodes(std::set<std::string> ids) {
-    page->state().update([&] { page->state().selectedIds = std::move(ids); });
+    page->state().update([&] { page->state().selection().select(std::move(ids)); });
   }
   // Switches the settings to a built-in preset; the test follows the application theme first.
   void usePreset(const QString& presetId) {
@@ -125,19 +125,19 @@ TEST_F(CanvasOverlaysTest, ViewButtonsZoomFitAndResetTheView) {
   BrainstormCanvasState& s = showPage().state();
 
   click(button(Button::zoomInButton));
-  EXPECT_DOUBLE_EQ(s.scale, 1.15);
+  EXPECT_DOUBLE_EQ(s.view().scale(), 1.15);
   EXPECT_EQ(toolbar().zoomLabel()->text(), "115%");
   click(button(Button::zoomOutButton));
-  EXPECT_NEAR(s.scale, 1.0, 1e-9);
+  EXPECT_NEAR(s.view().scale(), 1.0, 1e-9);
 
   click(button(Button::fitButton));
-  EXPECT_LT(s.scale, 0.5) << "both far-apart nodes in view";
-  const QPointF fittedOffset = s.viewOffset;
+  EXPECT_LT(s.view().scale(), 0.5) << "both far-apart nodes in view";
+  const QPointF fittedOffset = s.view().offset();
   click(toolbar().zoomLabel());
-  EXPECT_EQ(s.scale, 1.0);
-  EXPECT_EQ(s.viewOffset, fittedOffset) << "the zoom label keeps the origin";
+  EXPECT_EQ(s.view().scale(), 1.0);
+  EXPECT_EQ(s.view().offset(), fittedOffset) << "the zoom label keeps the origin";
   click(button(Button::resetViewButton));
-  EXPECT_EQ(s.viewOffset, QPointF(0, 0));
+  EXPECT_EQ(s.view().offset(), QPointF(0, 0));
 }
 
 TEST_F(CanvasOverlaysTest, PenButtonSwitchesThePenAndItsCursorAndTurnsTheEraserOff) {
@@ -148,24 +148,24 @@ TEST_F(CanvasOverlaysTest, PenButtonSwitchesThePenAndItsCursorAndTurnsTheEraserO
   testing::runCanvasFrame();
 
   click(button(Button::penButton));
-  EXPECT_TRUE(s.penMode);
+  EXPECT_TRUE(s.pen().active());
   EXPECT_TRUE(button(Button::penButton)->inputs().active);
   EXPECT_EQ(button(Button::penButton)->toolTip(), QString::fromUtf8("Pen on — draw on the canvas (Esc to stop)"));
-  EXPECT_EQ(s.penPointer.value(), s.toCanvas(s.lastPointer));
+  EXPECT_EQ(s.pen().pointer().value(), s.toCanvas(s.pointer().last()));
   EXPECT_EQ(p.canvasView()->viewport()->cursor().shape(), Qt::BlankCursor);
 
-  s.update([&] { s.eraserMode = true; });
+  s.update([&] { s.pen().setErasing(true); });
   click(button(Button::penButton));
-  EXPECT_FALSE(s.penMode);
-  EXPECT_FALSE(s.eraserMode);
-  EXPECT_EQ(s.penPointer.value(), std::nullopt);
+  EXPECT_FALSE(s.pen().active());
+  EXPECT_FALSE(s.pen().erasing());
+  EXPECT_EQ(s.pen().pointer().value(), std::nullopt);
 
   // Escape turns the pen off as the button does, its ring with it.
   click(button(Button::penButton));
-  ASSERT_NE(s.penPointer.value(), std::nullopt);
+  ASSERT_NE(s.pen().pointer().value(), std::nullopt);
   QTest::keyClick(p.canvasView(), Qt::Key_Escape);
-  EXPECT_FALSE(s.penMode);
-  EXPECT_EQ(s.penPointer.value(), std::nullopt);
+  EXPECT_FALSE(s.pen().active());
+  EXPECT_EQ(s.pen().pointer().value(), std::nullopt);
 }
 
 TEST_F(CanvasOverlaysTest, UndoAndRedoButtonsFollowTheHistory) {
@@ -196,14 +196,14 @@ TEST_F(CanvasOverlaysTest, TidyRunsFromTheToolbarHoldsTheLayoutButtonsAndUndoesI
   ASSERT_TRUE(button(Button::tidyButton)->inputs().enabled);
 
   click(button(Button::tidyButton));
-  EXPECT_TRUE(p.state().layoutRunning);
+  EXPECT_TRUE(p.state().layoutRun().running());
   EXPECT_EQ(button(Button::spreadButton)->toolTip(), QString::fromUtf8("Spreading… (Alt+S)"));
   click(button(Button::spreadButton));
   click(button(Button::tidyButton));
   EXPECT_EQ(timer->starts, 1) << "nothing else starts while a layout runs";
 
   timer->runToEnd();
-  EXPECT_FALSE(p.state().layoutRunning);
+  EXPECT_FALSE(p.state().layoutRun().running());
   EXPECT_EQ(button(Button::spreadButton)->toolTip(), "Resolve overlaps (Alt+S)");
   EXPECT_EQ(stored("c1"), QPointF(-100, 120));
 
@@ -235,7 +235,7 @@ TEST_F(CanvasOverlaysTest, LayoutKeysActOnTheStoredNodes) {
 
   QTest::keyClick(p.canvasView(), Qt::Key_S, Qt::AltModifier);
   testing::runCanvasFrame();
-  ASSERT_TRUE(p.state().layoutRunning);
+  ASSERT_TRUE(p.state().layoutRun().running());
   timer->runToEnd();
   EXPECT_NE(stored("w"), stored("o")) << "the overlap resolved";
 }
@@ -302,20 +302,20 @@ TEST_F(CanvasOverlaysTest, MinimapSitsInTheCornerAndMovesTheViewOnPressAndDrag) 
   const QPoint nodeMiddle = ((QPointF(70, 30) - bounds.topLeft()) * scale + margins).toPoint();
   QTest::mousePress(map, Qt::LeftButton, {}, map->boxRect().topLeft() + nodeMiddle);
   testing::runCanvasFrame();
-  const QPointF centred = QPointF(s.canvasSize.width() / 2, s.canvasSize.height() / 2) - QPointF(70, 30);
-  EXPECT_NEAR(s.viewOffset.x(), centred.x(), 1 / scale);
-  EXPECT_NEAR(s.viewOffset.y(), centred.y(), 1 / scale);
+  const QPointF centred = QPointF(s.view().canvasSize().width() / 2, s.view().canvasSize().height() / 2) - QPointF(70, 30);
+  EXPECT_NEAR(s.view().offset().x(), centred.x(), 1 / scale);
+  EXPECT_NEAR(s.view().offset().y(), centred.y(), 1 / scale);
 
   // Every step of the drag moves the view, mapped with the bounds of that moment: the view is
   // part of the bounds, so they shift as it moves.
   for (int step = 1; step <= 3; ++step) {
     const QPoint at = nodeMiddle + QPoint(25 * step, 10 * step);
     const QRectF before = map->bounds();
-    const QPointF expected = offsetCentring(minimapToCanvas(at, before), s.scale, s.canvasSize);
+    const QPointF expected = offsetCentring(minimapToCanvas(at, before), s.view().scale(), s.view().canvasSize());
     QTest::mouseMove(map, map->boxRect().topLeft() + at);
     testing::runCanvasFrame();
-    EXPECT_NEAR(s.viewOffset.x(), expected.x(), 1e-6) << step;
-    EXPECT_NEAR(s.viewOffset.y(), expected.y(), 1e-6) << step;
+    EXPECT_NEAR(s.view().offset().x(), expected.x(), 1e-6) << step;
+    EXPECT_NEAR(s.view().offset().y(), expected.y(), 1e-6) << step;
     EXPECT_NE(map->bounds(), before) << step;
   }
   QTest::mouseRelease(map, Qt::LeftButton, {}, map->boxRect().topLeft() + nodeMiddle + QPoint(75, 30));
@@ -384,7 +384,7 @@ class ConnectionInspectorOnPageTest : public CanvasOverlaysTest {
   ConnectionInspector& showWithConnection() {
     BrainstormCanvas& p = showPage();
     p.state().update([&] {
-      p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left};
+      p.state().connectionSelection().select(ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left});
     });
     return *p.inspectorDock()->connectionInspector();
   }
@@ -417,7 +417,7 @@ TEST_F(ConnectionInspectorOnPageTest, BasicTakesTheColourOffEveryEntryOfTheConne
 
   click(inspector.deleteAction());
   EXPECT_THAT(storedNode("a")->connections(), ElementsAre("t:top:top"));
-  EXPECT_EQ(page->state().selectedConnection, std::nullopt);
+  EXPECT_EQ(page->state().connectionSelection().selected(), std::nullopt);
   EXPECT_FALSE(inspector.isVisible());
   EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), 2u) << "one step each";
 }
@@ -432,7 +432,7 @@ TEST_F(ConnectionInspectorOnPageTest, ADeletedEndShowsAQuestionMarkThenAColourCh
   emit inspector.colorButton()->selected(3);
   EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), steps);
   click(inspector.deleteAction());
-  EXPECT_EQ(page->state().selectedConnection, std::nullopt);
+  EXPECT_EQ(page->state().connectionSelection().selected(), std::nullopt);
   EXPECT_FALSE(inspector.isVisible());
   EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), steps) << "no empty undo step";
 }
@@ -494,14 +494,14 @@ TEST_F(CanvasOverlaysTest, QuickStyleBarRestylesTheWholeSelectionInOneStep) {
   ASSERT_TRUE(picker);
   // Resting on a colour previews it on both nodes but tells no member (two are selected).
   emit picker->hovered(4);
-  EXPECT_EQ(p.state().colorPreview, (ColorPreview{false, 4}));
+  EXPECT_EQ(p.state().selection().colorPreview(), (ColorPreview{false, 4}));
   EXPECT_TRUE(connection.drafts.empty());
   ColorSwatch* noBorder = picker->paletteSwatches().front();
   ASSERT_EQ(noBorder->value(), -1);
   click(noBorder);
   EXPECT_EQ(storedNode("n1")->colorIndex(), -1);
   EXPECT_EQ(storedNode("n2")->colorIndex(), -1);
-  EXPECT_EQ(p.state().colorPreview, std::nullopt);
+  EXPECT_EQ(p.state().selection().colorPreview(), std::nullopt);
   EXPECT_EQ(container.notifier(canvasUndoProvider).undoStack().size(), 1u);
   EXPECT_EQ(p.styleBarDock()->bar()->openPicker(), QuickStyleBar::Picker::none);
 
@@ -521,13 +521,13 @@ TEST_F(CanvasOverlaysTest, QuickStyleBarHidesDuringALiveMoveAndComesBackWithoutA
   EXPECT_EQ(bar->mapTo(&p, bar->anchorPoint()), QPoint(170, 100 + 60 + 24 + 8)) << "near the top: below";
   click(bar->fillSwatch());
   emit bar->picker()->hovered(3);
-  EXPECT_EQ(p.state().colorPreview, (ColorPreview{true, 3}));
+  EXPECT_EQ(p.state().selection().colorPreview(), (ColorPreview{true, 3}));
 
-  p.state().liveNodeRects.set({{"n", NodeBox{100, 300, 140, 60}}});
+  p.state().pointer().liveNodeRects().set({{"n", NodeBox{100, 300, 140, 60}}});
   EXPECT_EQ(p.styleBarDock()->bar(), nullptr);
   testing::runCanvasFrame();
-  EXPECT_EQ(p.state().colorPreview, std::nullopt) << "no preview outlives its bar";
-  p.state().liveNodeRects.set({});
+  EXPECT_EQ(p.state().selection().colorPreview(), std::nullopt) << "no preview outlives its bar";
+  p.state().pointer().liveNodeRects().set({});
   ASSERT_TRUE(p.styleBarDock()->bar());
   EXPECT_EQ(p.styleBarDock()->bar()->openPicker(), QuickStyleBar::Picker::none);
 }
@@ -703,7 +703,7 @@ TEST_F(ConnectionInspectorOnPageTest, APressBesideAFloatingPanelsCardReachesTheC
   const std::vector<PanelCase> cases = {
       {"canvas toolbar", [] {},
        [&] { return std::pair<QWidget*, QRect>{&toolbar(), toolbar().panelRect()}; }, below},
-      {"pen toolbar", [&] { p.state().update([&] { p.state().penMode = true; }); },
+      {"pen toolbar", [&] { p.state().update([&] { p.state().pen().setActive(true); }); },
        [&] {
          PenToolbar* pen = p.penToolbarDock().toolbar();
          return std::pair<QWidget*, QRect>{pen, pen->panelRect()};
@@ -718,7 +718,7 @@ TEST_F(ConnectionInspectorOnPageTest, APressBesideAFloatingPanelsCardReachesTheC
       {"connection inspector",
        [&] {
          p.state().update([&] {
-           p.state().selectedConnection = ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left};
+           p.state().connectionSelection().select(ConnectionRoute{"a", ConnectionSide::right, "t", ConnectionSide::left});
          });
        },
        [&] {
@@ -738,9 +738,9 @@ TEST_F(ConnectionInspectorOnPageTest, APressBesideAFloatingPanelsCardReachesTheC
   for (const PanelCase& c : cases) {
     SCOPED_TRACE(c.name);
     p.state().update([&] {
-      p.state().penMode = false;
-      p.state().selectedIds.clear();
-      p.state().selectedConnection.reset();
+      p.state().pen().setActive(false);
+      p.state().selection().clearNodes();
+      p.state().connectionSelection().clear();
     });
     c.open();
     testing::runCanvasFrame();

@@ -51,7 +51,7 @@ class CanvasPenTest : public testing::CanvasProfileTest {
     for (std::size_t i = 1; i < points.size(); ++i) {
       handlers->move(penEvent(points[i], static_cast<std::int64_t>(i) * 16, modifiers));
     }
-    const std::vector<QPointF> drawn = state->currentStroke.value_or(std::vector<QPointF>{});
+    const std::vector<QPointF> drawn = state->stroke().points().value_or(std::vector<QPointF>{});
     handlers->release(penEvent(points.back(), static_cast<std::int64_t>(points.size()) * 16, modifiers));
     return drawn;
   }
@@ -71,15 +71,15 @@ class CanvasPenTest : public testing::CanvasProfileTest {
 };
 
 TEST_F(CanvasPenTest, APenDragStoresOneFreeCurveOfItsSmoothedPoints) {
-  state->penMode = true;
-  state->scale = 2;
-  state->viewOffset = QPointF(10, 20);
+  state->pen().setActive(true);
+  state->view().setScale(2);
+  state->view().setOffset(QPointF(10, 20));
   const std::vector<QPointF> drawn = drawThrough({{400, 300}, {420, 310}, {460, 330}, {520, 340}, {600, 344}});
   ASSERT_EQ(drawn.size(), 5u);
   // The first point passes the smoother unchanged, in canvas units; the others lag behind.
   EXPECT_EQ(drawn.front(), QPointF(195, 140));
   EXPECT_LT(drawn.back().x(), 295);
-  EXPECT_FALSE(state->currentStroke);
+  EXPECT_FALSE(state->stroke().points());
 
   const std::vector<MindMapNode> pens = penNodes();
   ASSERT_EQ(pens.size(), 1u);
@@ -130,9 +130,9 @@ TEST_F(CanvasPenTest, PressesThatMayNotDrawStoreNothing) {
   const std::vector<Case> cases = {
       {"a viewer", [&] { becomeViewer(); }, {400, 300}, {}, false},
       {"with Shift held", [] {}, {400, 300}, Qt::ShiftModifier, false},
-      {"the pen off", [&] { state->penMode = false; }, {400, 300}, {}, false},
-      {"within 16 px of the selection", [&] { state->selectedIds = {"n1"}; }, {115, 50}, {}, false},
-      {"while a frame transform runs", [&] { state->multiSnapshot = std::vector<MindMapNode>{}; }, {400, 300}, {},
+      {"the pen off", [&] { state->pen().setActive(false); }, {400, 300}, {}, false},
+      {"within 16 px of the selection", [&] { state->selection().select({"n1"}); }, {115, 50}, {}, false},
+      {"while a frame transform runs", [&] { state->multiTransform().take(std::vector<MindMapNode>{}); }, {400, 300}, {},
        false},
       {"a click, which is a single point", [] {}, {400, 300}, {}, true},
       {"without a selected brainstorm", [&] { select(std::nullopt); }, {400, 300}, {}, true},
@@ -142,17 +142,17 @@ TEST_F(CanvasPenTest, PressesThatMayNotDrawStoreNothing) {
     container.notifier(testing::testCanEdit).set(true);
     select("b");
     freshScreen();
-    state->penMode = true;
+    state->pen().setActive(true);
     c.arrange();
     handlers->press(penEvent(c.from, 0, c.modifiers));
-    EXPECT_EQ(state->currentStroke.has_value(), c.drawing);
+    EXPECT_EQ(state->stroke().points().has_value(), c.drawing);
     if (std::string(c.name).starts_with("a click")) {
       handlers->release(penEvent(c.from, 16));
     } else {
       handlers->move(penEvent(c.from + QPointF(60, 40), 16, c.modifiers));
       handlers->release(penEvent(c.from + QPointF(60, 40), 32, c.modifiers));
     }
-    EXPECT_FALSE(state->currentStroke);
+    EXPECT_FALSE(state->stroke().points());
     EXPECT_TRUE(penNodes().empty());
     EXPECT_EQ(usage.count("action.pen_draw"), 0);
     EXPECT_EQ(undoSteps(), 0u);
@@ -162,27 +162,27 @@ TEST_F(CanvasPenTest, PressesThatMayNotDrawStoreNothing) {
 TEST_F(CanvasPenTest, AClickSelectsAStrokeAndItsDragIsOneUndoStep) {
   // A free curve: selected alone it shows no frame, which would take the presses on it.
   nodesBox().put(testing::testPenNode("s", "b", "kurve", "0,0 1,0", 200, 200, 100, 1));
-  state->selectedIds = {"n1"};
-  state->selectedConnection = ConnectionRoute{"n1", ConnectionSide::right, "s", ConnectionSide::left};
+  state->selection().select({"n1"});
+  state->connectionSelection().select(ConnectionRoute{"n1", ConnectionSide::right, "s", ConnectionSide::left});
 
   // Shift adds the stroke, and keeps it when it is selected already; no drag starts.
   EXPECT_TRUE(handlers->press(penEvent({250, 211}, 0, Qt::ShiftModifier)));
   handlers->release(penEvent({250, 211}, 10, Qt::ShiftModifier));
-  EXPECT_EQ(state->selectedIds, (std::set<std::string>{"n1", "s"}));
-  EXPECT_FALSE(state->selectedConnection);
-  EXPECT_FALSE(state->marqueeActive);
-  EXPECT_FALSE(state->movingStrokeId);
-  state->selectedIds = {"s"};
+  EXPECT_EQ(state->selection().ids(), (std::set<std::string>{"n1", "s"}));
+  EXPECT_FALSE(state->connectionSelection().selected());
+  EXPECT_FALSE(state->marquee().active());
+  EXPECT_FALSE(state->stroke().movingId());
+  state->selection().select({"s"});
   EXPECT_TRUE(handlers->press(penEvent({250, 211}, 0, Qt::ShiftModifier)));
   handlers->release(penEvent({250, 211}, 10, Qt::ShiftModifier));
-  EXPECT_EQ(state->selectedIds, std::set<std::string>{"s"});
+  EXPECT_EQ(state->selection().ids(), std::set<std::string>{"s"});
 
   // Without Shift it is selected alone and follows the pointer divided by the zoom.
-  state->selectedIds = {"n1"};
-  state->scale = 2;
-  state->viewOffset = QPointF(-200, -200);  // (200, 200) shows at (200, 200)
+  state->selection().select({"n1"});
+  state->view().setScale(2);
+  state->view().setOffset(QPointF(-200, -200));  // (200, 200) shows at (200, 200)
   EXPECT_TRUE(handlers->press(penEvent({250, 200}, 0)));
-  EXPECT_EQ(state->selectedIds, std::set<std::string>{"s"});
+  EXPECT_EQ(state->selection().ids(), std::set<std::string>{"s"});
   handlers->move(penEvent({270, 220}, 16));
   handlers->move(penEvent({310, 260}, 32));
   EXPECT_EQ(storedNode("s")->x(), 230);
@@ -190,7 +190,7 @@ TEST_F(CanvasPenTest, AClickSelectsAStrokeAndItsDragIsOneUndoStep) {
   EXPECT_EQ(QPointF(storedNode("s")->x(), storedNode("s")->y()), QPointF(230, 230));
   EXPECT_EQ(undoSteps(), 1u);
   EXPECT_TRUE(container.notifier(canvasUndoProvider).openTransactions().empty());
-  EXPECT_FALSE(state->movingStrokeId);
+  EXPECT_FALSE(state->stroke().movingId());
   EXPECT_TRUE(container.notifier(nodesProvider).undoCanvas());
   EXPECT_EQ(QPointF(storedNode("s")->x(), storedNode("s")->y()), QPointF(200, 200));
 
@@ -218,14 +218,14 @@ TEST_F(CanvasPenTest, TheEraserDeletesTouchedStrokesOnlyOneStepPerEvent) {
     nodesBox().put(testing::testPenNode("line", "b", "linie", "0,0 1,0", 200, 300, 100, 1));
     container.notifier(nodesProvider).reloadNodes();
     freshScreen();
-    state->penMode = true;
-    state->eraserMode = true;
-    state->penWidth = c.width;
-    state->scale = c.zoom;
+    state->pen().setActive(true);
+    state->pen().setErasing(true);
+    state->pen().setWidth(c.width);
+    state->view().setScale(c.zoom);
     handlers->press(penEvent(state->toScreen({250, 300}) + QPointF(0, c.pixelsAway), 0));
     handlers->release(penEvent({0, 0}, 16));
     EXPECT_EQ(!storedNode("line"), c.erased);
-    EXPECT_FALSE(state->currentStroke);
+    EXPECT_FALSE(state->stroke().points());
   }
 
   // A drag over two strokes in two moves is two steps; the plain node under it stays, and moves
@@ -235,8 +235,8 @@ TEST_F(CanvasPenTest, TheEraserDeletesTouchedStrokesOnlyOneStepPerEvent) {
   nodesBox().put(testing::testPenNode("q", "b", "kurve", "0,0 1,1", 300, 20, 40, 40));
   container.notifier(nodesProvider).reloadNodes();
   freshScreen();
-  state->penMode = true;
-  state->eraserMode = true;
+  state->pen().setActive(true);
+  state->pen().setErasing(true);
   handlers->press(penEvent({50, 50}, 0));      // inside n1 and the ellipse, on neither outline
   handlers->move(penEvent({61, 61}, 16));      // the ellipse's box corner (60, 60)
   handlers->move(penEvent({200, 200}, 32));    // nothing
@@ -253,14 +253,14 @@ TEST_F(CanvasPenTest, AKnotDragReshapesTheCurveInMemoryAndStoresItOnceAsOneStep)
   std::string points;
   for (int i = 0; i <= 20; ++i) points += (i ? " " : "") + std::to_string(i / 20.0) + ",0";
   nodesBox().put(testing::testPenNode("c", "b", "kurve", points, 0, 300, 200, 1));
-  state->selectedIds = {"c"};
-  state->penMode = true;
+  state->selection().select({"c"});
+  state->pen().setActive(true);
 
   // The pen is refused at the knot, so the press drags the knot instead of drawing.
   EXPECT_TRUE(handlers->press(penEvent({108, 304}, 0)));
-  EXPECT_FALSE(state->currentStroke);
-  EXPECT_TRUE(state->knotDragActive);
-  EXPECT_EQ(state->draggedKnot, 2u);
+  EXPECT_FALSE(state->stroke().points());
+  EXPECT_TRUE(state->knotDrag().active());
+  EXPECT_EQ(state->knotDrag().knot(), 2u);
   handlers->move(penEvent({100, 330}, 16));
   handlers->move(penEvent({100, 340}, 32));
   const auto inMemory = [&] {
@@ -276,8 +276,8 @@ TEST_F(CanvasPenTest, AKnotDragReshapesTheCurveInMemoryAndStoresItOnceAsOneStep)
   EXPECT_EQ(undoSteps(), 1u);  // the transaction's snapshot
 
   handlers->release(penEvent({100, 340}, 48));
-  EXPECT_FALSE(state->knotDragActive);
-  EXPECT_FALSE(state->curveHandleIndices);
+  EXPECT_FALSE(state->knotDrag().active());
+  EXPECT_FALSE(state->knotDrag().handleIndices());
   EXPECT_NEAR(storedNode("c")->height(), 40, 1e-3);
   EXPECT_EQ(undoSteps(), 1u);
   EXPECT_TRUE(container.notifier(canvasUndoProvider).openTransactions().empty());
@@ -285,9 +285,9 @@ TEST_F(CanvasPenTest, AKnotDragReshapesTheCurveInMemoryAndStoresItOnceAsOneStep)
   EXPECT_EQ(storedNode("c")->height(), 1);
 
   // Away from the knots the pen draws as usual, also on a selected curve's far side.
-  state->selectedIds.clear();
+  state->selection().clearNodes();
   EXPECT_TRUE(handlers->press(penEvent({100, 500}, 0)));
-  EXPECT_TRUE(state->currentStroke);
+  EXPECT_TRUE(state->stroke().points());
 }
 
 // The pen on, with the hold tracking on a clock the test steps by hand.
@@ -295,7 +295,7 @@ class PenRecognitionTest : public CanvasPenTest {
  protected:
   void SetUp() override {
     CanvasPenTest::SetUp();
-    state->penMode = true;
+    state->pen().setActive(true);
     recognition().setClock([this] { return nowMs; });
   }
   CanvasShapeRecognition& recognition() { return handlers->pen().shapeRecognition(); }
@@ -334,13 +334,13 @@ std::vector<QPointF> circleStroke() {
 
 TEST_F(PenRecognitionTest, AReleaseDuringTheMorphStoresTheRecognisedCircle) {
   drawHeld(circleStroke());
-  EXPECT_FALSE(state->shapeMorph);
+  EXPECT_FALSE(state->recognition().morph());
   holdStill();
-  ASSERT_TRUE(state->shapeMorph);
-  EXPECT_EQ(stiftFormText(state->shapeMorph->shape->kind), "StiftForm.ellipse");
+  ASSERT_TRUE(state->recognition().morph());
+  EXPECT_EQ(stiftFormText(state->recognition().morph()->shape->kind), "StiftForm.ellipse");
   recognition().morphAnimation()->setCurrentTime(130);
-  EXPECT_GT(state->shapeMorph->progress, 0);
-  EXPECT_LT(state->shapeMorph->progress, 1);
+  EXPECT_GT(state->recognition().morph()->progress, 0);
+  EXPECT_LT(state->recognition().morph()->progress, 1);
   handlers->release(penEvent(circleStroke().back(), nowMs));
 
   const std::vector<MindMapNode> pens = penNodes();
@@ -348,7 +348,7 @@ TEST_F(PenRecognitionTest, AReleaseDuringTheMorphStoresTheRecognisedCircle) {
   EXPECT_EQ(pens.front().size(), "ellipse");
   EXPECT_EQ(pens.front().penPoints(), "0,0 1,1");
   EXPECT_NEAR(pens.front().width(), pens.front().height(), 1e-9);
-  EXPECT_FALSE(state->shapeMorph);
+  EXPECT_FALSE(state->recognition().morph());
   EXPECT_FALSE(recognition().morphAnimation());
 }
 
@@ -356,7 +356,7 @@ TEST_F(PenRecognitionTest, TheHoldWaitsForStillnessAndAMoveCancelsTheMorph) {
   // Held before the third point: nothing to recognise.
   drawHeld({{100, 100}, {300, 100}});
   holdStill();
-  EXPECT_FALSE(state->shapeMorph);
+  EXPECT_FALSE(state->recognition().morph());
   // Steps over 0.8 px within 4 px of the anchor keep the timer and postpone the run by 150 ms;
   // steps of 0.8 px or less do not count as motion.
   for (const QPointF& p : {QPointF(302, 100), QPointF(303, 101), QPointF(303.5, 101.4)}) {
@@ -364,24 +364,24 @@ TEST_F(PenRecognitionTest, TheHoldWaitsForStillnessAndAMoveCancelsTheMorph) {
     handlers->move(penEvent(p, nowMs));
   }
   EXPECT_TRUE(recognition().holdTimer()->isActive());
-  const std::int64_t lastMotion = *state->lastPenMotionMs;
+  const std::int64_t lastMotion = *state->recognition().lastMotionMs();
   EXPECT_EQ(lastMotion, nowMs - 16);
   nowMs = lastMotion + 100;
   recognition().holdTimer()->stop();
   recognition().runRecognition();
-  EXPECT_FALSE(state->shapeMorph);
+  EXPECT_FALSE(state->recognition().morph());
   EXPECT_EQ(recognition().holdTimer()->interval(), CanvasShapeRecognition::kRecheckMs);
   holdStill(60);
-  ASSERT_TRUE(state->shapeMorph);
-  EXPECT_EQ(stiftFormText(state->shapeMorph->shape->kind), "StiftForm.linie");
+  ASSERT_TRUE(state->recognition().morph());
+  EXPECT_EQ(stiftFormText(state->recognition().morph()->shape->kind), "StiftForm.linie");
 
   // A move during the morph brings the raw stroke back and waits afresh.
-  const std::size_t drawn = state->currentStroke->size();
+  const std::size_t drawn = state->stroke().points()->size();
   nowMs += 16;
   handlers->move(penEvent({303, 120}, nowMs));
-  EXPECT_FALSE(state->shapeMorph);
+  EXPECT_FALSE(state->recognition().morph());
   EXPECT_FALSE(recognition().morphAnimation());
-  EXPECT_EQ(state->currentStroke->size(), drawn + 1);
+  EXPECT_EQ(state->stroke().points()->size(), drawn + 1);
   EXPECT_EQ(recognition().holdTimer()->interval(), CanvasShapeRecognition::kHoldMs);
 }
 
@@ -391,20 +391,20 @@ TEST_F(PenRecognitionTest, ALockedLineFollowsThePointerPastTheDeadZoneAndShiftSn
   drawHeld(line);
   holdStill();
   finishMorph();
-  ASSERT_TRUE(state->lockedShape);
-  const RecognizedShape locked = *state->lockedShape;
-  const std::size_t drawn = state->currentStroke->size();
+  ASSERT_TRUE(state->recognition().lockedShape());
+  const RecognizedShape locked = *state->recognition().lockedShape();
+  const std::size_t drawn = state->stroke().points()->size();
 
   // Within 25 px of the lock nothing changes, and no point is added.
   handlers->move(penEvent({310, 110}, nowMs += 16));
-  EXPECT_EQ(state->editedShape->points, locked.points);
-  EXPECT_EQ(state->currentStroke->size(), drawn);
+  EXPECT_EQ(state->recognition().editedShape()->points, locked.points);
+  EXPECT_EQ(state->stroke().points()->size(), drawn);
   // The first move past it is where editing starts; the end then follows the pointer.
   handlers->move(penEvent({300, 140}, nowMs += 16));
   handlers->move(penEvent({300, 180}, nowMs += 16));
-  EXPECT_NEAR(state->editedShape->points.back().y(), locked.points.back().y() + 40, 1e-6);
+  EXPECT_NEAR(state->recognition().editedShape()->points.back().y(), locked.points.back().y() + 40, 1e-6);
   handlers->move(penEvent({300, 180}, nowMs += 16, Qt::ShiftModifier));
-  const QPointF d = state->editedShape->points.back() - state->editedShape->points.front();
+  const QPointF d = state->recognition().editedShape()->points.back() - state->recognition().editedShape()->points.front();
   EXPECT_NEAR(std::atan2(d.y(), d.x()) * 180 / std::numbers::pi, 15, 1e-9);
   handlers->release(penEvent({300, 180}, nowMs += 16, Qt::ShiftModifier));
 
@@ -412,7 +412,7 @@ TEST_F(PenRecognitionTest, ALockedLineFollowsThePointerPastTheDeadZoneAndShiftSn
   ASSERT_EQ(pens.size(), 1u);
   EXPECT_EQ(pens.front().size(), "linie");
   EXPECT_EQ(parsePenPoints(pens.front().penPoints()).size(), 2u);
-  EXPECT_FALSE(state->lockedShape);
+  EXPECT_FALSE(state->recognition().lockedShape());
 }
 
 }  // namespace

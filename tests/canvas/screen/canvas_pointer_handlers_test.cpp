@@ -48,20 +48,20 @@ TEST_F(CanvasPointerHandlersTest, TheWheelZoomsAboutThePointerWithinTheZoomRange
   const Case cases[] = {{1, 100, true}, {1, -250, true}, {4, -100, false}, {0.04, 100, false}, {3.99, -500, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "zoom " << c.zoom << ", dy " << c.dy);
-    state->scale = c.zoom;
-    state->viewOffset = QPointF(40, -30);
+    state->view().setScale(c.zoom);
+    state->view().setOffset(QPointF(40, -30));
     const QPointF pivot(300, 200);
-    const QPointF before = (pivot - state->viewOffset) / state->scale;
+    const QPointF before = (pivot - state->view().offset()) / state->view().scale();
     handlers->wheel(pivot, c.dy);
-    EXPECT_EQ(state->scale != c.zoom, c.changes);
+    EXPECT_EQ(state->view().scale() != c.zoom, c.changes);
     if (!c.changes) {
-      EXPECT_EQ(state->viewOffset, QPointF(40, -30));
+      EXPECT_EQ(state->view().offset(), QPointF(40, -30));
     }
-    const QPointF after = (pivot - state->viewOffset) / state->scale;
+    const QPointF after = (pivot - state->view().offset()) / state->view().scale();
     EXPECT_NEAR(after.x(), before.x(), 1e-9);
     EXPECT_NEAR(after.y(), before.y(), 1e-9);
-    EXPECT_GE(state->scale, 0.04);
-    EXPECT_LE(state->scale, 4.0);
+    EXPECT_GE(state->view().scale(), 0.04);
+    EXPECT_LE(state->view().scale(), 4.0);
   }
   // Scrolling down zooms out; Qt's angle delta is positive upwards and 120 per notch.
   EXPECT_EQ(CanvasPointerHandlers::wheelScrollDown({0, 0}, {0, 120}), -CanvasPointerHandlers::kWheelPixelsPerNotch);
@@ -86,15 +86,15 @@ TEST_F(CanvasPointerHandlersTest, AMarqueeSelectsNodesItOverlapsStrictlyAndShift
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state->selectedIds = {"old"};
+    state->selection().select({"old"});
     handlers->press(at(c.from, kPrimary, Qt::ShiftModifier));
-    EXPECT_TRUE(state->marqueeActive);
+    EXPECT_TRUE(state->marquee().active());
     handlers->move(at(c.to, kPrimary, Qt::ShiftModifier));
-    EXPECT_EQ(state->marqueeEnd, c.to);
+    EXPECT_EQ(state->marquee().end(), c.to);
     handlers->release(at(c.to, 0, c.shiftAtRelease ? Qt::ShiftModifier : Qt::NoModifier));
-    EXPECT_EQ(state->selectedIds, c.after);
-    EXPECT_FALSE(state->marqueeActive);
-    EXPECT_EQ(state->marqueeStart, std::nullopt);
+    EXPECT_EQ(state->selection().ids(), c.after);
+    EXPECT_FALSE(state->marquee().active());
+    EXPECT_EQ(state->marquee().start(), std::nullopt);
   }
 }
 
@@ -115,18 +115,18 @@ TEST_F(CanvasPointerHandlersTest, ShiftOnANodeLeavesThePressToTheNodeAndDrawsNoM
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state->scale = c.scale;
-    state->viewOffset = c.offset;
+    state->view().setScale(c.scale);
+    state->view().setOffset(c.offset);
     handlers->press(at(c.press, kPrimary, Qt::ShiftModifier));
-    EXPECT_EQ(state->marqueeActive, c.marquee);
+    EXPECT_EQ(state->marquee().active(), c.marquee);
     handlers->release(at(c.press, 0));
   }
 }
 
 TEST_F(CanvasPointerHandlersTest, TheMarqueeGoesToTheMembersInCanvasUnitsAndEndsWithTheRelease) {
   joinTeamSpace();
-  state->scale = 2;
-  state->viewOffset = QPointF(10, 20);
+  state->view().setScale(2);
+  state->view().setOffset(QPointF(10, 20));
   handlers->press(at({10, 10}, kPrimary, Qt::ShiftModifier));
   handlers->move(at({110, 220}, kPrimary, Qt::ShiftModifier));
   handlers->release(at({110, 220}, 0));
@@ -153,15 +153,15 @@ TEST_F(CanvasPointerHandlersTest, MiddleButtonCtrlAndEmptyCanvasDragsPanButShift
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state->viewOffset = QPointF(0, 0);
+    state->view().setOffset(QPointF(0, 0));
     handlers->press(at({500, 500}, c.buttons, c.modifiers));
     if (c.onEmptyCanvas) handlers->pressOnEmptyCanvas(at({500, 500}, c.buttons, c.modifiers));
-    EXPECT_EQ(state->panning, c.panningFlag);
+    EXPECT_EQ(state->pointer().panning(), c.panningFlag);
     handlers->move(at({510, 520}, c.buttons, c.modifiers));
     handlers->move(at({530, 540}, c.buttons, c.modifiers));
-    EXPECT_EQ(state->viewOffset, c.offset);
+    EXPECT_EQ(state->view().offset(), c.offset);
     handlers->release(at({530, 540}, 0));
-    EXPECT_FALSE(state->panning);
+    EXPECT_FALSE(state->pointer().panning());
     EXPECT_FALSE(handlers->isDragPanning());
   }
 }
@@ -169,23 +169,23 @@ TEST_F(CanvasPointerHandlersTest, MiddleButtonCtrlAndEmptyCanvasDragsPanButShift
 TEST_F(CanvasPointerHandlersTest, APinchPansByItsFocalPointAndMultipliesTheZoomByEachUpdatesFactor) {
   handlers->scaleStart({100, 100}, false);
   handlers->scaleUpdate({110, 100}, {110, 100}, 1, false);
-  EXPECT_EQ(state->viewOffset, QPointF(10, 0));
-  EXPECT_EQ(state->scale, 1);
+  EXPECT_EQ(state->view().offset(), QPointF(10, 0));
+  EXPECT_EQ(state->view().scale(), 1);
   handlers->scaleUpdate({110, 100}, {110, 100}, 1.5, false);
   handlers->scaleUpdate({110, 100}, {110, 100}, 1.5, false);
-  EXPECT_DOUBLE_EQ(state->scale, 2.25);  // per update, not a running total
-  const QPointF under = (QPointF(110, 100) - state->viewOffset) / state->scale;
+  EXPECT_DOUBLE_EQ(state->view().scale(), 2.25);  // per update, not a running total
+  const QPointF under = (QPointF(110, 100) - state->view().offset()) / state->view().scale();
   EXPECT_NEAR(under.x(), 100, 1e-9);
   handlers->scaleUpdate({110, 100}, {110, 100}, 10, false);
-  EXPECT_EQ(state->scale, 4);
+  EXPECT_EQ(state->view().scale(), 4);
 
   // Nothing while Shift is held or a marquee is dragged.
-  const QPointF offset = state->viewOffset;
+  const QPointF offset = state->view().offset();
   handlers->scaleUpdate({300, 300}, {300, 300}, 0.5, true);
-  state->marqueeActive = true;
+  state->marquee().begin({0, 0});
   handlers->scaleUpdate({300, 300}, {300, 300}, 0.5, false);
-  EXPECT_EQ(state->viewOffset, offset);
-  EXPECT_EQ(state->scale, 4);
+  EXPECT_EQ(state->view().offset(), offset);
+  EXPECT_EQ(state->view().scale(), 4);
 }
 
 }  // namespace

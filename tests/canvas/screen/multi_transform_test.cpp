@@ -55,7 +55,7 @@ class MultiTransformTest : public testing::CanvasProfileTest {
     putNode("a", "b", 0, 0, 100, 60);
     putNode("c", "b", 200, 100, 100, 60);
     state = std::make_unique<BrainstormCanvasState>(container, CanvasViewHooks{});
-    state->selectedIds = {"a", "c"};
+    state->selection().select({"a", "c"});
     transform = std::make_unique<MultiTransform>(container, *state);
   }
   std::size_t undoSteps() { return container.notifier(canvasUndoProvider).undoStack().size(); }
@@ -65,7 +65,7 @@ class MultiTransformTest : public testing::CanvasProfileTest {
 };
 
 TEST_F(MultiTransformTest, StepsStartFromTheSnapshotAndOnlyTheEndStoresOneUndoStep) {
-  state->scale = 2;
+  state->view().setScale(2);
   transform->startMultiTransform();
   transform->moveMultiTransform({20, 0});
   transform->moveMultiTransform({40, 10});  // from the start, not from the last step
@@ -75,7 +75,7 @@ TEST_F(MultiTransformTest, StepsStartFromTheSnapshotAndOnlyTheEndStoresOneUndoSt
   EXPECT_EQ(storedNode("a")->x(), 20);
   EXPECT_EQ(storedNode("c")->y(), 105);
   EXPECT_EQ(undoSteps(), 1u);
-  EXPECT_FALSE(state->multiSnapshot);
+  EXPECT_FALSE(state->multiTransform().nodes());
 
   transform->startMultiTransform();
   transform->scaleMultiTransform(1.5);

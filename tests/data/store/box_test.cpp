@@ -215,7 +215,9 @@ TEST(KeyIndexTest, StaysInKeyOrderThroughRandomChanges) {
 }
 
 // While a grown hash table takes over the old one's entries a few probe runs at a time, every
-// key stays findable after every single insert and erase, and an erased one is gone.
+// key stays findable after every single insert and erase, and an erased one is gone. Past
+// 8,192 keys the cells are huge blocks (zeroed by the system, or made ahead): checked at
+// every 500th step there.
 TEST(KeyHashTableTest, FindsEveryKeyAtEveryStepWhileItGrows) {
   IndexedSkipList list;  // makes and owns the entries
   std::vector<IndexEntryPtr> entries;
@@ -226,17 +228,21 @@ TEST(KeyHashTableTest, FindsEveryKeyAtEveryStepWhileItGrows) {
       ASSERT_EQ(table.find(key) != nullptr, live.count(key) == 1) << "key " << key << " after step " << step;
     }
   };
-  for (int key = 0; key < 3'000; ++key) {
+  for (int key = 0; key < 20'000; ++key) {
+    const bool checked = key < 3'000 || key % 500 == 0;
     entries.push_back(list.makeEntry(key, Value(key)));
     table.insert(entries.back().get());
     live.insert(key);
-    expectLive(key);
+    ASSERT_NE(table.find(key), nullptr) << key;
+    if (checked) expectLive(key);
     if (key % 3 == 0 && key >= 10) {  // erases land in both tables while the entries move
       table.erase(entries[static_cast<std::size_t>(key - 10)].get());
       live.erase(key - 10);
-      expectLive(key);
+      ASSERT_EQ(table.find(key - 10), nullptr) << key - 10;
+      if (checked) expectLive(key);
     }
   }
+  expectLive(20'000);
 }
 
 }  // namespace

@@ -248,11 +248,13 @@ void NodeView::setPalette(const ThemePalette& palette) {
 
 void NodeView::setViewTransform(const QPointF& viewOffset, double zoom) {
   if (disposed_ || (inputs_.viewOffset == viewOffset && inputs_.zoom == zoom)) return;
-  const bool handlesWere = handlesShownAtZoom();
+  // Far out the handles give way to the node's plain shape; they come back closer in. Only a
+  // view with handles asks: a zoom step reaches every view of the map.
+  const bool handlesFollow = handlesMade_ && inputs_.onlySelected && inputs_.zoom != zoom;
+  const bool handlesWere = handlesFollow && handlesShownAtZoom();
   inputs_.viewOffset = viewOffset;
   inputs_.zoom = zoom;
-  // Far out the handles give way to the node's plain shape; they come back closer in.
-  if (handlesMade_ && inputs_.onlySelected && handlesShownAtZoom() != handlesWere) {
+  if (handlesFollow && handlesShownAtZoom() != handlesWere) {
     layoutChildren();
     return;
   }

@@ -179,13 +179,13 @@ void BrainstormCanvas::makeParts() {
           .onEnd = [this] { multiTransform_->endMultiTransform(); },
       });
   // What moves without a rebuild repaints its layer directly.
-  state_->liveNodeRects.addListener([this, moving = false](const auto& live) mutable {
+  state_->pointer().liveNodeRects().addListener([this, moving = false](const auto& live) mutable {
     layers_->repaintLiveConnections();
     // A drag rebuilds nothing until its drop, so the members hear "dragging" from its first step.
     if (live.empty() == moving) publishPresenceAfterFrame();
     moving = !live.empty();
   });
-  state_->penPointer.addListener([this](const auto&) { layers_->repaintPenCursor(); });
+  state_->pen().pointer().addListener([this](const auto&) { layers_->repaintPenCursor(); });
   docks_ = std::make_unique<CanvasDocks>(
       container_, *state_, *connections_, *canvasArea_, *areaStack_, *view_,
       CanvasDocks::Actions{
@@ -227,18 +227,18 @@ void BrainstormCanvas::setViewHandlers() {
           [this](QKeyEvent* event, bool down) {
             const std::int64_t key = shortcutKeyEventOf(*event).physicalKey;
             if (key != 0 && down) {
-              state_->heldKeys.insert(key);
+              state_->keys().press(key);
             } else if (key != 0 && !event->isAutoRepeat()) {
-              state_->heldKeys.erase(key);
+              state_->keys().release(key);
             }
             keyHandler_->handle(*event, down);
           },
       .resized =
           [this] {
             const QSizeF size(view_->viewport()->size());
-            if (size == state_->canvasSize) return;
+            if (size == state_->view().canvasSize()) return;
             QTimer::singleShot(0, this, [this, size] {
-              if (state_->isShown()) state_->update([&] { state_->canvasSize = size; });
+              if (state_->isShown()) state_->update([&] { state_->view().setCanvasSize(size); });
             });
           },
   });
@@ -310,14 +310,14 @@ void BrainstormCanvas::build() {
 
   stack_->setCurrentWidget(canvasArea_);
   view_->setBackgroundColor(palette.preset.page);
-  view_->setView(state_->scale, state_->viewOffset);
+  view_->setView(state_->view().scale(), state_->view().offset());
   view_->setInteractive(brainstormShown);
   nodeViews_->show(contentChanged, otherContentChanged_, brainstormShown, palette, patched);
   const bool docksChanged = contentChanged || otherContentChanged_;
   contentChanged_ = false;
   otherContentChanged_ = false;
 
-  view_->setGrid(GridPainter{state_->viewOffset, state_->scale, palette.preset.grid});
+  view_->setGrid(GridPainter{state_->view().offset(), state_->view().scale(), palette.preset.grid});
   const std::optional<ConnectionIndex::ListChange> patchedAt =
       patched ? std::optional(nodeViews_->patchedPositions(*patched)) : std::nullopt;
   layers_->build(palette, brainstormShown, contentChanged, nodeViews_->displayed(), patchedAt ? &*patchedAt : nullptr);
@@ -328,8 +328,8 @@ void BrainstormCanvas::build() {
 }
 
 void BrainstormCanvas::publishPresenceAfterFrame() {
-  const std::vector<std::string> ids(state_->selectedIds.begin(), state_->selectedIds.end());
-  const bool dragging = !state_->liveNodeRects.value().empty();
+  const std::vector<std::string> ids(state_->selection().ids().begin(), state_->selection().ids().end());
+  const bool dragging = !state_->pointer().liveNodeRects().value().empty();
   QTimer::singleShot(0, this, [this, ids, dragging] {
     if (!state_->isShown()) return;
     std::optional<PeerActivity> activity;
@@ -345,13 +345,13 @@ void BrainstormCanvas::publishPresenceAfterFrame() {
 void BrainstormCanvas::updateCursor() {
   const BrainstormCanvasState& s = *state_;
   Qt::CursorShape shape = Qt::ArrowCursor;
-  if (s.penMode) {
+  if (s.pen().active()) {
     shape = Qt::BlankCursor;
-  } else if (s.panning) {
+  } else if (s.pointer().panning()) {
     shape = Qt::ClosedHandCursor;
-  } else if (s.linkSourceId) {
+  } else if (s.linkDrag().sourceId()) {
     shape = Qt::CrossCursor;
-  } else if (s.hoveredConnection) {
+  } else if (s.pointer().hoveredConnection()) {
     shape = Qt::PointingHandCursor;
   }
   if (view_->viewport()->cursor().shape() != shape) view_->viewport()->setCursor(shape);
@@ -361,32 +361,28 @@ void BrainstormCanvas::updateCursor() {
 
 void BrainstormCanvas::pointerHover(QPointF screenPoint) {
   BrainstormCanvasState& s = *state_;
-  s.lastPointer = screenPoint;
-  s.pointerSeen = true;
-  if (s.penMode) s.penPointer.set(s.toCanvas(screenPoint));
+  s.pointer().moveTo(screenPoint);
+  s.pointer().setSeen();
+  if (s.pen().active()) s.pen().pointer().set(s.toCanvas(screenPoint));
   const QPointF canvasPoint = s.toCanvas(screenPoint);
-  const QRectF visible = s.visibleCanvasRect(s.canvasSize);
+  const QRectF visible = s.visibleCanvasRect(s.view().canvasSize());
   presenceSender(container_)
       .sendCursor(PresencePoint{canvasPoint.x(), canvasPoint.y()},
-                   PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, s.scale);
+                   PresenceRect{visible.x(), visible.y(), visible.width(), visible.height()}, s.view().scale());
 }
 
 void BrainstormCanvas::backgroundTap() {
   view_->setFocus(Qt::OtherFocusReason);
   state_->update([&] {
     BrainstormCanvasState& s = *state_;
-    s.selectedIds.clear();
-    s.selectedConnection.reset();
-    s.linkSourceId.reset();
-    s.linkDragActive = false;
-    s.linkSnapTarget.reset();
-    s.linkSourceSide.reset();
-    s.linkDragPoint.reset();
+    s.selection().clearNodes();
+    s.connectionSelection().clear();
+    s.linkDrag().clear();
   });
 }
 
 bool BrainstormCanvas::doubleClickAt(QPointF screenPoint) {
-  if (state_->penMode) return false;
+  if (state_->pen().active()) return false;
   for (const MindMapNode& node : nodeViews_->displayed()) {
     if (node.shape() != "pen" && screenBoxContains(node, *state_, screenPoint)) return false;
   }
@@ -405,7 +401,9 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
   if (!state_->readCanEdit() || !brainstormId) return;
   container_.notifier(canvasUndoProvider).pushUndoSnapshot();
   // Before the pointer has been over the canvas its last place is no place: the middle of the view.
-  const QPointF fallback = state_->pointerSeen ? state_->lastPointer : state_->middleOfView(QSizeF(view_ ? view_->viewport()->size() : size()));
+  const CanvasPointerState& pointer = state_->pointer();
+  const QPointF fallback =
+      pointer.seen() ? pointer.last() : state_->middleOfView(QSizeF(view_ ? view_->viewport()->size() : size()));
   const QPointF at = state_->toCanvas(screenPoint.value_or(fallback));
   QPointF topLeft(at.x() - 70, at.y() - 30);
   // Without a pointed place the keys would stack each new node on the last one.
@@ -418,8 +416,8 @@ void BrainstormCanvas::addNodeAt(std::optional<QPointF> screenPoint) {
   }
   const MindMapNode& node = *added;
   state_->update([&] {
-    state_->selectedIds = {node.id()};
-    state_->editRequestNodeId = node.id();
+    state_->selection().select({node.id()});
+    state_->selection().requestEdit(node.id());
   });
 }
 

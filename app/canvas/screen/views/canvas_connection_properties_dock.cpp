@@ -10,9 +10,9 @@ namespace velmora {
 
 const MindMapNode* singleSelectedDisplayedNode(const BrainstormCanvasState& state,
                                                const std::vector<MindMapNode>& displayed) {
-  if (state.selectedIds.size() != 1) return nullptr;
+  if (state.selection().ids().size() != 1) return nullptr;
   for (const MindMapNode& node : displayed) {
-    if (node.id() == *state.selectedIds.begin()) return &node;
+    if (node.id() == *state.selection().ids().begin()) return &node;
   }
   return nullptr;
 }
@@ -27,13 +27,13 @@ CanvasInspectorDock::CanvasInspectorDock(StateContainer& container, CanvasConnec
 void CanvasInspectorDock::refresh(const BrainstormCanvasState& state, const std::vector<MindMapNode>& displayed,
                                   bool brainstormShown) {
   const bool shown =
-      brainstormShown && state.selectedConnection && !singleSelectedDisplayedNode(state, displayed);
+      brainstormShown && state.connectionSelection().selected() && !singleSelectedDisplayedNode(state, displayed);
   if (!shown) {
     connectionInspector_->hide();
     return;
   }
   connectionInspector_->setInputs({
-      .route = *state.selectedConnection,
+      .route = *state.connectionSelection().selected(),
       .nodes = displayed,
       .onDelete = [this] { connections_.deleteSelectedConnection(); },
       .onColour = [this](std::int64_t colorIndex) { connections_.setConnectionColor(colorIndex); },

@@ -1,5 +1,7 @@
 #include "app/canvas/screen/views/canvas_docks.h"
 
+#include <initializer_list>
+
 #include <QStackedLayout>
 
 #include "app/canvas/screen/brainstorm_canvas_state.h"
@@ -24,6 +26,11 @@ CanvasDocks::CanvasDocks(StateContainer& container, BrainstormCanvasState& state
     : container_(container), state_(state) {
   makeOverlays(area, areaStack, view);
   makeDocks(area, connections, std::move(actions));
+  const auto groupChanged = [this] { groupsChanged_ = true; };
+  for (CanvasStateGroup* group : std::initializer_list<CanvasStateGroup*>{
+           &state_.selection(), &state_.connectionSelection(), &state_.pen(), &state_.layoutRun()}) {
+    QObject::connect(group, &CanvasStateGroup::changed, groupListener_.get(), groupChanged);
+  }
 }
 
 CanvasDocks::~CanvasDocks() = default;
@@ -40,7 +47,7 @@ void CanvasDocks::makeOverlays(QWidget& area, QStackedLayout& areaStack, CanvasV
   // Members' pointers come in canvas units; they are drawn over the nodes, below the toolbars.
   peerCursors_ = std::make_unique<PeerCursorOverlay>(
       container_, std::nullopt,
-      [this, &view, &area](QPointF p) { return view.viewport()->mapTo(&area, state_.toScreen(p)); }, state_.scale,
+      [this, &view, &area](QPointF p) { return view.viewport()->mapTo(&area, state_.toScreen(p)); }, state_.view().scale(),
       &area);
   areaStack.addWidget(peerCursors_.get());
   peerCursors_->raise();
@@ -54,12 +61,14 @@ void CanvasDocks::makeDocks(QWidget& area, CanvasConnections& connections, Actio
   fileDrop_ = std::make_unique<CanvasFileDrop>(
       &area,
       [this](bool over) {
-        if (state_.isShown() && state_.fileDragOver != over) state_.update([&] { state_.fileDragOver = over; });
+        if (state_.isShown() && state_.pointer().fileDragOver() != over) {
+          state_.update([&] { state_.pointer().setFileDragOver(over); });
+        }
       },
       std::move(actions.dropImageFiles));
   toolbarDock_ = std::make_unique<CanvasToolbarDock>(container_, &area, std::move(actions.toolbarInputs));
   minimapDock_ = std::make_unique<CanvasMinimapDock>(&area, [this](QPointF offset) {
-    state_.update([&] { state_.viewOffset = offset; });
+    state_.update([&] { state_.view().setOffset(offset); });
   });
   inspectorDock_ = std::make_unique<CanvasInspectorDock>(container_, connections, &area);
   styleBarDock_ = std::make_unique<CanvasStyleBarDock>(container_, state_, &area, actions.deleteSelection);
@@ -72,17 +81,10 @@ CanvasDocks::Shown CanvasDocks::shownNow(bool brainstormShown) const {
   const BrainstormCanvasState& s = state_;
   return Shown{
       .brainstormShown = brainstormShown,
-      .selectedIds = s.selectedIds,
-      .selectedConnection = s.selectedConnection,
-      .scale = s.scale,
-      .penMode = s.penMode,
-      .penColor = s.penColor,
-      .penWidth = s.penWidth,
-      .eraserMode = s.eraserMode,
-      .layoutRunning = s.layoutRunning,
-      .fileDragOver = s.fileDragOver,
-      .linkDragActive = s.linkDragActive,
-      .liveBoxes = !s.liveNodeRects.value().empty(),
+      .scale = s.view().scale(),
+      .fileDragOver = s.pointer().fileDragOver(),
+      .linkDragActive = s.linkDrag().active(),
+      .liveBoxes = !s.pointer().liveNodeRects().value().empty(),
   };
 }
 
@@ -90,16 +92,21 @@ void CanvasDocks::refresh(bool brainstormShown, const std::optional<std::string>
                           const std::vector<MindMapNode>& displayed,
                           const std::shared_ptr<const std::vector<MindMapNode>>& shownNodes, bool contentChanged) {
   Shown now = shownNow(brainstormShown);
+  // A change made outside an update has not been signalled yet.
+  const bool groupsChanged = groupsChanged_ || state_.selection().hasPendingChange() ||
+                             state_.connectionSelection().hasPendingChange() || state_.pen().hasPendingChange() ||
+                             state_.layoutRun().hasPendingChange();
+  groupsChanged_ = false;
   // A pan changes none of it: only what shows the view's place follows.
-  const bool changed = contentChanged || shown_ != now;
-  peerCursors_->setView(brainstormShown ? selected : std::nullopt, state_.scale);
+  const bool changed = contentChanged || groupsChanged || shown_ != now;
+  peerCursors_->setView(brainstormShown ? selected : std::nullopt, state_.view().scale());
   if (changed) {
     penToolbarDock_->refresh();
     refreshHints(brainstormShown, !displayed.empty());
     toolbarDock_->refresh();
   }
-  minimapDock_->refresh(brainstormShown && !displayed.empty(), shownNodes, state_.viewOffset, state_.scale,
-                        state_.canvasSize);
+  minimapDock_->refresh(brainstormShown && !displayed.empty(), shownNodes, state_.view().offset(), state_.view().scale(),
+                        state_.view().canvasSize());
   if (changed) {
     inspectorDock_->refresh(state_, displayed, brainstormShown);
     nodeInspectorDock_->refresh(state_, displayed, brainstormShown);
@@ -116,9 +123,9 @@ void CanvasDocks::refreshHints(bool brainstormShown, bool nodesShown) {
   const ShortcutBinding* addNode = container_.read(shortcutBindingsProvider).find("brainstorm.addNode");
   canvasHint_->setShortcutText(QString::fromStdString(addNode ? formatShortcut(*addNode) : std::string()));
   // The drop overlay takes the hint's place while files hover.
-  canvasHint_->setVisible(brainstormShown && !nodesShown && !state_.fileDragOver);
-  dropOverlay_->setVisible(state_.fileDragOver);
-  if (state_.fileDragOver) dropOverlay_->raise();
+  canvasHint_->setVisible(brainstormShown && !nodesShown && !state_.pointer().fileDragOver());
+  dropOverlay_->setVisible(state_.pointer().fileDragOver());
+  if (state_.pointer().fileDragOver()) dropOverlay_->raise();
 }
 
 }  // namespace velmora

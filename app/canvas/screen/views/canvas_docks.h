@@ -1,16 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include <QObject>
 #include <QPointF>
 
-#include "app/canvas/nodes/connection_route.h"
 #include "app/canvas/screen/views/canvas_toolbar_dock.h"
 #include "app/data/records/mind_map_node.h"
 
@@ -73,17 +71,11 @@ class CanvasDocks {
   PeerCursorOverlay* peerCursorOverlay() const { return peerCursors_.get(); }
 
  private:
-  // What the docks that do not follow the view read of the page's state.
+  // What the docks that do not follow the view read of the page's state besides the groups whose
+  // signals they hear (the selections, the pen, the layout run).
   struct Shown {
     bool brainstormShown = false;
-    std::set<std::string> selectedIds;
-    std::optional<ConnectionRoute> selectedConnection;
     double scale = 0;
-    bool penMode = false;
-    std::int64_t penColor = 0;
-    double penWidth = 0;
-    bool eraserMode = false;
-    bool layoutRunning = false;
     bool fileDragOver = false;
     bool linkDragActive = false;
     bool liveBoxes = false;
@@ -97,6 +89,10 @@ class CanvasDocks {
   StateContainer& container_;
   BrainstormCanvasState& state_;
   std::optional<Shown> shown_;
+  // A group the docks show changed since their last refresh.
+  bool groupsChanged_ = false;
+  // Hears those groups for as long as the docks live.
+  std::unique_ptr<QObject> groupListener_ = std::make_unique<QObject>();
   // Declared in the order they end in reverse: the file drop and the toolbar, which reach the page's
   // state from outside events, go first.
   std::unique_ptr<EmptyCanvasHint> canvasHint_;

@@ -51,13 +51,12 @@ void CanvasNodeActions::addSelection(NodeViewCallbacks& callbacks, const std::st
     parts_.view.setFocus(Qt::OtherFocusReason);
     const bool shift = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
     state_.update([&] {
-      std::set<std::string>& selection = state_.selectedIds;
       if (shift) {
-        if (!selection.erase(id)) selection.insert(id);
+        state_.selection().toggle(id);
       } else {
-        selection = {id};
+        state_.selection().select({id});
       }
-      state_.selectedConnection.reset();
+      state_.connectionSelection().clear();
     });
   };
   callbacks.onCopyDrop = [this, id](double x, double y) {
@@ -99,18 +98,18 @@ void CanvasNodeActions::addGeometry(NodeViewCallbacks& callbacks, const std::str
 void CanvasNodeActions::addLiveDrafts(NodeViewCallbacks& callbacks, const std::string& id) {
   auto senders = [this]() -> PresenceSender& { return presenceSender(container_); };
   callbacks.onLiveRect = [this, id, senders](const NodeBox& box) {
-    std::map<std::string, NodeBox> live = state_.liveNodeRects.value();
+    std::map<std::string, NodeBox> live = state_.pointer().liveNodeRects().value();
     live[id] = box;
-    state_.liveNodeRects.set(std::move(live));
+    state_.pointer().liveNodeRects().set(std::move(live));
     senders().sendItemDraft(ItemDraft{.itemId = id, .x = box.x, .y = box.y, .width = box.width, .height = box.height});
   };
   callbacks.onLiveEnd = [this, id, senders] {
     senders().sendItemDraft(ItemDraft{.itemId = id});
-    if (state_.liveNodeRects.value().contains(id)) {
-      std::map<std::string, NodeBox> live = state_.liveNodeRects.value();
+    if (state_.pointer().liveNodeRects().value().contains(id)) {
+      std::map<std::string, NodeBox> live = state_.pointer().liveNodeRects().value();
       live.erase(id);
       const bool gesturesOver = live.empty();
-      state_.liveNodeRects.set(std::move(live));
+      state_.pointer().liveNodeRects().set(std::move(live));
       // The holder stores synchronously, so the rebuild of the drop ran while the box was still
       // live; the members must hear that the drag is over.
       if (gesturesOver) state_.update([] {});
@@ -134,8 +133,8 @@ void CanvasNodeActions::addText(NodeViewCallbacks& callbacks, const std::string&
     return parts_.slashCommands.runSlashCommand(id, text);
   };
   callbacks.onEditDone = [this, id] {
-    if (state_.editRequestNodeId != id) return;
-    state_.update([&] { state_.editRequestNodeId.reset(); });
+    if (state_.selection().editRequest() != id) return;
+    state_.update([&] { state_.selection().clearEditRequest(); });
   };
   callbacks.onEditingChanged = [this, id, undo](bool editing) {
     if (editing) {

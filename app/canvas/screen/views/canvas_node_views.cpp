@@ -25,7 +25,12 @@ CanvasNodeViews::CanvasNodeViews(StateContainer& container, BrainstormCanvasStat
       afterFrameContext_(afterFrameContext),
       callbacksFor_(std::move(callbacksFor)),
       sceneIndexArea_(std::make_unique<SceneIndexArea>(scene)),
-      nodeStacks_(std::make_unique<NodeStacks>(scene, canvas_layers::kNodes)) {}
+      nodeStacks_(std::make_unique<NodeStacks>(scene, canvas_layers::kNodes)) {
+  const auto inputsChanged = [this] { inputsChanged_ = true; };
+  QObject::connect(&state_.selection(), &CanvasStateGroup::changed, &groupListener_, inputsChanged);
+  QObject::connect(&state_.pen(), &CanvasStateGroup::changed, &groupListener_, inputsChanged);
+  QObject::connect(&state_.linkDrag(), &CanvasStateGroup::changed, &groupListener_, [this] { linkDragChanged_ = true; });
+}
 
 CanvasNodeViews::~CanvasNodeViews() { disposeNodeViews(); }
 
@@ -89,19 +94,22 @@ ConnectionIndex::ListChange CanvasNodeViews::patchedPositions(const std::vector<
 
 void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool brainstormShown,
                            const ThemePalette& palette, const std::optional<std::vector<std::string>>& patched) {
-  NodeInputsKey key = nodeInputsKey();
-  if (patched && builtKey_ == key) {
+  // A change made outside an update has not been signalled yet.
+  const bool inputsChanged = inputsChanged_ || state_.selection().hasPendingChange() || state_.pen().hasPendingChange();
+  const bool linkDragChanged = linkDragChanged_ || state_.linkDrag().hasPendingChange();
+  inputsChanged_ = false;
+  linkDragChanged_ = false;
+  if (patched && built_ && !inputsChanged && !linkDragChanged) {
     if (listChangedFrom_) followListChange();
     // Only the views of the nodes that changed take them.
     for (const std::string& id : *patched) {
       if (NodeView* view = nodeView(id)) view->setInputs(inputsFor(displayedNodes_[displayedIndex_.at(id)]));
     }
     followViewTransform();
-  } else if (!contentChanged && builtKey_ && onlyLinkDragChanged(*builtKey_, key)) {
+  } else if (!contentChanged && built_ && linkDragChanged && !inputsChanged) {
     followViewTransform();
     followLinkDrag();
-    builtKey_ = std::move(key);
-  } else if (contentChanged || builtKey_ != key) {
+  } else if (contentChanged || !built_ || inputsChanged || linkDragChanged) {
     syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{}, !contentChanged);
     // New views take the palette when they are made; the others only when it may have changed.
     if (otherContentChanged) {
@@ -109,11 +117,11 @@ void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool b
     }
     // Every view took the connection drag's state.
     linkDragViews_.clear();
-    if (state_.linkDragActive || state_.linkSourceId) {
+    if (state_.linkDrag().active() || state_.linkDrag().sourceId()) {
       for (const auto& [id, view] : nodeViews_) linkDragViews_.push_back(id);
     }
-    viewsZoom_ = state_.scale;
-    builtKey_ = std::move(key);
+    viewsZoom_ = state_.view().scale();
+    built_ = true;
   } else {
     followViewTransform();
     if (!linkDragViews_.empty()) followLinkDrag();
@@ -123,7 +131,7 @@ void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool b
 void CanvasNodeViews::clear() {
   disposeNodeViews();
   displayedNodes_.clear();
-  builtKey_.reset();
+  built_ = false;
 }
 
 // When only a few shown nodes changed, in place, since the last build (not the brainstorm, the
@@ -133,7 +141,7 @@ std::optional<std::vector<std::string>> CanvasNodeViews::patchChangedNodes(bool 
                                                                          bool showsCanvas) {
   // A multi-selection's move changes a hundred or so; far more and a build of all costs as much.
   constexpr std::size_t kFewNodes = 256;
-  if (otherContentChanged || !showsCanvas || !builtKey_ || !drafts_.empty()) return std::nullopt;
+  if (otherContentChanged || !showsCanvas || !built_ || !drafts_.empty()) return std::nullopt;
   const MindMapNodesNotifier& nodes = container_.notifier(nodesProvider);
   std::optional<std::vector<std::string>> ids = nodes.changedIdsSince(builtNodesRevision_);
   if (!ids || ids->size() > kFewNodes || !state_.remoteDraftsOfView().empty()) return std::nullopt;
@@ -273,8 +281,8 @@ void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, b
     if (node.shape() == "pen") continue;
     NodeView*& view = nodeViews_[node.id()];
     if (view && sameNodes && sameStateButViewAndPointer(view->inputs(), node.id())) {
-      view->setViewTransform(state_.viewOffset, state_.scale);
-      view->setLinkDragPointer(state_.linkDragActive ? state_.linkDragPoint : std::nullopt);
+      view->setViewTransform(state_.view().offset(), state_.view().scale());
+      view->setLinkDragPointer(state_.linkDrag().active() ? state_.linkDrag().point() : std::nullopt);
     } else if (view) {
       view->setInputs(inputsFor(node));
     } else {
@@ -290,27 +298,22 @@ void CanvasNodeViews::noteBox(const MindMapNode& node) {
 }
 
 void CanvasNodeViews::followViewTransform() {
-  if (viewsZoom_ == state_.scale) return;
-  for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_.viewOffset, state_.scale);
-  viewsZoom_ = state_.scale;
-}
-
-bool CanvasNodeViews::onlyLinkDragChanged(const NodeInputsKey& built, const NodeInputsKey& now) {
-  return built != now && built.selectedIds == now.selectedIds && built.colorPreview == now.colorPreview &&
-         built.editRequestNodeId == now.editRequestNodeId && built.penMode == now.penMode;
+  if (viewsZoom_ == state_.view().scale()) return;
+  for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_.view().offset(), state_.view().scale());
+  viewsZoom_ = state_.view().scale();
 }
 
 void CanvasNodeViews::followLinkDrag() {
   const BrainstormCanvasState& s = state_;
   std::vector<std::string> ids = std::move(linkDragViews_);
   linkDragViews_.clear();
-  if (s.linkSourceId) ids.push_back(*s.linkSourceId);
-  const std::optional<QPointF> pointer = s.linkDragActive ? s.linkDragPoint : std::nullopt;
-  if (pointer && s.scale > 0) {
+  if (s.linkDrag().sourceId()) ids.push_back(*s.linkDrag().sourceId());
+  const std::optional<QPointF> pointer = s.linkDrag().active() ? s.linkDrag().point() : std::nullopt;
+  if (pointer && s.view().scale() > 0) {
     // A view is near within 60 screen pixels of its unrotated box, which a rotation can move
     // past its scene box by up to half its longest side.
-    const double reach = 60 / s.scale + longestNodeSide_ / 2 + 1;
-    const QPointF at = (*pointer - s.viewOffset) / s.scale;
+    const double reach = 60 / s.view().scale() + longestNodeSide_ / 2 + 1;
+    const QPointF at = (*pointer - s.view().offset()) / s.view().scale();
     const QRectF around(at - QPointF(reach, reach), at + QPointF(reach, reach));
     for (QGraphicsItem* item : scene_.items(around, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder)) {
       if (auto* view = dynamic_cast<NodeView*>(item)) ids.push_back(view->inputs().node.id());
@@ -324,7 +327,7 @@ void CanvasNodeViews::followLinkDrag() {
     if (!view || shown == displayedIndex_.end()) continue;
     if (sameStateButViewAndPointer(view->inputs(), id)) {
       // It measures the pointer in screen pixels, so with the offset of now.
-      view->setViewTransform(s.viewOffset, s.scale);
+      view->setViewTransform(s.view().offset(), s.view().scale());
       view->setLinkDragPointer(pointer);
     } else {
       view->setInputs(inputsFor(displayedNodes_[shown->second]));
@@ -336,7 +339,7 @@ void CanvasNodeViews::followLinkDrag() {
 
 // The colour a picker previews on a selected node: as its fill or as its border.
 std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> CanvasNodeViews::colorPreviewsFor(bool selected) const {
-  const std::optional<ColorPreview>& preview = state_.colorPreview;
+  const std::optional<ColorPreview>& preview = state_.selection().colorPreview();
   if (!selected || !preview) return {};
   if (preview->fill) return {preview->colorIndex, std::nullopt};
   return {std::nullopt, preview->colorIndex};
@@ -344,23 +347,23 @@ std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> CanvasNodeVi
 
 NodeViewInputs CanvasNodeViews::inputsFor(const MindMapNode& node) const {
   const BrainstormCanvasState& s = state_;
-  const bool selected = s.selectedIds.contains(node.id());
+  const bool selected = s.selection().ids().contains(node.id());
   const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
   const std::map<std::string, ItemDraft>& drafts = drafts_;
   return NodeViewInputs{
       .node = node,
       .selected = selected,
       .peerDraft = drafts.contains(node.id()),
-      .onlySelected = selected && s.selectedIds.size() == 1,
-      .penActive = s.penMode,
-      .viewOffset = s.viewOffset,
-      .zoom = s.scale,
-      .linkDragActive = s.linkDragActive,
-      .linkDragSource = s.linkSourceId,
-      .linkDragPointer = s.linkDragActive ? s.linkDragPoint : std::nullopt,
+      .onlySelected = selected && s.selection().ids().size() == 1,
+      .penActive = s.pen().active(),
+      .viewOffset = s.view().offset(),
+      .zoom = s.view().scale(),
+      .linkDragActive = s.linkDrag().active(),
+      .linkDragSource = s.linkDrag().sourceId(),
+      .linkDragPointer = s.linkDrag().active() ? s.linkDrag().point() : std::nullopt,
       .fillPreview = fillPreview,
       .borderPreview = borderPreview,
-      .editRequested = s.editRequestNodeId == node.id(),
+      .editRequested = s.selection().editRequest() == node.id(),
   };
 }
 
@@ -369,19 +372,13 @@ NodeViewInputs CanvasNodeViews::inputsFor(const MindMapNode& node) const {
 // move) then costs no copy of every node.
 bool CanvasNodeViews::sameStateButViewAndPointer(const NodeViewInputs& shown, const std::string& id) const {
   const BrainstormCanvasState& s = state_;
-  const bool selected = s.selectedIds.contains(id);
+  const bool selected = s.selection().ids().contains(id);
   const auto [fillPreview, borderPreview] = colorPreviewsFor(selected);
   return shown.selected == selected && shown.peerDraft == drafts_.contains(id) &&
-         shown.onlySelected == (selected && s.selectedIds.size() == 1) && shown.penActive == s.penMode &&
-         shown.linkDragActive == s.linkDragActive &&
-         shown.linkDragSource == s.linkSourceId && shown.fillPreview == fillPreview &&
-         shown.borderPreview == borderPreview && shown.editRequested == (s.editRequestNodeId == id);
-}
-
-CanvasNodeViews::NodeInputsKey CanvasNodeViews::nodeInputsKey() const {
-  const BrainstormCanvasState& s = state_;
-  return {s.selectedIds, s.linkDragActive, s.linkSourceId, s.linkDragPoint, s.colorPreview, s.editRequestNodeId,
-          s.penMode};
+         shown.onlySelected == (selected && s.selection().ids().size() == 1) && shown.penActive == s.pen().active() &&
+         shown.linkDragActive == s.linkDrag().active() &&
+         shown.linkDragSource == s.linkDrag().sourceId() && shown.fillPreview == fillPreview &&
+         shown.borderPreview == borderPreview && shown.editRequested == (s.selection().editRequest() == id);
 }
 
 void CanvasNodeViews::disposeNodeViews() {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include <QObject>
 #include <QPointF>
 #include <QRectF>
 
@@ -20,7 +21,6 @@
 #include "app/data/records/mind_map_node.h"
 
 class QGraphicsScene;
-class QObject;
 
 namespace velmora {
 
@@ -91,22 +91,9 @@ class CanvasNodeViews {
   void followViewTransform();
   std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> colorPreviewsFor(bool selected) const;
   NodeViewInputs inputsFor(const MindMapNode& node) const;
-  // What the node views' inputs depend on besides their node and the view transform.
-  struct NodeInputsKey {
-    std::set<std::string> selectedIds;
-    bool linkDragActive = false;
-    std::optional<std::string> linkSourceId;
-    std::optional<QPointF> linkDragPoint;
-    std::optional<ColorPreview> colorPreview;
-    std::optional<std::string> editRequestNodeId;
-    bool penMode = false;
-    friend bool operator==(const NodeInputsKey&, const NodeInputsKey&) = default;
-  };
-  NodeInputsKey nodeInputsKey() const;
   // A build in which only the connection drag changed (its start, pointer or end): it shows on a
   // view only near its pointer and on its source, so only the views it was or comes near (found
   // through the scene's index) and the source take it; the others keep what they had.
-  static bool onlyLinkDragChanged(const NodeInputsKey& built, const NodeInputsKey& now);
   void followLinkDrag();
   // Notes the node's box in the displayed nodes' bounds.
   void noteBox(const MindMapNode& node);
@@ -137,7 +124,15 @@ class CanvasNodeViews {
   ConnectionIndex::ListChange listChange_;
   // The views that hold some of the connection drag's state, to be taken back at its end.
   std::vector<std::string> linkDragViews_;
-  std::optional<NodeInputsKey> builtKey_;
+  // Whether the views were built once since they were cleared.
+  bool built_ = false;
+  // What the views' inputs depend on besides their node and the view transform changed since the
+  // last build: the selection, its colour preview or edit request, or the pen (its group's signal).
+  bool inputsChanged_ = false;
+  // The connection drag changed since the last build.
+  bool linkDragChanged_ = false;
+  // Hears the state's groups for as long as this part lives.
+  QObject groupListener_;
   // The zoom every node view has.
   double viewsZoom_ = 0;
 };

@@ -91,24 +91,24 @@ void CanvasSceneLayers::build(const ThemePalette& palette, bool brainstormShown,
     return;
   }
   if (contentChanged || !shownNodes_) shareContent(displayed, patchedAt);
-  shareIfChanged(shownSelection_, s.selectedIds);
-  if (s.currentStroke) {
-    shareIfChanged(shownStroke_, *s.currentStroke);
+  shareIfChanged(shownSelection_, s.selection().ids());
+  if (s.stroke().points()) {
+    shareIfChanged(shownStroke_, *s.stroke().points());
   } else {
     shownStroke_.reset();
   }
   const QColor accent = resolveAccentColor(palette);
   setConnectionsPainters();
   buildStrokes(palette);
-  if (s.marqueeActive && s.marqueeStart && s.marqueeEnd) {
-    marqueeLayer_->setPainter(MarqueePainter{*s.marqueeStart, *s.marqueeEnd, accent});
+  if (s.marquee().active() && s.marquee().start() && s.marquee().end()) {
+    marqueeLayer_->setPainter(MarqueePainter{*s.marquee().start(), *s.marquee().end(), accent});
   } else {
     marqueeLayer_->clearPainter();
   }
   peerSelectionLayer_->setPainter(PeerSelectionPainter{
       .nodes = shownNodes_,
-      .viewOffset = s.viewOffset,
-      .zoom = s.scale,
+      .viewOffset = s.view().offset(),
+      .zoom = s.view().scale(),
       .peerSelections = peerSelections_,
       .outlineColor = palette.preset.textSecondary,
       .peerMarquees = peerMarquees_,
@@ -141,24 +141,24 @@ void CanvasSceneLayers::shareContent(const std::vector<MindMapNode>& displayed,
 void CanvasSceneLayers::buildStrokes(const ThemePalette& palette) {
   const BrainstormCanvasState& s = state_;
   const std::vector<MindMapNode>& heldNodes = container_.read(nodesProvider);
-  const std::optional<MindMapNode> editedCurve = selectedPenCurve(s.selectedIds, heldNodes);
+  const std::optional<MindMapNode> editedCurve = selectedPenCurve(s.selection().ids(), heldNodes);
   strokesLayer_->setPainter(StrokesPainter{
       .penNodes = shownPenNodes_,
       .penShapes = shownPenShapes_,
-      .viewOffset = s.viewOffset,
-      .zoom = s.scale,
+      .viewOffset = s.view().offset(),
+      .zoom = s.view().scale(),
       .selection = shownSelection_,
       .accentColor = resolveAccentColor(palette),
-      .handlePoints = handlePointsOf(s.selectedIds, heldNodes, s.scale, s.curveHandleIndices),
+      .handlePoints = handlePointsOf(s.selection().ids(), heldNodes, s.view().scale(), s.knotDrag().handleIndices()),
       .editedCurveId = editedCurve ? std::optional<std::string>(editedCurve->id()) : std::nullopt,
       .handleFill = palette.preset.surface,
       .liveStroke = shownStroke_,
-      .penColor = colorForIndex(s.penColor),
-      .penWidth = s.penWidth,
-      .morph = s.shapeMorph,
-      .penPointer = &s.penPointer.value(),
+      .penColor = colorForIndex(s.pen().color()),
+      .penWidth = s.pen().width(),
+      .morph = s.recognition().morph(),
+      .penPointer = &s.pen().pointer().value(),
       .cursorColor = palette.preset.textSecondary,
-      .cursorRadius = s.eraserMode ? std::max(2 * s.penWidth, 6.0) : s.penWidth * s.scale / 2,
+      .cursorRadius = s.pen().erasing() ? std::max(2 * s.pen().width(), 6.0) : s.pen().width() * s.view().scale() / 2,
   });
 }
 
@@ -166,23 +166,23 @@ ConnectionsPainter CanvasSceneLayers::connectionsPainter() const {
   const BrainstormCanvasState& s = state_;
   const ThemePalette& palette = container_.read(paletteProvider);
   // The drag shows once it has moved past its start threshold.
-  const bool dragShown = s.linkDragActive;
+  const bool dragShown = s.linkDrag().active();
+  const std::optional<LinkDrag::Anchor>& candidate = s.linkDrag().targetCandidate();
   return ConnectionsPainter{
       .nodes = shownNodes_,
-      .viewOffset = s.viewOffset,
-      .zoom = s.scale,
-      .draftSource = dragShown ? s.linkSourceId : std::nullopt,
-      .draftSourceSide = dragShown ? s.linkSourceSide : std::nullopt,
-      .draftPoint = dragShown ? s.linkDragPoint : std::nullopt,
-      .draftTarget = s.linkTargetCandidate ? std::optional<std::string>(s.linkTargetCandidate->first) : std::nullopt,
-      .draftTargetSide =
-          s.linkTargetCandidate ? std::optional<ConnectionSide>(s.linkTargetCandidate->second) : std::nullopt,
+      .viewOffset = s.view().offset(),
+      .zoom = s.view().scale(),
+      .draftSource = dragShown ? s.linkDrag().sourceId() : std::nullopt,
+      .draftSourceSide = dragShown ? s.linkDrag().sourceSide() : std::nullopt,
+      .draftPoint = dragShown ? s.linkDrag().point() : std::nullopt,
+      .draftTarget = candidate ? std::optional<std::string>(candidate->first) : std::nullopt,
+      .draftTargetSide = candidate ? std::optional<ConnectionSide>(candidate->second) : std::nullopt,
       .connectionSnap = connectionSnap_,
-      .selectedConnection = s.selectedConnection,
-      .hoveredConnection = s.hoveredConnection,
+      .selectedConnection = s.connectionSelection().selected(),
+      .hoveredConnection = s.pointer().hoveredConnection(),
       .accentColor = resolveAccentColor(palette),
       .lineColor = palette.preset.textSecondary,
-      .liveNodeRects = &s.liveNodeRects.value(),
+      .liveNodeRects = &s.pointer().liveNodeRects().value(),
       .peerDrafts = peerDrafts_,
       .index = connectionIndex_,
   };
@@ -228,7 +228,7 @@ void CanvasSceneLayers::repaintLiveConnections() {
   std::vector<std::string> ids = liveIds_;
   const std::set<std::string> before(liveIds_.begin(), liveIds_.end());
   liveIds_.clear();
-  for (const auto& [id, box] : state_.liveNodeRects.value()) liveIds_.push_back(id);
+  for (const auto& [id, box] : state_.pointer().liveNodeRects().value()) liveIds_.push_back(id);
   ids.insert(ids.end(), liveIds_.begin(), liveIds_.end());
   const QRectF reach = sceneRectOfViewRect(painter->reachOfNodes(ids)) | liveReach_;
   liveReach_ = sceneRectOfViewRect(painter->reachOfNodes(liveIds_));
@@ -255,12 +255,12 @@ void CanvasSceneLayers::buildSelectionFrame(const ThemePalette& palette, bool br
     return;
   }
   selectionFrame_->setPalette(palette);
-  selectionFrame_->setInputs({selectedNodes(container_, s), s.viewOffset, s.scale});
+  selectionFrame_->setInputs({selectedNodes(container_, s), s.view().offset(), s.view().scale()});
   if (!selectionFrame_->isVisible()) selectionFrame_->setVisible(true);
 }
 
 void CanvasSceneLayers::followSnapTarget() {
-  const double goal = state_.linkSnapTarget ? 1.0 : 0.0;
+  const double goal = state_.linkDrag().snapTarget() ? 1.0 : 0.0;
   if (goal == snapGoal_) return;
   snapGoal_ = goal;
   snapAnimation_->stop();

@@ -13,14 +13,14 @@ namespace velmora {
 CanvasStyleBarDock::CanvasStyleBarDock(StateContainer& container, BrainstormCanvasState& state, QWidget* area,
                                        DeleteSelection deleteSelection)
     : QObject(area), container_(container), state_(state), area_(area), deleteSelection_(std::move(deleteSelection)) {
-  state_.liveNodeRects.addListener([this](const auto&) { rebuild(); });
+  state_.pointer().liveNodeRects().addListener([this](const auto&) { rebuild(); });
 }
 
 void CanvasStyleBarDock::refresh(const std::vector<MindMapNode>& displayed, bool brainstormShown) {
   // Every change of the selection comes with a refresh, so the selected ones are all it keeps.
   displayed_.clear();
   for (const MindMapNode& node : displayed) {
-    if (state_.selectedIds.contains(node.id())) displayed_.push_back(node);
+    if (state_.selection().ids().contains(node.id())) displayed_.push_back(node);
   }
   brainstormShown_ = brainstormShown;
   rebuild();
@@ -30,11 +30,12 @@ void CanvasStyleBarDock::rebuild() {
   std::vector<MindMapNode> selected;
   if (brainstormShown_) {
     for (const MindMapNode& node : displayed_) {
-      if (state_.selectedIds.contains(node.id())) selected.push_back(node);
+      if (state_.selection().ids().contains(node.id())) selected.push_back(node);
     }
   }
-  const std::optional<QuickStylePlacement> placement = placeQuickStyleBar(selected, state_.scale, state_.viewOffset);
-  const bool shown = placement && !state_.linkDragActive && state_.liveNodeRects.value().empty();
+  const std::optional<QuickStylePlacement> placement =
+      placeQuickStyleBar(selected, state_.view().scale(), state_.view().offset());
+  const bool shown = placement && !state_.linkDrag().active() && state_.pointer().liveNodeRects().value().empty();
   if (!shown) {
     if (bar_) {
       bar_->hide();

@@ -26,23 +26,23 @@ CanvasToolbar::Inputs canvasToolbarInputs(StateContainer& container, BrainstormC
       .redo = command("brainstorm.redo"),
       .canUndo = history.canUndo(brainstormId),
       .canRedo = history.canRedo(brainstormId),
-      .zoom = state.scale,
+      .zoom = state.view().scale(),
       .zoomOut = [&state] { state.zoomBySteps(-0.1); },
       .zoomIn = [&state] { state.zoomBySteps(0.1); },
-      .resetZoom = [&state] { state.update([&] { state.scale = 1.0; }); },
+      .resetZoom = [&state] { state.update([&] { state.view().setScale(1.0); }); },
       .fitToView = [&page] { page.state().zoomToFit(page.displayedNodes()); },
       .resetView =
           [&state] {
             state.update([&] {
-              state.scale = 1.0;
-              state.viewOffset = QPointF(0, 0);
+              state.view().setScale(1.0);
+              state.view().setOffset(QPointF(0, 0));
             });
           },
-      .penOn = state.penMode,
+      .penOn = state.pen().active(),
       .togglePen = [&state] { togglePenMode(state); },
-      .spreading = state.layoutRunning,
+      .spreading = state.layoutRun().running(),
       .spread = [&container, &page] { spreadNodes(container, page.state(), page.displayedNodes()); },
-      .hasSelection = !state.selectedIds.empty(),
+      .hasSelection = !state.selection().ids().empty(),
       .tidy = [&container, &page] { tidySelection(container, page.state(), page.displayedNodes()); },
       .optimize = [&container, &page] { optimizeConnections(container, page.state(), page.displayedNodes()); },
   };

@@ -23,29 +23,29 @@ void PenToolbarDock::place() {
 }
 
 void PenToolbarDock::refresh() {
-  if (!state_.penMode) {
+  if (!state_.pen().active()) {
     if (toolbar_->isVisible()) toolbar_->hide();
     return;
   }
   toolbar_->setInputs({
-      .color = state_.penColor,
-      .width = state_.penWidth,
-      .eraserOn = state_.eraserMode,
+      .color = state_.pen().color(),
+      .width = state_.pen().width(),
+      .eraserOn = state_.pen().erasing(),
       .onColor =
           [this](std::int64_t color) {
             state_.update([&] {
-              state_.penColor = color;
-              state_.eraserMode = false;
+              state_.pen().setColor(color);
+              state_.pen().setErasing(false);
             });
           },
       .onWidth =
           [this](double width) {
             state_.update([&] {
-              state_.penWidth = width;
-              state_.eraserMode = false;
+              state_.pen().setWidth(width);
+              state_.pen().setErasing(false);
             });
           },
-      .onEraser = [this] { state_.update([&] { state_.eraserMode = !state_.eraserMode; }); },
+      .onEraser = [this] { state_.update([&] { state_.pen().setErasing(!state_.pen().erasing()); }); },
   });
   toolbar_->resize(toolbar_->sizeHint());
   place();

@@ -62,8 +62,8 @@ TEST_F(PeerCursorHostsTest, TheCanvasDrawsPointersAtTheirCanvasPointsThroughItsZ
   nodesBox().put(testing::testNodeAt("n", "b", 200, 150));
   BrainstormCanvas* page = testing::showCanvasPageIn(window, container);
   page->state().update([&] {
-    page->state().scale = 1.25;
-    page->state().viewOffset = QPointF(60, 40);
+    page->state().view().setScale(1.25);
+    page->state().view().setOffset(QPointF(60, 40));
   });
   feedPeers({peerAt(1, "u-ada", "Ada Lovelace", "b", PresencePoint{260, 210}),
              peerAt(2, "u-grace", "Grace Hopper", "b", PresencePoint{480, 320})});
@@ -83,8 +83,8 @@ TEST_F(PeerCursorHostsTest, TheCanvasDrawsPointersAtTheirCanvasPointsThroughItsZ
 
   // Zooming far out keeps the pointers readable, and a pan carries them along.
   page->state().update([&] {
-    page->state().scale = 0.2;
-    page->state().viewOffset = QPointF(100, 80);
+    page->state().view().setScale(0.2);
+    page->state().view().setOffset(QPointF(100, 80));
   });
   testing::runCanvasFrame();
   testing::finishAnimations(*window);
