@@ -91,6 +91,13 @@ class BoxListing {
 
   // The list from readAll with each entry put at its key position or taken out.
   static void place(std::vector<T>& list, std::vector<Entry>& entries) {
+    // A batch (a paste's nodes) goes in with one pass over the list rather than a move of the
+    // list's tail for each entry.
+    constexpr std::size_t kPlacedOneByOne = 8;
+    if (entries.size() > kPlacedOneByOne) {
+      placeInOnePass(list, entries);
+      return;
+    }
     for (Entry& entry : entries) {
       const store::KeyView key(entry.key);
       const auto at = std::lower_bound(list.begin(), list.end(), key, [](const T& record, store::KeyView wanted) {
@@ -135,6 +142,26 @@ class BoxListing {
   }
 
  private:
+  static void placeInOnePass(std::vector<T>& list, std::vector<Entry>& entries) {
+    std::vector<Entry*> byKey;
+    byKey.reserve(entries.size());
+    for (Entry& entry : entries) byKey.push_back(&entry);
+    std::sort(byKey.begin(), byKey.end(),
+              [](const Entry* a, const Entry* b) { return store::KeyView(a->key) < store::KeyView(b->key); });
+    std::vector<T> placed;
+    placed.reserve(list.size() + entries.size());
+    auto at = list.begin();
+    for (Entry* entry : byKey) {
+      const store::KeyView key(entry->key);
+      for (; at != list.end() && store::KeyView(at->id()) < key; ++at) placed.push_back(std::move(*at));
+      // The entry's record takes the place of the one under its key, or the key's place is left out.
+      if (at != list.end() && at->id() == entry->key) ++at;
+      if (entry->record) placed.push_back(std::move(*entry->record));
+    }
+    for (; at != list.end(); ++at) placed.push_back(std::move(*at));
+    list = std::move(placed);
+  }
+
   // Above this many keys one full reading costs about what placing them one by one does.
   static constexpr std::size_t kMostKeys = 256;
 

@@ -506,9 +506,11 @@ TEST_F(BrainstormCanvasTest, AddedAndRemovedNodesKeepTheViewsInTheHoldersOrder) 
   nodes.updateNodes(batch);
   afterFrame();
   expectHoldersOrder("a batch of added nodes");
-  nodes.deleteNodes({batch[3].id(), batch[40].id(), "d", batch[79].id()});
+  std::vector<std::string> gone{"d", batch[79].id()};
+  for (int i = 3; i < 60; i += 5) gone.push_back(batch[i].id());
+  nodes.deleteNodes(gone);
   afterFrame();
-  EXPECT_EQ(p.nodeView(batch[40].id()), nullptr);
+  EXPECT_EQ(p.nodeView(batch[43].id()), nullptr);
   EXPECT_EQ(p.nodeView("d"), nullptr);
   expectHoldersOrder("a batch of removed nodes");
 }
