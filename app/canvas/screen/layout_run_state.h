@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/canvas/screen/canvas_state_group.h"
-#include "app/canvas/screen/layout_timer.h"
+#include "app/canvas/screen/qt_layout_timer.h"
 
 namespace velmora {
 

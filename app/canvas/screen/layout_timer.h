@@ -1,9 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
-
-class QTimer;
 
 namespace velmora {
 
@@ -17,21 +14,6 @@ class LayoutTimer {
   // Stops the ticks and drops the tick; a tick that is running when it cancels finishes first.
   virtual void cancel() = 0;
   virtual bool isRunning() const = 0;
-};
-
-// The program's layout timer, on a QTimer of the UI thread.
-class QtLayoutTimer : public LayoutTimer {
- public:
-  QtLayoutTimer();
-  ~QtLayoutTimer() override;
-
-  void start(int intervalMs, std::function<void()> tick) override;
-  void cancel() override;
-  bool isRunning() const override;
-
- private:
-  std::unique_ptr<QTimer> timer_;
-  std::function<void()> tick_;
 };
 
 }  // namespace velmora

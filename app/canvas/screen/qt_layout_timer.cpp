@@ -1,4 +1,4 @@
-#include "app/canvas/screen/layout_timer.h"
+#include "app/canvas/screen/qt_layout_timer.h"
 
 #include <QTimer>
 
