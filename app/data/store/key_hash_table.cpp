@@ -23,6 +23,17 @@ constexpr std::size_t kSlotsMovedPerChange = 32;
 constexpr std::size_t kPrepareNextFromSixteenths = 7;
 constexpr std::size_t kPrepareNextInsertsAhead = 2048;
 
+// An entry's text lies in the arena right behind the entry (both are cut from the arena one
+// after the other), so a get reads a run of a few cache lines. Asked for at once, they arrive
+// together instead of the text's lines only once the entry's pointer to them has been read.
+constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kLinesFetchedAhead = 8;
+
+void prefetchEntry(const IndexEntry* entry) {
+  const char* at = reinterpret_cast<const char*>(entry);
+  for (std::size_t line = 0; line < kLinesFetchedAhead; ++line) __builtin_prefetch(at + line * kCacheLine);
+}
+
 }  // namespace
 
 KeyHashTable::KeyHashTable() : table_(makeTable(16)) {}
@@ -65,7 +76,10 @@ IndexEntry* KeyHashTable::Table::find(KeyView key, std::uint64_t h) const {
   for (std::size_t i = h & mask;; i = (i + 1) & mask) {
     const Slot& slot = cells[i];
     if (!slot.entry) return nullptr;
-    if (slot.hash == h && slot.entry->key() == key) return slot.entry;
+    if (slot.hash == h) {
+      prefetchEntry(slot.entry);
+      if (slot.entry->key() == key) return slot.entry;
+    }
   }
 }
 
