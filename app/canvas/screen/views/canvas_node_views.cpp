@@ -26,9 +26,8 @@ CanvasNodeViews::CanvasNodeViews(StateContainer& container, BrainstormCanvasStat
       callbacksFor_(std::move(callbacksFor)),
       sceneIndexArea_(std::make_unique<SceneIndexArea>(scene)),
       nodeStacks_(std::make_unique<NodeStacks>(scene, canvas_layers::kNodes)) {
-  const auto inputsChanged = [this] { inputsChanged_ = true; };
-  QObject::connect(&state_.selection(), &CanvasStateGroup::changed, &groupListener_, inputsChanged);
-  QObject::connect(&state_.pen(), &CanvasStateGroup::changed, &groupListener_, inputsChanged);
+  QObject::connect(&state_.selection(), &CanvasStateGroup::changed, &groupListener_, [this] { selectionChanged_ = true; });
+  QObject::connect(&state_.pen(), &CanvasStateGroup::changed, &groupListener_, [this] { penChanged_ = true; });
   QObject::connect(&state_.linkDrag(), &CanvasStateGroup::changed, &groupListener_, [this] { linkDragChanged_ = true; });
 }
 
@@ -95,21 +94,24 @@ ConnectionIndex::ListChange CanvasNodeViews::patchedPositions(const std::vector<
 void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool brainstormShown,
                            const ThemePalette& palette, const std::optional<std::vector<std::string>>& patched) {
   // A change made outside an update has not been signalled yet.
-  const bool inputsChanged = inputsChanged_ || state_.selection().hasPendingChange() || state_.pen().hasPendingChange();
+  const bool selectionChanged = selectionChanged_ || state_.selection().hasPendingChange();
+  const bool penChanged = penChanged_ || state_.pen().hasPendingChange();
   const bool linkDragChanged = linkDragChanged_ || state_.linkDrag().hasPendingChange();
-  inputsChanged_ = false;
+  selectionChanged_ = false;
+  penChanged_ = false;
   linkDragChanged_ = false;
-  if (patched && built_ && !inputsChanged && !linkDragChanged) {
+  if (patched && built_ && !penChanged && !linkDragChanged) {
     if (listChangedFrom_) followListChange();
     // Only the views of the nodes that changed take them.
     for (const std::string& id : *patched) {
       if (NodeView* view = nodeView(id)) view->setInputs(inputsFor(displayedNodes_[displayedIndex_.at(id)]));
     }
+    if (selectionChanged) followSelection();
     followViewTransform();
-  } else if (!contentChanged && built_ && linkDragChanged && !inputsChanged) {
+  } else if (!contentChanged && built_ && linkDragChanged && !selectionChanged && !penChanged) {
     followViewTransform();
     followLinkDrag();
-  } else if (contentChanged || !built_ || inputsChanged || linkDragChanged) {
+  } else if (contentChanged || !built_ || penChanged || linkDragChanged) {
     syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{}, !contentChanged);
     // New views take the palette when they are made; the others only when it may have changed.
     if (otherContentChanged) {
@@ -121,8 +123,10 @@ void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool b
       for (const auto& [id, view] : nodeViews_) linkDragViews_.push_back(id);
     }
     viewsZoom_ = state_.view().scale();
+    viewsSelection_ = state_.selection().shown();
     built_ = true;
   } else {
+    if (selectionChanged) followSelection();
     followViewTransform();
     if (!linkDragViews_.empty()) followLinkDrag();
   }
@@ -301,6 +305,16 @@ void CanvasNodeViews::followViewTransform() {
   if (viewsZoom_ == state_.view().scale()) return;
   for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_.view().offset(), state_.view().scale());
   viewsZoom_ = state_.view().scale();
+}
+
+void CanvasNodeViews::followSelection() {
+  const CanvasSelection& selection = state_.selection();
+  for (const std::string& id : selection.nodesShownOtherwiseThan(viewsSelection_)) {
+    NodeView* view = nodeView(id);
+    const auto shown = displayedIndex_.find(id);
+    if (view && shown != displayedIndex_.end()) view->setInputs(inputsFor(displayedNodes_[shown->second]));
+  }
+  viewsSelection_ = selection.shown();
 }
 
 void CanvasNodeViews::followLinkDrag() {
