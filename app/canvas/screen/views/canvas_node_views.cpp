@@ -254,16 +254,33 @@ void CanvasNodeViews::spliceNodes(const std::vector<std::size_t>& removed, const
 }
 
 void CanvasNodeViews::followListChange() {
-  nodeStacks_->fit(displayedNodes_.size());
-  for (std::size_t i = *listChangedFrom_; i < displayedNodes_.size(); ++i) {
+  // The placed view found after the last added one, and where it stands: the next added ones
+  // before it, a paste's run, have it over them too.
+  NodeView* above = nullptr;
+  std::size_t aboveAt = 0;
+  for (const std::size_t i : listChange_.inserted) {
     const MindMapNode& node = displayedNodes_[i];
     if (node.shape() == "pen") continue;
     NodeView*& view = nodeViews_[node.id()];
     if (!view) {
       view = new NodeView(inputsFor(node), callbacksFor_(node.id()), container_.read(paletteProvider), &afterFrameContext_);
     }
-    nodeStacks_->place(*view, i);
+    if (aboveAt <= i) {
+      above = nullptr;
+      for (std::size_t j = i + 1; j < displayedNodes_.size() && !above; ++j) {
+        above = placedView(j);
+        aboveAt = j;
+      }
+    }
+    NodeView* below = nullptr;
+    for (std::size_t j = i; j > 0 && !below;) below = placedView(--j);
+    nodeStacks_->placeBetween(*view, below, above);
   }
+}
+
+NodeView* CanvasNodeViews::placedView(std::size_t position) const {
+  NodeView* view = nodeView(displayedNodes_[position].id());
+  return view && view->parentItem() ? view : nullptr;
 }
 
 void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes) {
@@ -279,7 +296,8 @@ void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, b
       ++it;
     }
   }
-  nodeStacks_->fit(displayed.size());
+  // The view placed last.
+  NodeView* below = nullptr;
   for (std::size_t i = 0; i < displayed.size(); ++i) {
     const MindMapNode& node = displayed[i];
     if (node.shape() == "pen") continue;
@@ -292,7 +310,20 @@ void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, b
     } else {
       view = new NodeView(inputsFor(node), callbacksFor_(node.id()), container_.read(paletteProvider), &afterFrameContext_);
     }
-    nodeStacks_->place(*view, i);
+    NodeView* placed = view;
+    // A view that lies over the one before stays where it is; the others go in between it and
+    // the next node's view, when that stands in the stacks already.
+    if (!placed->parentItem() || (below && !nodeStacks_->liesOver(*placed, *below))) {
+      std::size_t next = i + 1;
+      while (next < displayed.size() && displayed[next].shape() == "pen") ++next;
+      NodeView* above = nullptr;
+      if (next < displayed.size()) {
+        const auto found = nodeViews_.find(displayed[next].id());
+        if (found != nodeViews_.end() && found->second->parentItem()) above = found->second;
+      }
+      nodeStacks_->placeBetween(*placed, below, above);
+    }
+    below = placed;
   }
 }
 

@@ -79,8 +79,11 @@ class CanvasNodeViews {
   // ones in at their places.
   void spliceNodes(const std::vector<std::size_t>& removed, const std::vector<const MindMapNode*>& added,
                    const std::vector<std::size_t>& places);
-  // The views of the nodes a patch added come, and those after them take their new places.
+  // The views of the nodes a patch added come, each between the views of its neighbours; the
+  // others keep their places.
   void followListChange();
+  // The view of the displayed node at `position` when it stands in the stacks, else null.
+  NodeView* placedView(std::size_t position) const;
   // With the same nodes as the last build (`sameNodes`), only the page's state changed: a view
   // whose state is the same but for the view transform and the connection drag's pointer takes
   // those alone.
