@@ -322,18 +322,26 @@ TEST_F(CanvasOverlaysTest, MinimapSitsInTheCornerAndMovesTheViewOnPressAndDrag) 
   QTest::mouseRelease(map, Qt::LeftButton, {}, map->boxRect().topLeft() + nodeMiddle + QPoint(75, 30));
 }
 
-// A store of a few nodes repaints the minimap's picture only where they were and are: it then
-// shows what a minimap drawing all the nodes afresh shows, also where a moved node now lies over
-// another.
-TEST_F(CanvasOverlaysTest, AMinimapAfterAFewStoredNodesShowsWhatAFreshOneShows) {
+// Forty nodes in rows of eight, of all colours, for a minimap's picture.
+std::vector<MindMapNode> minimapRows() {
   std::vector<MindMapNode> nodes;
   for (int i = 0; i < 40; ++i) {
     nodes.push_back(testing::testNodeAt("n" + std::to_string(i), "b", (i % 8) * 180.0, (i / 8) * 110.0)
                         .copyWith({.colorIndex = i % 12}));
   }
-  const auto inputsOf = [](const std::vector<MindMapNode>& list) {
-    return Minimap::Inputs{.nodes = std::make_shared<const std::vector<MindMapNode>>(list), .canvasSize = QSizeF(800, 600)};
-  };
+  return nodes;
+}
+
+Minimap::Inputs minimapInputsOf(const std::vector<MindMapNode>& list) {
+  return Minimap::Inputs{.nodes = std::make_shared<const std::vector<MindMapNode>>(list), .canvasSize = QSizeF(800, 600)};
+}
+
+// A store of a few nodes repaints the minimap's picture only where they were and are: it then
+// shows what a minimap drawing all the nodes afresh shows, also where a moved node now lies over
+// another.
+TEST_F(CanvasOverlaysTest, AMinimapAfterAFewStoredNodesShowsWhatAFreshOneShows) {
+  std::vector<MindMapNode> nodes = minimapRows();
+  const auto inputsOf = minimapInputsOf;
   Minimap map(inputsOf(nodes));
   map.resize(map.sizeHint());
   const QImage before = map.grab().toImage();
@@ -352,14 +360,8 @@ TEST_F(CanvasOverlaysTest, AMinimapAfterAFewStoredNodesShowsWhatAFreshOneShows) 
 // Nodes put in or taken out (a paste, its undo, a remote change) repaint the picture where they
 // are and were, between and over the others in their order: it shows what a fresh minimap shows.
 TEST_F(CanvasOverlaysTest, AMinimapAfterNodesPutInAndTakenOutShowsWhatAFreshOneShows) {
-  std::vector<MindMapNode> nodes;
-  for (int i = 0; i < 40; ++i) {
-    nodes.push_back(testing::testNodeAt("n" + std::to_string(i), "b", (i % 8) * 180.0, (i / 8) * 110.0)
-                        .copyWith({.colorIndex = i % 12}));
-  }
-  const auto inputsOf = [](const std::vector<MindMapNode>& list) {
-    return Minimap::Inputs{.nodes = std::make_shared<const std::vector<MindMapNode>>(list), .canvasSize = QSizeF(800, 600)};
-  };
+  std::vector<MindMapNode> nodes = minimapRows();
+  const auto inputsOf = minimapInputsOf;
   const auto copyOver = [&](const std::string& id, std::size_t of, double dx) {
     MindMapNode::Fields fields = nodes[of].fields();
     fields.id = id;
