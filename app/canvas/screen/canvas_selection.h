@@ -18,6 +18,14 @@ struct ColorPreview {
   friend bool operator==(const ColorPreview&, const ColorPreview&) = default;
 };
 
+// What a node's view shows of the selection, for all nodes at once: which are selected, the
+// colour previewed on them and the node whose text is to be edited next.
+struct ShownSelection {
+  std::set<std::string> ids;
+  std::optional<ColorPreview> colorPreview;
+  std::optional<std::string> editRequest;
+};
+
 // The nodes the user picked on the canvas, the node whose text is to be edited next, the colour
 // previewed on the selection, and the nodes of the last copy (kept here, but no change of what
 // the canvas shows). Every node view shows some of it.
@@ -32,6 +40,12 @@ class CanvasSelection : public CanvasStateGroup {
   const std::vector<MindMapNode>& copiedNodes() const { return copiedNodes_; }
   // The byte length of the system clipboard's image as the last copy was made.
   const std::optional<std::int64_t>& copyImageStamp() const { return copyImageStamp_; }
+  ShownSelection shown() const { return {ids_, colorPreview_, editRequest_}; }
+  // The nodes whose view shows something else now than with `was` (sorted): those that left the
+  // selection and came in, the one alone in it before and now, every selected one when the
+  // preview changed, and the edit request's before and now. A change of the selection then
+  // reaches the views of what it changed, not every view.
+  std::vector<std::string> nodesShownOtherwiseThan(const ShownSelection& was) const;
 
   void select(std::set<std::string> ids);
   void add(const std::string& id);

@@ -13,6 +13,7 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "app/model/canvas/canvas_undo_provider.h"
@@ -338,6 +339,62 @@ TEST_F(BrainstormCanvasTest, TheNodeViewsShowWhatTheSelectionAndPenGroupsSayChan
   ASSERT_NE(p.nodeView(added), nullptr);
   EXPECT_FALSE(shown("a").selected);
   EXPECT_TRUE(shown("z").selected);
+}
+
+// A change of the selection reaches only the views whose selected state it changed; every other
+// view must already show the selection of now, whatever came before.
+TEST_F(BrainstormCanvasTest, EveryNodeViewShowsTheSelectionAfterEachKindOfChange) {
+  putBrainstorm("b");
+  select("b");
+  for (const char* id : {"a", "c", "d", "z"}) putNode(id, "b", 100 + 150 * (*id - 'a'), 100);
+  BrainstormCanvas& p = showPage();
+  BrainstormCanvasState& s = p.state();
+  MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
+  const auto expectViewsShowSelection = [&](const std::string& step) {
+    const CanvasSelection& selection = s.selection();
+    for (const MindMapNode& node : p.displayedNodes()) {
+      const NodeView* view = p.nodeView(node.id());
+      ASSERT_TRUE(view) << step << ": " << node.id();
+      const NodeViewInputs& in = view->inputs();
+      const bool selected = selection.contains(node.id());
+      const std::optional<ColorPreview>& preview = selected ? selection.colorPreview() : std::nullopt;
+      EXPECT_EQ(in.selected, selected) << step << ": " << node.id();
+      EXPECT_EQ(in.onlySelected, selected && selection.ids().size() == 1) << step << ": " << node.id();
+      EXPECT_EQ(in.fillPreview, preview && preview->fill ? std::optional(preview->colorIndex) : std::nullopt)
+          << step << ": " << node.id();
+      EXPECT_EQ(in.borderPreview, preview && !preview->fill ? std::optional(preview->colorIndex) : std::nullopt)
+          << step << ": " << node.id();
+      EXPECT_EQ(in.editRequested, selection.editRequest() == node.id()) << step << ": " << node.id();
+    }
+  };
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"select all", [&] { QTest::keyClick(p.canvasView(), Qt::Key_A, Qt::ControlModifier); }},
+      {"paste: the copies in, the rest out",
+       [&] { p.clipboard().pasteNodes({*storedNode("a"), *storedNode("c")}, QPointF(100, 400)); }},
+      {"the paste undone, its copies still named", [&] { nodes.undoCanvas(); }},
+      {"one node", [&] { s.update([&] { s.selection().select({"a"}); }); }},
+      {"a second one beside it", [&] { s.update([&] { s.selection().add("c"); }); }},
+      {"the second one out again", [&] { s.update([&] { s.selection().toggle("c"); }); }},
+      {"a fill preview", [&] { s.update([&] { s.selection().previewColor(ColorPreview{.fill = true, .colorIndex = 3}); }); }},
+      {"others under the preview", [&] { s.update([&] { s.selection().select({"c", "d"}); }); }},
+      {"a border preview", [&] { s.update([&] { s.selection().previewColor(ColorPreview{.fill = false, .colorIndex = 5}); }); }},
+      {"no preview", [&] { s.update([&] { s.selection().previewColor(std::nullopt); }); }},
+      {"an edit request", [&] { s.update([&] { s.selection().requestEdit("z"); }); }},
+      {"the request passed on", [&] { s.update([&] { s.selection().requestEdit("d"); }); }},
+      {"changed outside an update, then a node stored", [&] {
+         s.selection().select({"z"});
+         s.selection().clearEditRequest();
+         nodes.moveNode("a", 120, 110);
+       }},
+      {"the pen on with a node selected", [&] { s.update([&] { s.pen().setActive(true); }); }},
+      {"nothing", [&] { s.update([&] { s.selection().clearNodes(); }); }},
+  };
+  p.canvasView()->setFocus();
+  for (const auto& [step, change] : steps) {
+    change();
+    afterFrame();
+    expectViewsShowSelection(step);
+  }
 }
 
 TEST_F(BrainstormCanvasTest, ARotatedSelectedNodeShowsFillBorderAndHandles) {

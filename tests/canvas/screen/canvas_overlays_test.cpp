@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QPointer>
@@ -321,18 +322,26 @@ TEST_F(CanvasOverlaysTest, MinimapSitsInTheCornerAndMovesTheViewOnPressAndDrag) 
   QTest::mouseRelease(map, Qt::LeftButton, {}, map->boxRect().topLeft() + nodeMiddle + QPoint(75, 30));
 }
 
-// A store of a few nodes repaints the minimap's picture only where they were and are: it then
-// shows what a minimap drawing all the nodes afresh shows, also where a moved node now lies over
-// another.
-TEST_F(CanvasOverlaysTest, AMinimapAfterAFewStoredNodesShowsWhatAFreshOneShows) {
+// Forty nodes in rows of eight, of all colours, for a minimap's picture.
+std::vector<MindMapNode> minimapRows() {
   std::vector<MindMapNode> nodes;
   for (int i = 0; i < 40; ++i) {
     nodes.push_back(testing::testNodeAt("n" + std::to_string(i), "b", (i % 8) * 180.0, (i / 8) * 110.0)
                         .copyWith({.colorIndex = i % 12}));
   }
-  const auto inputsOf = [](const std::vector<MindMapNode>& list) {
-    return Minimap::Inputs{.nodes = std::make_shared<const std::vector<MindMapNode>>(list), .canvasSize = QSizeF(800, 600)};
-  };
+  return nodes;
+}
+
+Minimap::Inputs minimapInputsOf(const std::vector<MindMapNode>& list) {
+  return Minimap::Inputs{.nodes = std::make_shared<const std::vector<MindMapNode>>(list), .canvasSize = QSizeF(800, 600)};
+}
+
+// A store of a few nodes repaints the minimap's picture only where they were and are: it then
+// shows what a minimap drawing all the nodes afresh shows, also where a moved node now lies over
+// another.
+TEST_F(CanvasOverlaysTest, AMinimapAfterAFewStoredNodesShowsWhatAFreshOneShows) {
+  std::vector<MindMapNode> nodes = minimapRows();
+  const auto inputsOf = minimapInputsOf;
   Minimap map(inputsOf(nodes));
   map.resize(map.sizeHint());
   const QImage before = map.grab().toImage();
@@ -346,6 +355,51 @@ TEST_F(CanvasOverlaysTest, AMinimapAfterAFewStoredNodesShowsWhatAFreshOneShows) 
   const QImage after = map.grab().toImage();
   EXPECT_NE(after, before);
   EXPECT_EQ(after, fresh.grab().toImage());
+}
+
+// Nodes put in or taken out (a paste, its undo, a remote change) repaint the picture where they
+// are and were, between and over the others in their order: it shows what a fresh minimap shows.
+TEST_F(CanvasOverlaysTest, AMinimapAfterNodesPutInAndTakenOutShowsWhatAFreshOneShows) {
+  std::vector<MindMapNode> nodes = minimapRows();
+  const auto inputsOf = minimapInputsOf;
+  const auto copyOver = [&](const std::string& id, std::size_t of, double dx) {
+    MindMapNode::Fields fields = nodes[of].fields();
+    fields.id = id;
+    fields.x += dx;
+    fields.colorIndex = 5;
+    return MindMapNode(std::move(fields));
+  };
+  Minimap map(inputsOf(nodes));
+  map.resize(map.sizeHint());
+  map.grab();
+  const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+      {"put in between, over and under their neighbours",
+       [&] {
+         nodes.insert(nodes.begin() + 12, copyOver("p1", 13, 40));
+         nodes.insert(nodes.begin() + 3, copyOver("p2", 2, 60));
+       }},
+      {"put in at both ends", [&] {
+         nodes.insert(nodes.begin(), copyOver("p3", 5, 30));
+         nodes.push_back(copyOver("p4", 0, 50));
+       }},
+      {"taken out", [&] {
+         nodes.erase(nodes.begin() + 20);
+         nodes.erase(nodes.begin() + 4);
+       }},
+      {"one taken out, one put in, one moved", [&] {
+         nodes.erase(nodes.begin() + 30);
+         nodes.insert(nodes.begin() + 8, copyOver("p5", 9, 20));
+         nodes[16] = nodes[16].copyWith({.x = nodes[16].x() + 25});
+       }},
+  };
+  for (const auto& [step, change] : steps) {
+    change();
+    map.setInputs(inputsOf(nodes));
+    ASSERT_EQ(map.bounds(), Minimap(inputsOf(nodes)).bounds()) << step << ": the nodes stay inside the map";
+    Minimap fresh(inputsOf(nodes));
+    fresh.resize(fresh.sizeHint());
+    EXPECT_EQ(map.grab().toImage(), fresh.grab().toImage()) << step;
+  }
 }
 
 TEST_F(CanvasOverlaysTest, MinimapOnADarkAndALightPreset) {

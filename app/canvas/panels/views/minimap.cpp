@@ -62,17 +62,32 @@ QRectF Minimap::bounds() const {
 
 namespace {
 
-// The positions at which the two lists of the same length hold other nodes, when there are few.
-std::optional<std::vector<std::size_t>> fewChangedNodes(const std::vector<MindMapNode>& now,
-                                                        const std::vector<MindMapNode>& before) {
+// The nodes that only one of the two lists holds as they are (put in, taken out or stored
+// again), from both lists, when there are few. Nodes of both keep their order, so the two are
+// walked side by side; where they part, the one with more nodes left holds the odd one.
+std::optional<std::vector<const MindMapNode*>> fewChangedNodes(const std::vector<MindMapNode>& now,
+                                                               const std::vector<MindMapNode>& before) {
   constexpr std::size_t kFewNodes = 256;
-  if (now.size() != before.size()) return std::nullopt;
-  std::vector<std::size_t> changed;
-  for (std::size_t i = 0; i < now.size(); ++i) {
+  std::vector<const MindMapNode*> changed;
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < now.size() || j < before.size()) {
+    const bool both = i < now.size() && j < before.size();
     // A node that was not stored again shares its fields with the old list's.
-    if (&now[i].fields() == &before[i].fields()) continue;
-    if (changed.size() == kFewNodes) return std::nullopt;
-    changed.push_back(i);
+    if (both && &now[i].fields() == &before[j].fields()) {
+      ++i;
+      ++j;
+      continue;
+    }
+    if (changed.size() >= 2 * kFewNodes) return std::nullopt;
+    if (both && now[i].id() == before[j].id()) {
+      changed.push_back(&now[i++]);
+      changed.push_back(&before[j++]);
+    } else if (now.size() - i > before.size() - j) {
+      changed.push_back(&now[i++]);
+    } else {
+      changed.push_back(&before[j++]);
+    }
   }
   return changed;
 }
@@ -84,15 +99,15 @@ const QPixmap& Minimap::nodesPicture(const QRectF& worldBounds) {
   const bool samePicture = !picture_.pixmap.isNull() && picture_.worldBounds == worldBounds &&
                            picture_.pixmap.devicePixelRatio() == ratio;
   if (samePicture && picture_.nodes != inputs_.nodes && picture_.nodes && inputs_.nodes) {
-    // A store of a few nodes paints again only where they were and are, with every node there.
-    if (const std::optional<std::vector<std::size_t>> changed = fewChangedNodes(*inputs_.nodes, *picture_.nodes)) {
+    // A store, a paste or a removal of a few nodes paints again only where they were and are,
+    // with every node there.
+    if (const std::optional<std::vector<const MindMapNode*>> changed = fewChangedNodes(*inputs_.nodes, *picture_.nodes)) {
+      // It holds the nodes `changed` points into.
       const std::shared_ptr<const std::vector<MindMapNode>> before = std::exchange(picture_.nodes, inputs_.nodes);
       if (changed->empty()) return picture_.pixmap;
       const MinimapPainter map{.nodes = inputs_.nodes, .worldBounds = worldBounds};
       QRectF area;
-      for (const std::size_t at : *changed) {
-        area |= map.mapReachOf((*before)[at], QPointF(0, 0)) | map.mapReachOf((*inputs_.nodes)[at], QPointF(0, 0));
-      }
+      for (const MindMapNode* node : *changed) area |= map.mapReachOf(*node, QPointF(0, 0));
       // Whole device pixels, so the pixels cleared are exactly those painted again.
       const QRect device = QRectF(area.topLeft() * ratio, area.size() * ratio).toAlignedRect();
       const QRectF aligned(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio);

@@ -26,9 +26,8 @@ CanvasNodeViews::CanvasNodeViews(StateContainer& container, BrainstormCanvasStat
       callbacksFor_(std::move(callbacksFor)),
       sceneIndexArea_(std::make_unique<SceneIndexArea>(scene)),
       nodeStacks_(std::make_unique<NodeStacks>(scene, canvas_layers::kNodes)) {
-  const auto inputsChanged = [this] { inputsChanged_ = true; };
-  QObject::connect(&state_.selection(), &CanvasStateGroup::changed, &groupListener_, inputsChanged);
-  QObject::connect(&state_.pen(), &CanvasStateGroup::changed, &groupListener_, inputsChanged);
+  QObject::connect(&state_.selection(), &CanvasStateGroup::changed, &groupListener_, [this] { selectionChanged_ = true; });
+  QObject::connect(&state_.pen(), &CanvasStateGroup::changed, &groupListener_, [this] { penChanged_ = true; });
   QObject::connect(&state_.linkDrag(), &CanvasStateGroup::changed, &groupListener_, [this] { linkDragChanged_ = true; });
 }
 
@@ -95,21 +94,24 @@ ConnectionIndex::ListChange CanvasNodeViews::patchedPositions(const std::vector<
 void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool brainstormShown,
                            const ThemePalette& palette, const std::optional<std::vector<std::string>>& patched) {
   // A change made outside an update has not been signalled yet.
-  const bool inputsChanged = inputsChanged_ || state_.selection().hasPendingChange() || state_.pen().hasPendingChange();
+  const bool selectionChanged = selectionChanged_ || state_.selection().hasPendingChange();
+  const bool penChanged = penChanged_ || state_.pen().hasPendingChange();
   const bool linkDragChanged = linkDragChanged_ || state_.linkDrag().hasPendingChange();
-  inputsChanged_ = false;
+  selectionChanged_ = false;
+  penChanged_ = false;
   linkDragChanged_ = false;
-  if (patched && built_ && !inputsChanged && !linkDragChanged) {
+  if (patched && built_ && !penChanged && !linkDragChanged) {
     if (listChangedFrom_) followListChange();
     // Only the views of the nodes that changed take them.
     for (const std::string& id : *patched) {
       if (NodeView* view = nodeView(id)) view->setInputs(inputsFor(displayedNodes_[displayedIndex_.at(id)]));
     }
+    if (selectionChanged) followSelection();
     followViewTransform();
-  } else if (!contentChanged && built_ && linkDragChanged && !inputsChanged) {
+  } else if (!contentChanged && built_ && linkDragChanged && !selectionChanged && !penChanged) {
     followViewTransform();
     followLinkDrag();
-  } else if (contentChanged || !built_ || inputsChanged || linkDragChanged) {
+  } else if (contentChanged || !built_ || penChanged || linkDragChanged) {
     syncNodeViews(brainstormShown ? displayedNodes_ : std::vector<MindMapNode>{}, !contentChanged);
     // New views take the palette when they are made; the others only when it may have changed.
     if (otherContentChanged) {
@@ -121,8 +123,10 @@ void CanvasNodeViews::show(bool contentChanged, bool otherContentChanged, bool b
       for (const auto& [id, view] : nodeViews_) linkDragViews_.push_back(id);
     }
     viewsZoom_ = state_.view().scale();
+    viewsSelection_ = state_.selection().shown();
     built_ = true;
   } else {
+    if (selectionChanged) followSelection();
     followViewTransform();
     if (!linkDragViews_.empty()) followLinkDrag();
   }
@@ -250,16 +254,33 @@ void CanvasNodeViews::spliceNodes(const std::vector<std::size_t>& removed, const
 }
 
 void CanvasNodeViews::followListChange() {
-  nodeStacks_->fit(displayedNodes_.size());
-  for (std::size_t i = *listChangedFrom_; i < displayedNodes_.size(); ++i) {
+  // The placed view found after the last added one, and where it stands: the next added ones
+  // before it, a paste's run, have it over them too.
+  NodeView* above = nullptr;
+  std::size_t aboveAt = 0;
+  for (const std::size_t i : listChange_.inserted) {
     const MindMapNode& node = displayedNodes_[i];
     if (node.shape() == "pen") continue;
     NodeView*& view = nodeViews_[node.id()];
     if (!view) {
       view = new NodeView(inputsFor(node), callbacksFor_(node.id()), container_.read(paletteProvider), &afterFrameContext_);
     }
-    nodeStacks_->place(*view, i);
+    if (aboveAt <= i) {
+      above = nullptr;
+      for (std::size_t j = i + 1; j < displayedNodes_.size() && !above; ++j) {
+        above = placedView(j);
+        aboveAt = j;
+      }
+    }
+    NodeView* below = nullptr;
+    for (std::size_t j = i; j > 0 && !below;) below = placedView(--j);
+    nodeStacks_->placeBetween(*view, below, above);
   }
+}
+
+NodeView* CanvasNodeViews::placedView(std::size_t position) const {
+  NodeView* view = nodeView(displayedNodes_[position].id());
+  return view && view->parentItem() ? view : nullptr;
 }
 
 void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, bool sameNodes) {
@@ -275,7 +296,8 @@ void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, b
       ++it;
     }
   }
-  nodeStacks_->fit(displayed.size());
+  // The view placed last.
+  NodeView* below = nullptr;
   for (std::size_t i = 0; i < displayed.size(); ++i) {
     const MindMapNode& node = displayed[i];
     if (node.shape() == "pen") continue;
@@ -288,7 +310,20 @@ void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, b
     } else {
       view = new NodeView(inputsFor(node), callbacksFor_(node.id()), container_.read(paletteProvider), &afterFrameContext_);
     }
-    nodeStacks_->place(*view, i);
+    NodeView* placed = view;
+    // A view that lies over the one before stays where it is; the others go in between it and
+    // the next node's view, when that stands in the stacks already.
+    if (!placed->parentItem() || (below && !nodeStacks_->liesOver(*placed, *below))) {
+      std::size_t next = i + 1;
+      while (next < displayed.size() && displayed[next].shape() == "pen") ++next;
+      NodeView* above = nullptr;
+      if (next < displayed.size()) {
+        const auto found = nodeViews_.find(displayed[next].id());
+        if (found != nodeViews_.end() && found->second->parentItem()) above = found->second;
+      }
+      nodeStacks_->placeBetween(*placed, below, above);
+    }
+    below = placed;
   }
 }
 
@@ -301,6 +336,16 @@ void CanvasNodeViews::followViewTransform() {
   if (viewsZoom_ == state_.view().scale()) return;
   for (const auto& [id, view] : nodeViews_) view->setViewTransform(state_.view().offset(), state_.view().scale());
   viewsZoom_ = state_.view().scale();
+}
+
+void CanvasNodeViews::followSelection() {
+  const CanvasSelection& selection = state_.selection();
+  for (const std::string& id : selection.nodesShownOtherwiseThan(viewsSelection_)) {
+    NodeView* view = nodeView(id);
+    const auto shown = displayedIndex_.find(id);
+    if (view && shown != displayedIndex_.end()) view->setInputs(inputsFor(displayedNodes_[shown->second]));
+  }
+  viewsSelection_ = selection.shown();
 }
 
 void CanvasNodeViews::followLinkDrag() {

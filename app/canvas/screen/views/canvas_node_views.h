@@ -18,6 +18,7 @@
 
 #include "app/canvas/painters/connection_index.h"
 #include "app/canvas/screen/brainstorm_canvas_state.h"
+#include "app/canvas/screen/canvas_selection.h"
 #include "app/data/records/mind_map_node.h"
 
 class QGraphicsScene;
@@ -78,8 +79,11 @@ class CanvasNodeViews {
   // ones in at their places.
   void spliceNodes(const std::vector<std::size_t>& removed, const std::vector<const MindMapNode*>& added,
                    const std::vector<std::size_t>& places);
-  // The views of the nodes a patch added come, and those after them take their new places.
+  // The views of the nodes a patch added come, each between the views of its neighbours; the
+  // others keep their places.
   void followListChange();
+  // The view of the displayed node at `position` when it stands in the stacks, else null.
+  NodeView* placedView(std::size_t position) const;
   // With the same nodes as the last build (`sameNodes`), only the page's state changed: a view
   // whose state is the same but for the view transform and the connection drag's pointer takes
   // those alone.
@@ -89,6 +93,9 @@ class CanvasNodeViews {
   // scene under the views, which keep the offset they had: they measure nothing against it but
   // the connection drag's pointer, and the views that do take the offset from followLinkDrag.
   void followViewTransform();
+  // The selection changed and nothing else the views show but their nodes and the view
+  // transform: the views whose selected state changed take it, the others show it already.
+  void followSelection();
   std::pair<std::optional<std::int64_t>, std::optional<std::int64_t>> colorPreviewsFor(bool selected) const;
   NodeViewInputs inputsFor(const MindMapNode& node) const;
   // A build in which only the connection drag changed (its start, pointer or end): it shows on a
@@ -127,8 +134,11 @@ class CanvasNodeViews {
   // Whether the views were built once since they were cleared.
   bool built_ = false;
   // What the views' inputs depend on besides their node and the view transform changed since the
-  // last build: the selection, its colour preview or edit request, or the pen (its group's signal).
-  bool inputsChanged_ = false;
+  // last build (its group's signal): the selection, its colour preview or edit request; the pen.
+  bool selectionChanged_ = false;
+  bool penChanged_ = false;
+  // The selection as every view shows it.
+  ShownSelection viewsSelection_;
   // The connection drag changed since the last build.
   bool linkDragChanged_ = false;
   // Hears the state's groups for as long as this part lives.
