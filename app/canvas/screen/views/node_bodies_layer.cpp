@@ -17,6 +17,9 @@ NodeBodiesLayer::NodeBodiesLayer(const QRectF& sceneReach) : reach_(sceneReach) 
 QPainterPath NodeBodiesLayer::shape() const { return {}; }
 
 void NodeBodiesLayer::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+  // At a scale of 1 and above every view paints all of itself: nothing is handed over, and a
+  // repaint of a part (a drag's step) walks no views here.
+  if (QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) >= 1) return;
   painter->save();
   // As the views paint themselves.
   painter->setRenderHint(QPainter::Antialiasing);
