@@ -57,11 +57,17 @@ double NodeView::bodyRadius() const {
 }
 
 void NodeView::paintFilledBody(QPainter& painter) const {
+  // Corners rounded by less than half a pixel show as square ones.
+  constexpr double kLeastRoundPixels = 0.5;
   // Without a path object: thousands of bodies are painted so with a whole map in view.
   const double radius = bodyRadius();
   painter.setPen(Qt::NoPen);
   painter.setBrush(bodyColor());
-  painter.drawRoundedRect(shownBody(), radius, radius);
+  if (radius * QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter.worldTransform()) < kLeastRoundPixels) {
+    painter.drawRect(shownBody());
+  } else {
+    painter.drawRoundedRect(shownBody(), radius, radius);
+  }
 }
 
 QColor NodeView::bodyColor() const {
