@@ -28,7 +28,8 @@ class CanvasFarZoomTest : public testing::CanvasPageTest {
  protected:
   void SetUp() override {
     CanvasPageTest::SetUp();
-    putNode("plain", "b", 0, 0);
+    nodesBox().put(testing::testNodeAt("plain", "b", 0, 0).copyWith(
+        {.width = 140, .height = 60, .connections = std::vector<std::string>{"filled:right:left"}}));
     nodesBox().put(testing::testNodeAt("filled", "b", 400, 0).copyWith({.width = 140, .height = 60, .fillColorIndex = 3}));
     nodesBox().put(testing::testNodeAt("diamond", "b", 800, 0).copyWith(
         {.shape = "diamond", .width = 140, .height = 60, .fillColorIndex = 5}));
@@ -46,10 +47,10 @@ class CanvasFarZoomTest : public testing::CanvasPageTest {
   QColor middleOf(double x, double y) const {
     return picture().pixelColor(page->state().toScreen(QPointF(x + 70, y + 30)).toPoint());
   }
-  static void expectColour(const QColor& seen, const QColor& wanted, const char* what) {
+  static void expectColour(const QColor& seen, const QColor& wanted, const char* what, int off = 6) {
     EXPECT_LE(std::abs(seen.red() - wanted.red()) + std::abs(seen.green() - wanted.green()) +
                   std::abs(seen.blue() - wanted.blue()),
-              6)
+              off)
         << what << ": " << seen.name().toStdString() << " instead of " << wanted.name().toStdString();
   }
 };
@@ -75,8 +76,13 @@ TEST_F(CanvasFarZoomTest, FarOutEveryBodyShowsItsFillAndFollowsItsChanges) {
     EXPECT_TRUE(p.nodeView(body.id)->bodyPaintedByLayer()) << body.id;
     expectColour(middleOf(body.at.x(), body.at.y()), body.fill, body.id);
   }
-  // Between the bodies lies the page.
-  expectColour(middleOf(200, 0), page, "between the bodies");
+  // Between the first two runs their connection: from the right anchor at (150, 30) to the left
+  // one at (390, 30), a line of a pixel along the row of y = 101.5, at opacity 0.8 over the page.
+  const QColor line = lerpColor(page, paletteOf().preset.textSecondary, 0.8);
+  expectColour(picture().pixelColor(p.state().toScreen(QPointF(270, 30)).toPoint() - QPoint(0, 1)), line,
+               "the connection", 40);
+  // Below the bodies lies the page.
+  expectColour(middleOf(200, 200), page, "between the bodies");
 
   // A move and a new fill, stored while far out, show where they happened and nowhere else.
   MindMapNodesNotifier& nodes = container.notifier(nodesProvider);
