@@ -364,9 +364,10 @@ void benchFitZoom(benchmark::State& run, int count) {
   CanvasFixture fixture(count);
   fitAll(fixture);
   BrainstormCanvasState& state = fixture.page->state();
-  // A step in and the next out again, about the middle of the view.
+  // A step in and the next out again, about the middle of the view: the toolbar's and the zoom
+  // keys' step (a wheel notch is about as much). A whole step of zoomBySteps is ten of them.
   timeFrames(run, "fit_zoom/" + std::to_string(count), fixture, [&](std::int64_t frame) {
-    state.zoomBySteps(frame % 2 == 0 ? 1 : -1);
+    state.zoomBySteps(frame % 2 == 0 ? 0.1 : -0.1);
   });
 }
 

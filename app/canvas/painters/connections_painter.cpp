@@ -4,6 +4,8 @@
 #include <cmath>
 #include <set>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <QPainter>
 #include <QPainterPath>
@@ -61,6 +63,7 @@ class ConnectionsPainting {
     if (!in_.nodes) return;
     exposed_ = exposed;
     for (const ConnectionIndex::NearLink& near : linksToPaint()) drawLink(index_->links()[near.link], near.pieces);
+    strokeGathered();
     if (in_.part == ConnectionsPainter::Part::settled) return;
     forEachDraft([&](const QColor& color, const std::optional<DraftCurve>& curve) {
       if (curve) drawDraft(color, *curve);
@@ -254,10 +257,16 @@ class ConnectionsPainting {
     if (!passesNear(curve, pieces)) return;
     const QPainterPath path = strokedPath(curve);
     if (selected || hovered) {
+      // Over the curves before it, as closer in.
+      strokeGathered();
       painter_->strokePath(path, roundPen(withOpacity(color, selected ? 0.3 : 0.18), k_ * (selected ? 8 : 6)));
     }
     const QPen pen = roundPen(selected || hovered ? color : withOpacity(color, 0.8),
                                    k_ * (selected ? 4 : hovered ? 3 : 2));
+    if (!connectionArrowHeadsShown(in_.zoom) && !selected && !hovered) {
+      gather(path, pen);
+      return;
+    }
     painter_->strokePath(path, pen);
     if (!connectionArrowHeadsShown(in_.zoom)) return;
     painter_->setPen(pen);
@@ -271,8 +280,11 @@ class ConnectionsPainting {
     const double m = (a.x() + b.x()) / 2;
     const ConnectionCurve curve{a, QPointF(m, a.y()), QPointF(m, b.y()), b};
     if (!passesNear(curve, pieces)) return;
+    if (!connectionArrowHeadsShown(in_.zoom)) {
+      gather(strokedPath(curve), pen);
+      return;
+    }
     painter_->strokePath(strokedPath(curve), pen);
-    if (!connectionArrowHeadsShown(in_.zoom)) return;
     painter_->setPen(pen);
     // From the second handle, so the head lies along x; atan2(0, 0) = 0 points it to +x when both
     // centres share x.
@@ -347,12 +359,30 @@ class ConnectionsPainting {
     }
   }
 
+  // Far out, where no curve has a head, the curves of one pen are stroked as one path: a whole map
+  // in view holds thousands, and a stroke each costs more than their pixels. Curves of other
+  // pens lie over them in the order their pens first came, which no one sees at that size.
+  void gather(const QPainterPath& path, const QPen& pen) {
+    for (auto& [gatheredPen, gathered] : gathered_) {
+      if (gatheredPen == pen) {
+        gathered.addPath(path);
+        return;
+      }
+    }
+    gathered_.emplace_back(pen, path);
+  }
+  void strokeGathered() {
+    for (const auto& [pen, path] : gathered_) painter_->strokePath(path, pen);
+    gathered_.clear();
+  }
+
   const ConnectionsPainter& in_;
   QPainter* painter_;
   double k_;
   std::shared_ptr<const ConnectionIndex> index_;
   std::unordered_map<std::size_t, MindMapNode> live_;
   std::optional<QRectF> exposed_;
+  std::vector<std::pair<QPen, QPainterPath>> gathered_;
 };
 
 }  // namespace

@@ -105,7 +105,7 @@ NodeView::NodeView(NodeViewInputs inputs, NodeViewCallbacks callbacks, ThemePale
   bodyScaleAnimation_->setEasingCurve(cubic(0, 0, 0.58, 1));
   connect(bodyScaleAnimation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     bodyScale_ = value.toDouble();
-    update();
+    repaintBody();
   });
 
 
@@ -159,7 +159,56 @@ void NodeView::placeItem() {
   setTransformOriginPoint(displayWidth_ / 2 + kMargin, displayHeight_ / 2 + kMargin);
   setRotation(displayRotation_ * kRadiansToDegrees);
   layoutChildren();
+  followBodyLayer();
+  repaintBody();
+}
+
+void NodeView::followBodyLayer(bool zoomed) {
+  const NodeDetail detail = nodeDetailAt(inputs_.node, displayWidth_, displayHeight_, inputs_.zoom);
+  const bool inLayer = !detail.decorated && !detail.text && !image_ && !inputs_.selected && !editing_;
+  if (inLayer == bodyInLayer_) return;
+  bodyInLayer_ = inLayer;
+  // The scene paints no view without contents. Its cached picture stays: it is not painted
+  // meanwhile, every change of the body marks it stale (repaintBody), and a zoom back to where it
+  // was painted shows it again without painting.
+  setFlag(ItemHasNoContents, inLayer);
+  // A new zoom repaints the whole view: a step across the threshold, which takes thousands of
+  // views at once, then marks nothing itself.
+  if (zoomed) {
+    layerPart_ = inLayer ? sceneBoundingRect() : QRectF();
+    return;
+  }
+  if (inLayer) {
+    repaintLayerPart();
+    return;
+  }
+  if (scene()) scene()->update(layerPart_);
+  layerPart_ = QRectF();
   update();
+}
+
+void NodeView::repaintBody() {
+  update();
+  if (bodyInLayer_) repaintLayerPart();
+}
+
+void NodeView::repaintLayerPart() {
+  if (!scene()) return;
+  // A view without contents has nothing repainted for its own update: the scene repaints the
+  // layer where the body was and where it is.
+  const QRectF now = sceneBoundingRect();
+  scene()->update(layerPart_ | now);
+  layerPart_ = now;
+}
+
+QVariant NodeView::itemChange(GraphicsItemChange change, const QVariant& value) {
+  if (bodyInLayer_ && change == ItemSceneChange && scene()) {
+    scene()->update(layerPart_ | sceneBoundingRect());
+    layerPart_ = QRectF();
+  } else if (bodyInLayer_ && change == ItemSceneHasChanged) {
+    repaintLayerPart();
+  }
+  return QGraphicsObject::itemChange(change, value);
 }
 
 void NodeView::ensureHandles() {
@@ -240,7 +289,7 @@ double NodeView::borderWidth() const { return nodeBorderWidth(inputs_.node, inpu
 void NodeView::setPalette(const ThemePalette& palette) {
   if (palette == palette_) return;
   palette_ = palette;
-  update();
+  repaintBody();
   if (handlesMade_) for (ResizeHandleItem* handle : resizeHandles_) handle->update();
   if (handlesMade_) for (RotationHandleItem* handle : rotationHandles_) handle->update();
   if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->update();
@@ -253,7 +302,9 @@ void NodeView::setViewTransform(const QPointF& viewOffset, double zoom) {
   const bool handlesFollow = handlesMade_ && inputs_.onlySelected && inputs_.zoom != zoom;
   const bool handlesWere = handlesFollow && handlesShownAtZoom();
   inputs_.viewOffset = viewOffset;
+  const bool zoomed = inputs_.zoom != zoom;
   inputs_.zoom = zoom;
+  followBodyLayer(zoomed);
   if (handlesFollow && handlesShownAtZoom() != handlesWere) {
     layoutChildren();
     return;
@@ -331,10 +382,12 @@ void NodeView::setInputs(NodeViewInputs next) {
     placeItem();
   } else if (!sameLook(old, inputs_)) {
     layoutChildren();
-    update();
+    followBodyLayer();
+    repaintBody();
   } else if (anchorsMayChange && (hoverPoint_ || inputs_.linkDragActive)) {
     if (handlesMade_) for (SideAnchorItem* anchor : anchors_) anchor->refresh();
   }
+  followBodyLayer(inputs_.zoom != old.zoom);
 }
 
 void NodeView::animatePositionTo(double x, double y) {
@@ -437,6 +490,7 @@ void NodeView::startLabelEditing() {
   connect(editor_->document(), &QTextDocument::contentsChanged, this, [this] { editorTextChanged(); });
   layoutChildren();
   updateCursor();
+  followBodyLayer();
   update();
   if (callbacks_.onEditDone) callbacks_.onEditDone();
   if (callbacks_.onEditingChanged) callbacks_.onEditingChanged(true);
@@ -480,7 +534,8 @@ void NodeView::finishNodeEditing() {
     editor_ = nullptr;
   }
   updateCursor();
-  update();
+  followBodyLayer();
+  repaintBody();
   if (callbacks_.onEditingChanged) callbacks_.onEditingChanged(false);
   const std::string trimmed = trimmedText(text).toStdString();
   if (!trimmed.empty() && trimmed.front() == '/' && callbacks_.onTextCommand && callbacks_.onTextCommand(trimmed)) {

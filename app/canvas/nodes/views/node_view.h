@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include <QColor>
 #include <QGraphicsObject>
 #include <QPointF>
 #include <QString>
@@ -165,11 +166,22 @@ class NodeView : public QGraphicsObject {
   bool anchorIsPossibleTarget() const;
   const ThemePalette& palette() const { return palette_; }
 
+  // Far out a plain node (not selected, edited or a picture) shows nothing but its filled body.
+  // The scene then paints those bodies for all such views from one layer, which costs a fill
+  // each instead of a cached picture of every view made again at each zoom step; the view
+  // itself paints nothing (its shape still takes the pointer), and says where the layer must
+  // paint again when its body changes.
+  bool bodyPaintedByLayer() const { return bodyInLayer_; }
+  // The filled body alone, as it shows far out, with `painter` in the view's coordinates; the view
+  // paints it so itself when it keeps its body far out, so both give the same pixels.
+  void paintFilledBody(QPainter& painter) const;
+
   QRectF boundingRect() const override;
   QPainterPath shape() const override;
   void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
  protected:
+  QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
   void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
   void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
   void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
@@ -183,6 +195,14 @@ class NodeView : public QGraphicsObject {
   friend class NodeLabelEditor;
 
   QRectF bodyRect() const;
+  double bodyRadius() const;
+  QColor bodyColor() const;
+  // Hands the body to the layer or takes it back when the view's zoom, size or state crossed;
+  // `zoomed`: the zoom changed, which repaints everything anyway.
+  void followBodyLayer(bool zoomed = false);
+  // Paints the body again: the view's own, or the layer's where it was and where it is now.
+  void repaintBody();
+  void repaintLayerPart();
   // The body as painted: it grows a little about its centre while hovered or dragged.
   QRectF shownBody() const;
   void refreshContent();
@@ -238,6 +258,9 @@ class NodeView : public QGraphicsObject {
   double rotationStartValue_ = 0;
   std::optional<QPointF> rotationCentre_;
   double bodyScale_ = 1.0;
+  bool bodyInLayer_ = false;
+  // Where the layer last painted the body (scene units).
+  QRectF layerPart_;
   QPointF glideFrom_;
   QPointF glideTo_;
 

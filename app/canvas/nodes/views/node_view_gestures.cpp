@@ -126,7 +126,7 @@ void NodeView::hoverEnterEvent(QGraphicsSceneHoverEvent* event) {
   hoverPoint_ = event->scenePos();
   updateBodyScale();
   layoutChildren();
-  update();
+  repaintBody();
 }
 
 void NodeView::hoverMoveEvent(QGraphicsSceneHoverEvent* event) {
@@ -147,7 +147,7 @@ void NodeView::hoverLeaveEvent(QGraphicsSceneHoverEvent*) {
   hoverPoint_.reset();
   updateBodyScale();
   layoutChildren();
-  update();
+  repaintBody();
 }
 
 // ---- resize and rotation ----

@@ -50,6 +50,31 @@ std::optional<std::size_t> NodeView::linkAt(const QPointF& localPoint) const {
   return linkText_->linkAt(localPoint, labelRect(), nodeLabelFont(inputs_.node.fields().fontSize));
 }
 
+double NodeView::bodyRadius() const {
+  if (inputs_.node.shape() == "diamond") return 0.0;
+  const QRectF body = shownBody();
+  return std::min(nodeCornerRadius(inputs_.node), std::min(body.width(), body.height()) / 2);
+}
+
+void NodeView::paintFilledBody(QPainter& painter) const {
+  // Corners rounded by less than half a pixel show as square ones.
+  constexpr double kLeastRoundPixels = 0.5;
+  // Without a path object: thousands of bodies are painted so with a whole map in view.
+  const double radius = bodyRadius();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(bodyColor());
+  if (radius * QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter.worldTransform()) < kLeastRoundPixels) {
+    painter.drawRect(shownBody());
+  } else {
+    painter.drawRoundedRect(shownBody(), radius, radius);
+  }
+}
+
+QColor NodeView::bodyColor() const {
+  const std::int64_t fill = inputs_.fillPreview ? *inputs_.fillPreview : inputs_.node.fields().fillColorIndex;
+  return fill < 0 ? palette_.preset.card : colorForIndex(fill);
+}
+
 void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
   const MindMapNode& node = inputs_.node;
   const QColor accent = resolveAccentColor(palette_);
@@ -65,17 +90,17 @@ void NodeView::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget
 
   const QRectF body = shownBody();
   const bool diamond = node.shape() == "diamond";
-  const double radius = diamond ? 0.0 : std::min(nodeCornerRadius(node), std::min(body.width(), body.height()) / 2);
+  const double radius = bodyRadius();
 
   if (detail.decorated && !inputs_.selected && !hovered_ && !dragging_) paintBoxShadows(*painter, body, radius, cardShadows(palette_));
 
+  if (!detail.decorated && !detail.text && !image_) {
+    paintFilledBody(*painter);
+    return;
+  }
   QPainterPath bodyPath;
   bodyPath.addRoundedRect(body, radius, radius);
-  if (!node.imagePath()) {
-    const std::int64_t fill = inputs_.fillPreview ? *inputs_.fillPreview : node.fields().fillColorIndex;
-    painter->fillPath(bodyPath, fill < 0 ? palette_.preset.card : colorForIndex(fill));
-  }
-  if (!detail.decorated && !detail.text && !image_) return;
+  if (!node.imagePath()) painter->fillPath(bodyPath, bodyColor());
 
   painter->save();
   painter->setClipPath(bodyPath);

@@ -5,6 +5,9 @@
 #include <QGraphicsItem>
 #include <QGraphicsScene>
 
+#include "app/canvas/screen/views/canvas_view.h"
+#include "app/canvas/screen/views/node_bodies_layer.h"
+
 namespace velmora {
 
 namespace {
@@ -24,6 +27,12 @@ class StackItem : public QGraphicsItem {
 };
 
 }  // namespace
+
+NodeStacks::NodeStacks(QGraphicsScene& scene, double lowest)
+    : scene_(&scene), lowest_(lowest), bodiesLayer_(new NodeBodiesLayer(CanvasView::canvasReach())) {
+  bodiesLayer_->setZValue(lowest_);
+  scene_->addItem(bodiesLayer_);
+}
 
 bool NodeStacks::isStack(const QGraphicsItem* item) const {
   return item && item->type() == StackItem::Type && item->scene() == scene_;
@@ -84,6 +93,7 @@ QGraphicsItem& NodeStacks::stackAfter(QGraphicsItem* stack) {
   auto* made = new StackItem();
   scene_->addItem(made);
   stacks_.insert(at, made);
+  bodiesLayer_->setStacks({stacks_.begin(), stacks_.end()});
   spaceStacks();
   return *made;
 }
@@ -91,7 +101,7 @@ QGraphicsItem& NodeStacks::stackAfter(QGraphicsItem* stack) {
 void NodeStacks::spaceStacks() {
   const double step = 1.0 / static_cast<double>(stacks_.size() + 1);
   for (std::size_t i = 0; i < stacks_.size(); ++i) {
-    const double z = lowest_ + static_cast<double>(i) * step;
+    const double z = lowest_ + static_cast<double>(i + 1) * step;
     if (stacks_[i]->zValue() != z) stacks_[i]->setZValue(z);
   }
 }

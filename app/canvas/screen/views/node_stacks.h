@@ -8,6 +8,8 @@ class QGraphicsScene;
 
 namespace velmora {
 
+class NodeBodiesLayer;
+
 // The node views stand in stacks, in list order: a stack holds a run of the list and lies over
 // the stacks of the runs before it, and inside a stack each view lies over those before it, so
 // the nodes overlap in list order as they would side by side. The scene walks every item at its
@@ -15,10 +17,11 @@ namespace velmora {
 // whole, so a frame of a canvas of thousands of nodes looks at a few dozen stacks and the views of
 // one. A view put in between two others takes a z between theirs, so the views around it keep
 // their places: a paste into a long list costs the pasted views, not the list.
+// Under all stacks lies the layer that paints the bodies the views hand over far out.
 class NodeStacks {
  public:
-  // The stacks take the z band from `lowest` up to `lowest + 1`.
-  NodeStacks(QGraphicsScene& scene, double lowest) : scene_(&scene), lowest_(lowest) {}
+  // The layer and the stacks take the z band from `lowest` up to `lowest + 1`.
+  NodeStacks(QGraphicsScene& scene, double lowest);
 
   // Puts the view right over `below` and under `above` (into the scene, when it is not there
   // yet): its neighbours in the list that stand in the stacks, null at the list's ends or when
@@ -46,6 +49,7 @@ class NodeStacks {
   double lowest_;
   // Lowest first.
   std::vector<QGraphicsItem*> stacks_;
+  NodeBodiesLayer* bodiesLayer_;
 };
 
 }  // namespace velmora
