@@ -105,6 +105,7 @@ std::unique_ptr<BoxFile> BoxFile::open(const std::string& name, const std::strin
   // The lock comes first: a process that does not hold the box touches none of its files.
   const int lockFd = takeLock(base + ".lock");
   std::unique_ptr<BoxFile> file(new BoxFile(base + ".cask", base + ".lock", lockFd, flusher));
+  flusher.start();
 
   bool created = false;
   if (exists(file->path_)) {

@@ -1,6 +1,7 @@
 #include "app/data/store/box_flusher.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace velmora::store {
 
@@ -15,12 +16,26 @@ BoxFlusher::~BoxFlusher() {
   if (thread_.joinable()) thread_.join();
 }
 
+bool BoxFlusher::start() {
+  std::lock_guard lock(mutex_);
+  try {
+    startLocked();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+void BoxFlusher::startLocked() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
 void BoxFlusher::schedule(const void* owner, Flush flush) {
   {
     std::lock_guard lock(mutex_);
     if (std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.owner == owner; })) return;
     pending_.push_back({owner, std::move(flush), std::chrono::steady_clock::now() + delay_});
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    startLocked();
   }
   changed_.notify_all();
 }

@@ -25,6 +25,11 @@ class BoxFlusher {
   // the delay, so a flush put off once still comes within one and a half delays.
   using Flush = std::function<bool()>;
 
+  // Starts the thread, if it has not started: as a box opens, so that the first put does not
+  // pay for it (about a millisecond there). False when no thread can be had now; the first
+  // schedule tries again.
+  bool start();
+
   // Asks for a flush of `owner` by `flush` after the delay, unless one is asked for already.
   void schedule(const void* owner, Flush flush);
   // Drops the flush asked for by `owner` and waits for one of its flushes under way: after it
@@ -43,6 +48,7 @@ class BoxFlusher {
     std::chrono::steady_clock::time_point due;
   };
   void run();
+  void startLocked();
 
   std::chrono::milliseconds delay_;
   std::mutex mutex_;
@@ -51,7 +57,7 @@ class BoxFlusher {
   const void* running_ = nullptr;  // the owner whose flush is under way
   const void* dropping_ = nullptr;  // the owner being cancelled: not tried again
   bool stopping_ = false;
-  std::thread thread_;  // started at the first schedule
+  std::thread thread_;  // started by start() or the first schedule
 };
 
 }  // namespace velmora::store

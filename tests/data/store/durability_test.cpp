@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <thread>
 
 #include "app/data/store/box_file.h"
@@ -15,6 +17,11 @@ using namespace std::chrono_literals;
 using testing::FileWriteRecorder;
 using testing::TestCask;
 using Operation = FileWriteRecorder::Operation;
+
+// The threads of this process now.
+std::ptrdiff_t threadCount() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator());
+}
 
 class DurabilityTest : public velmora::testing::TempDataFolderTest {
  protected:
@@ -38,15 +45,18 @@ class DurabilityTest : public velmora::testing::TempDataFolderTest {
 };
 
 // The writing thread never waits for the disk: a burst of puts is flushed by the store's own
-// thread a moment after it began, with one flush for many puts.
+// thread a moment after it began, with one flush for many puts. That thread is there once the
+// box is open; starting it in the first put held that put for a millisecond.
 TEST_F(DurabilityTest, ABurstOfPutsIsFlushedSoonAfterOffTheWritingThread) {
   FileWriteRecorder recorder;
   TestCask cask(folder(), 1s);
   auto box = cask.openBox("notes");
   const int file = recorder.fileAt(box->file().path());
   const std::size_t start = recorder.size();
+  const std::ptrdiff_t threadsOpen = threadCount();
   for (int k = 0; k < 200; ++k) box->putValue(k, "value " + std::to_string(k));
   box->putAllValues({{"a", 1}, {"b", 2}});
+  EXPECT_EQ(threadCount(), threadsOpen) << "a put started a thread";
   EXPECT_FALSE(flushedAfterLastWrite(recorder, file, start)) << "a put waited for the disk";
   cask.waitForFlushes();
   int flushes = 0;
