@@ -16,14 +16,13 @@ BoxFlusher::~BoxFlusher() {
   if (thread_.joinable()) thread_.join();
 }
 
-bool BoxFlusher::start() {
+void BoxFlusher::start() {
   std::lock_guard lock(mutex_);
   try {
     startLocked();
   } catch (const std::system_error&) {
-    return false;
+    // Left to the first schedule.
   }
-  return true;
 }
 
 void BoxFlusher::startLocked() {

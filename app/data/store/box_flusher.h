@@ -26,9 +26,9 @@ class BoxFlusher {
   using Flush = std::function<bool()>;
 
   // Starts the thread, if it has not started: as a box opens, so that the first put does not
-  // pay for it (about a millisecond there). False when no thread can be had now; the first
-  // schedule tries again.
-  bool start();
+  // pay for it (about a millisecond there). When no thread can be had now, the first schedule
+  // tries again.
+  void start();
 
   // Asks for a flush of `owner` by `flush` after the delay, unless one is asked for already.
   void schedule(const void* owner, Flush flush);

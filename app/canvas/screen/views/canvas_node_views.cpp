@@ -268,18 +268,18 @@ void CanvasNodeViews::followListChange() {
     if (aboveAt <= i) {
       above = nullptr;
       for (std::size_t j = i + 1; j < displayedNodes_.size() && !above; ++j) {
-        above = placedView(j);
+        above = placedView(displayedNodes_[j].id());
         aboveAt = j;
       }
     }
     NodeView* below = nullptr;
-    for (std::size_t j = i; j > 0 && !below;) below = placedView(--j);
+    for (std::size_t j = i; j > 0 && !below;) below = placedView(displayedNodes_[--j].id());
     nodeStacks_->placeBetween(*view, below, above);
   }
 }
 
-NodeView* CanvasNodeViews::placedView(std::size_t position) const {
-  NodeView* view = nodeView(displayedNodes_[position].id());
+NodeView* CanvasNodeViews::placedView(const std::string& id) const {
+  NodeView* view = nodeView(id);
   return view && view->parentItem() ? view : nullptr;
 }
 
@@ -316,11 +316,7 @@ void CanvasNodeViews::syncNodeViews(const std::vector<MindMapNode>& displayed, b
     if (!placed->parentItem() || (below && !nodeStacks_->liesOver(*placed, *below))) {
       std::size_t next = i + 1;
       while (next < displayed.size() && displayed[next].shape() == "pen") ++next;
-      NodeView* above = nullptr;
-      if (next < displayed.size()) {
-        const auto found = nodeViews_.find(displayed[next].id());
-        if (found != nodeViews_.end() && found->second->parentItem()) above = found->second;
-      }
+      NodeView* above = next < displayed.size() ? placedView(displayed[next].id()) : nullptr;
       nodeStacks_->placeBetween(*placed, below, above);
     }
     below = placed;

@@ -82,8 +82,8 @@ class CanvasNodeViews {
   // The views of the nodes a patch added come, each between the views of its neighbours; the
   // others keep their places.
   void followListChange();
-  // The view of the displayed node at `position` when it stands in the stacks, else null.
-  NodeView* placedView(std::size_t position) const;
+  // The node's view when it stands in the stacks, else null.
+  NodeView* placedView(const std::string& id) const;
   // With the same nodes as the last build (`sameNodes`), only the page's state changed: a view
   // whose state is the same but for the view transform and the connection drag's pointer takes
   // those alone.
